@@ -1,0 +1,17 @@
+// An outside program built against the installed library: reads a resource text and writes it back.
+#include <qzres.h>
+#include <cstdio>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return 2;
+    QZRes* root = QZRes::read(argv[1], false);
+    if (!root)
+        return QZRes::errorCount() ? 1 : 3;
+    for (QZRes* r = root; r; r = r->nextRes())
+        r->write(std::cout, "");
+    delete root;
+    return 0;
+}

@@ -1,0 +1,181 @@
+#include "modalanswer.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QWidget>
+
+ModalAnswer::ModalAnswer(Action action, int watchdogMs, QObject* parent)
+    : QObject(parent), _action(std::move(action))
+{
+    _poll.setInterval(20);
+    connect(&_poll, &QTimer::timeout, this, &ModalAnswer::poll);
+    _poll.start();
+    _watchdog.setSingleShot(true);
+    connect(&_watchdog, &QTimer::timeout, this, &ModalAnswer::watchdog);
+    _watchdog.start(watchdogMs);
+}
+
+ModalAnswer::~ModalAnswer()
+{
+    _poll.stop();
+    _watchdog.stop();
+}
+
+QWidget* ModalAnswer::currentModal()
+{
+    if (QWidget* w = QApplication::activeModalWidget())
+        return w;
+    const auto tops = QApplication::topLevelWidgets();
+    for (QWidget* w : tops) {
+        if (w->isVisible() && w->isModal())
+            return w;
+    }
+    return nullptr;
+}
+
+int ModalAnswer::closeAllModal()
+{
+    int closed = 0;
+    for (int round = 0; round < 20; ++round) {
+        QWidget* w = currentModal();
+        if (!w)
+            break;
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->reject();
+        else
+            w->close();
+        ++closed;
+    }
+    return closed;
+}
+
+void ModalAnswer::poll()
+{
+    if (_answered)
+        return;
+    QWidget* w = currentModal();
+    if (!w)
+        return;
+    _answered = true;
+    _poll.stop();
+    _class = QString::fromLatin1(w->metaObject()->className());
+    _title = w->windowTitle();
+    if (auto* box = qobject_cast<QMessageBox*>(w))
+        _text = box->text();
+    QPointer<QWidget> guard(w);
+    if (_action)
+        _action(w);
+    // A dialog that the action left open is closed by the watchdog.
+    if (guard && guard->isVisible())
+        _watchdog.start(2000);
+    else
+        _watchdog.stop();
+}
+
+void ModalAnswer::watchdog()
+{
+    _poll.stop();
+    if (!_answered)
+        _timedOut = true;
+    if (closeAllModal() > 0)
+        _timedOut = true;
+}
+
+ModalAnswer::Action ModalAnswer::accept()
+{
+    return [](QWidget* w) {
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->accept();
+    };
+}
+
+ModalAnswer::Action ModalAnswer::reject()
+{
+    return [](QWidget* w) {
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->reject();
+        else
+            w->close();
+    };
+}
+
+ModalAnswer::Action ModalAnswer::clickButton(int standardButton)
+{
+    return [standardButton](QWidget* w) {
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            if (QAbstractButton* b = box->button(QMessageBox::StandardButton(standardButton))) {
+                b->click();
+                return;
+            }
+        }
+        const auto boxes = w->findChildren<QDialogButtonBox*>();
+        for (QDialogButtonBox* bb : boxes) {
+            if (QAbstractButton* b = bb->button(QDialogButtonBox::StandardButton(standardButton))) {
+                b->click();
+                return;
+            }
+        }
+    };
+}
+
+ModalAnswer::Action ModalAnswer::clickButtonText(const QString& text)
+{
+    return [text](QWidget* w) {
+        const auto buttons = w->findChildren<QAbstractButton*>();
+        for (QAbstractButton* b : buttons) {
+            QString t = b->text();
+            t.remove(QLatin1Char('&'));
+            if (t == text) {
+                b->click();
+                return;
+            }
+        }
+    };
+}
+
+ModalAnswer::Action ModalAnswer::inputText(const QString& text)
+{
+    return [text](QWidget* w) {
+        if (auto* in = qobject_cast<QInputDialog*>(w)) {
+            in->setTextValue(text);
+            in->accept();
+            return;
+        }
+        if (QLineEdit* le = w->findChild<QLineEdit*>())
+            le->setText(text);
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->accept();
+    };
+}
+
+ModalAnswer::Action ModalAnswer::fileDialog(const QString& path)
+{
+    return fileDialogs(QStringList{path});
+}
+
+ModalAnswer::Action ModalAnswer::fileDialogs(const QStringList& paths)
+{
+    return [paths](QWidget* w) {
+        auto* fd = qobject_cast<QFileDialog*>(w);
+        if (!fd)
+            return;
+        for (const QString& p : paths)
+            fd->selectFile(p);
+        if (paths.size() > 1) {
+            QStringList quoted;
+            for (const QString& p : paths)
+                quoted << QLatin1Char('"') + p + QLatin1Char('"');
+            if (QLineEdit* le = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                le->setText(quoted.join(QLatin1Char(' ')));
+        }
+        // QFileDialog::accept() is protected; the dialog's own Open/Save button does the same.
+        QMetaObject::invokeMethod(fd, "accept", Qt::DirectConnection);
+    };
+}

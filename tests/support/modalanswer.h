@@ -1,0 +1,66 @@
+#ifndef MODALANSWER_H
+#define MODALANSWER_H
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+class QWidget;
+
+// Answers the next modal dialog that the code under test opens.
+//
+// Create one before the call that opens the dialog. It polls for the application's active
+// modal widget (or any visible modal top-level), runs the action on it once, and records that
+// it did. When no dialog appears, or the action leaves one open, the watchdog closes every
+// modal widget after `watchdogMs`, so a test can never hang; `timedOut()` then tells.
+//
+//     ModalAnswer answer(ModalAnswer::clickButton(QMessageBox::Yes));
+//     widget->doSomethingThatAsks();
+//     QVERIFY(answer.answered());
+class ModalAnswer : public QObject
+{
+    Q_OBJECT
+public:
+    using Action = std::function<void(QWidget*)>;
+
+    explicit ModalAnswer(Action action, int watchdogMs = 10000, QObject* parent = nullptr);
+    ~ModalAnswer() override;
+
+    bool answered() const { return _answered; }
+    bool timedOut() const { return _timedOut; }
+    // Class name, window title and, for message boxes, the text of the dialog answered.
+    QString dialogClass() const { return _class; }
+    QString dialogTitle() const { return _title; }
+    QString dialogText() const { return _text; }
+
+    // Ready-made actions.
+    static Action accept();                     // QDialog::accept()
+    static Action reject();                     // QDialog::reject()
+    static Action clickButton(int standardButton);  // a QMessageBox/QDialogButtonBox standard button
+    static Action clickButtonText(const QString& text);  // the first QAbstractButton with that text
+    static Action inputText(const QString& text);    // QInputDialog: set the text, accept
+    static Action fileDialog(const QString& path);   // QFileDialog: select the path, accept
+    static Action fileDialogs(const QStringList& paths); // QFileDialog: select several files, accept
+
+    // Closes every visible modal widget (reject for dialogs). Returns how many were closed.
+    static int closeAllModal();
+    // The modal widget in front, or null.
+    static QWidget* currentModal();
+
+private:
+    void poll();
+    void watchdog();
+
+    Action _action;
+    QTimer _poll;
+    QTimer _watchdog;
+    bool _answered = false;
+    bool _timedOut = false;
+    QString _class;
+    QString _title;
+    QString _text;
+};
+
+#endif
