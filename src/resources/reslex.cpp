@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 
 #include <charconv>
+#include <cfloat>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -120,6 +121,11 @@ float parseFloat(const char* p, size_t n)
             v = 0.0;
         }
     }
+    // Out-of-range magnitudes saturate, so every value read can be written and read back.
+    if (v > double(FLT_MAX))
+        v = double(FLT_MAX);
+    else if (v < -double(FLT_MAX))
+        v = -double(FLT_MAX);
     return float(v);
 }
 

@@ -338,6 +338,11 @@ QZRes* QZRes::read(FILE* file, const char* fileName, bool crIsSeparator)
         size_t n;
         while ((n = std::fread(buf, 1, sizeof buf, file)) > 0)
             data.append(buf, n);
+        if (std::ferror(file)) {
+            const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+            error(fileName, 0, 0, QCoreApplication::translate("QZRes", "cannot read file: %1").arg(reason));
+            return nullptr;
+        }
     }
     const std::string name = fileName ? fileName : "";
     currentFile_ = fileName ? name.c_str() : nullptr;

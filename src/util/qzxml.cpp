@@ -11,33 +11,41 @@ const QString kGt = QStringLiteral("&gt;");
 const QString kHash = QStringLiteral("#hash#");
 const QString kAmp = QStringLiteral("#amp#");
 
-bool holdsCodecSequence(const QString& text)
-{
-    return text.contains(kComma) || text.contains(kLt) || text.contains(kGt) || text.contains(kHash)
-        || text.contains(kAmp);
-}
+QString _decode(const QString& text);
 
-QString _encode(const QString& text)
+QString plainEncode(const QString& text)
 {
     QString s = text;
-    if (holdsCodecSequence(s)) {
-        QString escaped;
-        escaped.reserve(s.size() + 16);
-        for (QChar c : s) {
-            if (c == QLatin1Char('#'))
-                escaped += kHash;
-            else if (c == QLatin1Char('&'))
-                escaped += kAmp;
-            else
-                escaped += c;
-        }
-        s = escaped;
-    }
     s.replace(QLatin1Char(','), kComma);
     s.replace(QLatin1Char('<'), kLt);
     s.replace(QLatin1Char('>'), kGt);
     s.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
     return s;
+}
+
+// The plain form, unless the value holds text that the decoder would take for one of the codec's
+// own sequences (before or after the plain replacements). Such a value is written with '#' and
+// '&' escaped as well, so that it reads back unchanged.
+QString _encode(const QString& text)
+{
+    const QString plain = plainEncode(text);
+    if (!text.contains(QLatin1Char('#')) && !text.contains(QLatin1Char('&')))
+        return plain;
+    QString parsed = plain; // as the XML parser hands it back
+    parsed.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    if (_decode(parsed) == text)
+        return plain;
+    QString escaped;
+    escaped.reserve(text.size() + 16);
+    for (QChar c : text) {
+        if (c == QLatin1Char('#'))
+            escaped += kHash;
+        else if (c == QLatin1Char('&'))
+            escaped += kAmp;
+        else
+            escaped += c;
+    }
+    return plainEncode(escaped);
 }
 
 // One left-to-right pass, so a decoded character is never decoded again.
