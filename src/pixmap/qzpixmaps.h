@@ -1,0 +1,28 @@
+#ifndef QZPIXMAPS_H
+#define QZPIXMAPS_H
+
+#include "gravik_export.h"
+
+// The library's built-in images in XPM form, to be handed to GETPIX with their name:
+//     GETPIX("new_xpm", new_xpm)
+// Several names may share one image ("icon2" and "icon2_xpm" are both icon2_xpm).
+extern GRAVIK_EXPORT const char* const new_xpm[];             // 16 x 16 blank page
+extern GRAVIK_EXPORT const char* const icon2_xpm[];           // 14 x 14 folder
+extern GRAVIK_EXPORT const char* const selectall_xpm[];       // 16 x 16 checked boxes
+extern GRAVIK_EXPORT const char* const unselectall_xpm[];     // 16 x 16 empty boxes
+extern GRAVIK_EXPORT const char* const delete_xpm[];          // 16 x 16 red cross
+extern GRAVIK_EXPORT const char* const uparrow_xpm[];         // 16 x 16 ("uparrow")
+extern GRAVIK_EXPORT const char* const downarrow_xpm[];       // 20 x 20 ("downarrow")
+extern GRAVIK_EXPORT const char* const arrows_xpm[];          // 12 x 12 four-way arrows
+extern GRAVIK_EXPORT const char* const open_xpm[];            // 16 x 16 open folder
+extern GRAVIK_EXPORT const char* const save_xpm[];            // 16 x 16 disk
+extern GRAVIK_EXPORT const char* const edit_xpm[];            // 16 x 16 pencil
+extern GRAVIK_EXPORT const char* const case_sensitive_xpm[];      // 16 x 16 "Aa"
+extern GRAVIK_EXPORT const char* const case_non_sensitive_xpm[];  // 16 x 16 "aa" crossed
+extern GRAVIK_EXPORT const char* const folderclosed_xpm[];    // 16 x 16
+extern GRAVIK_EXPORT const char* const folderopened_xpm[];    // 16 x 16
+extern GRAVIK_EXPORT const char* const nobuild_xpm[];         // 16 x 16 no-entry sign
+extern GRAVIK_EXPORT const char* const ledgreen_xpm[];        // 13 x 16 LED, on
+extern GRAVIK_EXPORT const char* const ledoff_xpm[];          // 13 x 16 LED, off
+
+#endif
