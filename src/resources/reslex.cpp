@@ -38,11 +38,14 @@ inline void place(int length)
     nextcolincr = length;
 }
 
-Token* valued(int code, int line, int column, Token::Type* value)
+inline int setToken(ResToken& t, int code, const char* text = nullptr, int length = 0)
 {
-    Token* t = new Token(code, line, column, nullptr, -1);
-    t->setValue(value);
-    return t;
+    t.code = code;
+    t.line = reslineno;
+    t.column = rescolno;
+    t.text = text;
+    t.length = length;
+    return code;
 }
 
 // Length of the number at p (rule 11 or 12, with an optional exponent for floats); 0 if none.
@@ -147,18 +150,18 @@ void resLexReset(const char* data, size_t size)
     eofSemicolonDone_ = false;
 }
 
-int resLex(Token** token)
+int resLex(ResToken& token)
 {
-    *token = nullptr;
+    token.text = nullptr;
     for (;;) {
         if (in_ >= end_) {
             // A last entry in separator mode may lack its line end.
             if (QZRes::isCRSeparator() && afterEquals_ && !eofSemicolonDone_) {
                 afterEquals_ = false;
                 eofSemicolonDone_ = true;
-                return ';';
+                return setToken(token, ';');
             }
-            return 0;
+            return setToken(token, 0);
         }
         const char c = *in_;
         switch (c) {
@@ -169,7 +172,7 @@ int resLex(Token** token)
             nextcolincr = 0;
             if (QZRes::isCRSeparator() && afterEquals_) {
                 afterEquals_ = false;
-                return ';';
+                return setToken(token, ';');
             }
             continue;
         case '\r':
@@ -184,7 +187,7 @@ int resLex(Token** token)
             place(1);
             ++in_;
             afterEquals_ = true;
-            return '=';
+            return setToken(token, '=');
         case '(':
         case ')':
         case '{':
@@ -193,7 +196,7 @@ int resLex(Token** token)
         case ',':
             place(1);
             ++in_;
-            return c;
+            return setToken(token, c);
         case '#': {
             const char* nl = static_cast<const char*>(std::memchr(in_, '\n', size_t(end_ - in_)));
             const char* stop = nl ? nl : end_;
@@ -217,7 +220,8 @@ int resLex(Token** token)
                 && isHex(in_[6]) && in_[7] == ';' && in_[8] == '\'') {
                 place(9);
                 const int code = hexDigit(in_[3]) << 12 | hexDigit(in_[4]) << 8 | hexDigit(in_[5]) << 4 | hexDigit(in_[6]);
-                *token = valued(RES_CHARACTER, reslineno, rescolno, new Token::Char(QChar(char16_t(code))));
+                setToken(token, RES_CHARACTER);
+                token.charValue = char16_t(code);
                 in_ += 9;
                 return RES_CHARACTER;
             }
@@ -225,14 +229,15 @@ int resLex(Token** token)
                 && in_[6] == '\'') {
                 place(7);
                 const int code = hexDigit(in_[3]) << 4 | hexDigit(in_[4]);
-                *token = valued(RES_CHARACTER, reslineno, rescolno, new Token::Char(QChar(char16_t(code))));
+                setToken(token, RES_CHARACTER);
+                token.charValue = char16_t(code);
                 in_ += 7;
                 return RES_CHARACTER;
             }
             if (left >= 3 && in_[1] != '\n' && in_[2] == '\'') {
                 place(3);
-                *token = valued(RES_CHARACTER, reslineno, rescolno,
-                                new Token::Char(QChar(char16_t(static_cast<unsigned char>(in_[1])))));
+                setToken(token, RES_CHARACTER);
+                token.charValue = char16_t(static_cast<unsigned char>(in_[1]));
                 in_ += 3;
                 return RES_CHARACTER;
             }
@@ -260,8 +265,11 @@ int resLex(Token** token)
                 nextcolincr = int(close - lastNl);
             }
             const int textLen = int(close - in_ - 1);
-            Token::String* s = textLen > 0 ? new Token::String(in_ + 1, textLen, false) : new Token::String(nullptr, 0, false);
-            *token = valued(RES_STRING, line, column, s);
+            token.code = RES_STRING;
+            token.line = line;
+            token.column = column;
+            token.text = textLen > 0 ? in_ + 1 : nullptr;
+            token.length = textLen;
             in_ = close + 1;
             return RES_STRING;
         }
@@ -275,11 +283,13 @@ int resLex(Token** token)
             if (n > 0) {
                 place(int(n));
                 if (isFloat) {
-                    *token = valued(RES_FLOAT, reslineno, rescolno, new Token::Float(parseFloat(in_, n)));
+                    setToken(token, RES_FLOAT);
+                    token.floatValue = parseFloat(in_, n);
                     in_ += n;
                     return RES_FLOAT;
                 }
-                *token = valued(RES_INTEGER, reslineno, rescolno, new Token::Int(parseInt(in_, n)));
+                setToken(token, RES_INTEGER);
+                token.intValue = parseInt(in_, n);
                 in_ += n;
                 return RES_INTEGER;
             }
@@ -292,21 +302,20 @@ int resLex(Token** token)
             const int n = int(q - in_);
             place(n);
             int code = RES_IDENTIFIER;
-            int recorded = RES_IDENTIFIER;
             auto is = [&](const char* kw) { return int(std::strlen(kw)) == n && std::memcmp(in_, kw, size_t(n)) == 0; };
             if (n <= 17) {
                 if (is("rgb"))
-                    code = recorded = RES_RGB;
+                    code = RES_RGB;
                 else if (is("true"))
-                    code = recorded = RES_TRUE;
+                    code = RES_TRUE;
                 else if (is("false"))
-                    code = recorded = RES_FALSE;
+                    code = RES_FALSE;
                 else if (is("QT_TRANSLATE_NOOP"))
                     code = RES_QT_TRANSLATE_NOOP;
                 else if (is("QT_TR_NOOP"))
                     code = RES_QT_TR_NOOP;
             }
-            *token = valued(recorded, reslineno, rescolno, new Token::String(in_, n, false));
+            setToken(token, code, in_, n);
             in_ = q;
             return code;
         }
@@ -316,4 +325,25 @@ int resLex(Token** token)
         lexError();
         ++in_;
     }
+}
+
+Token* resMakeToken(const ResToken& t)
+{
+    // The two translation keywords record the identifier code in their token object.
+    const int recorded = (t.code == RES_QT_TRANSLATE_NOOP || t.code == RES_QT_TR_NOOP) ? RES_IDENTIFIER : t.code;
+    Token* token = new Token(recorded, t.line, t.column, nullptr, -1);
+    switch (t.code) {
+    case RES_INTEGER: token->setValue(new Token::Int(t.intValue)); break;
+    case RES_FLOAT: token->setValue(new Token::Float(t.floatValue)); break;
+    case RES_CHARACTER: token->setValue(new Token::Char(QChar(t.charValue))); break;
+    case RES_STRING:
+    case RES_IDENTIFIER:
+    case RES_RGB:
+    case RES_TRUE:
+    case RES_FALSE:
+    case RES_QT_TRANSLATE_NOOP:
+    case RES_QT_TR_NOOP: token->setValue(new Token::String(t.length > 0 ? t.text : nullptr, t.length, false)); break;
+    default: break;
+    }
+    return token;
 }

@@ -24,11 +24,25 @@ extern int reslineno;
 extern int rescolno;
 extern int nextcolincr;
 
-// Starts scanning the given bytes (kept by the caller until the read ends).
+// One scanned token. Texts point into the input, which the caller keeps until the read ends.
+struct ResToken
+{
+    int code = 0;
+    int line = 0;
+    int column = 0;
+    const char* text = nullptr; // identifiers, keywords, string bytes between the quotes
+    int length = 0;
+    int intValue = 0;
+    float floatValue = 0.0f;
+    char16_t charValue = 0;
+};
+
+// Starts scanning the given bytes.
 void resLexReset(const char* data, size_t size);
-// The next token code (0 at the end). Valued tokens come with a heap Token in *token (owned by
-// the caller), other tokens leave it null.
-int resLex(Token** token);
+// Scans the next token into `token` and returns its code (0 at the end).
+int resLex(ResToken& token);
+// The token as a Token object with its typed value (diagnostics and callers outside the parser).
+Token* resMakeToken(const ResToken& token);
 // Reports an error at the given position of the file being read.
 void resReportError(int line, int column, const char* message);
 

@@ -55,14 +55,18 @@ public:
 
 private:
     int _code = 0;
-    std::unique_ptr<Token> _tok;
+    ResToken _tok;
     int _states = 1;
+    std::string _scratch;
+    std::string _decoded;
 
-    void advance()
+    void advance() { _code = resLex(_tok); }
+
+    // The token's text as a C string (valid until the next call).
+    const char* tokenText(const ResToken& t)
     {
-        Token* t = nullptr;
-        _code = resLex(&t);
-        _tok.reset(t);
+        _scratch.assign(t.text ? t.text : "", t.text ? size_t(t.length) : 0);
+        return _scratch.c_str();
     }
 
     [[noreturn]] void syntaxError() { throw SyntaxError(); }
@@ -110,7 +114,7 @@ private:
 
     QZRes* parseEntry(int depth)
     {
-        std::unique_ptr<Token> name = std::move(_tok);
+        const ResToken name = _tok;
         advance();
         QZRes* body = nullptr;
         if (_code == '=') {
@@ -134,9 +138,8 @@ private:
         } else {
             syntaxError();
         }
-        Token::String* s = name->typeString();
-        body->setTag(s ? s->text : nullptr);
-        body->setSource(name->line(), name->column(), currentFile_);
+        body->setTag(tokenText(name));
+        body->setSource(name.line, name.column, currentFile_);
         return body;
     }
 
@@ -189,13 +192,13 @@ private:
     {
         if (_code != RES_INTEGER)
             syntaxError();
-        return _tok->typeInt()->value;
+        return _tok.intValue;
     }
 
     int rangeChecked(int value, const char* message)
     {
         if (value < 0 || value > 255) {
-            resReportError(_tok->line(), _tok->column(), message);
+            resReportError(_tok.line, _tok.column, message);
             value = value < 0 ? 0 : 255;
         }
         return value;
@@ -205,8 +208,7 @@ private:
     {
         if (_code != RES_STRING)
             syntaxError();
-        Token::String* s = _tok->typeString();
-        QString text = (s && s->text) ? QString::fromLatin1(s->text, s->length) : QString(QLatin1String(""));
+        QString text = _tok.text ? QString::fromLatin1(_tok.text, _tok.length) : QString(QLatin1String(""));
         advance();
         return text;
     }
@@ -217,34 +219,34 @@ private:
         case '(':
             return parseList(depth);
         case RES_INTEGER: {
-            QZRes* v = new QZResInt(nullptr, _tok->typeInt()->value);
+            QZRes* v = new QZResInt(nullptr, _tok.intValue);
             advance();
             return v;
         }
         case RES_FLOAT: {
-            QZRes* v = new QZResFloat(nullptr, _tok->typeFloat()->value);
+            QZRes* v = new QZResFloat(nullptr, _tok.floatValue);
             advance();
             return v;
         }
         case RES_CHARACTER: {
-            QZRes* v = new QZResChar(nullptr, _tok->typeChar()->value);
+            QZRes* v = new QZResChar(nullptr, QChar(_tok.charValue));
             advance();
             return v;
         }
         case RES_STRING: {
-            Token::String* s = _tok->typeString();
             QString value;
-            if (s && s->text) {
-                char* decoded = QZResString::decode(nullptr, s->text);
-                value = QString::fromUtf8(decoded);
-                delete[] decoded;
+            if (_tok.text) {
+                const char* src = tokenText(_tok);
+                _decoded.resize(size_t(_tok.length) + 1);
+                QZResString::decode(&_decoded[0], src);
+                value = QString::fromUtf8(_decoded.c_str());
             }
             QZRes* v = new QZResString(nullptr, value);
             advance();
             return v;
         }
         case RES_IDENTIFIER: {
-            QZRes* v = new QZResIdentifier(nullptr, _tok->typeString()->text);
+            QZRes* v = new QZResIdentifier(nullptr, tokenText(_tok));
             advance();
             return v;
         }
@@ -334,6 +336,13 @@ QZRes* QZRes::read(FILE* file, const char* fileName, bool crIsSeparator)
     error_count_ = 0;
     std::string data;
     if (file) {
+        // Regular files are read in one piece.
+        if (std::fseek(file, 0, SEEK_END) == 0) {
+            const long size = std::ftell(file);
+            if (size > 0)
+                data.reserve(size_t(size));
+            std::rewind(file);
+        }
         char buf[65536];
         size_t n;
         while ((n = std::fread(buf, 1, sizeof buf, file)) > 0)

@@ -10,8 +10,7 @@ int main(int argc, char** argv)
     QZRes* root = QZRes::read(argv[1], false);
     if (!root)
         return QZRes::errorCount() ? 1 : 3;
-    for (QZRes* r = root; r; r = r->nextRes())
-        r->write(std::cout, "");
+    QZRes::writeChain(std::cout, root);
     delete root;
     return 0;
 }
