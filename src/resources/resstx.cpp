@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -337,12 +339,10 @@ QZRes* QZRes::read(FILE* file, const char* fileName, bool crIsSeparator)
     std::string data;
     if (file) {
         // Regular files are read in one piece.
-        if (std::fseek(file, 0, SEEK_END) == 0) {
-            const long size = std::ftell(file);
-            if (size > 0)
-                data.reserve(size_t(size));
-            std::rewind(file);
-        }
+        struct stat st {};
+        const int fd = fileno(file);
+        if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+            data.reserve(size_t(st.st_size));
         char buf[65536];
         size_t n;
         while ((n = std::fread(buf, 1, sizeof buf, file)) > 0)
