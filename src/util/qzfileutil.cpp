@@ -28,11 +28,17 @@ QString _absoluteDirOf(const QString& path)
     return QDir::cleanPath(QFileInfo(path).absolutePath());
 }
 
+// The inside of a single-quoted Perl literal. Perl reads a CR LF in its source as LF, so a
+// carriage return leaves the literal and is joined in as "\r".
 QString _perlLiteral(const QString& value)
 {
     QString out;
     out.reserve(value.size() + 8);
     for (const QChar c : value) {
+        if (c == QLatin1Char('\r')) {
+            out += QLatin1String("'.\"\\r\".'");
+            continue;
+        }
         if (c == QLatin1Char('\\') || c == QLatin1Char('\''))
             out += QLatin1Char('\\');
         out += c;
