@@ -118,6 +118,9 @@ void InstallUserLibraryJob::run()
     QZProgressDialog dialog(_tr("Install Application Files, please wait..."), QString(), f1 + f2 + 1,
                             nullptr, "progress", true);
     dialog.setCancelButton(nullptr);
+    // Skipped entries advance the count too, so it may pass the total: the dialog is closed here.
+    dialog.setAutoReset(false);
+    dialog.setAutoClose(false);
     dialog.setWindowTitle(_caption);
 
     int count = 0;
