@@ -307,17 +307,21 @@ void QZProcess::readStream(int channel, bool flushTail)
     QPointer<QZProcess> self(this);
     for (;;) {
         if (_child) {
-            s.pending += channel == QProcess::StandardOutput ? _child->readAllStandardOutput()
-                                                             : _child->readAllStandardError();
+            QByteArray data = channel == QProcess::StandardOutput ? _child->readAllStandardOutput()
+                                                                  : _child->readAllStandardError();
+            if (s.pending.isEmpty())
+                s.pending.swap(data);
+            else
+                s.pending += data;
         }
         QByteArray batch;
         const qsizetype end = s.pending.lastIndexOf('\n');
         if (end >= 0) {
-            if (end + 1 == s.pending.size()) {
-                batch.swap(s.pending);
-            } else {
-                batch = s.pending.left(end + 1);
-                s.pending.remove(0, end + 1);
+            // Only the incomplete tail is copied.
+            batch.swap(s.pending);
+            if (end + 1 < batch.size()) {
+                s.pending = batch.mid(end + 1);
+                batch.truncate(end + 1);
             }
         }
         if (flushTail && !s.pending.isEmpty()) {
