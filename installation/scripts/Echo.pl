@@ -1,0 +1,9 @@
+#!/usr/bin/perl
+# Stand-in Echo script of the installation; see lib/StandIn.pm for what it does.
+use strict;
+use warnings;
+use FindBin;
+use lib "$FindBin::RealBin/lib";
+use StandIn;
+
+StandIn::run('Echo');

@@ -1,0 +1,635 @@
+package StandIn;
+
+# Shared body of the installation's stand-in scripts (Step.pl, Echo.pl, Group.pl, Stop.pl).
+# The documentation is at the end of the file (perldoc StandIn.pm).
+
+use strict;
+use warnings;
+
+use Cwd ();
+use Fcntl qw(:flock SEEK_SET SEEK_END);
+use File::Basename ();
+use File::Copy ();
+use File::Path ();
+use File::Spec;
+use IO::Handle;
+use JSON::PP;
+use Text::ParseWords ();
+use Time::HiRes ();
+
+our $VERSION = '1.00';
+
+use constant {
+    EXIT_USAGE       => 2,
+    EXIT_CONTROL     => 95,
+    EXIT_REQUIRE     => 96,
+    EXIT_ENV_BROKEN  => 97,
+    EXIT_ENV_MISSING => 98,
+};
+
+use constant CALLS_FILE   => 'standin-calls.jsonl';
+use constant CONTROL_FILE => 'standin-control.json';
+use constant ENV_COPY_DIR => 'standin-env';
+
+my @RECORDED_SCALARS = qw(NAME STAGE EXECMODE CONFIGURATION LOGFILENAME PROJECT_PATH INTDIR OUTDIR);
+my @RECORDED_ARRAYS  = qw(OBJECTS);
+my @GROUP_ARRAYS     = qw(FDCFILES TIOFILES RODFILES NODENAMES);
+
+# Byte-transparent JSON: strings read from the environment file, the arguments and the control
+# file are bytes and are written back as the same bytes.
+my $JSON = JSON::PP->new->canonical(1)->latin1(1);
+
+sub run {
+    my ($script) = @_;
+    STDOUT->autoflush(1);
+    STDERR->autoflush(1);
+
+    my %call = (script => $script, argv => [@ARGV]);
+    my $args = _parse_arguments($script, \@ARGV);
+    unless ($args) {
+        print STDERR _usage($script);
+        exit EXIT_USAGE;
+    }
+    %call = (%call, %$args);
+
+    my $load = 'none';
+    my $loadStatus = 0;
+    if (defined $args->{env_file}) {
+        $loadStatus = load_environment($args->{env_file});
+        $load = $loadStatus == 0 ? 'ok'
+              : $loadStatus == EXIT_ENV_MISSING ? 'missing' : 'error';
+    }
+    $call{load} = $load;
+
+    my $node = $script eq 'Stop' ? scalar_var('NAME') : $args->{node};
+    $node = '' unless defined $node;
+    $call{node} = $node;
+
+    my $project = project_dir();
+    $call{project} = $project;
+
+    if ($loadStatus) {
+        _record($project, \%call, undef);
+        exit $loadStatus;
+    }
+
+    my $control = eval { read_control($project) };
+    if ($@) {
+        print STDERR $@;
+        _record($project, \%call, undef);
+        exit EXIT_CONTROL;
+    }
+    my $entry = eval { control_entry($control, $node) };
+    if ($@) {
+        print STDERR $@;
+        _record($project, \%call, undef);
+        exit EXIT_CONTROL;
+    }
+    if ($script eq 'Stop') {
+        my $stop = $entry->{stop};
+        $entry = ref $stop eq 'HASH' ? $stop : {};
+    }
+
+    my @names = (@RECORDED_SCALARS, map { '@' . $_ } @RECORDED_ARRAYS);
+    push @names, map { '@' . $_ } @GROUP_ARRAYS if $script eq 'Group';
+    push @names, @{ _list($entry->{record}) };
+    $call{vars} = { map { _bare($_) => variable($_) } @names };
+
+    my @missing = grep { !defined variable($_) } @{ _list($entry->{require}) };
+    $call{missing} = \@missing if @missing;
+
+    _record($project, \%call, $args->{env_file});
+
+    if (@missing) {
+        print STDERR "StandIn: required variables are not defined: @missing\n";
+        exit EXIT_REQUIRE;
+    }
+    exit behave($entry, $node);
+}
+
+# The behaviour of one control entry, in the documented order. Returns the exit code.
+sub behave {
+    my ($entry, $node) = @_;
+
+    print STDOUT "$_\n" for @{ _list($entry->{stdout}) };
+    print STDERR "$_\n" for @{ _list($entry->{stderr}) };
+    _bulk($_) for @{ _list($entry->{bulk}) };
+    _touch($_) for @{ _list($entry->{touch}) };
+
+    my $name = scalar_var('NAME');
+    $name = $node unless defined $name;
+    my $stage = scalar_var('STAGE');
+    $stage = '' unless defined $stage;
+    print STDOUT "$name: $stage\n" if $entry->{announce};
+
+    my @log;
+    if (my $dir = $entry->{object}) {
+        $dir = 'out' if $dir eq '1' || ref $dir;
+        my $object = "$dir/" . safe_file_name($name) . '.o';
+        _write_file($object, "object of $name\n");
+        push @log, ['OBJ', $object];
+    }
+    my @compiled;
+    if (defined $entry->{compile}) {
+        my $status = _compile($entry->{compile}, \@compiled);
+        return $status if $status;
+        push @log, map { ['OBJ', $_] } @compiled;
+    }
+    if (defined $entry->{link}) {
+        my ($status, $program) = _link($entry->{link}, $name, \@compiled);
+        return $status if $status;
+        push @log, ['EXE', $program];
+    }
+    if (defined $entry->{run}) {
+        my $status = _run_program($entry->{run});
+        return $status if $status;
+    }
+
+    push @log, @{ _list($entry->{log}) };
+    my $raw = $entry->{log_raw};
+    if (@log || defined $raw) {
+        my $logFile = scalar_var('LOGFILENAME');
+        unless (defined $logFile && length $logFile) {
+            print STDERR "StandIn: required variables are not defined: LOGFILENAME\n";
+            return EXIT_REQUIRE;
+        }
+        open my $fh, '>>', $logFile or do {
+            print STDERR "StandIn: cannot write the log $logFile: $!\n";
+            return 1;
+        };
+        for my $line (@log) {
+            my ($kind, $path) = ref $line eq 'ARRAY' ? @$line : ('', $line);
+            print $fh "$kind $path\n";
+        }
+        print $fh $raw if defined $raw;
+        close $fh;
+    }
+
+    _sleep($entry->{sleep}) if $entry->{sleep};
+
+    if (my $signal = $entry->{signal}) {
+        kill $signal, $$;
+        _sleep(5);    # the signal ends the process before this returns
+        print STDERR "StandIn: signal $signal did not end the process\n";
+        return 1;
+    }
+    return defined $entry->{exit} ? int($entry->{exit}) : 0;
+}
+
+# Loads the environment file into package main. Returns 0, EXIT_ENV_MISSING or EXIT_ENV_BROKEN.
+sub load_environment {
+    my ($file) = @_;
+    my $path = File::Spec->rel2abs($file);
+    unless (-e $path) {
+        print STDERR "StandIn: the environment file $file does not exist\n";
+        return EXIT_ENV_MISSING;
+    }
+    $! = 0;
+    my $result = main::_standin_do($path);
+    if ($@) {
+        print STDERR $@;
+        print STDERR "\n" unless $@ =~ /\n\z/;
+        return EXIT_ENV_BROKEN;
+    }
+    unless ($result) {
+        if (!defined $result && $!) {
+            print STDERR "StandIn: cannot read the environment file $file: $!\n";
+        } else {
+            print STDERR "StandIn: the environment file $file did not return a true value\n";
+        }
+        return EXIT_ENV_BROKEN;
+    }
+    return 0;
+}
+
+# A variable of package main by name: "NAME" or "$NAME" is the scalar, "@NAME" the array (as an
+# array reference). Undefined when the environment did not set it.
+sub variable {
+    my ($spec) = @_;
+    return $spec =~ /^\@(.*)\z/s ? array_var($1) : scalar_var(_bare($spec));
+}
+
+sub scalar_var {
+    my ($name) = @_;
+    my $glob = _glob($name) or return undef;
+    return ${ *{$glob}{SCALAR} };
+}
+
+sub array_var {
+    my ($name) = @_;
+    my $glob = _glob($name) or return undef;
+    my $array = *{$glob}{ARRAY} or return undef;
+    return [@$array];
+}
+
+sub _glob {
+    my ($name) = @_;
+    return undef unless defined $name && $name =~ /^[A-Za-z_]\w*\z/;
+    my $glob = $main::{$name};
+    return ref(\$glob) eq 'GLOB' ? $glob : undef;
+}
+
+sub _bare {
+    my ($spec) = @_;
+    (my $bare = $spec) =~ s/^[\$\@]//;
+    return $bare;
+}
+
+sub project_dir {
+    my $dir = scalar_var('PROJECT_PATH');
+    return $dir if defined $dir && length $dir && -d $dir;
+    return Cwd::getcwd();
+}
+
+sub read_control {
+    my ($project) = @_;
+    my $file = $ENV{STANDIN_CONTROL};
+    $file = File::Spec->catfile($project, CONTROL_FILE) unless defined $file && length $file;
+    return {} unless -e $file;
+    open my $fh, '<:raw', $file or die "StandIn: cannot read the control file $file: $!\n";
+    local $/;
+    my $text = <$fh>;
+    close $fh;
+    my $control = eval { JSON::PP->new->relaxed(1)->decode($text) };
+    die "StandIn: the control file $file is not valid JSON: $@" if $@;
+    die "StandIn: the control file $file does not hold an object\n" unless ref $control eq 'HASH';
+    return $control;
+}
+
+# The entry of a node: the keys of "*" overridden one by one by the keys of the node's own entry.
+sub control_entry {
+    my ($control, $node) = @_;
+    my %entry;
+    for my $key ('*', $node) {
+        next unless defined $key && exists $control->{$key};
+        my $part = $control->{$key};
+        die "StandIn: the control entry \"$key\" is not an object\n" unless ref $part eq 'HASH';
+        %entry = (%entry, %$part);
+        last if $key eq '*' && $node eq '*';
+    }
+    return \%entry;
+}
+
+# Letters, digits, '.', '_' and '-' stay; everything else becomes '_'.
+sub safe_file_name {
+    my ($name) = @_;
+    (my $safe = defined $name ? $name : '') =~ s/[^A-Za-z0-9._-]/_/g;
+    $safe = '_' unless length $safe;
+    $safe =~ s/^\./_/;
+    return $safe;
+}
+
+sub _parse_arguments {
+    my ($script, $argv) = @_;
+    if ($script eq 'Stop') {
+        return undef unless @$argv == 3;
+        return { env_file => $argv->[0], stop_pid => $argv->[1], stop_script => $argv->[2] };
+    }
+    return undef unless @$argv;
+    return { node => $argv->[0] } if @$argv == 1;
+    return { env_file => $argv->[0], node => $argv->[-1] };
+}
+
+sub _usage {
+    my ($script) = @_;
+    return "usage: Stop.pl ENVIRONMENT_FILE PID NODE_SCRIPT\n" if $script eq 'Stop';
+    return "usage: $script.pl [ENVIRONMENT_FILE] NODE_NAME\n";
+}
+
+# Appends the call to the project's call list and copies the environment file, both under one
+# lock so that scripts running at once get distinct sequence numbers and whole lines.
+sub _record {
+    my ($project, $call, $envFile) = @_;
+    my $calls = File::Spec->catfile($project, CALLS_FILE);
+    open my $fh, '+>>', $calls or do {
+        print STDERR "StandIn: cannot record the call in $calls: $!\n";
+        return;
+    };
+    flock $fh, LOCK_EX or die "StandIn: cannot lock $calls: $!\n";
+    seek $fh, 0, SEEK_SET;
+    my $seq = 1;
+    $seq++ while <$fh>;
+    $call->{seq} = $seq;
+    $call->{pid} = $$;
+    $call->{ppid} = getppid();
+    $call->{cwd} = Cwd::getcwd();
+    $call->{time} = Time::HiRes::time();
+    $call->{env_copy} = undef;
+    if (defined $envFile && -f $envFile) {
+        my $dir = File::Spec->catdir($project, ENV_COPY_DIR);
+        File::Path::make_path($dir);
+        my $copy = File::Spec->catfile($dir, sprintf('%04d-%s-%s.pl', $seq, $call->{script},
+                                                     safe_file_name($call->{node})));
+        $call->{env_copy} = $copy if File::Copy::copy($envFile, $copy);
+    }
+    seek $fh, 0, SEEK_END;
+    print $fh $JSON->encode($call), "\n";
+    close $fh;
+}
+
+sub _list {
+    my ($value) = @_;
+    return [] unless defined $value;
+    return $value if ref $value eq 'ARRAY';
+    return [$value];
+}
+
+sub _bulk {
+    my ($spec) = @_;
+    return unless ref $spec eq 'HASH';
+    my $lines = int($spec->{lines} || 0);
+    my $width = int(defined $spec->{width} ? $spec->{width} : 72);
+    my $fh = ($spec->{stream} || 'stdout') eq 'stderr' ? \*STDERR : \*STDOUT;
+    my $filler = $width > 9 ? 'x' x ($width - 9) : '';
+    my $old = $fh->autoflush(0);
+    for my $i (1 .. $lines) {
+        my $line = sprintf('%08d ', $i) . $filler;
+        print $fh substr($line, 0, $width), "\n";
+    }
+    $fh->flush;
+    $fh->autoflush(1);
+}
+
+sub _touch {
+    my ($path) = @_;
+    return unless defined $path && length $path;
+    if ($path =~ m{/\z}) {
+        File::Path::make_path($path);
+        return;
+    }
+    if (-e $path) {
+        my $now = time;
+        utime $now, $now, $path;
+        return;
+    }
+    _write_file($path, '');
+}
+
+sub _write_file {
+    my ($path, $text) = @_;
+    my $dir = File::Basename::dirname($path);
+    File::Path::make_path($dir) unless -d $dir;
+    open my $fh, '>', $path or die "StandIn: cannot write $path: $!\n";
+    print $fh $text;
+    close $fh;
+}
+
+sub _sleep {
+    my ($seconds) = @_;
+    my $end = Time::HiRes::time() + $seconds;
+    while ((my $left = $end - Time::HiRes::time()) > 0) {
+        Time::HiRes::sleep($left < 0.05 ? $left : 0.05);
+    }
+}
+
+sub _words {
+    my ($text) = @_;
+    return () unless defined $text && length $text;
+    return Text::ParseWords::shellwords($text);
+}
+
+# Runs a command given as a list (no shell) after printing it. Returns the exit code to use.
+sub _command {
+    my (@command) = @_;
+    print STDOUT join(' ', @command), "\n";
+    my $rc = system { $command[0] } @command;
+    return 0 if $rc == 0;
+    if ($rc == -1) {
+        print STDERR "StandIn: cannot start $command[0]: $!\n";
+        return 1;
+    }
+    my $code = $rc >> 8;
+    return $code ? $code : 1;
+}
+
+sub _compile {
+    my ($spec, $compiled) = @_;
+    $spec = { sources => $spec } unless ref $spec eq 'HASH';
+    my $cc = $spec->{cc} || 'cc';
+    my $outdir = defined $spec->{outdir} ? $spec->{outdir} : 'out';
+    my @flags = (_words(scalar_var('CPPFLAGS')), _words(scalar_var('CFLAGS')));
+    push @flags, map { "-I$_" } grep { length } @{ array_var('INCLUDE_DIR_LIST') || [] };
+    push @flags, @{ _list($spec->{flags}) };
+    File::Path::make_path($outdir) unless -d $outdir;
+    for my $source (@{ _list($spec->{sources}) }) {
+        my $base = File::Basename::basename($source);
+        $base =~ s/\.[^.]*\z//;
+        my $object = "$outdir/$base.o";
+        my $status = _command($cc, @flags, '-c', $source, '-o', $object);
+        return $status if $status;
+        push @$compiled, $object;
+    }
+    return 0;
+}
+
+sub _link {
+    my ($spec, $name, $compiled) = @_;
+    $spec = { output => $spec } unless ref $spec eq 'HASH';
+    my $cc = $spec->{cc} || 'cc';
+    my $output = $spec->{output};
+    $output = 'out/' . safe_file_name($name) unless defined $output && length $output && $output ne '1';
+    my @objects = defined $spec->{objects} ? @{ _list($spec->{objects}) }
+                                           : (@{ array_var('OBJECTS') || [] }, @$compiled);
+    my %seen;
+    @objects = grep { !$seen{$_}++ } @objects;
+    my $dir = File::Basename::dirname($output);
+    File::Path::make_path($dir) unless -d $dir;
+    my @flags = (@{ _list($spec->{flags}) }, _words(scalar_var('LDFLAGS')));
+    my $status = _command($cc, @objects, '-o', $output, @flags);
+    return ($status, $output);
+}
+
+sub _run_program {
+    my ($spec) = @_;
+    $spec = { program => $spec } unless ref $spec eq 'HASH';
+    my $program = $spec->{program};
+    $program = "./$program" unless $program =~ m{/};
+    return _command($program, @{ _list($spec->{args}) });
+}
+
+package main;
+
+# Outside any lexical scope of StandIn, and without strict: the environment file's plain
+# package-global assignments land in package main.
+sub _standin_do { no strict; no warnings; return do $_[0]; }
+
+1;
+
+__END__
+
+=head1 NAME
+
+StandIn - shared body of the stand-in installation scripts
+
+=head1 SYNOPSIS
+
+    use FindBin;
+    use lib "$FindBin::Bin/lib";
+    use StandIn;
+    StandIn::run('Step');
+
+=head1 DESCRIPTION
+
+The scripts C<Step.pl>, C<Echo.pl>, C<Group.pl> and C<Stop.pl> are thin callers of C<run>. A
+call:
+
+=over 4
+
+=item 1.
+
+reads its arguments: C<[ENVIRONMENT_FILE] NODE_NAME> (the environment file is the first of two
+or more arguments, the node name the last); C<Stop.pl> takes C<ENVIRONMENT_FILE PID NODE_SCRIPT>
+and uses C<$NAME> of the environment as its node name. Without arguments it prints a usage line
+and exits 2;
+
+=item 2.
+
+loads the environment file with C<do> in package C<main> (plain package globals, no C<strict>).
+A missing file exits 98; a file that does not compile, dies, or does not end with a true value
+exits 97 after printing C<$@> (or the reason) on standard error;
+
+=item 3.
+
+takes the project directory from C<$PROJECT_PATH> (when it names a directory), else the working
+directory;
+
+=item 4.
+
+reads the control file C<standin-control.json> of the project directory (or the file named by
+the environment variable C<STANDIN_CONTROL>). A missing control file means no behaviour; a file
+that is not a JSON object exits 95. The node's entry is the entry C<"*"> with the keys of the
+node's own entry (keyed by node name) put over it one by one. C<Stop.pl> uses the C<"stop">
+object of that entry instead;
+
+=item 5.
+
+records the call as one JSON line in C<standin-calls.jsonl> of the project directory and copies
+the environment file to C<standin-env/SEQ-SCRIPT-NODE.pl> (SEQ four digits, NODE with every
+character but letters, digits, '.', '_' and '-' made '_'). Both happen under an exclusive
+C<flock> of the call list, so scripts running at once get distinct sequence numbers. The call is
+recorded also when the environment file fails to load (C<"load"> tells why);
+
+=item 6.
+
+exits 96 when a variable of C<require> is not defined; otherwise behaves as the entry says and
+exits with its C<exit> code.
+
+=back
+
+=head2 Recorded line
+
+An object with the keys C<seq> (1, 2, ... in the order of the lines), C<script> ("Step",
+"Echo", "Group", "Stop"), C<argv> (all arguments), C<node>, C<env_file>, C<env_copy> (path of the
+copy or null), C<stop_pid> and C<stop_script> (Stop.pl only), C<load> ("ok", "none", "missing",
+"error"), C<project>, C<cwd>, C<pid>, C<ppid>, C<time> (seconds since the epoch), C<missing>
+(only when C<require> failed) and C<vars>: C<NAME>, C<STAGE>, C<EXECMODE>, C<CONFIGURATION>,
+C<LOGFILENAME>, C<PROJECT_PATH>, C<INTDIR>, C<OUTDIR> (strings or null), C<OBJECTS> (array or
+null); for Group.pl also the arrays C<FDCFILES>, C<TIOFILES>, C<RODFILES> and C<NODENAMES>; and
+the variables named by C<record>. Strings are the bytes the environment file gave.
+
+=head2 Control keys
+
+In the order in which they act:
+
+=over 4
+
+=item C<stdout>, C<stderr>
+
+a line or a list of lines, each printed with a line end on that stream (both streams unbuffered).
+
+=item C<bulk>
+
+C<{"lines": N, "width": W, "stream": "stdout"|"stderr"}> or a list of such objects: N lines of
+exactly W characters (default 72): the line number in eight digits, a blank and "x" filler.
+
+=item C<touch>
+
+a path or a list of paths relative to the working directory: missing files are created empty
+(with their directories), existing ones get a new time; a path ending in "/" is created as a
+directory.
+
+=item C<announce>
+
+true: prints "NAME: STAGE" (C<$NAME> and C<$STAGE> of the environment).
+
+=item C<object>
+
+true (or a directory, default "out"): writes the placeholder C<out/NAME.o> and logs
+"OBJ out/NAME.o".
+
+=item C<compile>
+
+a list of C sources, or C<{"sources": [...], "cc": "cc", "flags": [...], "outdir": "out"}>:
+each source is compiled with C<cc> C<$CPPFLAGS> C<$CFLAGS> C<-I> each of C<@INCLUDE_DIR_LIST>,
+the flags, C<-c SOURCE -o OUTDIR/BASE.o>; each object is logged as "OBJ". The command is
+printed first; a failing compiler ends the script with its exit code.
+
+=item C<link>
+
+an output path, true, or C<{"output": PATH, "objects": [...], "cc": "cc", "flags": [...]}>:
+links the objects (default: C<@OBJECTS> of the environment, then those compiled by this call)
+into the output (default C<out/NAME>) with C<cc>, then the flags and C<$LDFLAGS>; logs the
+program as "EXE". A failing link ends the script with its exit code.
+
+=item C<run>
+
+a program path or C<{"program": PATH, "args": [...]}>: runs it (a path without "/" is taken
+in the working directory) with its output on this script's streams; a non-zero exit (1 for a
+signal) ends the script with that code.
+
+=item C<log>
+
+C<[[KIND, PATH], ...]>: lines "KIND PATH" appended to C<$LOGFILENAME>, after the lines of
+C<object>, C<compile> and C<link>.
+
+=item C<log_raw>
+
+text appended to C<$LOGFILENAME> exactly as given (for a last line without a line end). Writing
+a log without C<$LOGFILENAME> exits 96.
+
+=item C<sleep>
+
+seconds (fractions allowed), slept in slices of 50 ms.
+
+=item C<signal>
+
+a signal name such as "KILL": the script sends it to itself.
+
+=item C<exit>
+
+the exit code (default 0).
+
+=item C<require>
+
+variable names ("NAME", "$NAME" or "@OBJECTS") that must be defined, else exit 96 before any
+behaviour.
+
+=item C<record>
+
+further variable names, as for C<require>, to record under C<vars> (without the sigil).
+
+=item C<stop>
+
+an object of these keys that C<Stop.pl> applies when it is called for the node (C<$NAME>);
+without it C<Stop.pl> records its call and exits 0.
+
+=back
+
+=head2 Exit codes
+
+0 success; the configured code; 2 bad arguments; 95 broken control file; 96 a required variable
+is missing; 97 the environment file does not compile or does not end true; 98 it is missing.
+
+=head2 The demo
+
+A control file for the demo's steps, where "Compile" compiles the sources, "Link" links what its
+children compiled and "T1" runs the test program:
+
+    {
+      "*":       { "announce": true },
+      "Compile": { "compile": ["src/calc.c", "src/test_calc.c"] },
+      "Link":    { "link": "out/test_calc" },
+      "T1":      { "run": "out/test_calc" }
+    }
+
+=cut

@@ -1,0 +1,29 @@
+# Every script and module of the installation compiles, and the Perl wrapper runs perl.
+use strict;
+use warnings;
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use StandInTest;
+use Test::More;
+
+my $scripts = File::Spec->catdir(installation(), 'scripts');
+my @files = (glob("$scripts/*.pl"), glob("$scripts/lib/*.pm"));
+ok(@files >= 5, 'the scripts and the module are found');
+for my $file (@files) {
+    my $out = `"$^X" -I"$scripts/lib" -c "$file" 2>&1`;
+    is($?, 0, "perl -c $file") or diag($out);
+}
+
+for my $script (qw(Step.pl Echo.pl Group.pl Stop.pl)) {
+    ok(-x "$scripts/$script", "$script is executable");
+}
+
+my $wrapper = File::Spec->catfile(installation(), 'bin', 'Gravikperl');
+ok(-x $wrapper, 'Gravikperl is executable');
+my $printed = `"$wrapper" -e 'print join(",", \@ARGV)' a 'b c' 2>&1`;
+is($?, 0, 'Gravikperl exits with the status of perl');
+is($printed, 'a,b c', 'Gravikperl hands every argument to perl unchanged');
+system($wrapper, '-e', 'exit 7');
+is($? >> 8, 7, 'the exit status of the script comes back through the wrapper');
+
+done_testing;

@@ -1,0 +1,5 @@
+# The installation's Perl scripts, tested with real perl child processes.
+add_test(NAME installation_scripts COMMAND prove -r ${CMAKE_CURRENT_LIST_DIR}/t)
+set_tests_properties(installation_scripts PROPERTIES
+  TIMEOUT 300
+  ENVIRONMENT "GRAVIK_INSTALLATION=${PROJECT_SOURCE_DIR}/installation")
