@@ -8,6 +8,8 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTest>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -30,6 +32,8 @@ ModalAnswer::~ModalAnswer()
 
 QWidget* ModalAnswer::currentModal()
 {
+    if (QWidget* p = QApplication::activePopupWidget())
+        return p;
     if (QWidget* w = QApplication::activeModalWidget())
         return w;
     const auto tops = QApplication::topLevelWidgets();
@@ -168,7 +172,12 @@ ModalAnswer::Action ModalAnswer::fileDialogs(const QStringList& paths)
             return;
         for (const QString& p : paths)
             fd->selectFile(p);
-        if (paths.size() > 1) {
+        // selectFile() leaves the name field alone while it has the focus, and the selection
+        // waits for the directory listing: type the path as well.
+        if (paths.size() == 1) {
+            if (QLineEdit* le = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                le->setText(paths.first());
+        } else if (paths.size() > 1) {
             QStringList quoted;
             for (const QString& p : paths)
                 quoted << QLatin1Char('"') + p + QLatin1Char('"');
@@ -177,5 +186,25 @@ ModalAnswer::Action ModalAnswer::fileDialogs(const QStringList& paths)
         }
         // QFileDialog::accept() is protected; the dialog's own Open/Save button does the same.
         QMetaObject::invokeMethod(fd, "accept", Qt::DirectConnection);
+    };
+}
+
+ModalAnswer::Action ModalAnswer::menuEntry(const QString& text)
+{
+    return [text](QWidget* w) {
+        auto* menu = qobject_cast<QMenu*>(w);
+        if (!menu)
+            return;
+        const auto actions = menu->actions();
+        for (QAction* a : actions) {
+            QString t = a->text();
+            t.remove(QLatin1Char('&'));
+            if (t == text && a->isEnabled() && !a->isSeparator()) {
+                // As the user does: make it the active entry and press Return.
+                menu->setActiveAction(a);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        }
     };
 }

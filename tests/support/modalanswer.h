@@ -9,7 +9,7 @@
 
 class QWidget;
 
-// Answers the next modal dialog that the code under test opens.
+// Answers the next modal dialog (or popup menu) that the code under test opens.
 //
 // Create one before the call that opens the dialog. It polls for the application's active
 // modal widget (or any visible modal top-level), runs the action on it once, and records that
@@ -43,10 +43,11 @@ public:
     static Action inputText(const QString& text);    // QInputDialog: set the text, accept
     static Action fileDialog(const QString& path);   // QFileDialog: select the path, accept
     static Action fileDialogs(const QStringList& paths); // QFileDialog: select several files, accept
+    static Action menuEntry(const QString& text);    // QMenu: activate the entry with that text
 
     // Closes every visible modal widget (reject for dialogs). Returns how many were closed.
     static int closeAllModal();
-    // The modal widget in front, or null.
+    // The modal widget in front (an open popup menu first), or null.
     static QWidget* currentModal();
 
 private:
