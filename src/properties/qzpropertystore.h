@@ -1,0 +1,51 @@
+#ifndef QZPROPERTYSTORE_H
+#define QZPROPERTYSTORE_H
+
+#include "gravik_export.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// Values of settings by name. A name not set here shows through from inheritOf(), the store this
+// one inherits from (none in the base class).
+class GRAVIK_EXPORT QZPropertyStore : public QObject
+{
+public:
+    explicit QZPropertyStore(QObject* parent = nullptr, const char* name = nullptr);
+    ~QZPropertyStore() override;
+
+    // Copies the other store's local values; name, parent and inheritance stay.
+    QZPropertyStore& operator=(const QZPropertyStore& other);
+
+    // The names set locally, by character code.
+    QStringList propertyNames() const { return _values.keys(); }
+    bool hasProperty(const QString& name) const { return _values.contains(name); }
+    // The local value, else the inherited one, else an invalid value. An inheritance cycle
+    // ends the lookup with a warning and an invalid value.
+    virtual QVariant property(const QString& name) const;
+    virtual QZPropertyStore* inheritOf() const { return nullptr; }
+
+    bool setProperty(const QString& name, const QVariant& value);
+    void setProperty(const QString& name, int value);
+    void setProperty(const QString& name, bool value);
+    void setProperty(const QString& name, uint value);
+    void setProperty(const QString& name, double value);
+    void setProperty(const QString& name, float value);
+    void setProperty(const QString& name, const QString& value);
+    void setProperty(const QString& name, const QByteArray& value);
+    void setProperty(const QString& name, const char* value);
+    void setProperty(const QString& name, const QStringList& value);
+    void setProperty(const QString& name, const QMap<QString, QVariant>& value);
+
+    void unsetProperty(const QString& name) { _values.remove(name); }
+    void clear() { _values.clear(); }
+
+private:
+    QMap<QString, QVariant> _values;
+};
+
+#endif
