@@ -29,8 +29,8 @@ struct LastSearch
 };
 LastSearch lastSearch_;
 
-// Time given to one write of queued lines before the event loop runs again.
-const int flushBudgetMs = 8;
+// Time given to one write of queued lines (layout included) before the event loop runs again.
+const int flushBudgetMs = 10;
 
 } // namespace
 
@@ -115,12 +115,15 @@ void QZStOutputWidget::write(int budgetMs)
     _flushTimer.stop();
     QElapsedTimer clock;
     clock.start();
+    // The document lays the new paragraphs out when the edit block ends, which costs several
+    // times the insertion: a chunk holds as many lines as fitted the budget last time.
+    const qsizetype limit = budgetMs < 0 ? pendingLines() : qMin<qsizetype>(pendingLines(), _chunkLines);
     QTextDocument* doc = document();
     QTextCursor c(doc);
     c.movePosition(QTextCursor::End);
     c.beginEditBlock();
     int written = 0;
-    while (_pendingHead < _pending.size()) {
+    while (written < limit) {
         const Piece& p = _pending.at(_pendingHead++);
         if (!doc->isEmpty())
             c.insertBlock(QTextBlockFormat(), QTextCharFormat());
@@ -130,10 +133,16 @@ void QZStOutputWidget::write(int budgetMs)
             c.insertHtml(p.text);
         else
             c.insertText(p.text, QTextCharFormat());
-        if (budgetMs >= 0 && (++written & 63) == 0 && clock.elapsed() >= budgetMs)
+        ++written;
+        if (budgetMs >= 0 && (written & 15) == 0 && clock.elapsed() >= budgetMs)
             break;
     }
     c.endEditBlock();
+    if (budgetMs >= 0) {
+        const qint64 spent = qMax<qint64>(clock.elapsed(), 1);
+        const qsizetype fit = qsizetype(double(written) * budgetMs / double(spent));
+        _chunkLines = qBound(qsizetype(16), (_chunkLines + fit) / 2, qsizetype(100000));
+    }
     if (_pendingHead == _pending.size()) {
         _pending.clear();
         _pendingHead = 0;

@@ -101,6 +101,7 @@ private:
 
     QList<Piece> _pending;
     qsizetype _pendingHead = 0;
+    qsizetype _chunkLines = 256;
     QTimer _flushTimer;
 };
 
