@@ -185,7 +185,8 @@ QZFEExpr* QZFEExprGroupWidget::addQZFEExpr()
         row->caseButton->setFixedSize(side, side);
         connect(row->caseButton.data(), &QToolButton::clicked, row, &QZFEExpr::tbCaseSensitiveClicked);
         row->textCombo->rightWidget = row->caseButton.data();
-        row->caseButton->setEnabled(group->exprNeedCaseSensitive(type));
+        // A row added while the group is switched off stays off like the rest of the page.
+        row->caseButton->setEnabled(on && group->exprNeedCaseSensitive(type));
         row->caseButton->show();
         _gridLayout->addWidget(row->caseButton, line, 2);
     }
