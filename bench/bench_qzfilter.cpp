@@ -34,28 +34,28 @@ const QStringList& items()
     return list;
 }
 
-struct ExprSpec
+struct ExprDef
 {
     unsigned type;
     const char* text;
     bool caseSensitive;
 };
 
-struct GroupSpec
+struct GroupDef
 {
     bool all;
     bool invert;
-    ExprSpec exprs[3];
+    ExprDef exprs[3];
 };
 
-struct FilterSpec
+struct FilterDef
 {
     bool wildcard;
-    GroupSpec name;
-    GroupSpec text;
+    GroupDef name;
+    GroupDef text;
 };
 
-const FilterSpec specs[3] = {
+const FilterDef defs[3] = {
     {true,
      {true, false, {{TestFilterExpr::NameIs, "src/*", true}, {TestFilterExpr::NameContains, "module1", true},
                     {TestFilterExpr::NameContains, "file?7", true}}},
@@ -74,22 +74,22 @@ const FilterSpec specs[3] = {
                      {TestFilterExpr::Matches, "*.cpp", true}}}},
 };
 
-void fillGroup(QZFilterExprGroup* g, const GroupSpec& spec)
+void fillGroup(QZFilterExprGroup* g, const GroupDef& def)
 {
-    g->all = spec.all;
-    g->invert = spec.invert;
-    for (const ExprSpec& e : spec.exprs)
+    g->all = def.all;
+    g->invert = def.invert;
+    for (const ExprDef& e : def.exprs)
         TestFilter::addExpr(g, e.type, QString::fromLatin1(e.text), e.caseSensitive);
 }
 
 TestFiltersMgr* makeManager()
 {
     auto* mgr = new TestFiltersMgr();
-    for (const FilterSpec& spec : specs) {
+    for (const FilterDef& def : defs) {
         auto* f = new TestFilter(QStringLiteral("f"), true);
-        f->wildcard = spec.wildcard;
-        fillGroup(f->nameGroup(), spec.name);
-        fillGroup(f->textGroup(), spec.text);
+        f->wildcard = def.wildcard;
+        fillGroup(f->nameGroup(), def.name);
+        fillGroup(f->textGroup(), def.text);
         mgr->filters.append(f);
     }
     return mgr;
@@ -118,15 +118,15 @@ struct DirectGroup
 std::vector<DirectGroup> makeDirect()
 {
     std::vector<DirectGroup> groups;
-    for (const FilterSpec& spec : specs) {
-        for (const GroupSpec* g : {&spec.name, &spec.text}) {
+    for (const FilterDef& def : defs) {
+        for (const GroupDef* g : {&def.name, &def.text}) {
             DirectGroup d{g->all, g->invert, {}};
-            for (const ExprSpec& e : g->exprs) {
+            for (const ExprDef& e : g->exprs) {
                 const QString text = QString::fromLatin1(e.text);
                 const Qt::CaseSensitivity cs = e.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
                 const bool anchored = e.type != TestFilterExpr::NameContains;
                 QRegularExpression rx;
-                if (spec.wildcard) {
+                if (def.wildcard) {
                     rx = QZFileUtil::wildcardToRegularExpression(text, cs, anchored);
                 } else {
                     rx.setPattern(anchored ? QStringLiteral("\\A(?:%1)\\z").arg(text) : text);
