@@ -262,4 +262,6 @@ private:
     QStringList _extensions;
 };
 
+Q_DECLARE_METATYPE(QZProperty*)
+
 #endif

@@ -2,6 +2,7 @@
 #define QZPROPERTYEDITOR_H
 
 #include "gravik_export.h"
+#include "qzproperty.h"
 
 #include <QTreeWidgetItem>
 #include <QWidget>
@@ -9,7 +10,6 @@
 class QLabel;
 class QSplitter;
 class QTreeWidget;
-class QZProperty;
 class QZPropertyGroup;
 class QZPropertyTable;
 

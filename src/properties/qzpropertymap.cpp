@@ -74,12 +74,12 @@ QVariant QZPropertyMapLineEdit::convert(const QVariant& v) const
     return QVariant(text.simplified());
 }
 
-template class GRAVIK_EXPORT QZPropertyMapKind<QZPropertyInt>;
-template class GRAVIK_EXPORT QZPropertyMapKind<QZPropertyComboInt>;
-template class GRAVIK_EXPORT QZPropertyMapKind<QZPropertyBool>;
-template class GRAVIK_EXPORT QZPropertyMapKind<QZPropertyYesNo>;
-template class GRAVIK_EXPORT QZPropertyMapKind<QZPropertyLineEdit>;
-template class GRAVIK_EXPORT QZPropertyMapKind<QZPropertyComboString>;
-template class GRAVIK_EXPORT QZPropertyMapKind<QZPropertyPathItem>;
-template class GRAVIK_EXPORT QZPropertyMapKind<QZPropertyListBox>;
-template class GRAVIK_EXPORT QZPropertyMapKind<QZPropertyPathBox>;
+template class QZPropertyMapKind<QZPropertyInt>;
+template class QZPropertyMapKind<QZPropertyComboInt>;
+template class QZPropertyMapKind<QZPropertyBool>;
+template class QZPropertyMapKind<QZPropertyYesNo>;
+template class QZPropertyMapKind<QZPropertyLineEdit>;
+template class QZPropertyMapKind<QZPropertyComboString>;
+template class QZPropertyMapKind<QZPropertyPathItem>;
+template class QZPropertyMapKind<QZPropertyListBox>;
+template class QZPropertyMapKind<QZPropertyPathBox>;

@@ -6,6 +6,7 @@
 #include "qzxml.h"
 
 #include <QDomElement>
+#include <QHash>
 #include <QTextStream>
 
 namespace {
@@ -73,6 +74,44 @@ void readEntries(QZPropertyStore* store, QZPropertyGroup* group, QZRes* entries)
     }
 }
 
+void readElements(QZPropertyStore* store, QZPropertyGroup* group, const QHash<QString, QDomNode>& children)
+{
+    for (QZProperty* p : group->children()) {
+        if (p->isGroup()) {
+            readElements(store, static_cast<QZPropertyGroup*>(p), children);
+            continue;
+        }
+        const QString name = p->name();
+        const QDomNode node = children.value(name);
+        if (node.isNull() || !node.isElement())
+            continue;
+        const QString text = node.toElement().text();
+        switch (p->type()) {
+        case QMetaType::QVariantMap:
+            store->setProperty(name, QZXML::toMap(text));
+            break;
+        case QMetaType::QString:
+        case QMetaType::QByteArray:
+            store->setProperty(name, QZXML::toString(text));
+            break;
+        case QMetaType::QStringList:
+            store->setProperty(name, QZXML::toStringList(text));
+            break;
+        case QMetaType::Int:
+            store->setProperty(name, QZXML::toInt(text));
+            break;
+        case QMetaType::UInt:
+            store->setProperty(name, QZXML::toUInt(text));
+            break;
+        case QMetaType::Bool:
+            store->setProperty(name, QZXML::toBool(text));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
 } // namespace
 
 void QZPropertySerializer::write(QZPropertyStore* store, QZPropertyGroup* group, QTextStream& ts, int indent)
@@ -101,40 +140,14 @@ void QZPropertySerializer::read(QZPropertyStore* store, QZPropertyGroup* group, 
 {
     if (!store || !group)
         return;
-    for (QZProperty* p : group->children()) {
-        if (p->isGroup()) {
-            read(store, static_cast<QZPropertyGroup*>(p), element);
-            continue;
-        }
-        const QString name = p->name();
-        const QDomNode node = element.namedItem(name);
-        if (node.isNull() || !node.isElement())
-            continue;
-        const QString text = node.toElement().text();
-        switch (p->type()) {
-        case QMetaType::QVariantMap:
-            store->setProperty(name, QZXML::toMap(text));
-            break;
-        case QMetaType::QString:
-        case QMetaType::QByteArray:
-            store->setProperty(name, QZXML::toString(text));
-            break;
-        case QMetaType::QStringList:
-            store->setProperty(name, QZXML::toStringList(text));
-            break;
-        case QMetaType::Int:
-            store->setProperty(name, QZXML::toInt(text));
-            break;
-        case QMetaType::UInt:
-            store->setProperty(name, QZXML::toUInt(text));
-            break;
-        case QMetaType::Bool:
-            store->setProperty(name, QZXML::toBool(text));
-            break;
-        default:
-            break;
-        }
+    // The first direct child node of each name, as QDomNode::namedItem finds it, in one pass.
+    QHash<QString, QDomNode> children;
+    for (QDomNode n = element.firstChild(); !n.isNull(); n = n.nextSibling()) {
+        const QString name = n.nodeName();
+        if (!children.contains(name))
+            children.insert(name, n);
     }
+    readElements(store, group, children);
 }
 
 void QZPropertySerializer::read(QZPropertyStore* store, QZPropertyGroup* group, QZRes* res)

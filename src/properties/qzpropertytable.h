@@ -2,12 +2,12 @@
 #define QZPROPERTYTABLE_H
 
 #include "gravik_export.h"
+#include "qzproperty.h"
 
 #include <QPointer>
 #include <QTableWidget>
 #include <QTableWidgetItem>
 
-class QZProperty;
 class QZPropertyGroup;
 
 // A Name / Value table of the non-group properties of one group that pass the view mask.

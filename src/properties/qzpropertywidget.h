@@ -2,6 +2,7 @@
 #define QZPROPERTYWIDGET_H
 
 #include "gravik_export.h"
+#include "qzproperty.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -13,7 +14,6 @@ class QLineEdit;
 class QSpinBox;
 class QToolButton;
 class QZPathItem;
-class QZProperty;
 class QZPropertyBool;
 class QZPropertyComboInt;
 class QZPropertyComboString;

@@ -115,6 +115,7 @@ private slots:
     void perlVariableNames();
     void subclassTypeWord();
     void loadedTreeEditsABoundStore();
+    void installedSettingsDescription();
 };
 
 void TestQZPropertyMapLoader::treeOrder()
@@ -418,6 +419,31 @@ void TestQZPropertyMapLoader::loadedTreeEditsABoundStore()
     opt->setValue(QStringLiteral("1"));
     QCOMPARE(store.property("opt"), QVariant(QStringLiteral("1")));
     QCOMPARE(opt->displayValue(), QStringLiteral("On"));
+}
+
+void TestQZPropertyMapLoader::installedSettingsDescription()
+{
+    // The settings kinds of the configurations stand in as line edits here.
+    class Settings : public QZPropertyMapLoader
+    {
+    public:
+        QZProperty* createProperty(const QString& type, const QString& name, QZRes* fields) override
+        {
+            static const QStringList words{"TargetPackage", "TableMap", "TagSelector", "BuildOption", "Misra", "TSPDir"};
+            if (words.contains(type))
+                return new QZPropertyMapLineEdit(name);
+            return QZPropertyMapLoader::createProperty(type, name, fields);
+        }
+    } settings;
+    Load l(QByteArray(), &settings);
+    l.path = QStringLiteral(GRAVIK_INSTALLATION_DIR "/Common/lib/gravikprojectsettings.properties");
+    l.errors.clear();
+    l.run(&settings);
+    QVERIFY2(l.root, qPrintable(l.errors));
+    QCOMPARE(l.errors, QString());
+    QCOMPARE(l.root->name(), QStringLiteral("settings"));
+    QVERIFY(l.root->nbGroup() > 0);
+    QCOMPARE(l.at("general/targetName")->perlVarName(), QStringLiteral("TARGET_NAME"));
 }
 
 QTEST_GUILESS_MAIN(TestQZPropertyMapLoader)
