@@ -1,5 +1,5 @@
-// Reading and writing resource files of 100 KB to 10 MB, beside QSettings (IniFormat) and
-// QJsonDocument on the same content; path search beside a QJsonObject lookup chain.
+// Reading (from files) and writing resource files of 100 KB to 10 MB, beside QSettings (IniFormat)
+// and QJsonDocument on the same content; path search beside a QJsonObject lookup chain.
 
 #include "qzres.h"
 
@@ -26,6 +26,8 @@ struct Content
     QByteArray res;
     QByteArray json;
     QString ini;
+    QByteArray resPath;
+    QString jsonPath;
 };
 
 Content makeContent(size_t bytes)
@@ -77,6 +79,14 @@ Content makeContent(size_t bytes)
     }
     ini.sync();
     c.json = QJsonDocument(root).toJson(QJsonDocument::Compact);
+    c.resPath = QFile::encodeName(dir->filePath(QStringLiteral("bench.res")));
+    c.jsonPath = dir->filePath(QStringLiteral("bench.json"));
+    QFile r(QString::fromLocal8Bit(c.resPath));
+    r.open(QIODevice::WriteOnly);
+    r.write(c.res);
+    QFile j(c.jsonPath);
+    j.open(QIODevice::WriteOnly);
+    j.write(c.json);
     return c;
 }
 
@@ -103,9 +113,7 @@ void BM_QZResRead(benchmark::State& state)
     const Content& c = content(size_t(state.range(0)));
     QZRes::setErrorHandler(quiet);
     for (auto _ : state) {
-        FILE* f = fmemopen(const_cast<char*>(c.res.constData()), size_t(c.res.size()), "r");
-        QZRes* r = QZRes::read(f, "bench.res", false);
-        std::fclose(f);
+        QZRes* r = QZRes::read(c.resPath.constData(), false);
         benchmark::DoNotOptimize(r);
         delete r;
     }
@@ -132,7 +140,9 @@ void BM_JsonRead(benchmark::State& state)
 {
     const Content& c = content(size_t(state.range(0)));
     for (auto _ : state) {
-        QJsonDocument d = QJsonDocument::fromJson(c.json);
+        QFile f(c.jsonPath);
+        f.open(QIODevice::ReadOnly);
+        QJsonDocument d = QJsonDocument::fromJson(f.readAll());
         benchmark::DoNotOptimize(d);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * c.json.size());

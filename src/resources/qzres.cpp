@@ -64,7 +64,8 @@ QZRes::~QZRes()
         destroyChain(n);
     }
     releaseFile(_file);
-    delete[] _tag;
+    if (_tag != _inlineTag)
+        delete[] _tag;
 }
 
 void QZRes::destroyChain(QZRes* first)
@@ -87,8 +88,23 @@ void QZRes::destroyChain(QZRes* first)
 
 void QZRes::setTag(const char* tag)
 {
-    delete[] _tag;
-    _tag = copyText(tag);
+    // Short names, the usual case, live inside the node.
+    const size_t n = tag ? std::strlen(tag) : 0;
+    if (n < sizeof _inlineTag) {
+        if (_tag && _tag != _inlineTag)
+            delete[] _tag;
+        if (n == 0) {
+            _tag = nullptr;
+            return;
+        }
+        std::memmove(_inlineTag, tag, n + 1);
+        _tag = _inlineTag;
+        return;
+    }
+    char* copy = copyText(tag);
+    if (_tag != _inlineTag)
+        delete[] _tag;
+    _tag = copy;
 }
 
 void QZRes::setNext(QZRes* next)

@@ -103,7 +103,8 @@ protected:
 private:
     File* _file = nullptr;
     Type _type;
-    char* _tag = nullptr;
+    char* _tag = nullptr; // _inlineTag or a heap copy
+    char _inlineTag[24];
     QZRes* _next = nullptr;
     int _line = 0;
     int _column = 0;

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -336,26 +337,42 @@ QZRes* QZRes::read(FILE* file, const char* fileName, bool crIsSeparator)
 {
     cr_is_separator = crIsSeparator;
     error_count_ = 0;
+    // Regular files are mapped, anything else (pipes, memory streams) is read into a buffer.
     std::string data;
+    const char* bytes = nullptr;
+    size_t size = 0;
+    void* mapped = MAP_FAILED;
+    size_t mappedSize = 0;
     if (file) {
-        // Regular files are read in one piece.
         struct stat st {};
         const int fd = fileno(file);
-        if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-            data.reserve(size_t(st.st_size));
-        char buf[65536];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, file)) > 0)
-            data.append(buf, n);
-        if (std::ferror(file)) {
-            const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-            error(fileName, 0, 0, QCoreApplication::translate("QZRes", "cannot read file: %1").arg(reason));
-            return nullptr;
+        const long pos = fd >= 0 ? std::ftell(file) : -1;
+        if (fd >= 0 && pos >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > pos) {
+            mappedSize = size_t(st.st_size);
+            mapped = mmap(nullptr, mappedSize, PROT_READ, MAP_PRIVATE, fd, 0);
+            if (mapped != MAP_FAILED) {
+                bytes = static_cast<const char*>(mapped) + pos;
+                size = mappedSize - size_t(pos);
+                std::fseek(file, 0, SEEK_END);
+            }
+        }
+        if (mapped == MAP_FAILED) {
+            char buf[65536];
+            size_t n;
+            while ((n = std::fread(buf, 1, sizeof buf, file)) > 0)
+                data.append(buf, n);
+            if (std::ferror(file)) {
+                const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+                error(fileName, 0, 0, QCoreApplication::translate("QZRes", "cannot read file: %1").arg(reason));
+                return nullptr;
+            }
+            bytes = data.data();
+            size = data.size();
         }
     }
     const std::string name = fileName ? fileName : "";
     currentFile_ = fileName ? name.c_str() : nullptr;
-    resLexReset(data.data(), data.size());
+    resLexReset(bytes ? bytes : "", size);
 
     QZRes* result = nullptr;
     Parser parser;
@@ -370,6 +387,8 @@ QZRes* QZRes::read(FILE* file, const char* fileName, bool crIsSeparator)
         result = nullptr;
     }
     currentFile_ = nullptr;
+    if (mapped != MAP_FAILED)
+        munmap(mapped, mappedSize);
     return result;
 }
 
