@@ -216,6 +216,26 @@ private:
         return text;
     }
 
+    // QT_TRANSLATE_NOOP( context, source [, comment] ) or QT_TR_NOOP( source [, comment] ).
+    QZRes* parseTranslatable(bool withContext)
+    {
+        advance();
+        expect('(');
+        QString context = QStringLiteral("Resources");
+        if (withContext) {
+            context = takeLatin1String();
+            expect(',');
+        }
+        const QString source = takeLatin1String();
+        QString comment;
+        if (_code == ',') {
+            advance();
+            comment = takeLatin1String();
+        }
+        expect(')');
+        return new QZResString(nullptr, context, source, comment);
+    }
+
     QZRes* parseValue(int depth)
     {
         switch (_code) {
@@ -273,32 +293,10 @@ private:
             expect(')');
             return new QZResRGB(nullptr, r, g, b);
         }
-        case RES_QT_TRANSLATE_NOOP: {
-            advance();
-            expect('(');
-            const QString context = takeLatin1String();
-            expect(',');
-            const QString source = takeLatin1String();
-            QString comment;
-            if (_code == ',') {
-                advance();
-                comment = takeLatin1String();
-            }
-            expect(')');
-            return new QZResString(nullptr, context, source, comment);
-        }
-        case RES_QT_TR_NOOP: {
-            advance();
-            expect('(');
-            const QString source = takeLatin1String();
-            QString comment;
-            if (_code == ',') {
-                advance();
-                comment = takeLatin1String();
-            }
-            expect(')');
-            return new QZResString(nullptr, QStringLiteral("Resources"), source, comment);
-        }
+        case RES_QT_TRANSLATE_NOOP:
+            return parseTranslatable(true);
+        case RES_QT_TR_NOOP:
+            return parseTranslatable(false);
         default:
             syntaxError();
         }
