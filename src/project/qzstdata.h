@@ -2,27 +2,263 @@
 #define QZSTDATA_H
 
 #include "gravik_export.h"
+#include "pdatainterface.h"
+#include "qzstattribute.h"
 
+#include <QList>
+#include <QMap>
 #include <QObject>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
 
+class QDomElement;
+class QDomNode;
+class QDrag;
+class QDropEvent;
+class QMainWindow;
+class QMenu;
+class QTextStream;
+class QWidget;
+class QZProcess;
+class QZProperty;
+class QZPropertyGroup;
 class QZRes;
+class QZStProject;
+class QZStProjectPref;
 class StudioInterface;
 
-// Item of the project data model. For now it holds the process-wide link to the host.
-class GRAVIK_EXPORT QZStData : public QObject
+// Base of every object of a project tree: an identity (the quid), a name and an icon, a place
+// among ordered children, the flags the views and the project file use, a run status, and the
+// signals through which views follow the object.
+//
+// The tree is held twice, in step: in the object's own links, which give the children's order,
+// and in Qt's object tree (an object is a Qt child of its parent, which owns it). Constructors
+// attach silently; only addChild() and remove() run the tree events and emit the signals.
+//
+// The static side starts the library (initialize) and reaches the host: every host value
+// degrades to an empty one when there is no host.
+class GRAVIK_EXPORT QZStData : public QObject, public PDataInterface
 {
     Q_OBJECT
 public:
-    explicit QZStData(QObject* parent = nullptr);
+    enum Console { OutputConsole = 0, SecondConsole = 1 };
+    // 0 normal text; any other value error text.
+    enum StreamType { NormalText = 0, ErrorText = 1 };
+
+    QZStData(const QString& name, const QPixmap& icon, QZStData* parent, QZStData* after);
+    QZStData(QZRes* res, QZStData* parent, QZStData* after);
+    QZStData(const QDomElement& data, int version, QZStData* parent, QZStData* after);
+    // Leaves the parent (with the signals and events of remove()), then deletes the subtree.
     ~QZStData() override;
 
-    // Start-up of the project data model, called once by the host before anything else of it.
+    // --- Start-up and host access ---
+
     static void initialize(StudioInterface* host, QZRes* preferences);
-    // The host given to initialize, or null (batch use, or before initialisation).
     static StudioInterface* studioIFace();
+    static QZStProjectPref* preferences();
+    static int getViewerIdByName(const QString& name);
+    static QString getViewerNameById(int id);
+
+    static QStringList perlCommand();
+    static QString scriptsDir();
+    static QString installDir();
+    static QString binaryDir();
+    static QString helpDir();
+    static QString targetDir();
+    static QString userName();
+    static int port();
+    static QPixmap pixmap(const QString& name);
+    static QMainWindow* mainWindow();
+
+    static void displayMessage(Console console, const QString& text, StreamType type);
+    static void clearMessage(Console console);
+
+    // The object whose script runs in the foreground; nothing assigns it yet.
+    static QZStData* runningData() { return _dataRunning; }
+
+    // --- XML protocol and value codec ---
+
+    // Explanations of the tag errors met while reading; emptied by the project reader.
+    static QString _lastErrorString;
+
+    static void indentXML(QTextStream& stream, int level);
+    static void toStream(QTextStream& stream, const char* tag, const QString& value, int level);
+
+    static QString stringToXMLValue(const QString& value);
+    static QString boolToXMLValue(bool value);
+    static QString intToXMLValue(int value);
+    static QString uintToXMLValue(unsigned value);
+    static QString stringListToXMLValue(const QStringList& list);
+    static QString stringMapToXMLValue(const QMap<QString, QString>& map);
+    static QString xmlValueToString(const QString& text);
+    static bool xmlValueToBool(const QString& text);
+    static int xmlValueToInt(const QString& text);
+    static unsigned xmlValueToUInt(const QString& text);
+    static QStringList xmlValueToStringList(const QString& text);
+    static QMap<QString, QString> xmlValueToStringMap(const QString& text);
+
+    // True when `node` is an element named `tag`; otherwise appends the reason to
+    // _lastErrorString and returns false.
+    static bool CHECK_TAG(const QDomNode& node, const char* tag);
+
+    // Fill an attribute, marked set, from the value found by path; unchanged when the path is
+    // missing or names a value of another kind.
+    static void readStrVal(QZRes* res, const char* path, QZStAttribute<QString>& attribute);
+    static void readBoolVal(QZRes* res, const char* path, QZStAttribute<bool>& attribute);
+    static void readIntVal(QZRes* res, const char* path, QZStAttribute<int>& attribute);
+    static void readStrListVal(QZRes* res, const char* path, QZStAttribute<QStringList>& attribute);
+    static void readStrMapVal(QZRes* res, const char* path, QZStAttribute<QMap<QString, QString>>& attribute);
+
+    // The object's complete XML text, as write() at level 0 gives it.
+    QString toString();
+    void init(const QDomElement& data, int version);
+    void init(QZRes* res);
+    // Makes every child element into a child object through the factory; children whose class
+    // inherits none of `allowed` are refused. Never stops early.
+    void initChildren(const QDomElement& element, int version, const QStringList& allowed);
+
+    // --- Identity, flags and tree ---
+
+    unsigned quid() const { return _quid; }
+    // Gives this object, and with `recursive` its whole subtree, quids never used in this run.
+    void renewQuid(bool recursive);
+
+    QZStData* firstChild() const { return _first; }
+    QZStData* nextSibling() const { return _next; }
+    QZStData* previousSibling() const { return _previous; }
+    QZStData* last() const;
+    bool isRenameable() const { return _renameable; }
+    bool isDuplicable() const { return _duplicable; }
+    bool isDeletable() const { return _deletable; }
+    bool isOpen() const { return _open; }
+    void setOpen(bool open) { _open = open; }
+    bool isAlphabeticallySorted() const { return _alphabeticallySorted; }
+    int executionResult() const { return _executionResult; }
+    void setExecutionResult(int result) { _executionResult = result; }
+    Console console() const { return _console; }
+    QString iconFileName() const { return _iconFileName.value(); }
+    bool hasIconFileName() const { return _iconFileName.isSet(); }
+
+    void setModified(bool modified) { _modified = modified; }
+    bool isValid() const;
+
+    QZStProject* project();
+    QZStData* parentOfClass(const char* className) const;
+    QList<QZStData*> parentsOfClass(const char* className) const;
+    QList<QZStData*> childrenOfClass(const char* className, bool recursive) const;
+    QZStData* searchChildOfClass(const QString& name, const char* className, bool recursive) const;
+    QZStData* findNode(const QString& path) const;
+    void deleteChildren();
+
+    // --- Virtual operations, in slot order ---
+
+    QObject* object() const override;
+    virtual void addChild(QZStData* child, QZStData* after);
+    virtual void remove();
+    QString name() const override;
+    virtual QString displayName() const;
+    QPixmap icon() const override;
+    virtual QZStProject* rootProject();
+    virtual QZStData* root();
+    virtual QZStData* parent() const;
+    // A new group "properties" with the "name" property bound to the name; the caller owns it.
+    virtual QZPropertyGroup* propertyGroup();
+    virtual void setIcon(const QPixmap& pixmap);
+    virtual void setIconByFileName(const QString& name);
+    bool isModified() const override;
+    virtual void setAlphabeticallySorted(bool sorted, bool recursive);
+    virtual void setRenameable(bool on);
+    virtual void setDuplicable(bool on);
+    virtual void setDeletable(bool on);
+    virtual bool acceptDrop(QZStData* data) const;
+    virtual void drop(QDropEvent* event);
+    virtual void dropData(QZStData* data, QDropEvent* event);
+    virtual QDrag* dragObject(bool move, QWidget* source);
+    // The directory of the object's project file; the current directory without a project.
+    QString directory() override;
+    QString environmentFileName() override;
+    virtual QMenu* popupMenu(QWidget* parent) = 0;
+    virtual QMenu* addChildPopupMenu(QWidget* parent) = 0;
+    virtual QMenu* addNextPopupMenu(QWidget* parent) = 0;
+    virtual QMenu* viewPopupMenu(QWidget* parent) = 0;
+    virtual void localActionMenuItems(QMenu* menu) = 0;
+    virtual QStringList vcsItems() = 0;
+    virtual void doubleClickAction() = 0;
+    // True while a script of the object or of a descendant runs (run status 3 or 4).
+    bool isRunning() override;
+    // Writes the <data> element at `indent`.
+    virtual void write(QTextStream& stream, int indent);
+    void generateEnv(QTextStream& stream) override;
+
+public slots:
+    virtual void setName(const QString& name);
+    virtual void charReceived(const QString& text);
+    virtual void charErrorReceived(const QString& text);
+    virtual void sortChildren();
+    virtual void properties();
+    virtual void cut();
+    virtual void copy();
+    virtual void paste();
+    virtual void del();
+    virtual void propertyModified(QZProperty* property);
+    virtual void stop();
+
+signals:
+    void perlScriptStarted();
+    void perlScriptTerminated();
+    void childAdded(QZStData* child);
+    void childRemoved(QZStData* child);
+    void added();
+    void removed();
+    void renamed(const QString& name);
+    void iconChanged(const QPixmap& pixmap);
+    void editProperties();
+    void sortChildrenRequired();
+    void updated();
+
+protected:
+    virtual void addEvent();
+    virtual void removeEvent();
+    virtual void parentAddEvent(QZStData* added);
+    virtual void parentRemoveEvent(QZStData* removed);
+    virtual void childAddEvent(QZStData* added);
+    virtual void childRemoveEvent(QZStData* removed);
+    virtual bool createEnvironmentFile(QTextStream& stream);
+    virtual void launchStopProcess(int pid);
+    virtual void executeAfterStopProcess();
+
+protected slots:
+    virtual void processTerminated(bool normalExit, int status);
+
+protected:
+    int _executionResult = 5;
+    bool _modified = false;
+    bool _valid = true;
+    QZProcess* _process = nullptr;
+    QZStData* _first = nullptr;
+    QZStData* _parent = nullptr;
+    QZStData* _next = nullptr;
+    QZStData* _previous = nullptr;
+    QZStAttribute<QString> _name;
+    QZStAttribute<QString> _iconFileName;
+    QPixmap _pixmap;
+    unsigned _quid = 0;
+    bool _renameable = true;
+    bool _duplicable = true;
+    bool _deletable = true;
+    bool _open = true;
+    bool _alphabeticallySorted = false;
+    Console _console = OutputConsole;
+
+    static QZStProjectPref* _projectpref;
+    static QMap<QString, int> _menuMap;
+    static QZStData* _dataRunning;
 
 private:
-    static StudioInterface* _studio;
+    void initGlobal();
+    void privAttach(QZStData* parent, QZStData* after);
+    void collectChildren(const char* className, bool recursive, QList<QZStData*>& out) const;
 };
 
 #endif

@@ -1,0 +1,460 @@
+#include "teststudio.h"
+
+#include "qunknowninterface.h"
+#include "qzlogconsole.h"
+#include "qzpixmapcenter.h"
+#include "qzpixmaps.h"
+#include "qzstdata.h"
+#include "qzstoutputwidget.h"
+#include "qzstpluginids.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QTabWidget>
+#include <QIODevice>
+#include <QTextStream>
+
+#include <cstring>
+
+namespace {
+
+struct BuiltIn
+{
+    const char* name;
+    const char* const* xpm;
+};
+
+const BuiltIn kBuiltIns[] = {
+    {"new_xpm", new_xpm},
+    {"delete_xpm", delete_xpm},
+    {"open_xpm", open_xpm},
+    {"save_xpm", save_xpm},
+    {"edit_xpm", edit_xpm},
+    {"folderclosed_xpm", folderclosed_xpm},
+    {"folderopened_xpm", folderopened_xpm},
+    {"nobuild_xpm", nobuild_xpm},
+    {"icon2_xpm", icon2_xpm},
+    {"ledgreen_xpm", ledgreen_xpm},
+    {"ledoff_xpm", ledoff_xpm},
+};
+
+bool haveWidgets()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+} // namespace
+
+TestStudio::TestStudio()
+{
+    const QString inst = QStringLiteral(GRAVIK_INSTALLATION_DIR_HOST);
+    installDirectory = inst;
+    scriptsDirectory = inst + QStringLiteral("/scripts");
+    rootDirectory = inst;
+    binaryDirectory = inst + QStringLiteral("/bin");
+    helpDirectory = inst + QStringLiteral("/help");
+    targetDirectory = inst + QStringLiteral("/targets");
+    perl = QStringList{QStringLiteral("/usr/bin/perl")};
+    user = QStringLiteral("tester");
+    csvSeparatorText = QStringLiteral(";");
+    csvDecimalSeparatorText = QStringLiteral(".");
+    csvThousandSeparatorText = QStringLiteral(",");
+    captionText = QStringLiteral("Test Studio");
+
+    _monitorOut = std::make_unique<QTextStream>(&_monitorLog, QIODevice::WriteOnly);
+    _monitorErr = std::make_unique<QTextStream>(&_monitorErrors, QIODevice::WriteOnly);
+    _monitor = std::make_unique<QZLogConsole>(_monitorOut.get(), _monitorErr.get());
+
+    if (!haveWidgets())
+        return;
+    _window = std::make_unique<QMainWindow>();
+    _window->setWindowTitle(captionText);
+    _workspace = new QWidget(_window.get());
+    _workspace->setObjectName(QStringLiteral("workspace"));
+    _window->setCentralWidget(_workspace);
+    auto* dock = new QDockWidget(QStringLiteral("Messages"), _window.get());
+    _tabs = new QTabWidget(dock);
+    dock->setWidget(_tabs);
+    _window->addDockWidget(Qt::BottomDockWidgetArea, dock);
+    _console = new QZStOutputWidget(_tabs, "outputConsole");
+    _console2 = new QZStOutputWidget(_tabs, "secondConsole");
+    _tabs->addTab(_console, QStringLiteral("Output"));
+    _tabs->addTab(_console2, QStringLiteral("Messages"));
+}
+
+// A test that forgets to detach its host leaves no dangling pointer in the library.
+TestStudio::~TestStudio()
+{
+    if (QZStData::studioIFace() == this)
+        QZStData::initialize(nullptr, nullptr);
+}
+
+// --- Record ---
+
+void TestStudio::record(const char* name, const QStringList& arguments)
+{
+    _calls.append({QString::fromLatin1(name), arguments});
+}
+
+QString TestStudio::pointerText(const void* p)
+{
+    return p ? QStringLiteral("0x%1").arg(quintptr(p), 0, 16) : QStringLiteral("null");
+}
+
+QStringList TestStudio::callNames() const
+{
+    QStringList names;
+    for (const Call& c : _calls)
+        names << c.name;
+    return names;
+}
+
+int TestStudio::callCount(const QString& name) const
+{
+    int n = 0;
+    for (const Call& c : _calls)
+        n += c.name == name ? 1 : 0;
+    return n;
+}
+
+QStringList TestStudio::lastArguments(const QString& name) const
+{
+    for (auto it = _calls.crbegin(); it != _calls.crend(); ++it)
+        if (it->name == name)
+            return it->arguments;
+    return QStringList();
+}
+
+// --- Answers and state ---
+
+void TestStudio::setReportViewers(const QStringList& viewers)
+{
+    setFeatures(QUuid(QZST_REPORTVIEWER_IID), viewers);
+}
+
+void TestStudio::setFeatureInterface(const QUuid& iid, const QString& feature, QUnknownInterface* iface)
+{
+    _interfaces.insert(qMakePair(iid, feature), iface);
+}
+
+QString TestStudio::consoleText() const
+{
+    if (!_console)
+        return QString();
+    _console->flush();
+    return _console->toPlainText();
+}
+
+QString TestStudio::console2Text() const
+{
+    if (!_console2)
+        return QString();
+    _console2->flush();
+    return _console2->toPlainText();
+}
+
+QZILogMonitor* TestStudio::monitor() const
+{
+    return _monitor.get();
+}
+
+QString TestStudio::monitorLog() const
+{
+    _monitorOut->flush();
+    return _monitorLog;
+}
+
+QString TestStudio::monitorErrors() const
+{
+    _monitorErr->flush();
+    return _monitorErrors;
+}
+
+// --- StudioInterface, in its order ---
+
+void TestStudio::queryFeatureInterface(const QString& feature, const QUuid& iid, QUnknownInterface** out)
+{
+    record("queryFeatureInterface", {feature, iid.toString()});
+    if (!out)
+        return;
+    *out = _interfaces.value(qMakePair(iid, feature));
+    if (*out)
+        (*out)->addRef();
+}
+
+QStringList TestStudio::featureList(const QUuid& iid)
+{
+    record("featureList", {iid.toString()});
+    return _features.value(iid);
+}
+
+QUnknownInterface* TestStudio::projectInterface()
+{
+    record("projectInterface");
+    return nullptr;
+}
+
+QMainWindow* TestStudio::mainWindow()
+{
+    record("mainWindow");
+    return _window.get();
+}
+
+QWidget* TestStudio::workspace()
+{
+    record("workspace");
+    return _workspace;
+}
+
+void TestStudio::addWindow(QZStViewerWindow* window)
+{
+    record("addWindow", {pointerText(window)});
+    if (window)
+        _windows.append(window);
+}
+
+QZILogMonitor* TestStudio::logMonitor()
+{
+    record("logMonitor");
+    return _monitor.get();
+}
+
+QZStOutputWidget* TestStudio::outputConsole()
+{
+    record("outputConsole");
+    return _console;
+}
+
+QZStOutputWidget* TestStudio::secondConsole()
+{
+    record("secondConsole");
+    return _console2;
+}
+
+void TestStudio::addMessageTab(QWidget* page, const QString& title, int index)
+{
+    record("addMessageTab", {pointerText(page), title, QString::number(index)});
+    if (_tabs && page)
+        _tabs->insertTab(index, page, title);
+}
+
+void TestStudio::raiseWidget(QWidget* widget)
+{
+    record("raiseWidget", {pointerText(widget)});
+    if (_tabs && widget && _tabs->indexOf(widget) >= 0)
+        _tabs->setCurrentWidget(widget);
+}
+
+QString TestStudio::installDir()
+{
+    record("installDir");
+    return installDirectory;
+}
+
+QString TestStudio::scriptsDir()
+{
+    record("scriptsDir");
+    return scriptsDirectory;
+}
+
+QString TestStudio::rootDir()
+{
+    record("rootDir");
+    return rootDirectory;
+}
+
+QString TestStudio::binaryDir()
+{
+    record("binaryDir");
+    return binaryDirectory;
+}
+
+QString TestStudio::helpDir()
+{
+    record("helpDir");
+    return helpDirectory;
+}
+
+QString TestStudio::targetDir()
+{
+    record("targetDir");
+    return targetDirectory;
+}
+
+QStringList TestStudio::perlCommand()
+{
+    record("perlCommand");
+    return perl;
+}
+
+QString TestStudio::userName()
+{
+    record("userName");
+    return user;
+}
+
+int TestStudio::port()
+{
+    record("port");
+    return portNumber;
+}
+
+void TestStudio::startProgress(int steps, const QString& title, const QString& abortLabel, QObject* receiver,
+                               bool modal)
+{
+    record("startProgress", {QString::number(steps), title, abortLabel, pointerText(receiver),
+                             QString::number(int(modal))});
+    _progressSteps = steps;
+    _progressValue = 0;
+    _progressRunning = true;
+    _progressReceiver = receiver;
+}
+
+void TestStudio::setProgress(int step)
+{
+    record("setProgress", {QString::number(step)});
+    _progressValue = step;
+}
+
+void TestStudio::endProgress()
+{
+    record("endProgress");
+    _progressRunning = false;
+    _progressReceiver = nullptr;
+}
+
+bool TestStudio::progressRunning()
+{
+    record("progressRunning");
+    return _progressRunning;
+}
+
+bool TestStudio::progressAborted()
+{
+    record("progressAborted");
+    return _progressRunning && abortRequested;
+}
+
+void TestStudio::openUrl(const QString& url, int kind, int mode)
+{
+    record("openUrl", {url, QString::number(kind), QString::number(mode)});
+}
+
+void TestStudio::addPreferenceItem(PreferenceItem* item)
+{
+    record("addPreferenceItem", {pointerText(item)});
+    if (item && !_preferenceItems.contains(item))
+        _preferenceItems.append(item);
+}
+
+void TestStudio::setWorkspaceUpdates(bool enable)
+{
+    record("setWorkspaceUpdates", {enable ? QStringLiteral("true") : QStringLiteral("false")});
+    _workspaceUpdates = enable;
+    if (_workspace)
+        _workspace->setUpdatesEnabled(enable);
+}
+
+QString TestStudio::caption()
+{
+    record("caption");
+    return captionText;
+}
+
+QPixmap TestStudio::windowIcon()
+{
+    record("windowIcon");
+    return windowIconPixmap;
+}
+
+QPixmap TestStudio::pixmap(const QString& name)
+{
+    record("pixmap", {name});
+    const auto it = pixmaps.constFind(name);
+    if (it != pixmaps.constEnd())
+        return it.value();
+    if (!haveWidgets())
+        return QPixmap();
+    const QByteArray key = name.toLatin1();
+    for (const BuiltIn& b : kBuiltIns)
+        if (std::strcmp(b.name, key.constData()) == 0)
+            return GETPIX(b.name, b.xpm);
+    return QPixmap();
+}
+
+bool TestStudio::openTraceChannel(int& id)
+{
+    id = _nextTraceChannel++;
+    _traceReceivers.insert(id, {});
+    record("openTraceChannel", {QString::number(id)});
+    return true;
+}
+
+bool TestStudio::connectTraceChannel(int id, QObject* receiver, const char* member)
+{
+    const QByteArray m(member ? member : "");
+    record("connectTraceChannel", {QString::number(id), pointerText(receiver), QString::fromLatin1(m)});
+    auto it = _traceReceivers.find(id);
+    if (it == _traceReceivers.end() || !receiver || m.isEmpty())
+        return false;
+    it.value().append(qMakePair(QPointer<QObject>(receiver), m));
+    return true;
+}
+
+void TestStudio::closeTraceChannel(int id)
+{
+    record("closeTraceChannel", {QString::number(id)});
+    _traceReceivers.remove(id);
+}
+
+QString TestStudio::sourceControlName()
+{
+    record("sourceControlName");
+    return sourceControl;
+}
+
+QMenu* TestStudio::sourceControlMenu(QWidget* parent, const QString& name)
+{
+    record("sourceControlMenu", {pointerText(parent), name});
+    if (sourceControl.isEmpty() || !haveWidgets())
+        return nullptr;
+    auto* menu = new QMenu(sourceControl, parent);
+    menu->addAction(QStringLiteral("Check In %1").arg(name));
+    menu->addAction(QStringLiteral("Check Out %1").arg(name));
+    return menu;
+}
+
+QMenu* TestStudio::openWithMenu(QWidget* parent)
+{
+    record("openWithMenu", {pointerText(parent)});
+    if (!haveWidgets())
+        return nullptr;
+    auto* menu = new QMenu(QStringLiteral("Open With"), parent);
+    menu->addAction(QStringLiteral("Text Editor"));
+    return menu;
+}
+
+void TestStudio::buildStarting()
+{
+    record("buildStarting");
+}
+
+QString TestStudio::csvSeparator()
+{
+    record("csvSeparator");
+    return csvSeparatorText;
+}
+
+QString TestStudio::csvDecimalSeparator()
+{
+    record("csvDecimalSeparator");
+    return csvDecimalSeparatorText;
+}
+
+QString TestStudio::csvThousandSeparator()
+{
+    record("csvThousandSeparator");
+    return csvThousandSeparatorText;
+}

@@ -1,0 +1,102 @@
+#include "qzstdatafactory.h"
+
+#include "qunknowninterface.h"
+#include "qzstdata.h"
+#include "qzstnodeplugincenter.h"
+#include "qzstnodetestinterface.h"
+#include "qzstpluginids.h"
+#include "qzsttaginterface.h"
+
+#include <QDomElement>
+#include <QHash>
+#include <QUuid>
+
+namespace {
+
+enum Kind { ConfigurationBlock = 0, TestNode = 1, Tag = 2 };
+
+// The library's own element names and the classes they make. The node, tag and folder kinds add
+// their row here as they join the library:
+//     {QStringLiteral("group"), &make<QZStNodeGroup>},
+template <class T>
+QZStData* make(const QDomElement& element, int version, QZStData* parent, QZStData* after)
+{
+    return new T(element, version, parent, after);
+}
+
+struct Tables
+{
+    bool filled = false;
+    QHash<QString, QZStDataFactory::Creator> names;
+    QHash<QString, InterfaceDescriptor> plugins;
+};
+
+Tables& tables()
+{
+    static Tables t;
+    return t;
+}
+
+void fillNameTable(Tables& t)
+{
+    if (t.filled)
+        return;
+    qWarning("initialization of map element");
+    t.filled = true;
+    const QList<QPair<QString, QZStDataFactory::Creator>> rows = {};
+    for (const auto& row : rows)
+        t.names.insert(row.first, row.second);
+}
+
+void warnNoPlugin(const QString& name)
+{
+    qWarning("No plugin found for feature %s", name.toLocal8Bit().constData());
+}
+
+} // namespace
+
+bool QZStDataFactory::isLibraryElement(const QString& name)
+{
+    Tables& t = tables();
+    fillNameTable(t);
+    return t.names.contains(name);
+}
+
+QZStData* QZStDataFactory::create(const QDomElement& element, int version, QZStData* parent, QZStData* after)
+{
+    Tables& t = tables();
+    fillNameTable(t);
+
+    const QString name = element.tagName();
+    if (const auto it = t.names.constFind(name); it != t.names.constEnd())
+        return it.value()(element, version, parent, after);
+
+    auto cached = t.plugins.constFind(name);
+    if (cached == t.plugins.constEnd()) {
+        QZStNodePluginCenter* center = QZStNodePluginCenter::nodePluginCenter();
+        const QUuid ids[] = {QUuid(QZST_CONFBLOCK_IID), QUuid(QZST_NODETEST_IID), QUuid(QZST_TAG_IID)};
+        const int kinds[] = {ConfigurationBlock, TestNode, Tag};
+        for (int i = 0; i < 3; ++i) {
+            QUnknownInterface* iface = nullptr;
+            center->queryComponentInterface(name, ids[i], &iface);
+            if (iface) {
+                cached = t.plugins.insert(name, InterfaceDescriptor{kinds[i], iface});
+                break;
+            }
+        }
+        if (cached == t.plugins.constEnd())
+            warnNoPlugin(name);
+    }
+
+    if (cached != t.plugins.constEnd()) {
+        const InterfaceDescriptor& d = cached.value();
+        if (d.kind == TestNode)
+            return static_cast<QZStNodeTestInterface*>(static_cast<QZStFeatureListInterface*>(d.iface))
+                ->nodeTest(name, element, version, parent, after);
+        if (d.kind == Tag)
+            return static_cast<QZStTagInterface*>(static_cast<QZStFeatureListInterface*>(d.iface))
+                ->nodeTag(name, element, version, parent, after);
+    }
+    warnNoPlugin(name);
+    return nullptr;
+}

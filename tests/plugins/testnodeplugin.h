@@ -1,0 +1,71 @@
+#ifndef TESTNODEPLUGIN_H
+#define TESTNODEPLUGIN_H
+
+// Object kinds of the test plug-ins: a step node <step> holding its <data> and, in <children>,
+// the objects below it; and a tag <mark> holding its <data>.
+
+#include "qzstdata.h"
+
+#include <QDomElement>
+#include <QTextStream>
+#include <QVariant>
+
+class PluginData : public QZStData
+{
+    Q_OBJECT
+public:
+    using QZStData::QZStData;
+    QMenu* popupMenu(QWidget*) override { return nullptr; }
+    QMenu* addChildPopupMenu(QWidget*) override { return nullptr; }
+    QMenu* addNextPopupMenu(QWidget*) override { return nullptr; }
+    QMenu* viewPopupMenu(QWidget*) override { return nullptr; }
+    void localActionMenuItems(QMenu*) override {}
+    QStringList vcsItems() override { return {}; }
+    void doubleClickAction() override {}
+    int versionRead = -1;
+};
+
+class StepNode : public PluginData
+{
+    Q_OBJECT
+public:
+    StepNode(const QString& name, QZStData* parent, QZStData* after) : PluginData(name, QPixmap(), parent, after) {}
+    StepNode(const QDomElement& element, int version, QZStData* parent, QZStData* after)
+        : PluginData(element.firstChildElement(), version, parent, after)
+    {
+        versionRead = version;
+        initChildren(element.firstChildElement(QStringLiteral("children")), version, {QStringLiteral("StepNode")});
+    }
+
+    void write(QTextStream& stream, int indent) override
+    {
+        indentXML(stream, indent);
+        stream << "<" << tag() << ">\n";
+        QZStData::write(stream, indent + 1);
+        if (firstChild()) {
+            indentXML(stream, indent + 1);
+            stream << "<children>\n";
+            for (QZStData* c = firstChild(); c; c = c->nextSibling())
+                c->write(stream, indent + 2);
+            indentXML(stream, indent + 1);
+            stream << "</children>\n";
+        }
+        indentXML(stream, indent);
+        stream << "</" << tag() << ">\n";
+    }
+
+    QString tag() const { return property("elementName").toString(); }
+};
+
+class MarkTag : public PluginData
+{
+    Q_OBJECT
+public:
+    MarkTag(const QDomElement& element, int version, QZStData* parent, QZStData* after)
+        : PluginData(element.firstChildElement(), version, parent, after)
+    {
+        versionRead = version;
+    }
+};
+
+#endif
