@@ -1,0 +1,118 @@
+// Arbitrary XML to the object factory and to the <data> reader, with a node and a tag plug-in
+// linked in statically so that nested elements become objects. Whatever the input, writing the
+// tree read and reading that text again must be stable: the second and third writing agree.
+
+#define QT_STATICPLUGIN
+
+#include "qzstdata.h"
+#include "qzstdatafactory.h"
+#include "qzstnodetestinterface.h"
+#include "qzsttaginterface.h"
+
+#include <QCoreApplication>
+#include <QDomDocument>
+#include <QObject>
+#include <QTextStream>
+#include <QtPlugin>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+class FuzzData : public QZStData
+{
+    Q_OBJECT
+public:
+    FuzzData(const QString& name) : QZStData(name, QPixmap(), nullptr, nullptr) {}
+    FuzzData(const QDomElement& e, int version, QZStData* parent, QZStData* after)
+        : QZStData(e.firstChildElement(), version, parent, after)
+    {
+        initChildren(e.firstChildElement(QStringLiteral("children")), version, {QStringLiteral("FuzzData")});
+    }
+    QMenu* popupMenu(QWidget*) override { return nullptr; }
+    QMenu* addChildPopupMenu(QWidget*) override { return nullptr; }
+    QMenu* addNextPopupMenu(QWidget*) override { return nullptr; }
+    QMenu* viewPopupMenu(QWidget*) override { return nullptr; }
+    void localActionMenuItems(QMenu*) override {}
+    QStringList vcsItems() override { return {}; }
+    void doubleClickAction() override {}
+
+    void write(QTextStream& stream, int indent) override
+    {
+        indentXML(stream, indent);
+        stream << "<step>\n";
+        QZStData::write(stream, indent + 1);
+        indentXML(stream, indent + 1);
+        stream << "<children>\n";
+        for (QZStData* c = firstChild(); c; c = c->nextSibling())
+            c->write(stream, indent + 2);
+        indentXML(stream, indent + 1);
+        stream << "</children>\n";
+        indentXML(stream, indent);
+        stream << "</step>\n";
+    }
+};
+
+class FuzzPlugin : public QObject, public QZStNodeTestInterface, public QZStTagInterface
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "{af18fd27-53f2-47d4-88e7-227ebee7db60}")
+    Q_INTERFACES(QZStNodeTestInterface QZStTagInterface)
+public:
+    QStringList featureList() const override { return {QStringLiteral("node:step"), QStringLiteral("tag:mark")}; }
+    QString name(const QString& feature) override { return feature; }
+    QZStData* nodeTest(const QString&, const QString&, QZStData*, QZStData*) override { return nullptr; }
+    QZStData* nodeTest(const QString&, const QDomElement& e, int version, QZStData* parent, QZStData* after) override
+    {
+        return new FuzzData(e, version, parent, after);
+    }
+    QZStData* nodeTag(const QString&, const QDomElement& e, int version, QZStData* parent, QZStData* after) override
+    {
+        return new FuzzData(e, version, parent, after); // refused where only steps may stand
+    }
+};
+
+Q_IMPORT_PLUGIN(FuzzPlugin)
+
+namespace {
+
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+QString readAndWrite(const QString& text)
+{
+    QDomDocument doc;
+    if (!doc.setContent(text))
+        return QString();
+    FuzzData root(QStringLiteral("root"));
+    root.initChildren(doc.documentElement(), 1, {QStringLiteral("FuzzData")});
+    std::unique_ptr<QZStData> made(QZStDataFactory::create(doc.documentElement(), 1, nullptr, nullptr));
+    // The element read as a bare <data> as well.
+    FuzzData plain(doc.documentElement(), 1, nullptr, nullptr);
+    (void)plain.toString();
+    return made ? made->toString() : root.toString();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    static QCoreApplication app(*argc, *argv);
+    qInstallMessageHandler(quiet);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString input = QString::fromUtf8(reinterpret_cast<const char*>(data), int(size));
+    QZStData::_lastErrorString.clear();
+    const QString first = readAndWrite(input);
+    if (first.isEmpty())
+        return 0;
+    const QString second = readAndWrite(first);
+    const QString third = readAndWrite(second);
+    if (second != third)
+        std::abort();
+    return 0;
+}
+
+#include "fuzz_qzstdatafactory.moc"

@@ -1,0 +1,125 @@
+// The test host itself: its widgets are real, its answers follow the per-test fields, and the
+// calls are recorded in order with their arguments.
+
+#include "qunknowninterface.h"
+#include "qzstoutputwidget.h"
+#include "qzstpluginids.h"
+#include "teststudio.h"
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QTabWidget>
+#include <QtTest>
+
+class TestTestStudio : public QObject
+{
+    Q_OBJECT
+private slots:
+    void widgetsAndTabs();
+    void answersAndRecord();
+    void progressAndTraceChannels();
+};
+
+void TestTestStudio::widgetsAndTabs()
+{
+    TestStudio host;
+    QVERIFY(host.mainWindow());
+    QCOMPARE(host.workspace()->window(), static_cast<QWidget*>(host.mainWindow()));
+    QCOMPARE(host.outputConsole()->window(), static_cast<QWidget*>(host.mainWindow()));
+    QVERIFY(host.outputConsole() != host.secondConsole());
+
+    host.outputConsole()->log(QStringLiteral("one\n"));
+    host.outputConsole()->error(QStringLiteral("two\n"));
+    QCOMPARE(host.consoleText(), QStringLiteral("one\ntwo"));
+    QCOMPARE(host.outputConsole()->errorCount(), 1);
+
+    auto* page = new QWidget;
+    host.addMessageTab(page, QStringLiteral("Properties"), 2);
+    QCOMPARE(host.messageTabs()->indexOf(page), 2);
+    QCOMPARE(host.messageTabs()->tabText(2), QStringLiteral("Properties"));
+    host.raiseWidget(host.secondConsole());
+    QCOMPARE(host.messageTabs()->currentWidget(), static_cast<QWidget*>(host.secondConsole()));
+    host.raiseWidget(host.outputConsole());
+    QCOMPARE(host.messageTabs()->currentWidget(), static_cast<QWidget*>(host.outputConsole()));
+
+    host.setWorkspaceUpdates(false);
+    QVERIFY(!host.workspaceWidget()->updatesEnabled());
+    host.setWorkspaceUpdates(true);
+    QVERIFY(host.workspaceWidget()->updatesEnabled());
+
+    host.logMonitor()->log(QStringLiteral("loading\n"));
+    host.logMonitor()->error(QStringLiteral("bad line\n"));
+    QCOMPARE(host.monitorLog(), QStringLiteral("loading\n"));
+    QCOMPARE(host.monitorErrors(), QStringLiteral("bad line\n"));
+    QCOMPARE(host.logMonitor()->errorCount(), 1);
+}
+
+void TestTestStudio::answersAndRecord()
+{
+    TestStudio host;
+    QVERIFY(QFileInfo(host.scriptsDir() + "/Step.pl").isFile());
+    QCOMPARE(host.rootDir(), host.installDir());
+    QCOMPARE(host.targetDir(), host.installDir() + "/targets");
+    QCOMPARE(host.binaryDir(), host.installDir() + "/bin");
+    QCOMPARE(host.perlCommand(), QStringList{"/usr/bin/perl"});
+    host.csvSeparatorText = QStringLiteral("\t");
+    QCOMPARE(host.csvSeparator(), QStringLiteral("\t"));
+    QCOMPARE(host.csvDecimalSeparator(), QStringLiteral("."));
+    QCOMPARE(host.csvThousandSeparator(), QStringLiteral(","));
+
+    QUnknownInterface viewer;
+    host.setReportViewers({"Coverage"});
+    host.setFeatureInterface(QUuid(QZST_REPORTVIEWER_IID), QStringLiteral("Coverage"), &viewer);
+    QUnknownInterface* out = nullptr;
+    host.queryFeatureInterface(QStringLiteral("Coverage"), QUuid(QZST_REPORTVIEWER_IID), &out);
+    QCOMPARE(out, &viewer);
+    QCOMPARE(viewer.refCount(), 1ul);
+    host.queryFeatureInterface(QStringLiteral("Trace"), QUuid(QZST_REPORTVIEWER_IID), &out);
+    QCOMPARE(out, nullptr);
+    QCOMPARE(host.featureList(QUuid(QZST_REPORTVIEWER_IID)), QStringList{"Coverage"});
+    QVERIFY(host.featureList(QUuid(QZST_NODETEST_IID)).isEmpty());
+
+    QVERIFY(!host.pixmap(QStringLiteral("new_xpm")).isNull());
+    QVERIFY(host.pixmap(QStringLiteral("no_such_xpm")).isNull());
+    host.openUrl(QStringLiteral("a.c:12"), 0, 1);
+    QCOMPARE(host.lastArguments("openUrl"), (QStringList{"a.c:12", "0", "1"}));
+    QCOMPARE(host.callCount("queryFeatureInterface"), 2);
+
+    QVERIFY(!host.sourceControlMenu(nullptr, QStringLiteral("a.c")));
+    host.sourceControl = QStringLiteral("svn");
+    std::unique_ptr<QMenu> menu(host.sourceControlMenu(nullptr, QStringLiteral("a.c")));
+    QVERIFY(menu);
+    QCOMPARE(menu->title(), QStringLiteral("svn"));
+    QCOMPARE(host.sourceControlName(), QStringLiteral("svn"));
+    QCOMPARE(host.callNames().last(), QStringLiteral("sourceControlName"));
+}
+
+void TestTestStudio::progressAndTraceChannels()
+{
+    TestStudio host;
+    QVERIFY(!host.progressRunning());
+    host.abortRequested = true;
+    QVERIFY(!host.progressAborted()); // nothing runs
+    host.startProgress(10, QStringLiteral("Tagging"), QStringLiteral("Abort"), this, true);
+    host.setProgress(4);
+    QVERIFY(host.progressRunning());
+    QVERIFY(host.progressAborted());
+    QCOMPARE(host.progressValue(), 4);
+    QCOMPARE(host.progressSteps(), 10);
+    host.endProgress();
+    QVERIFY(!host.progressRunning());
+
+    int a = 0, b = 0;
+    QVERIFY(host.openTraceChannel(a));
+    QVERIFY(host.openTraceChannel(b));
+    QVERIFY(a != b);
+    QVERIFY(host.connectTraceChannel(a, this, SLOT(deleteLater())));
+    QVERIFY(!host.connectTraceChannel(b + 100, this, SLOT(deleteLater())));
+    QCOMPARE(host.traceReceivers(a).size(), 1);
+    host.closeTraceChannel(a);
+    QVERIFY(!host.isTraceChannelOpen(a));
+    QVERIFY(!host.connectTraceChannel(a, this, SLOT(deleteLater())));
+}
+
+QTEST_MAIN(TestTestStudio)
+#include "tst_teststudio.moc"
