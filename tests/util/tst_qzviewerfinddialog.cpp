@@ -196,6 +196,7 @@ void TestQZViewerFindDialog::hostIcon()
     }
     QZStData::initialize(&host, nullptr);
     QCOMPARE(QZStData::studioIFace(), &host);
+    host.calls.clear(); // start-up asks the host for its own things
     QZViewerFindDialog d;
     QCOMPARE(host.calls, QStringList{"windowIcon"});
     QVERIFY(!d.windowIcon().isNull());
