@@ -205,8 +205,8 @@ sub load_environment {
 # A variable of package main by name: "NAME" or "$NAME" is the scalar, "@NAME" the array (as an
 # array reference). Undefined when the environment did not set it.
 sub variable {
-    my ($spec) = @_;
-    return $spec =~ /^\@(.*)\z/s ? array_var($1) : scalar_var(_bare($spec));
+    my ($item) = @_;
+    return $item =~ /^\@(.*)\z/s ? array_var($1) : scalar_var(_bare($item));
 }
 
 sub scalar_var {
@@ -230,8 +230,8 @@ sub _glob {
 }
 
 sub _bare {
-    my ($spec) = @_;
-    (my $bare = $spec) =~ s/^[\$\@]//;
+    my ($item) = @_;
+    (my $bare = $item) =~ s/^[\$\@]//;
     return $bare;
 }
 
@@ -335,11 +335,11 @@ sub _list {
 }
 
 sub _bulk {
-    my ($spec) = @_;
-    return unless ref $spec eq 'HASH';
-    my $lines = int($spec->{lines} || 0);
-    my $width = int(defined $spec->{width} ? $spec->{width} : 72);
-    my $fh = ($spec->{stream} || 'stdout') eq 'stderr' ? \*STDERR : \*STDOUT;
+    my ($item) = @_;
+    return unless ref $item eq 'HASH';
+    my $lines = int($item->{lines} || 0);
+    my $width = int(defined $item->{width} ? $item->{width} : 72);
+    my $fh = ($item->{stream} || 'stdout') eq 'stderr' ? \*STDERR : \*STDOUT;
     my $filler = $width > 9 ? 'x' x ($width - 9) : '';
     my $old = $fh->autoflush(0);
     for my $i (1 .. $lines) {
@@ -403,15 +403,15 @@ sub _command {
 }
 
 sub _compile {
-    my ($spec, $compiled) = @_;
-    $spec = { sources => $spec } unless ref $spec eq 'HASH';
-    my $cc = $spec->{cc} || 'cc';
-    my $outdir = defined $spec->{outdir} ? $spec->{outdir} : 'out';
+    my ($item, $compiled) = @_;
+    $item = { sources => $item } unless ref $item eq 'HASH';
+    my $cc = $item->{cc} || 'cc';
+    my $outdir = defined $item->{outdir} ? $item->{outdir} : 'out';
     my @flags = (_words(scalar_var('CPPFLAGS')), _words(scalar_var('CFLAGS')));
     push @flags, map { "-I$_" } grep { length } @{ array_var('INCLUDE_DIR_LIST') || [] };
-    push @flags, @{ _list($spec->{flags}) };
+    push @flags, @{ _list($item->{flags}) };
     File::Path::make_path($outdir) unless -d $outdir;
-    for my $source (@{ _list($spec->{sources}) }) {
+    for my $source (@{ _list($item->{sources}) }) {
         my $base = File::Basename::basename($source);
         $base =~ s/\.[^.]*\z//;
         my $object = "$outdir/$base.o";
@@ -423,28 +423,28 @@ sub _compile {
 }
 
 sub _link {
-    my ($spec, $name, $compiled) = @_;
-    $spec = { output => $spec } unless ref $spec eq 'HASH';
-    my $cc = $spec->{cc} || 'cc';
-    my $output = $spec->{output};
+    my ($item, $name, $compiled) = @_;
+    $item = { output => $item } unless ref $item eq 'HASH';
+    my $cc = $item->{cc} || 'cc';
+    my $output = $item->{output};
     $output = 'out/' . safe_file_name($name) unless defined $output && length $output && $output ne '1';
-    my @objects = defined $spec->{objects} ? @{ _list($spec->{objects}) }
+    my @objects = defined $item->{objects} ? @{ _list($item->{objects}) }
                                            : (@{ array_var('OBJECTS') || [] }, @$compiled);
     my %seen;
     @objects = grep { !$seen{$_}++ } @objects;
     my $dir = File::Basename::dirname($output);
     File::Path::make_path($dir) unless -d $dir;
-    my @flags = (@{ _list($spec->{flags}) }, _words(scalar_var('LDFLAGS')));
+    my @flags = (@{ _list($item->{flags}) }, _words(scalar_var('LDFLAGS')));
     my $status = _command($cc, @objects, '-o', $output, @flags);
     return ($status, $output);
 }
 
 sub _run_program {
-    my ($spec) = @_;
-    $spec = { program => $spec } unless ref $spec eq 'HASH';
-    my $program = $spec->{program};
+    my ($item) = @_;
+    $item = { program => $item } unless ref $item eq 'HASH';
+    my $program = $item->{program};
     $program = "./$program" unless $program =~ m{/};
-    return _command($program, @{ _list($spec->{args}) });
+    return _command($program, @{ _list($item->{args}) });
 }
 
 package main;
