@@ -172,6 +172,15 @@ QString TestStudio::monitorErrors() const
     return _monitorErrors;
 }
 
+void TestStudio::clearMonitor()
+{
+    _monitorOut->flush();
+    _monitorErr->flush();
+    _monitorLog.clear();
+    _monitorErrors.clear();
+    _monitor->resetError();
+}
+
 // --- StudioInterface, in its order ---
 
 void TestStudio::queryFeatureInterface(const QString& feature, const QUuid& iid, QUnknownInterface** out)

@@ -84,6 +84,8 @@ public:
     QZILogMonitor* monitor() const;
     QString monitorLog() const;
     QString monitorErrors() const;
+    // Empties both texts of the monitor and resets its error count.
+    void clearMonitor();
 
     const QList<PreferenceItem*>& preferenceItems() const { return _preferenceItems; }
     const QList<QZStViewerWindow*>& windows() const { return _windows; }

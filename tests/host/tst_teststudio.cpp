@@ -52,6 +52,14 @@ void TestTestStudio::widgetsAndTabs()
     QCOMPARE(host.monitorLog(), QStringLiteral("loading\n"));
     QCOMPARE(host.monitorErrors(), QStringLiteral("bad line\n"));
     QCOMPARE(host.logMonitor()->errorCount(), 1);
+    // Cleared, the monitor starts afresh and keeps recording.
+    host.clearMonitor();
+    QCOMPARE(host.monitorLog(), QString());
+    QCOMPARE(host.monitorErrors(), QString());
+    QCOMPARE(host.logMonitor()->errorCount(), 0);
+    host.logMonitor()->error(QStringLiteral("next\n"));
+    QCOMPARE(host.monitorErrors(), QStringLiteral("next\n"));
+    QCOMPARE(host.logMonitor()->errorCount(), 1);
 }
 
 void TestTestStudio::answersAndRecord()

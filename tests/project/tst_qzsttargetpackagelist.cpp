@@ -8,7 +8,7 @@
 #include "qzsttargetpackage.h"
 #include "qzsttargetpackagelist.h"
 #include "stdcapture.h"
-#include "teststudiostub.h"
+#include "teststudio.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,25 +32,6 @@ bool writeFile(const QString& path, const QByteArray& content)
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(content) == content.size();
 }
-
-class Monitor : public QZILogMonitor
-{
-public:
-    void log(const QString& text) override { logs << text; }
-    void error(const QString& text) override { errors << text; }
-    int errorCount() const override { return int(errors.size()); }
-    void resetError() override { errors.clear(); }
-
-    QStringList logs;
-    QStringList errors;
-};
-
-class Host : public TestStudioStub
-{
-public:
-    QString targetDir() override { return targets; }
-    QString targets;
-};
 
 QStringList ids(const QZStTargetPackageList& list)
 {
@@ -97,8 +78,7 @@ private slots:
     void userCopyComesFirstAndSearch();
 
 private:
-    Host _host;
-    Monitor _monitor;
+    TestStudio _host;
     std::unique_ptr<QTemporaryDir> _tmp;
     std::unique_ptr<EnvGuard> _home;
     std::unique_ptr<EnvGuard> _gravik;
@@ -106,7 +86,6 @@ private:
 
 void TestQZStTargetPackageList::initTestCase()
 {
-    _host.monitor = &_monitor;
     _gravik = std::make_unique<EnvGuard>("GRAVIKDIR", QFile::encodeName(GRAVIK_INSTALLATION_DIR));
     QZStData::initialize(&_host, nullptr);
 }
@@ -117,9 +96,9 @@ void TestQZStTargetPackageList::init()
     QVERIFY(_tmp->isValid());
     _home = std::make_unique<EnvGuard>("HOME", QFile::encodeName(_tmp->filePath("home")));
     // Scans report to the host of the last initialize.
-    _host.targets = fixtureTargets();
+    _host.targetDirectory = fixtureTargets();
     QVERIFY(QZStTargetPackage::initialize(&_host, nullptr));
-    _monitor.errors.clear();
+    _host.clearMonitor();
 }
 
 void TestQZStTargetPackageList::cleanup()
@@ -153,7 +132,7 @@ void TestQZStTargetPackageList::scanOrderAndLookup()
     QCOMPARE(list.targetPackage("hostc"), nullptr);
     QCOMPARE(list.targetPackage("Host C (gcc)"), nullptr); // the name is no identifier
     QCOMPARE(list.targetPackage(QString()), nullptr);
-    QCOMPARE(_monitor.errors, QStringList());
+    QCOMPARE(_host.monitorErrors(), QString());
 }
 
 void TestQZStTargetPackageList::sameDirectoryTwice()
@@ -171,7 +150,7 @@ void TestQZStTargetPackageList::severalDescriptionsInOnePackage()
     QVERIFY(writeFile(targets + "/Multi/a.ini", "NAME = \"Multi C++\"\nLANGUAGE = \"CPP\"\n"));
     QVERIFY(writeFile(targets + "/Multi/B.ini", "NAME = \"Multi C\"\nLANGUAGE = \"C\"\n"));
     QVERIFY(writeFile(targets + "/Other/tp.ini", "NAME = \"Other\"\nLANGUAGE = \"CPP\"\n"));
-    _host.targets = targets;
+    _host.targetDirectory = targets;
     QVERIFY(QZStTargetPackage::initialize(&_host, nullptr));
 
     const QZStTargetPackageList* list = QZStTargetPackageList::installTargetPackages();
@@ -236,7 +215,8 @@ void TestQZStTargetPackageList::brokenDirectory()
 
     // The bad directory is reported once, and the scan goes on with the next one.
     QCOMPARE(ids(*list), (QStringList{"HostC/tp.ini", "HostRestricted/tp.ini"}));
-    QCOMPARE(_monitor.errors, message.isEmpty() ? QStringList() : QStringList{message.arg(bad)});
+    QCOMPARE(_host.monitorErrors(), message.isEmpty() ? QString() : message.arg(bad));
+    QCOMPARE(_host.monitor()->errorCount(), message.isEmpty() ? 0 : 1);
     if (!warning.isEmpty()) {
         const QString expected = warning.contains("%1") ? warning.arg(bad) : warning;
         QVERIFY2(warnings.contains(expected), qPrintable(warnings.join(" | ")));
@@ -270,17 +250,17 @@ void TestQZStTargetPackageList::skippedEntriesAndSyntaxErrors()
 
     QCOMPARE(ids(*list), QStringList{"Broken/b.ini"});
     QCOMPARE(list->at(0)->name, QStringLiteral("Good"));
-    QCOMPARE(_monitor.errors.size(), 1);
+    QCOMPARE(_host.monitor()->errorCount(), 1);
     QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(dir + "/Broken/a.ini") + ":\\d+:\\d+: .+\n$")
-                 .match(_monitor.errors.first())
+                 .match(_host.monitorErrors())
                  .hasMatch(),
-             qPrintable(_monitor.errors.first()));
+             qPrintable(_host.monitorErrors()));
     QCOMPARE(stderrText, QByteArray());
     QCOMPARE(_handled, QStringList{"after"});
 
     // Without a host the messages go nowhere, not to standard error either.
     QZStTargetPackage::terminate(&_host, nullptr);
-    _monitor.errors.clear();
+    _host.clearMonitor();
     {
         WarningCapture quiet;
         StdCapture err(2);
@@ -289,12 +269,12 @@ void TestQZStTargetPackageList::skippedEntriesAndSyntaxErrors()
         stderrText = err.text();
     }
     QCOMPARE(stderrText, QByteArray());
-    QCOMPARE(_monitor.errors, QStringList());
+    QCOMPARE(_host.monitorErrors(), QString());
 }
 
 void TestQZStTargetPackageList::initializeReplacesAndTerminate()
 {
-    _host.targets = installedTargets();
+    _host.targetDirectory = installedTargets();
     QVERIFY(QZStTargetPackage::initialize(&_host, nullptr));
     QVERIFY(QZStTargetPackageList::installTargetPackages());
     QCOMPARE(ids(*QZStTargetPackageList::installTargetPackages()), withIni(kInstalled));
@@ -302,7 +282,7 @@ void TestQZStTargetPackageList::initializeReplacesAndTerminate()
     // A second initialize replaces the list; nothing accumulates.
     QVERIFY(QZStTargetPackage::initialize(&_host, nullptr));
     QCOMPARE(ids(*QZStTargetPackageList::installTargetPackages()), withIni(kInstalled));
-    QCOMPARE(_monitor.errors, QStringList());
+    QCOMPARE(_host.monitorErrors(), QString());
 
     QZStTargetPackage::terminate(&_host, nullptr);
     QCOMPARE(QZStTargetPackageList::installTargetPackages(), nullptr);
@@ -328,9 +308,9 @@ void TestQZStTargetPackageList::initializeWithoutPackages()
     QFETCH(QString, targets);
     QFETCH(bool, withHost);
     QFETCH(QStringList, errors);
-    _host.targets = _tmp->filePath(targets);
+    _host.targetDirectory = _tmp->filePath(targets);
     if (targets == "empty")
-        QVERIFY(QDir().mkpath(_host.targets));
+        QVERIFY(QDir().mkpath(_host.targetDirectory));
 
     WarningCapture quiet;
     QCOMPARE(QZStTargetPackage::initialize(withHost ? &_host : nullptr, nullptr), false);
@@ -339,8 +319,9 @@ void TestQZStTargetPackageList::initializeWithoutPackages()
     QVERIFY(QZStTargetPackageList::installTargetPackages()->isEmpty());
     QStringList expected;
     for (const QString& e : errors)
-        expected << (e.contains("%1") ? e.arg(_host.targets) : e);
-    QCOMPARE(_monitor.errors, expected);
+        expected << (e.contains("%1") ? e.arg(_host.targetDirectory) : e);
+    QCOMPARE(_host.monitorErrors(), expected.join(QString()));
+    QCOMPARE(_host.monitor()->errorCount(), int(expected.size()));
 }
 
 void TestQZStTargetPackageList::userCopyComesFirstAndSearch()
@@ -350,7 +331,7 @@ void TestQZStTargetPackageList::userCopyComesFirstAndSearch()
     const QString user = _tmp->filePath("home/.GravikSuite/1.0.0.0/targets");
     QVERIFY(writeFile(user + "/Mine/tp.ini", "NAME = \"Mine\"\n"));
     QVERIFY(writeFile(user + "/notes.txt", "x"));
-    _host.targets = fixtureTargets();
+    _host.targetDirectory = fixtureTargets();
     QVERIFY(QZStTargetPackage::initialize(&_host, nullptr));
     QCOMPARE(ids(*QZStTargetPackageList::installTargetPackages()),
              (QStringList{"Mine/tp.ini", "HostC/tp.ini", "HostRestricted/tp.ini"}));

@@ -6,7 +6,7 @@
 #include "qzfiltersmgr.h"
 #include "qzfiltersmgreditor.h"
 #include "qzstdata.h"
-#include "teststudiostub.h"
+#include "teststudio.h"
 #include "testfilters.h"
 
 #include <QCheckBox>
@@ -142,8 +142,7 @@ private:
     QString lastNewId() const;
 
     QTemporaryDir dir;
-    std::unique_ptr<TestStudioStub> host;
-    std::unique_ptr<QMainWindow> window;
+    std::unique_ptr<TestStudio> host;
     std::unique_ptr<QZFiltersMgr> mgr;
     QZFiltersMgrEditor* dlg = nullptr;
     QList<QPointer<QZFilter>> filters;
@@ -151,12 +150,10 @@ private:
 
 void TestQZFiltersMgrEditor::init()
 {
-    host.reset(new TestStudioStub());
+    host.reset(new TestStudio());
     QPixmap icon(16, 16);
     icon.fill(Qt::red);
-    host->icon = icon;
-    window.reset(new QMainWindow());
-    host->window = window.get();
+    host->windowIconPixmap = icon;
     QZStData::initialize(host.get(), nullptr);
 
     auto* m = new TestFiltersMgr();
@@ -193,7 +190,6 @@ void TestQZFiltersMgrEditor::cleanup()
                 return f.isNull();
             }));
     QZStData::initialize(nullptr, nullptr);
-    window.reset();
     host.reset();
 }
 
@@ -248,12 +244,14 @@ void TestQZFiltersMgrEditor::construction()
 
 void TestQZFiltersMgrEditor::helpAsksHost()
 {
-    host->calls.clear();
+    host->clearCalls();
     click(dlg->helpButton);
-    QCOMPARE(host->calls, QStringList{QStringLiteral("openUrl|help://#util_filtercenter_dialog|3|1")});
+    QCOMPARE(host->callNames(), QStringList{QStringLiteral("openUrl")});
+    QCOMPARE(host->lastArguments(QStringLiteral("openUrl")),
+             (QStringList{QStringLiteral("help://#util_filtercenter_dialog"), QStringLiteral("3"), QStringLiteral("1")}));
     QZStData::initialize(nullptr, nullptr);
     click(dlg->helpButton);
-    QCOMPARE(host->calls.size(), 1);
+    QCOMPARE(host->calls().size(), 1);
 }
 
 void TestQZFiltersMgrEditor::selectionEnablesButtons_data()
@@ -592,7 +590,7 @@ void TestQZFiltersMgrEditor::exportFilters()
     QCOMPARE(readAll(path), QZFiltersMgr::filterDocument({filters.at(0), filters.at(2)}).toString().toLocal8Bit());
     QVERIFY(!filters.at(0)->modified && filters.at(1)->modified && !filters.at(2)->modified);
     QVERIFY(dlg->modified);  // not every filter was exported
-    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("2 filter(s) saved."));
+    QCOMPARE(host->window()->statusBar()->currentMessage(), QStringLiteral("2 filter(s) saved."));
 
     // A file read back gives the same filters.
     TestFiltersMgr back;
@@ -660,7 +658,7 @@ void TestQZFiltersMgrEditor::exportFailureKeepsModified()
     QCOMPARE(answers.seen.value(2), QStringLiteral("Export Filters|Cannot write file \"%1\".").arg(path));
     QVERIFY(std::all_of(mgr->filters.begin(), mgr->filters.end(), [](QZFilter* f) { return f->modified; }));
     QVERIFY(dlg->modified);
-    QVERIFY(window->statusBar()->currentMessage().isEmpty());
+    QVERIFY(host->window()->statusBar()->currentMessage().isEmpty());
 }
 
 void TestQZFiltersMgrEditor::exportBaseFilters()

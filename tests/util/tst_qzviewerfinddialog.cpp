@@ -2,7 +2,7 @@
 
 #include "qzstdata.h"
 #include "qzviewerfinddialog.h"
-#include "teststudiostub.h"
+#include "teststudio.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -187,18 +187,18 @@ void TestQZViewerFindDialog::hostIcon()
 {
     QPixmap pm(16, 16);
     pm.fill(Qt::red);
-    TestStudioStub host;
-    host.icon = pm;
+    TestStudio host;
+    host.windowIconPixmap = pm;
     {
         QZViewerFindDialog d;
-        QVERIFY(!host.calls.contains(QStringLiteral("windowIcon")));
+        QCOMPARE(host.callCount(QStringLiteral("windowIcon")), 0);
         QVERIFY(d.windowIcon().isNull());
     }
     QZStData::initialize(&host, nullptr);
     QCOMPARE(QZStData::studioIFace(), &host);
-    host.calls.clear(); // start-up asks the host for its own things
+    host.clearCalls(); // start-up asks the host for its own things
     QZViewerFindDialog d;
-    QCOMPARE(host.calls, QStringList{"windowIcon"});
+    QCOMPARE(host.callNames(), QStringList{"windowIcon"});
     QVERIFY(!d.windowIcon().isNull());
     QCOMPARE(d.windowIcon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
     QZStData::initialize(nullptr, nullptr);
