@@ -2,6 +2,8 @@
 
 #include "qzpropertyattrlineedit.h"
 #include "qzres.h"
+#include "qzfileutil.h"
+#include "qzprocess.h"
 #include "qzstdatafactory.h"
 #include "qzstpluginids.h"
 #include "qzstproject.h"
@@ -12,12 +14,17 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDomElement>
+#include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
 #include <QHash>
 #include <QTextStream>
 #include <QUuid>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -938,11 +945,21 @@ void QZStData::setName(const QString& name)
 
 void QZStData::charReceived(const QString& text)
 {
+    if (rootProject() && QZStProject::modeBatch()) {
+        const QByteArray bytes = text.toLocal8Bit();
+        fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+        return;
+    }
     displayMessage(_console, text, NormalText);
 }
 
 void QZStData::charErrorReceived(const QString& text)
 {
+    if (rootProject() && QZStProject::modeBatch()) {
+        const QByteArray bytes = text.toLocal8Bit();
+        fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+        return;
+    }
     displayMessage(_console, text, ErrorText);
 }
 
@@ -969,7 +986,18 @@ void QZStData::propertyModified(QZProperty* property)
         emit renamed(property->value().toString());
 }
 
-void QZStData::stop() {}
+void QZStData::stop()
+{
+    if (_executionResult == 3 || _executionResult == 4) {
+        if (_process)
+            launchStopProcess(_process->pid());
+        return;
+    }
+    const QList<QZStData*> all = childrenOfClass("QZStData", true);
+    for (QZStData* d : all)
+        if ((d->_executionResult == 3 || d->_executionResult == 4) && d->_process)
+            d->launchStopProcess(d->_process->pid());
+}
 
 void QZStData::addEvent() {}
 void QZStData::removeEvent() {}
@@ -990,15 +1018,188 @@ void QZStData::childRemoveEvent(QZStData* removed)
 
 bool QZStData::createEnvironmentFile(QTextStream& stream)
 {
-    Q_UNUSED(stream);
+    const QString fileName = environmentFileName();
+    // The running script still reads the file of this name.
+    if (_process) {
+        displayMessage(SecondConsole, tr("Unable to open the file: %1").arg(fileName) + QLatin1Char('\n'), NormalText);
+        return false;
+    }
+    if (!stream.device())
+        stream.setDevice(new QFile(fileName));
+    stream.setEncoding(QStringConverter::System);
+    if (stream.device()->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return true;
+    displayMessage(SecondConsole, tr("Unable to open the file: %1").arg(fileName) + QLatin1Char('\n'), NormalText);
+    QIODevice* device = stream.device();
+    stream.setDevice(nullptr);
+    delete device;
     return false;
 }
 
 void QZStData::launchStopProcess(int pid) { Q_UNUSED(pid); }
-void QZStData::executeAfterStopProcess() {}
+
+void QZStData::executeAfterStopProcess()
+{
+    if (_executionResult == 3 || _executionResult == 4) {
+        if (_process) {
+            _process->kill();
+            _executionResult = 2;
+        }
+        return;
+    }
+    const QList<QZStData*> all = childrenOfClass("QZStData", true);
+    for (QZStData* d : all) {
+        if ((d->_executionResult == 3 || d->_executionResult == 4) && d->_process) {
+            d->_process->kill();
+            d->_executionResult = 2;
+        }
+    }
+}
 
 void QZStData::processTerminated(bool normalExit, int status)
 {
-    Q_UNUSED(normalExit);
-    Q_UNUSED(status);
+    qWarning("QZStData::(%d,%d) process = %p", int(normalExit), status, static_cast<void*>(_process));
+    QFile::remove(environmentFileName());
+    if (_executionResult != 2)
+        _executionResult = normalExit && status == 0 ? 0 : 1;
+    if (_process) {
+        _process->deleteLater();
+        _process = nullptr;
+    }
+    emit perlScriptTerminated();
+}
+
+namespace {
+
+// Ends the stream's hold on the environment file: the file is closed and released.
+void releaseEnvironment(QTextStream* environment)
+{
+    if (!environment)
+        return;
+    environment->flush();
+    if (QIODevice* device = environment->device()) {
+        device->close();
+        environment->setDevice(nullptr);
+        delete device;
+    }
+}
+
+} // namespace
+
+bool QZStData::isPlainScriptName(const QString& script)
+{
+    if (script.isEmpty() || script == QLatin1String(".") || script == QLatin1String(".."))
+        return false;
+    return !script.contains(QLatin1Char('/')) && !script.contains(QLatin1Char('\\'))
+        && !QFileInfo(script).isAbsolute();
+}
+
+void QZStData::executePerlScript(const QString& script, const QString& workingDir, QTextStream* environment,
+                                 bool async, Console console, QStringList* processEnvironment,
+                                 bool scriptFromProjectFile)
+{
+    if (_process) {
+        // Refused: the caller's file must not stay open.
+        releaseEnvironment(environment);
+        return;
+    }
+    if (script.isEmpty()) {
+        _executionResult = 5;
+        return;
+    }
+    if (scriptFromProjectFile && !isPlainScriptName(script)) {
+        releaseEnvironment(environment);
+        if (environment)
+            QFile::remove(environmentFileName());
+        displayMessage(console, tr("%1: the script %2 is not a script of the installation\n").arg(name(), script),
+                       NormalText);
+        _executionResult = 1;
+        emit perlScriptTerminated();
+        return;
+    }
+
+    QStringList commandLine = perlCommand();
+    if (QFileInfo(script).isRelative())
+        commandLine << scriptsDir() + QDir::separator() + script;
+    else
+        commandLine << script;
+    if (environment)
+        commandLine << environmentFileName();
+    commandLine << name();
+
+    if (environment) {
+        *environment << "\n1;\n";
+        releaseEnvironment(environment);
+    }
+
+    _process = new QZProcess(this);
+    _console = console;
+    connect(_process, &QZProcess::stdoutReceived, this, &QZStData::charReceived);
+    connect(_process, &QZProcess::stderrReceived, this, &QZStData::charErrorReceived);
+    if (async)
+        connect(_process, &QZProcess::exited, this, &QZStData::processTerminated);
+
+    _executionResult = 3;
+    emit perlScriptStarted();
+
+    bool normalExit = false;
+    int exitStatus = 0;
+    QPointer<QZProcess> process = _process;
+    const bool started = !commandLine.first().isEmpty()
+        && _process->start(commandLine, QDir(workingDir), normalExit, exitStatus, processEnvironment, async);
+    if (started) {
+        if (!async && process == _process)
+            processTerminated(normalExit, exitStatus);
+        return;
+    }
+    displayMessage(console, tr("%1: unable to start the command\n").arg(commandLine.first()), NormalText);
+    _executionResult = 1;
+    delete _process;
+    _process = nullptr;
+    if (environment)
+        QFile::remove(environmentFileName());
+    emit perlScriptTerminated();
+}
+
+QString QZStData::determineRelativePathFile(const QString& path)
+{
+    if (!project())
+        return path;
+    const QString p = QDir::toNativeSeparators(QDir::cleanPath(path));
+    if (QFileInfo(p).isRelative()) {
+        if (p.startsWith(QLatin1String("..")))
+            return p;
+        return QLatin1Char('.') + QDir::separator() + p;
+    }
+    return QZFileUtil::absPathToRelative(directory(), p);
+}
+
+QString QZStData::determineAbsolutePathFile(const QString& path)
+{
+    if (QFileInfo(path).isRelative())
+        return QZFileUtil::cleanDirPath(directory() + QDir::separator() + path);
+    return QZFileUtil::cleanDirPath(path);
+}
+
+void QZStData::determineRelativePathFiles(QStringList& paths)
+{
+    for (QString& p : paths)
+        p = determineRelativePathFile(p);
+}
+
+void QZStData::determineAbsolutePathFiles(QStringList& paths)
+{
+    for (QString& p : paths)
+        p = determineAbsolutePathFile(p);
+}
+
+void QZStData::editFile(const QString& path, int line)
+{
+    if (QFileInfo::exists(path)) {
+        if (_studio)
+            _studio->openUrl(path + QLatin1Char(':') + QString::number(line), 0, 1);
+        return;
+    }
+    QMessageBox::warning(mainWindow(), _studio ? _studio->caption() : QString(),
+                         tr("%1\n\nFile not found.").arg(path));
 }

@@ -191,6 +191,23 @@ public:
     virtual void write(QTextStream& stream, int indent);
     void generateEnv(QTextStream& stream) override;
 
+    // --- Perl script runner ---
+
+    // Runs an installation Perl script for this object: the host's Perl command, the script
+    // (relative names from the scripts directory), the environment file when `environment` is
+    // given, and the object's name. Output lines reach `console`; the end sets the run status.
+    void executePerlScript(const QString& script, const QString& workingDir, QTextStream* environment,
+                           bool async, Console console, QStringList* processEnvironment = nullptr,
+                           bool scriptFromProjectFile = false);
+    // True for a script name that may be taken from a project file: a plain file name, no
+    // directory part, no parent reference.
+    static bool isPlainScriptName(const QString& script);
+    QString determineRelativePathFile(const QString& path);
+    QString determineAbsolutePathFile(const QString& path);
+    void determineRelativePathFiles(QStringList& paths);
+    void determineAbsolutePathFiles(QStringList& paths);
+    static void editFile(const QString& path, int line);
+
 public slots:
     virtual void setName(const QString& name);
     virtual void charReceived(const QString& text);
