@@ -3,12 +3,16 @@
 
 #include "gravik_export.h"
 #include "qzstattribute.h"
-#include "qzstdata.h"
+#include "qzstnode.h"
+
+#include <QMap>
 
 #include <QString>
 
-// The project: the top of a project tree (it has no parent) and the file it is stored in.
-class GRAVIK_EXPORT QZStProject : public QZStData
+// The project: the top of a project tree (it has no parent) and the file it is stored in. Its
+// root configurations, one per configuration name, hold the built-in defaults and end every
+// inheritance chain: the project's own configuration of a name reads from the root one.
+class GRAVIK_EXPORT QZStProject : public QZStNode
 {
     Q_OBJECT
 public:
@@ -29,6 +33,16 @@ public:
     // The directory, the platform separator, then the file name.
     QString path() const;
 
+    // The root configuration of that name, or null.
+    QZStConfiguration* rootConfiguration(const QString& name) const { return _rootConfigurations.value(name); }
+    QZStConfiguration* inheritConfiguration(const QZStConfiguration* c) override;
+    // The node operations, refusing an existing name on add and a missing source on duplicate,
+    // keeping the root configuration of the name in step (made and filled with init()).
+    QZStConfiguration* addConfiguration(const QString& name);
+    QZStConfiguration* dupConfiguration(const QString& from, const QString& to) override;
+    void removeConfiguration(const QString& name);
+    void settingsCommited() override;
+
     QMenu* popupMenu(QWidget* parent) override;
     QMenu* addChildPopupMenu(QWidget* parent) override;
     QMenu* addNextPopupMenu(QWidget* parent) override;
@@ -40,6 +54,7 @@ public:
 protected:
     QZStAttribute<QString> _directory;
     QZStAttribute<QString> _fileName;
+    QMap<QString, QZStConfiguration*> _rootConfigurations;
 
 private:
     static bool _modeBatch;

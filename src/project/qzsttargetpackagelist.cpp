@@ -4,6 +4,7 @@
 #include "qzinstall.h"
 #include "qzres.h"
 #include "qzstdata.h"
+#include "qzstprojectpref.h"
 #include "studiointerface.h"
 
 #include <QCoreApplication>
@@ -52,10 +53,14 @@ bool _canList(const QString& dir)
     return true;
 }
 
-// The TSP directories of the project preferences in their default form: the user's copy of the
-// host's targets directory when it exists, then the host's targets directory.
+// The TSP directories of the project preferences: the user's list when the preferences do not
+// use the default ones; otherwise the user's copy of the host's targets directory when it
+// exists, then the host's targets directory.
 QStringList _tspDirectories()
 {
+    if (QZStProjectPref* prefs = QZStData::preferences())
+        if (!prefs->useDefaultTspDir())
+            return prefs->tspDirectories();
     QStringList dirs;
     StudioInterface* host = QZStData::studioIFace();
     const QString targets = host ? host->targetDir() : QString();

@@ -1,0 +1,128 @@
+#ifndef QZSTNODE_H
+#define QZSTNODE_H
+
+#include "gravik_export.h"
+#include "qzstattribute.h"
+#include "qzstdata.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class QZStConfiguration;
+class QZStTargetPackage;
+
+// Base of every buildable node of a project tree. Adds to the project object its named
+// configurations and the current one, a build selection, a background switch, the output files
+// of its runs and the names of its kind's Perl scripts.
+//
+// Every node of a project carries configurations of the same names; adding, duplicating,
+// removing and choosing one run from the node asked down through its descendant nodes and stop
+// below a node that lacks the name. A configuration reads what it does not set from its node's
+// parent's configuration of the same name (inheritConfiguration), looked up at every read.
+class GRAVIK_EXPORT QZStNode : public QZStData
+{
+    Q_OBJECT
+public:
+    // The build selection.
+    enum State { Build = 0, NoBuild = 1, ReportOnly = 2 };
+
+    // A new node: one empty configuration per configuration name of a parent node, and the
+    // parent's current name.
+    QZStNode(const QString& name, const QPixmap& icon, QZStData* parent, QZStData* after);
+    // A node read from its <node> element; the <data> element is its first child.
+    QZStNode(const QDomElement& element, int version, QZStData* parent, QZStData* after);
+    // A node read from a legacy resource-format project.
+    QZStNode(QZRes* res, QZStData* parent, QZStData* after);
+    ~QZStNode() override;
+
+    // `d` as a node, or null when it is none.
+    static QZStNode* toNode(QZStData* d);
+    // The direct children that are nodes, in tree order.
+    QList<QZStNode*> children() const;
+
+    State state() const { return State(_state.value()); }
+    bool background() const { return _background.value(); }
+    void setBackground(bool on) { _background = on; }
+    bool forceRebuild() const { return _forceRebuild; }
+    void setForceRebuild(bool on) { _forceRebuild = on; }
+    QString perlScriptBeforeChild() const { return _perlScriptBeforeChild; }
+    QString perlScriptAfterChild() const { return _perlScriptAfterChild; }
+    void setPerlScriptAfterChild(const QString& script) { _perlScriptAfterChild = script; }
+    const QMap<QString, QStringList>& outFileNameMap() const { return _outFilenames; }
+    void setOutFileNames(const QString& key, const QStringList& files) { _outFilenames.insert(key, files); }
+
+    QZPropertyGroup* propertyGroup() override;
+    void write(QTextStream& stream, int level) override;
+    void init(const QDomElement& element, int version);
+    void init(QZRes* res);
+
+    // --- Configurations ---
+    QZStConfiguration* configuration(const QString& name) const;
+    // The current one; without it the first one (with a trace); null without configurations.
+    QZStConfiguration* currentConfiguration() const;
+    QString currentConfigurationName() const { return _currentConfiguration; }
+    QStringList configurations() const;
+    QList<QZStConfiguration*> configurationList() const;
+    QZStConfiguration* addConfiguration(const QString& name);
+    void removeConfiguration(const QString& name);
+    void removeAllConfigurations();
+    void connectConfigurations();
+
+    virtual void setState(QZStNode::State state);
+    // The store that `c` reads its unset keys from: the parent node's configuration of the same
+    // name when `c` is this node's own one of that name; null otherwise.
+    virtual QZStConfiguration* inheritConfiguration(const QZStConfiguration* c);
+    virtual int executionFlag();
+    virtual QZStConfiguration* dupConfiguration(const QString& from, const QString& to);
+
+    // --- Target packages through the current configuration ---
+    void setTSP(const QZStTargetPackage& tsp);
+    static bool getTSP(const QString& name, QZStTargetPackage& out);
+    QString getcurrentTSP() const;
+    static QStringList getTSPnames();
+
+public slots:
+    virtual void setCurrentConfiguration(const QString& name);
+    void changeCurrentConfiguration(const QString& name);
+    virtual void settings();
+    virtual void settingsCommited();
+    void propertyModified(QZProperty* property) override;
+
+protected slots:
+    void moveUp();
+    void moveDown();
+
+signals:
+    void stateChanged(QZStNode::State state);
+    void editSettings();
+    void configurationAdded(const QString& name);
+    void configurationWillBeRemoved(const QString& name);
+    void configurationRemoved(const QString& name);
+    void configurationChanged(const QString& name);
+    void buildExecuteInvoked();
+    void buildExecuteStarted();
+    void buildExecuteFinished();
+    void nodeCleaned();
+
+protected:
+    QMap<QString, QZStConfiguration*> _configurations;
+    QZStAttribute<int> _state;
+    QZStAttribute<bool> _background;
+    bool _forceRebuild = false;
+    bool _debug = false;
+    QString _savedCurrentDir;
+    QList<QZStNode*>* _pendingChildren = nullptr;
+    QMap<QString, QStringList> _outFilenames;
+    QString _perlScriptBeforeChild;
+    QString _perlScriptAfterChild;
+    QString _currentConfiguration;
+
+private:
+    void initGlobal();
+    // Takes `c` out of the map under `name` with the removal signals, then deletes it.
+    void dropConfiguration(const QString& name);
+};
+
+#endif
