@@ -6,6 +6,7 @@
 #include "qzstnode.h"
 #include "qzstproject.h"
 
+#include <QGuiApplication>
 #include <QHash>
 #include <QVariant>
 
@@ -82,4 +83,13 @@ BENCHMARK(BM_FlatHashLookupTimesDepth)->Arg(1)->Arg(4)->Arg(16)->Arg(64);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// Project objects carry a pixmap: a GUI application on the offscreen platform.
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
