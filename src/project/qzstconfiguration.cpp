@@ -31,8 +31,6 @@ StudioInterface* QZStConfiguration::_iface = nullptr;
 
 namespace {
 
-constexpr int kToolModes = 0x1E00;
-
 // One entry of the built-in defaults table: a fixed value, or one computed when applied.
 struct BuiltIn
 {

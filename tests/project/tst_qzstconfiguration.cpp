@@ -85,6 +85,7 @@ private slots:
     void withoutDescriptionOnlyTheName();
 
     void builtInDefaults();
+    void everyBuiltInSurvivesWriteAndRead();
     void descriptionDefaultsReplaceBuiltIns();
     void initWithTargetPackage();
     void targetPackageDefaultValues_data();
@@ -430,6 +431,26 @@ void TestQZStConfiguration::builtInDefaults()
     QCOMPARE(c.property(QStringLiteral("targetPathAsRelative")).toBool(), false);
     c.setName(QStringLiteral("Renamed"));
     QCOMPARE(c.property(QStringLiteral("intdir")).toString(), QStringLiteral("Host_Config"));
+}
+
+void TestQZStConfiguration::everyBuiltInSurvivesWriteAndRead()
+{
+    // Each built-in setting is described with a kind of the same value type, so that a node
+    // that sets it locally writes it and reads it back unchanged.
+    QZStConfiguration c(QStringLiteral("Host"), nullptr);
+    c.init();
+    QDomDocument doc;
+    QZStConfiguration back(QString(), nullptr);
+    back.init(parse(written(c), doc), 1);
+    for (const QString& key : QZStConfiguration::builtInKeys()) {
+        const QVariant expected = c.property(key);
+        const QVariant actual = back.property(key);
+        QVERIFY2(actual.typeId() == expected.typeId(), qPrintable(key));
+        if (expected.typeId() == QMetaType::QString)
+            QVERIFY2(actual.toString() == expected.toString(), qPrintable(key)); // null reads as empty
+        else
+            QVERIFY2(actual == expected, qPrintable(key));
+    }
 }
 
 void TestQZStConfiguration::descriptionDefaultsReplaceBuiltIns()
