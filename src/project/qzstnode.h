@@ -4,12 +4,15 @@
 #include "gravik_export.h"
 #include "qzstattribute.h"
 #include "qzstdata.h"
+#include "qzstviewerwindow.h"
 
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
+class QUnknownInterface;
 class QZStConfiguration;
 class QZStTargetPackage;
 
@@ -53,6 +56,38 @@ public:
     const QMap<QString, QStringList>& outFileNameMap() const { return _outFilenames; }
     void setOutFileNames(const QString& key, const QStringList& files) { _outFilenames.insert(key, files); }
 
+    // --- Output files, log and report viewers ---
+    // Absolute paths of `kind` here and in the node descendants (only nodes built or reporting).
+    virtual void outFileNames(const QString& kind, QStringList& out);
+    // The first absolute path of `kind` here, else of the first child node that has one.
+    virtual QString outFileName(const QString& kind);
+    // The table has an entry, even an empty one, for the current configuration and `kind`.
+    virtual bool outFileNameContains(const QString& kind);
+    // The stored paths of the current configuration's other kinds.
+    virtual void outFileNamesOutOf(const QString& kind, QStringList& out);
+    // Absolute paths of every kind but "DUM", here and below.
+    virtual void listOutFileNames(QStringList& out);
+    // The files the viewer's patterns take, and its interface (with a reference, or null).
+    virtual void outFileNameForViewer(const QString& viewer, QStringList& files, QUnknownInterface** iface);
+    // The file in which the scripts list the files they produced.
+    virtual QString logFilename();
+    virtual QString zdfFile();
+    virtual QString zcrFile();
+    virtual QString zpfFile();
+    virtual QString zmfFile();
+    virtual unsigned int settingsMask() const;
+    // Records the files the log lists, then deletes the log.
+    virtual void readLogFile();
+    virtual QStringList disableViewerList() const;
+
+    QString outFileNameKey(const QString& kind) const;
+    void addOutFileName(const QString& kind, const QString& file);
+    void addOutFileName(const QString& kind, const QStringList& files);
+    void removeOutFileName(const QString& kind, const QString& file);
+    void clearOutFileNames();
+    // The record a viewer window gets: 0 and the dotted path from the root.
+    nodeData viewerNodeData() const;
+
     QZPropertyGroup* propertyGroup() override;
     void write(QTextStream& stream, int level) override;
     void init(const QDomElement& element, int version);
@@ -84,6 +119,8 @@ public:
     static QStringList getTSPnames();
 
 public slots:
+    void openReportById(int id, bool showErrors = true);
+    void openReportByName(const QString& viewer, bool showErrors = true);
     virtual void setCurrentConfiguration(const QString& name);
     void changeCurrentConfiguration(const QString& name);
     virtual void settings();
@@ -115,6 +152,7 @@ protected:
     QString _savedCurrentDir;
     QList<QZStNode*>* _pendingChildren = nullptr;
     QMap<QString, QStringList> _outFilenames;
+    QMap<QString, QPointer<QZStViewerWindow>> _viewers;
     QString _perlScriptBeforeChild;
     QString _perlScriptAfterChild;
     QString _currentConfiguration;
@@ -123,6 +161,9 @@ private:
     void initGlobal();
     // Takes `c` out of the map under `name` with the removal signals, then deletes it.
     void dropConfiguration(const QString& name);
+    // Only nodes built or giving report files answer the output-file queries.
+    bool answersOutFiles() const;
+    QString resultFile(const char* kind, const char* key, const char* defaultName, bool anyAncestor);
 };
 
 #endif

@@ -1,10 +1,13 @@
 #include "qzstprjmacroanalyse.h"
+#include "qzstconfiguration.h"
 #include "qzstdata.h"
+#include "qzstnode.h"
 #include "qzstoutputwidget.h"
 #include "qzstproject.h"
 #include "studiointerface.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QTreeWidgetItem>
@@ -31,14 +34,19 @@ QString QZStPrjMacroAnalyse::itemMacro(int code) const
 
 QString QZStPrjMacroAnalyse::setting(const char* key) const
 {
-    Q_UNUSED(key);
-    return QString();
+    QZStNode* node = QZStNode::toNode(_data);
+    QZStConfiguration* c = node ? node->currentConfiguration() : nullptr;
+    return c ? c->property(QString::fromLatin1(key)).toString() : QString();
 }
 
 QString QZStPrjMacroAnalyse::outFiles(const QString& kind) const
 {
-    Q_UNUSED(kind);
-    return QString();
+    QZStNode* node = QZStNode::toNode(_data);
+    if (!node)
+        return QString();
+    QStringList files;
+    node->outFileNames(kind, files);
+    return files.join(QLatin1Char(' '));
 }
 
 QString QZStPrjMacroAnalyse::interpretMacro(int& code)
@@ -46,6 +54,7 @@ QString QZStPrjMacroAnalyse::interpretMacro(int& code)
     if (_item)
         return itemMacro(code);
     QZStProject* project = _data ? _data->project() : nullptr;
+    QZStNode* node = QZStNode::toNode(_data);
     switch (code) {
     case PRJNAME:
         return project ? project->fileNameAttribute().value() : QString();
@@ -68,6 +77,38 @@ QString QZStPrjMacroAnalyse::interpretMacro(int& code)
         return _data ? _data->name() : QString();
     case BINDIR:
         return _studio ? _studio->binaryDir() : QString();
+    case TARGETDIR:
+        if (!_studio || !project || !node)
+            return QString();
+        return _studio->targetDir() + QDir::separator() + setting("targetPath");
+    case CPPINCLUDES: {
+        QZStConfiguration* c = node ? node->currentConfiguration() : nullptr;
+        return c ? c->property(QStringLiteral("ge_incdir")).toStringList().join(QStringLiteral(" -I")) : QString();
+    }
+    case OBJECTS:
+        return outFiles(QStringLiteral("OBJ"));
+    case ZCS:
+        return outFiles(QStringLiteral("ZCS"));
+    case ZSF:
+        return outFiles(QStringLiteral("ZSF"));
+    case ZCR:
+        return node ? node->zcrFile() : QString();
+    case ZDF:
+        return node ? node->zdfFile() : QString();
+    case ZRF:
+        return node ? node->outFileName(QStringLiteral("ZRD")) : QString();
+    case CFLAGS:
+        return setting("cflags");
+    case LDLIBS:
+        return setting("additionnalObjects");
+    case LDFLAGS:
+        return setting("ldflags");
+    case ARGS:
+        return setting("arguments");
+    case OUTDIR:
+        return setting("intdir");
+    case REPORTDIR:
+        return setting("outdir");
     default:
         return QString();
     }

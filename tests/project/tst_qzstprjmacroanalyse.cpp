@@ -2,7 +2,9 @@
 // the host; @@PROMPT with and without a dialog.
 
 #include "modalanswer.h"
+#include "qzstconfiguration.h"
 #include "qzstdata.h"
+#include "qzsttestnode.h"
 #include "qzstprjmacroanalyse.h"
 #include "qzstproject.h"
 #include "teststudio.h"
@@ -39,6 +41,9 @@ private slots:
 
     void objectValues_data();
     void objectValues();
+    void nodeValues_data();
+    void nodeValues();
+    void nodeWithoutConfiguration();
     void listItemValues_data();
     void listItemValues();
     void withoutHost();
@@ -97,6 +102,54 @@ void TestQZStPrjMacroAnalyse::objectValues()
     _leaf->items = vcs;
     QZStPrjMacroAnalyse macro(_leaf);
     QCOMPARE(macro.analyse(text, QString(), nullptr), expected);
+}
+
+void TestQZStPrjMacroAnalyse::nodeValues_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("includes");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("cflags") << "cc $$CFLAGS" << QStringList() << "cc -O2 -g";
+    QTest::newRow("includes") << "-I$$CPPINCLUDES" << QStringList{"inc", "../common"} << "-Iinc -I../common";
+    QTest::newRow("no includes") << "-I$$CPPINCLUDES" << QStringList() << "-I";
+    QTest::newRow("objects") << "$$OBJECTS" << QStringList() << "/home/u/p/a.o /home/u/p/b.o";
+    QTest::newRow("target dir") << "$$TARGETDIR" << QStringList() << "@targetsHostDemo";
+    QTest::newRow("trace file") << "$$ZDF" << QStringList() << "/home/u/p/run.zdf";
+    QTest::newRow("report dir") << "$$REPORTDIR:$$OUTDIR" << QStringList() << "rep:int";
+}
+
+void TestQZStPrjMacroAnalyse::nodeValues()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, includes);
+    QFETCH(QString, expected);
+
+    _project->addConfiguration(QStringLiteral("Debug"));
+    _project->setCurrentConfiguration(QStringLiteral("Debug"));
+    auto* node = new QZStTestNode(QStringLiteral("N"), _project.get());
+    QZStConfiguration* c = node->currentConfiguration();
+    QVERIFY(c);
+    c->setProperty(QStringLiteral("cflags"), QStringLiteral("-O2 -g"));
+    c->setProperty(QStringLiteral("ge_incdir"), includes);
+    c->setProperty(QStringLiteral("targetPath"), QStringLiteral("HostDemo"));
+    c->setProperty(QStringLiteral("kxt_zdf_name"), QStringLiteral("run"));
+    c->setProperty(QStringLiteral("outdir"), QStringLiteral("rep"));
+    c->setProperty(QStringLiteral("intdir"), QStringLiteral("int"));
+    node->addOutFileName(QStringLiteral("OBJ"), {QStringLiteral("a.o"), QStringLiteral("b.o")});
+
+    expected.replace(QStringLiteral("@targets"), _studio->targetDirectory + QDir::separator());
+    QZStPrjMacroAnalyse macro(node);
+    QCOMPARE(macro.analyse(text, QString(), nullptr), expected);
+}
+
+void TestQZStPrjMacroAnalyse::nodeWithoutConfiguration()
+{
+    auto* node = new QZStTestNode(QStringLiteral("N"), _project.get());
+    QVERIFY(!node->currentConfiguration());
+    QZStPrjMacroAnalyse macro(node);
+    QCOMPARE(macro.analyse(QStringLiteral("[$$CFLAGS][$$CPPINCLUDES]$$ZDF"), QString(), nullptr),
+             QStringLiteral("[][]tracer.zdf"));
 }
 
 void TestQZStPrjMacroAnalyse::listItemValues_data()

@@ -1,0 +1,335 @@
+// The output files of a node: the table by configuration and report kind, the log file that the
+// scripts write, the default result files and the opening of report viewers.
+
+#include "qzfileutil.h"
+#include "qzmessagebox.h"
+#include "qzstconfiguration.h"
+#include "qzstnode.h"
+#include "qzstpluginids.h"
+#include "qzstproject.h"
+#include "qzstreportviewerinterface.h"
+#include "qzstviewerwindow.h"
+#include "studiointerface.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QUuid>
+
+namespace {
+
+// The text that stands for a configuration name in the keys of the output-file table.
+QString _hashCode(const QString& s)
+{
+    const QString upper = s.toUpper();
+    quint32 value = 0x4A4A4A4Au;
+    for (int i = 0; i < upper.size(); ++i) {
+        const ushort u = upper.at(i).unicode();
+        const quint32 code = u > 255 ? 0 : u;
+        value ^= code << (8 * (i % 4));
+    }
+    return QString::number(value);
+}
+
+// The prefix of every key of one configuration; the "_" keeps "12_" from taking "123_".
+QString configurationPrefix(const QString& configuration)
+{
+    return _hashCode(configuration) + QLatin1Char('_');
+}
+
+void appendNew(QStringList& out, const QString& path)
+{
+    if (!out.contains(path))
+        out << path;
+}
+
+const QUuid& viewerIid()
+{
+    static const QUuid iid(QZST_REPORTVIEWER_IID);
+    return iid;
+}
+
+} // namespace
+
+QString QZStNode::outFileNameKey(const QString& kind) const
+{
+    return _hashCode(_currentConfiguration) + QLatin1Char('_') + kind.toUpper();
+}
+
+void QZStNode::addOutFileName(const QString& kind, const QString& file)
+{
+    QStringList& entry = _outFilenames[outFileNameKey(kind)];
+    appendNew(entry, determineRelativePathFile(file));
+}
+
+void QZStNode::addOutFileName(const QString& kind, const QStringList& files)
+{
+    for (const QString& f : files)
+        addOutFileName(kind, f);
+}
+
+void QZStNode::removeOutFileName(const QString& kind, const QString& file)
+{
+    _outFilenames[outFileNameKey(kind)].removeAll(determineRelativePathFile(file));
+}
+
+void QZStNode::clearOutFileNames()
+{
+    _outFilenames.clear();
+}
+
+bool QZStNode::answersOutFiles() const
+{
+    return state() == Build || state() == ReportOnly;
+}
+
+void QZStNode::outFileNames(const QString& kind, QStringList& out)
+{
+    if (!answersOutFiles())
+        return;
+    const QStringList stored = _outFilenames.value(outFileNameKey(kind));
+    for (const QString& p : stored)
+        appendNew(out, determineAbsolutePathFile(p));
+    for (QZStNode* child : children())
+        child->outFileNames(kind, out);
+}
+
+QString QZStNode::outFileName(const QString& kind)
+{
+    if (!answersOutFiles())
+        return QString();
+    const QStringList stored = _outFilenames.value(outFileNameKey(kind));
+    if (!stored.isEmpty())
+        return determineAbsolutePathFile(stored.first());
+    for (QZStNode* child : children()) {
+        const QString name = child->outFileName(kind);
+        if (!name.isNull())
+            return determineAbsolutePathFile(name);
+    }
+    return QString();
+}
+
+bool QZStNode::outFileNameContains(const QString& kind)
+{
+    return _outFilenames.contains(outFileNameKey(kind));
+}
+
+void QZStNode::outFileNamesOutOf(const QString& kind, QStringList& out)
+{
+    const QString prefix = configurationPrefix(_currentConfiguration);
+    const QString key = outFileNameKey(kind);
+    for (auto it = _outFilenames.constBegin(); it != _outFilenames.constEnd(); ++it)
+        if (it.key().startsWith(prefix) && it.key() != key)
+            out << it.value();
+}
+
+void QZStNode::listOutFileNames(QStringList& out)
+{
+    if (!answersOutFiles())
+        return;
+    const QString prefix = configurationPrefix(_currentConfiguration);
+    const QString dummies = outFileNameKey(QStringLiteral("DUM"));
+    for (auto it = _outFilenames.constBegin(); it != _outFilenames.constEnd(); ++it) {
+        if (!it.key().startsWith(prefix) || it.key() == dummies)
+            continue;
+        for (const QString& p : it.value())
+            appendNew(out, determineAbsolutePathFile(p));
+    }
+    for (QZStNode* child : children())
+        child->listOutFileNames(out);
+}
+
+void QZStNode::outFileNameForViewer(const QString& viewer, QStringList& files, QUnknownInterface** iface)
+{
+    StudioInterface* host = studioIFace();
+    if (!host)
+        return;
+    QUnknownInterface* vi = nullptr;
+    host->queryFeatureInterface(viewer, viewerIid(), &vi);
+    if (iface)
+        *iface = vi;
+    auto* viewerInterface = dynamic_cast<QZStReportViewerInterface*>(vi);
+    if (!viewerInterface)
+        return;
+    const QStringList entries = viewerInterface->accept();
+    QStringList candidates;
+    listOutFileNames(candidates);
+    for (const QString& entry : entries) {
+        files.clear();
+        const QStringList patterns = entry.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        bool everyPattern = true;
+        for (const QString& pattern : patterns) {
+            const QRegularExpression re = QZFileUtil::wildcardToRegularExpression(pattern, Qt::CaseInsensitive);
+            const QStringList selected = candidates.filter(re);
+            if (selected.isEmpty())
+                everyPattern = false;
+            else
+                files << selected;
+        }
+        if (!files.isEmpty() && everyPattern)
+            return;
+    }
+    files.clear();
+}
+
+QString QZStNode::logFilename()
+{
+    return directory() + QDir::separator() + QStringLiteral("intermediates_files") + QString::number(_quid)
+        + QStringLiteral(".log");
+}
+
+QString QZStNode::resultFile(const char* kind, const char* key, const char* defaultName, bool anyAncestor)
+{
+    QZStConfiguration* c = currentConfiguration();
+    if (!c)
+        return QString::fromLatin1(defaultName);
+    QString name = c->property(QString::fromLatin1(key)).toString();
+    if (name == QLatin1String("<default>")) {
+        bool testParent = false;
+        if (anyAncestor)
+            testParent = parentOfClass("QZStNodeTest") != nullptr;
+        else
+            testParent = _parent && _parent->inherits("QZStNodeTest");
+        const QString nodeName = testParent && _parent ? _parent->name() : this->name();
+        name = c->property(QStringLiteral("outdir")).toString() + QDir::separator()
+            + QZFileUtil::generateFilename(nodeName);
+    }
+    const QString lower = QString::fromLatin1(kind).toLower();
+    if (QFileInfo(name).suffix() != lower)
+        name += QLatin1Char('.') + lower;
+    return determineAbsolutePathFile(name);
+}
+
+QString QZStNode::zdfFile() { return resultFile("ZDF", "kxt_zdf_name", "tracer.zdf", true); }
+QString QZStNode::zcrFile() { return resultFile("ZCR", "kxc_zcr_name", "korvexcov.zcr", true); }
+QString QZStNode::zmfFile() { return resultFile("ZMF", "kxa_zmf_name", "memvanelt.zmf", false); }
+QString QZStNode::zpfFile() { return resultFile("ZPF", "kxf_zpf_name", "perfvanelt.zpf", false); }
+
+unsigned int QZStNode::settingsMask() const
+{
+    return 0xFFFFFFFFu;
+}
+
+void QZStNode::readLogFile()
+{
+    const QString path = logFilename();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("cannot open file %s", path.toLocal8Bit().constData());
+        return;
+    }
+    while (!file.atEnd()) {
+        // Whole lines: only the line end is taken off, a last line without one keeps its text.
+        QByteArray line = file.readLine();
+        if (line.isEmpty() && file.error() != QFileDevice::NoError) {
+            StudioInterface* host = studioIFace();
+            QMessageBox::critical(mainWindow(), host ? host->caption() : QString(),
+                                  tr("An error occured when trying to read log file %1").arg(path));
+            break;
+        }
+        if (line.endsWith('\n'))
+            line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const QString text = QString::fromLocal8Bit(line);
+        const QString kind = text.left(3);
+        const QString filePath = text.mid(4);
+        if (filePath.isEmpty())
+            continue;
+        addOutFileName(kind, QZFileUtil::longPath(filePath));
+    }
+    file.close();
+    setModified(true);
+    QFile::remove(path);
+}
+
+QStringList QZStNode::disableViewerList() const
+{
+    return QStringList();
+}
+
+nodeData QZStNode::viewerNodeData() const
+{
+    nodeData data;
+    QString path;
+    QList<const QZStData*> chain;
+    for (const QZStData* d = _parent; d; d = d->parent())
+        chain.prepend(d);
+    for (const QZStData* d : chain)
+        path += d->name() + QLatin1Char('.');
+    data.path = path + name();
+    return data;
+}
+
+void QZStNode::openReportById(int id, bool showErrors)
+{
+    if (!studioIFace())
+        return;
+    const QString name = getViewerNameById(id);
+    if (!name.isEmpty())
+        openReportByName(name, showErrors);
+}
+
+void QZStNode::openReportByName(const QString& viewer, bool showErrors)
+{
+    StudioInterface* host = studioIFace();
+    if (!host)
+        return;
+    if (disableViewerList().contains(viewer))
+        return;
+    if (viewer == QLatin1String("All_Report")) {
+        host->setWorkspaceUpdates(false);
+        const QStringList viewers = host->featureList(viewerIid());
+        for (const QString& name : viewers)
+            openReportByName(name, false);
+        host->setWorkspaceUpdates(true);
+        return;
+    }
+    const QString caption = tr("%1 Viewer", "Message Box Critical Title, %1 is the viewer name").arg(viewer);
+    const bool gui = !QZStProject::modeBatch();
+    QStringList files;
+    QUnknownInterface* vi = nullptr;
+    outFileNameForViewer(viewer, files, &vi);
+    auto* viewerInterface = dynamic_cast<QZStReportViewerInterface*>(vi);
+    if (!viewerInterface) {
+        if (vi)
+            vi->release();
+        QZMessageBox::critical(mainWindow(), gui, caption,
+                               tr("Unable to access to the viewer interface.", "Message Box Critical Text"),
+                               QZMessageBox::Ok);
+        return;
+    }
+    if (files.isEmpty()) {
+        vi->release();
+        if (showErrors)
+            QZMessageBox::critical(mainWindow(), gui, caption,
+                                   tr("Cannot view this report. \nNo file generated.",
+                                      "Message Box Critical Text, %1 is the pattern name"),
+                                   QZMessageBox::Ok);
+        return;
+    }
+    const bool cursor = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (cursor)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QZStViewerWindow* window = _viewers.value(viewer);
+    if (window)
+        window->setFiles(&files, nullptr, QZStViewerWindow::ReplaceFiles);
+    else
+        window = viewerInterface->create(files, host->workspace(), QString());
+    if (cursor)
+        QGuiApplication::restoreOverrideCursor();
+    vi->release();
+    if (!window) {
+        QZMessageBox::critical(mainWindow(), gui, caption,
+                               tr("Unable to create this viewer.", "Message Box Critical Text"), QZMessageBox::Ok);
+        return;
+    }
+    window->setNode(viewerNodeData());
+    _viewers.insert(viewer, window);
+    host->addWindow(window);
+    window->setFocus();
+}
