@@ -3,6 +3,7 @@
 #include "qzpropertyattrlineedit.h"
 #include "qzres.h"
 #include "qzfileutil.h"
+#include "qzmessagebox.h"
 #include "qzprocess.h"
 #include "qzstdatafactory.h"
 #include "qzstpluginids.h"
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QPointer>
 #include <QHash>
 #include <QTextStream>
@@ -1200,6 +1200,7 @@ void QZStData::editFile(const QString& path, int line)
             _studio->openUrl(path + QLatin1Char(':') + QString::number(line), 0, 1);
         return;
     }
-    QMessageBox::warning(mainWindow(), _studio ? _studio->caption() : QString(),
-                         tr("%1\n\nFile not found.").arg(path));
+    // Batch runs have nobody to close a dialog.
+    QZMessageBox::warning(mainWindow(), !QZStProject::modeBatch(), _studio ? _studio->caption() : QString(),
+                          tr("%1\n\nFile not found.").arg(path), QZMessageBox::Ok | QZMessageBox::Default);
 }

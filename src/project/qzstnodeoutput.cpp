@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QRegularExpression>
 #include <QUuid>
 
@@ -227,8 +226,9 @@ void QZStNode::readLogFile()
         QByteArray line = file.readLine();
         if (line.isEmpty() && file.error() != QFileDevice::NoError) {
             StudioInterface* host = studioIFace();
-            QMessageBox::critical(mainWindow(), host ? host->caption() : QString(),
-                                  tr("An error occured when trying to read log file %1").arg(path));
+            QZMessageBox::critical(mainWindow(), !QZStProject::modeBatch(), host ? host->caption() : QString(),
+                                   tr("An error occured when trying to read log file %1").arg(path),
+                                   QZMessageBox::Ok);
             break;
         }
         if (line.endsWith('\n'))

@@ -1,6 +1,7 @@
 // The Perl script runner of project objects: real Perl children running the installation's
 // stand-in scripts in the object's directory, their output, their end and their environment file.
 
+#include "modalanswer.h"
 #include "qzprocess.h"
 #include "qzstdata.h"
 #include "qzstproject.h"
@@ -12,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -76,6 +78,7 @@ private slots:
     void projectFileScriptOnlyFromScriptsDir();
     void killedScriptKeepsStoppedStatus();
     void stopAsksRunningDescendants();
+    void editFileAsksTheHost();
     void relativeAndAbsolutePaths_data();
     void relativeAndAbsolutePaths();
 
@@ -390,6 +393,34 @@ void TestQZStDataPerl::stopAsksRunningDescendants()
 
     QSignalSpy ended(_node, &QZStData::perlScriptTerminated);
     QVERIFY(ended.wait(5000));
+}
+
+void TestQZStDataPerl::editFileAsksTheHost()
+{
+    const QString file = _dir->filePath(QStringLiteral("a.c"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QZStData::editFile(file, 7);
+    QCOMPARE(_studio->lastArguments("openUrl"), (QStringList{file + ":7", "0", "1"}));
+
+    const QString missing = _dir->filePath(QStringLiteral("missing.c"));
+    ModalAnswer answer(ModalAnswer::clickButton(QMessageBox::Ok));
+    QZStData::editFile(missing, 3);
+    QVERIFY(answer.answered());
+    QCOMPARE(answer.dialogTitle(), _studio->captionText);
+    QCOMPARE(answer.dialogText(), missing + "\n\nFile not found.");
+    QCOMPARE(_studio->callCount("openUrl"), 1);
+
+    // No dialog in batch mode.
+    QZStProject::setModeBatch(true);
+    ModalAnswer none(ModalAnswer::accept(), 300);
+    {
+        StdCapture err(2);
+        QZStData::editFile(missing, 3);
+    }
+    QTest::qWait(400);
+    QVERIFY(!none.answered());
 }
 
 void TestQZStDataPerl::relativeAndAbsolutePaths_data()
