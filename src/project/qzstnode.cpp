@@ -64,7 +64,8 @@ void QZStNode::initGlobal()
 
 QZStNode* QZStNode::toNode(QZStData* d)
 {
-    return d && d->inherits("QZStNode") ? static_cast<QZStNode*>(d) : nullptr;
+    // The same test as inherits("QZStNode"), by meta-object rather than by class name.
+    return qobject_cast<QZStNode*>(d);
 }
 
 QList<QZStNode*> QZStNode::children() const
