@@ -69,15 +69,17 @@ struct Fixture
         project.reset();
         QZStData::initialize(nullptr, nullptr);
     }
-    void run(benchmark::State& state)
+    bool run(benchmark::State& state)
     {
         QTextStream stream;
         node->openEnvironment(stream);
         node->generateEnv(stream);
         node->executePerlScript(QStringLiteral("Echo.pl"), node->directory(), &stream, false,
                                 QZStData::OutputConsole);
-        if (node->executionResult() != 0)
-            state.SkipWithError("script failed");
+        if (node->executionResult() == 0)
+            return true;
+        state.SkipWithError("script failed");
+        return false;
     }
     QString echo() const { return QStringLiteral(GRAVIK_INSTALLATION_DIR "/scripts/Echo.pl"); }
 };
@@ -93,7 +95,8 @@ void BM_RunnerIntoConsoles(benchmark::State& state)
     Fixture f;
     QZStProject::setModeBatch(false);
     for (auto _ : state) {
-        f.run(state);
+        if (!f.run(state))
+            break;
         // The lines are on screen once the console has written its queue.
         benchmark::DoNotOptimize(f.studio.consoleText().size());
         state.PauseTiming();
@@ -112,7 +115,8 @@ void BM_RunnerBatchMode(benchmark::State& state)
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, 2);
     for (auto _ : state)
-        f.run(state);
+        if (!f.run(state))
+            break;
     fflush(stderr);
     dup2(saved, 2);
     close(saved);
@@ -126,9 +130,12 @@ void BM_PerlEchoDevNull(benchmark::State& state)
     Fixture f;
     const QByteArray command = "cd '" + f.dir.path().toLocal8Bit() + "' && /usr/bin/perl '" + f.echo().toLocal8Bit()
         + "' Node > /dev/null 2>&1";
-    for (auto _ : state)
-        if (std::system(command.constData()) != 0)
+    for (auto _ : state) {
+        if (std::system(command.constData()) != 0) {
             state.SkipWithError("script failed");
+            break;
+        }
+    }
     report(state);
 }
 
@@ -145,8 +152,10 @@ void BM_BareQProcess(benchmark::State& state)
         p.setWorkingDirectory(f.dir.path());
         p.start(QStringLiteral("/usr/bin/perl"), QStringList{f.echo(), QStringLiteral("Node")});
         loop.exec();
-        if (lines != outLines + errLines)
+        if (lines != outLines + errLines) {
             state.SkipWithError("lines lost");
+            break;
+        }
     }
     report(state);
 }
