@@ -209,10 +209,12 @@ void TestQZStDataPerl::runsScript()
     QCOMPARE(c[0]["load"].toString(), QStringLiteral("ok"));
     QCOMPARE(QDir(c[0]["cwd"].toString()).canonicalPath(), QDir(_dir->path()).canonicalPath());
     QCOMPARE(c[0]["argv"].toArray(), (QJsonArray{envFile, "Node"}));
-    // The copy the script made is the file the runner closed.
+    // The copy the script made is the file the runner closed: what generateEnv wrote, then the
+    // closing true value.
     QFile copy(c[0]["env_copy"].toString());
     QVERIFY(copy.open(QIODevice::ReadOnly));
-    QCOMPARE(copy.readAll(), QByteArray("\n1;\n"));
+    const QByteArray env = copy.readAll();
+    QVERIFY2(env.endsWith("\n1;\n"), env.right(200).constData());
 }
 
 void TestQZStDataPerl::commandLine_data()
