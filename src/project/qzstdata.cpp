@@ -6,6 +6,9 @@
 #include "qzmessagebox.h"
 #include "qzprocess.h"
 #include "qzstdatafactory.h"
+#include "qzstconfblockenvinterface.h"
+#include "qzstnodeplugincenter.h"
+#include "qzstperlgen.h"
 #include "qzstpluginids.h"
 #include "qzstproject.h"
 #include "qzstoutputwidget.h"
@@ -931,7 +934,19 @@ bool QZStData::isRunning()
 
 void QZStData::generateEnv(QTextStream& stream)
 {
-    Q_UNUSED(stream);
+    _environmentIncomplete = !QZStPerlGen::generateEnv(stream, this);
+    const QUuid blockIid(QZST_CONFBLOCK_IID);
+    const QUuid envIid(QZST_CONFBLOCKENV_IID);
+    QZStNodePluginCenter* center = QZStNodePluginCenter::nodePluginCenter();
+    for (const QString& feature : center->featureList(blockIid)) {
+        QUnknownInterface* unknown = nullptr;
+        center->queryComponentInterface(feature, envIid, &unknown);
+        if (!unknown)
+            continue;
+        if (auto* block = dynamic_cast<QZStConfBlockEnvInterface*>(unknown))
+            block->generateEnv(feature, this, stream);
+        unknown->release();
+    }
 }
 
 void QZStData::setName(const QString& name)
@@ -1113,6 +1128,16 @@ void QZStData::executePerlScript(const QString& script, const QString& workingDi
             QFile::remove(environmentFileName());
         displayMessage(console, tr("%1: the script %2 is not a script of the installation\n").arg(name(), script),
                        NormalText);
+        _executionResult = 1;
+        emit perlScriptTerminated();
+        return;
+    }
+
+    if (environment && _environmentIncomplete) {
+        // The file lacks the node's settings (reported when it was written): the step fails.
+        _environmentIncomplete = false;
+        releaseEnvironment(environment);
+        QFile::remove(environmentFileName());
         _executionResult = 1;
         emit perlScriptTerminated();
         return;

@@ -250,6 +250,8 @@ protected slots:
 
 protected:
     int _executionResult = 5;
+    // Set when generateEnv left out the node's settings; the next script start fails.
+    bool _environmentIncomplete = false;
     bool _modified = false;
     bool _valid = true;
     QZProcess* _process = nullptr;
