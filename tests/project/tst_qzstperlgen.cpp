@@ -104,6 +104,20 @@ const QStringList g_hostile{
     QStringLiteral("\\\\server\\share\\\\"),
 };
 
+// A project object that is not a node (as a source file or a folder).
+class PlainItem : public QZStData
+{
+public:
+    PlainItem(const QString& name, QZStData* parent) : QZStData(name, QPixmap(), parent, nullptr) {}
+    QMenu* popupMenu(QWidget*) override { return nullptr; }
+    QMenu* addChildPopupMenu(QWidget*) override { return nullptr; }
+    QMenu* addNextPopupMenu(QWidget*) override { return nullptr; }
+    QMenu* viewPopupMenu(QWidget*) override { return nullptr; }
+    void localActionMenuItems(QMenu*) override {}
+    QStringList vcsItems() override { return QStringList(); }
+    void doubleClickAction() override {}
+};
+
 // A node whose environment file the test opens itself.
 class EnvNode : public QZStTestNode
 {
@@ -128,6 +142,8 @@ private slots:
     void literalsReadBackAndRunNothing();
     void perlVariables();
     void nullObjectWritesHeadAndHost();
+    void objectThatIsNoNodeEndsAfterProject();
+    void macrosExpandOnceBeforeEscaping();
     void hostileSettingsReadBack();
     void stageAndModes_data();
     void stageAndModes();
@@ -293,6 +309,45 @@ void TestQZStPerlGen::nullObjectWritesHeadAndHost()
     QCOMPARE(lines.mid(0, 4), (QStringList{"$STUDIO_IDE=1;", "$EXTERNAL_IDE=0;", "$OSNAME='unix';", "$PATH_SEPARATOR='/';"}));
     QVERIFY(lines.at(4).startsWith("$KORVEXHOME='"));
     QVERIFY(lines.at(8).startsWith("$CMSTOOL='"));
+}
+
+void TestQZStPerlGen::objectThatIsNoNodeEndsAfterProject()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    PlainItem loose(QStringLiteral("loose"), nullptr);
+    QString text;
+    QTextStream ts(&text);
+    QVERIFY(QZStPerlGen::generateEnv(ts, &loose));
+    ts.flush();
+    const QString last = QStringLiteral("\n$STUDIO_PORT=4711;\n");
+    const QString project = QStringLiteral("\n$PROJECT_NAME='';\n$PROJECT_PATH='';\n");
+    QVERIFY(text.endsWith(last));
+    QVERIFY(text.contains(project));
+    QVERIFY(!text.contains(QStringLiteral("KORVEX_ZEZ_ROOT")));
+
+    auto* inProject = new PlainItem(QStringLiteral("file.c"), _project.get());
+    const QStringList r = perlRead(write(inProject), {"$PROJECT_NAME", "$KORVEX_ZEZ_ROOT", "$BATCH_MODE"});
+    QCOMPARE(r, (QStringList{enc("Project"), enc(_dir->path()), "-"}));
+}
+
+void TestQZStPerlGen::macrosExpandOnceBeforeEscaping()
+{
+    // A macro's value is escaped like the text around it: its backslashes and quotes read back.
+    _node->setName(QStringLiteral("it's\\"));
+    _conf->setProperty(QStringLiteral("cppFlags"), QStringLiteral("-D$$NODENAME"));
+    // Expanded once: a value that itself looks like a macro stays as it came out.
+    _conf->setProperty(QStringLiteral("tcflags"), QStringLiteral("b\\,c, $$NODENAME"));
+    QVariantMap env{{QStringLiteral("PATH_X"), QStringLiteral("a")}, {QStringLiteral("HOME_Y"), QStringLiteral("$$NODENAME")}};
+    _conf->setProperty(QStringLiteral("envVariables"), env);
+    const QString file = write(_node);
+    const QString name = _node->name();
+    const QStringList expected{enc("-D" + name), encList({"b,c", name}), enc(name)};
+    QCOMPARE(perlRead(file, {"$CPPFLAGS", "@GENERATION_CONDITION", "%ENV:" + enc("HOME_Y")}), expected);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    QVERIFY(text.indexOf("$ENV{'HOME_Y'}") < text.indexOf("$ENV{'PATH_X'}"));
+    QVERIFY(text.indexOf("$ENV{'HOME_Y'}") > 0);
 }
 
 void TestQZStPerlGen::hostileSettingsReadBack()
