@@ -112,6 +112,18 @@ public:
     virtual int executionFlag();
     virtual QZStConfiguration* dupConfiguration(const QString& from, const QString& to);
 
+    // --- Build chain ---
+    virtual bool isNodeExecutable();
+    virtual bool mustRebuilt();
+    virtual void buildProcess(bool debug);
+    virtual void rebuildProcess(bool debug);
+    // The child now built, null when the node is not walking children.
+    QZStNode* buildExecuteChildNode() const;
+    // True from the node's entry into a chain until the chain ends.
+    bool isInChain() const { return _inChain; }
+    // True while some node holds the connection that prints the closing message.
+    static bool isDoneConnected();
+
     // --- Target packages through the current configuration ---
     void setTSP(const QZStTargetPackage& tsp);
     static bool getTSP(const QString& name, QZStTargetPackage& out);
@@ -119,6 +131,8 @@ public:
     static QStringList getTSPnames();
 
 public slots:
+    virtual void build();
+    virtual void rebuild();
     void openReportById(int id, bool showErrors = true);
     void openReportByName(const QString& viewer, bool showErrors = true);
     virtual void setCurrentConfiguration(const QString& name);
@@ -157,7 +171,41 @@ protected:
     QString _perlScriptAfterChild;
     QString _currentConfiguration;
 
+    virtual void buildNode();
+    virtual void buildFirstChild();
+    virtual void buildCurrentChild();
+    virtual bool abortBuildOnChildError(QZStNode* child);
+    virtual QList<QZStNode*> childrenToBuild();
+    virtual void buildAfterChildren();
+    virtual void buildStartEvent();
+    virtual void buildFinishEvent();
+    virtual void buildChildStartEvent(QZStNode* child);
+    virtual void buildChildFinishEvent(QZStNode* child);
+    // Runs the node after a successful build; the base has nothing to run and ends the chain.
+    virtual void executeNode();
+    // Every way out of a chain: restores the current directory, drops the pending list, emits
+    // buildExecuteFinished().
+    void abortBuildExecute();
+    void nextChildToBuild();
+
+private slots:
+    void buildNextChild();
+    void buildScriptTerminated();
+    void done();
+
 private:
+    // After the current child's chain ended: true when the next child is to be entered.
+    bool childFinished(QZStNode* child);
+    // No child left: the node's own step.
+    void startOwnStep();
+    bool chainRefused();
+
+    int _pendingIndex = 0;
+    bool _enteringChild = false;
+    bool _childEndedEarly = false;
+    bool _inChain = false;
+    int _childrenResult = 5;
+
     void initGlobal();
     // Takes `c` out of the map under `name` with the removal signals, then deletes it.
     void dropConfiguration(const QString& name);

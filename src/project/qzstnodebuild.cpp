@@ -1,0 +1,351 @@
+// The build chain of a node: its children one at a time in tree order, then its own script.
+
+#include "qzstconfiguration.h"
+#include "qzstnode.h"
+#include "qzstoutputwidget.h"
+#include "studiointerface.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QTextStream>
+
+namespace {
+
+// The node whose buildExecuteFinished() is connected to its done() slot; cleared by itself
+// when that node is destroyed.
+QPointer<QZStNode> doneOwner;
+
+void trace(const char* format, const QString& name)
+{
+    qWarning(format, name.toLatin1().constData());
+}
+
+bool skipped(const QZStNode* n)
+{
+    return n->state() == QZStNode::NoBuild || n->state() == QZStNode::ReportOnly;
+}
+
+} // namespace
+
+bool QZStNode::isDoneConnected()
+{
+    return !doneOwner.isNull();
+}
+
+bool QZStNode::isNodeExecutable()
+{
+    return true;
+}
+
+bool QZStNode::mustRebuilt()
+{
+    if (_forceRebuild)
+        return true;
+    for (QZStNode* child : children()) {
+        if (skipped(child))
+            continue;
+        if (child->mustRebuilt()) {
+            trace("QZStData::mustRebuilt %s", child->name());
+            return true;
+        }
+    }
+    return false;
+}
+
+void QZStNode::build()
+{
+    buildProcess(false);
+}
+
+void QZStNode::rebuild()
+{
+    rebuildProcess(false);
+}
+
+// A node that runs, or lies inside a running chain, takes no second chain.
+bool QZStNode::chainRefused()
+{
+    for (QZStData* d = this; d; d = d->parent()) {
+        QZStNode* n = toNode(d);
+        if (n && n->_inChain)
+            return true;
+    }
+    return isRunning();
+}
+
+void QZStNode::buildProcess(bool debug)
+{
+    if (chainRefused())
+        return;
+    _debug = debug;
+    setExecutionResult(5);
+    emit buildExecuteInvoked();
+
+    if (doneOwner.isNull()) {
+        connect(this, &QZStNode::buildExecuteFinished, this, &QZStNode::done);
+        doneOwner = this;
+    }
+
+    clearMessage(OutputConsole);
+    if (StudioInterface* host = studioIFace()) {
+        host->buildStarting();
+        host->raiseWidget(host->outputConsole());
+    }
+
+    if (skipped(this)) {
+        emit buildExecuteFinished();
+        return;
+    }
+    if (mustRebuilt()) {
+        buildNode();
+        return;
+    }
+    displayMessage(OutputConsole, tr("%1: is up-to-date\n").arg(name()), NormalText);
+    emit buildExecuteFinished();
+}
+
+void QZStNode::rebuildProcess(bool debug)
+{
+    if (chainRefused())
+        return;
+    _debug = debug;
+    QList<QZStNode*> todo{this};
+    while (!todo.isEmpty()) {
+        QZStNode* n = todo.takeFirst();
+        n->setForceRebuild(true);
+        todo += n->children();
+    }
+    buildProcess(debug);
+}
+
+void QZStNode::buildNode()
+{
+    _inChain = true;
+    _savedCurrentDir = QDir::currentPath();
+    QDir::setCurrent(directory());
+    setExecutionResult(5);
+    buildFirstChild();
+}
+
+QList<QZStNode*> QZStNode::childrenToBuild()
+{
+    return children();
+}
+
+QZStNode* QZStNode::buildExecuteChildNode() const
+{
+    if (!_pendingChildren || _pendingIndex >= _pendingChildren->size())
+        return nullptr;
+    return _pendingChildren->at(_pendingIndex);
+}
+
+void QZStNode::nextChildToBuild()
+{
+    while (QZStNode* child = buildExecuteChildNode()) {
+        if (!skipped(child)) {
+            if (child->mustRebuilt())
+                return;
+            displayMessage(OutputConsole, tr("%1: is up-to-date\n").arg(child->name()), NormalText);
+        }
+        ++_pendingIndex;
+    }
+}
+
+void QZStNode::buildFirstChild()
+{
+    delete _pendingChildren;
+    _pendingChildren = new QList<QZStNode*>(childrenToBuild());
+    _pendingIndex = 0;
+    nextChildToBuild();
+    if (QZStNode* child = buildExecuteChildNode()) {
+        buildChildStartEvent(child);
+        buildCurrentChild();
+    } else {
+        startOwnStep();
+    }
+}
+
+// A child that ends before its buildNode() returns only marks its end here; the loop goes on to
+// the next child, so thousands of children that run no process do not deepen the stack.
+void QZStNode::buildCurrentChild()
+{
+    while (QZStNode* child = buildExecuteChildNode()) {
+        connect(child, &QZStNode::buildExecuteFinished, this, &QZStNode::buildNextChild);
+        _enteringChild = true;
+        _childEndedEarly = false;
+        QPointer<QZStNode> guard(this);
+        child->buildNode();
+        if (!guard)
+            return;
+        _enteringChild = false;
+        if (!_childEndedEarly || !childFinished(child))
+            return;
+    }
+}
+
+void QZStNode::buildNextChild()
+{
+    QZStNode* child = buildExecuteChildNode();
+    if (!child || sender() != child)
+        return;
+    disconnect(child, &QZStNode::buildExecuteFinished, this, &QZStNode::buildNextChild);
+    if (_enteringChild) {
+        _childEndedEarly = true;
+        return;
+    }
+    if (childFinished(child))
+        buildCurrentChild();
+}
+
+bool QZStNode::childFinished(QZStNode* child)
+{
+    buildChildFinishEvent(child);
+    if (abortBuildOnChildError(child)) {
+        setExecutionResult(child->executionResult());
+        abortBuildExecute();
+        return false;
+    }
+    child->setForceRebuild(false);
+    ++_pendingIndex;
+    nextChildToBuild();
+    if (QZStNode* next = buildExecuteChildNode()) {
+        buildChildStartEvent(next);
+        return true;
+    }
+    startOwnStep();
+    return false;
+}
+
+void QZStNode::startOwnStep()
+{
+    delete _pendingChildren;
+    _pendingChildren = nullptr;
+    _pendingIndex = 0;
+    buildStartEvent();
+    emit buildExecuteStarted();
+    buildAfterChildren();
+}
+
+bool QZStNode::abortBuildOnChildError(QZStNode* child)
+{
+    return child->executionResult() == 1 || child->executionResult() == 2;
+}
+
+void QZStNode::buildChildFinishEvent(QZStNode* child)
+{
+    trace("buildChildFinishEvent for [%s]", child->name());
+    const int c = child->executionResult();
+    const int p = executionResult();
+    if (c == 1)
+        setExecutionResult(1);
+    else if (p != 1) {
+        if (c == 6)
+            setExecutionResult(6);
+        else if (p != 6)
+            setExecutionResult(c);
+    }
+}
+
+void QZStNode::buildStartEvent()
+{
+    trace("buildStartEvent for [%s]", name());
+}
+
+void QZStNode::buildFinishEvent()
+{
+    trace("buildFinishEvent for [%s]", name());
+}
+
+void QZStNode::buildChildStartEvent(QZStNode* child)
+{
+    trace("buildChildStartEvent for [%s]", child->name());
+}
+
+void QZStNode::buildAfterChildren()
+{
+    if (_perlScriptAfterChild.isEmpty()) {
+        buildFinishEvent();
+        abortBuildExecute();
+        _forceRebuild = false;
+        return;
+    }
+    QZStConfiguration* c = currentConfiguration();
+    if (!c) {
+        displayMessage(OutputConsole, tr("%1: the node has no configuration\n").arg(name()), ErrorText);
+        setExecutionResult(1);
+        buildFinishEvent();
+        abortBuildExecute();
+        return;
+    }
+    QTextStream stream;
+    if (!createEnvironmentFile(stream)) {
+        setExecutionResult(1);
+        buildFinishEvent();
+        abortBuildExecute();
+        return;
+    }
+    const QString flagKey = QStringLiteral("executionFlag");
+    const int flag = executionFlag();
+    const bool ownFlag = c->hasProperty(flagKey);
+    c->setProperty(flagKey, flag & ~(0x10 | 0x20));
+    generateEnv(stream);
+    if (ownFlag)
+        c->setProperty(flagKey, flag);
+    else
+        c->unsetProperty(flagKey);
+
+    _childrenResult = executionResult();
+    connect(this, &QZStData::perlScriptTerminated, this, &QZStNode::buildScriptTerminated);
+    executePerlScript(_perlScriptAfterChild, directory(), &stream, true, OutputConsole, nullptr, true);
+}
+
+void QZStNode::buildScriptTerminated()
+{
+    trace("QZStNode::buildScriptTerminated [%s]", name());
+    disconnect(this, &QZStData::perlScriptTerminated, this, &QZStNode::buildScriptTerminated);
+    readLogFile();
+
+    // The script does not hide a failure or a bad verdict of the children; a stop stands.
+    const int script = executionResult();
+    if (script != 2) {
+        if (_childrenResult == 1 || script == 1)
+            setExecutionResult(1);
+        else if (_childrenResult == 6)
+            setExecutionResult(6);
+    }
+    if (executionResult() == 0)
+        _forceRebuild = false;
+    buildFinishEvent();
+
+    const int status = executionResult();
+    if (status == 1 || status == 2 || !isNodeExecutable()) {
+        abortBuildExecute();
+        return;
+    }
+    executeNode();
+}
+
+void QZStNode::executeNode()
+{
+    abortBuildExecute();
+}
+
+void QZStNode::abortBuildExecute()
+{
+    if (!_savedCurrentDir.isEmpty())
+        QDir::setCurrent(_savedCurrentDir);
+    delete _pendingChildren;
+    _pendingChildren = nullptr;
+    _pendingIndex = 0;
+    _inChain = false;
+    emit buildExecuteFinished();
+}
+
+void QZStNode::done()
+{
+    if (executionResult() == 0)
+        displayMessage(OutputConsole, QStringLiteral("\n") + tr("Done") + QStringLiteral("\n"), NormalText);
+    disconnect(this, &QZStNode::buildExecuteFinished, this, &QZStNode::done);
+    if (doneOwner == this)
+        doneOwner = nullptr;
+}

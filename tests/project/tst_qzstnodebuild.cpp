@@ -1,0 +1,322 @@
+// The build chain of a node over real Perl children: order, merged statuses, stop rules, the
+// closing message, the current directory and the refusal of a second chain.
+
+#include "qzprocess.h"
+#include "qzstproject.h"
+#include "qzsttestnode.h"
+#include "teststudio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// A node whose build selection, rebuild need and failure rule a test sets.
+class BuildNode : public QZStTestNode
+{
+public:
+    BuildNode(const QString& name, QZStData* parent, const QString& script = QString(), bool group = false,
+              QZStData* after = nullptr)
+        : QZStTestNode(name, parent, after), _group(group)
+    {
+        setPerlScriptAfterChild(script);
+        setForceRebuild(true);
+    }
+    // A node without script ends its own step with `fixedResult` when it is not negative.
+    int fixedResult = -1;
+    using QZStNode::buildChildFinishEvent;
+
+protected:
+    bool abortBuildOnChildError(QZStNode* child) override
+    {
+        return _group ? child->executionResult() == 2 : QZStNode::abortBuildOnChildError(child);
+    }
+    void buildAfterChildren() override
+    {
+        if (fixedResult >= 0)
+            setExecutionResult(fixedResult);
+        QZStNode::buildAfterChildren();
+    }
+
+private:
+    bool _group;
+};
+
+class TestQZStNodeBuild : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void childrenThenOwnScriptInOrder();
+    void stopRules_data();
+    void stopRules();
+    void mergeOfChildStatus_data();
+    void mergeOfChildStatus();
+    void ownScriptKeepsChildrenVerdict();
+    void excludedAndUpToDate();
+    void secondChainIsRefused();
+    void onlyTheFirstOwnerPrintsDone();
+    void manyProcesslessChildren();
+
+private:
+    void writeControl(const QJsonObject& control);
+    QStringList calledNodes() const;
+    void buildAndWait(QZStNode* n);
+    static void addSteps(QZStNode* parent, const QStringList& names);
+
+    std::unique_ptr<TestStudio> _studio;
+    std::unique_ptr<QTemporaryDir> _dir;
+    QZStProject* _project = nullptr;
+    QString _startDir;
+};
+
+void TestQZStNodeBuild::init()
+{
+    _startDir = QDir::currentPath();
+    _studio = std::make_unique<TestStudio>();
+    QZStData::initialize(_studio.get(), nullptr);
+    _dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(_dir->isValid());
+    _project = new QZStProject(QStringLiteral("Project"), _dir->path(), QStringLiteral("demo.gvp"));
+    _project->addConfiguration(QStringLiteral("Debug"));
+    _project->setCurrentConfiguration(QStringLiteral("Debug"));
+}
+
+void TestQZStNodeBuild::cleanup()
+{
+    delete _project;
+    _project = nullptr;
+    QZProcess::killAll();
+    QZStData::initialize(nullptr, nullptr);
+    _studio.reset();
+    QDir::setCurrent(_startDir);
+}
+
+void TestQZStNodeBuild::writeControl(const QJsonObject& control)
+{
+    QFile f(_dir->filePath(QStringLiteral("standin-control.json")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QJsonDocument(control).toJson());
+}
+
+QStringList TestQZStNodeBuild::calledNodes() const
+{
+    QStringList nodes;
+    QFile f(_dir->filePath(QStringLiteral("standin-calls.jsonl")));
+    if (!f.open(QIODevice::ReadOnly))
+        return nodes;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (!line.trimmed().isEmpty())
+            nodes << QJsonDocument::fromJson(line).object().value(QStringLiteral("node")).toString();
+    return nodes;
+}
+
+// Children running "Step.pl", in the given tree order.
+void TestQZStNodeBuild::addSteps(QZStNode* parent, const QStringList& names)
+{
+    QZStData* after = nullptr;
+    for (const QString& name : names)
+        after = new BuildNode(name, parent, QStringLiteral("Step.pl"), false, after);
+}
+
+void TestQZStNodeBuild::buildAndWait(QZStNode* n)
+{
+    QSignalSpy finished(n, &QZStNode::buildExecuteFinished);
+    n->build();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QVERIFY(!n->isInChain());
+}
+
+void TestQZStNodeBuild::childrenThenOwnScriptInOrder()
+{
+    auto* parent = new BuildNode(QStringLiteral("Parent"), _project, QStringLiteral("Step.pl"));
+    addSteps(parent, {"A", "B", "C"});
+    QSignalSpy started(parent, &QZStNode::buildExecuteStarted);
+    QSignalSpy invoked(parent, &QZStNode::buildExecuteInvoked);
+
+    buildAndWait(parent);
+    QCOMPARE(calledNodes(), (QStringList{"A", "B", "C", "Parent"}));
+    QCOMPARE(invoked.count(), 1);
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(parent->executionResult(), 0);
+    QVERIFY(_studio->consoleText().endsWith(QStringLiteral("\nDone")));
+    QVERIFY(!QZStNode::isDoneConnected());
+    QCOMPARE(QDir::currentPath(), _startDir);
+    for (QZStNode* n : parent->children())
+        QVERIFY(!n->forceRebuild());
+    QVERIFY(!parent->forceRebuild());
+}
+
+void TestQZStNodeBuild::stopRules_data()
+{
+    QTest::addColumn<bool>("group");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QStringList>("called");
+
+    const QStringList all{"A", "B", "C", "Parent"};
+    const QStringList upToB{"A", "B"};
+    QTest::newRow("plain, failing child") << false << "exit" << upToB;
+    QTest::newRow("plain, killed child") << false << "signal" << upToB;
+    QTest::newRow("group, failing child goes on") << true << "exit" << all;
+}
+
+void TestQZStNodeBuild::stopRules()
+{
+    QFETCH(bool, group);
+    QFETCH(QString, failure);
+    QFETCH(QStringList, called);
+
+    const QJsonValue how = failure == "exit" ? QJsonValue(3) : QJsonValue("KILL");
+    writeControl(QJsonObject{{"B", QJsonObject{{failure, how}}}});
+    auto* parent = new BuildNode(QStringLiteral("Parent"), _project, QStringLiteral("Step.pl"), group);
+    addSteps(parent, {"A", "B", "C"});
+
+    buildAndWait(parent);
+    QCOMPARE(calledNodes(), called);
+    // The parent's own script succeeded in the group; the child's failure still stands.
+    QCOMPARE(parent->executionResult(), 1);
+    QVERIFY(!_studio->consoleText().contains(QStringLiteral("Done")));
+    QCOMPARE(QDir::currentPath(), _startDir);
+}
+
+void TestQZStNodeBuild::mergeOfChildStatus_data()
+{
+    QTest::addColumn<int>("parent");
+    QTest::addColumn<int>("child");
+    QTest::addColumn<int>("merged");
+
+    QTest::newRow("first success") << 5 << 0 << 0;
+    QTest::newRow("failure over all") << 6 << 1 << 1;
+    QTest::newRow("failure stays") << 1 << 0 << 1;
+    QTest::newRow("failure stays over verdict") << 1 << 6 << 1;
+    QTest::newRow("verdict over success") << 0 << 6 << 6;
+    QTest::newRow("verdict stays") << 6 << 0 << 6;
+    QTest::newRow("last value stands") << 0 << 5 << 5;
+}
+
+void TestQZStNodeBuild::mergeOfChildStatus()
+{
+    QFETCH(int, parent);
+    QFETCH(int, child);
+    QFETCH(int, merged);
+    auto* p = new BuildNode(QStringLiteral("P"), _project);
+    auto* c = new BuildNode(QStringLiteral("C"), p);
+    p->setExecutionResult(parent);
+    c->setExecutionResult(child);
+    p->buildChildFinishEvent(c);
+    QCOMPARE(p->executionResult(), merged);
+}
+
+// A bad verdict of a child is not hidden by the parent's script ending with 0.
+void TestQZStNodeBuild::ownScriptKeepsChildrenVerdict()
+{
+    auto* parent = new BuildNode(QStringLiteral("Parent"), _project, QStringLiteral("Step.pl"));
+    auto* child = new BuildNode(QStringLiteral("Test"), parent);
+    child->fixedResult = 6;
+
+    buildAndWait(parent);
+    QCOMPARE(calledNodes(), QStringList{"Parent"});
+    QCOMPARE(parent->executionResult(), 6);
+    QVERIFY(!_studio->consoleText().contains(QStringLiteral("Done")));
+}
+
+void TestQZStNodeBuild::excludedAndUpToDate()
+{
+    auto* parent = new BuildNode(QStringLiteral("Parent"), _project, QStringLiteral("Step.pl"));
+    addSteps(parent, {"Excluded", "Current", "Stale"});
+    parent->children().at(0)->setState(QZStNode::ReportOnly);
+    parent->children().at(1)->setForceRebuild(false);
+
+    buildAndWait(parent);
+    QCOMPARE(calledNodes(), (QStringList{"Stale", "Parent"}));
+    const QString text = _studio->consoleText();
+    QVERIFY(text.contains(QStringLiteral("Current: is up-to-date\n")));
+    QVERIFY(!text.contains(QStringLiteral("Excluded")));
+
+    // The whole tree is up to date now: one message, no script, no "Done".
+    QVERIFY(!parent->mustRebuilt());
+    buildAndWait(parent);
+    QCOMPARE(_studio->consoleText(), QStringLiteral("Parent: is up-to-date"));
+    QCOMPARE(parent->executionResult(), 5);
+
+    // Chosen directly while excluded: cleared and raised console, both signals, no message.
+    parent->setState(QZStNode::NoBuild);
+    parent->setForceRebuild(true);
+    QSignalSpy invoked(parent, &QZStNode::buildExecuteInvoked);
+    const int raised = _studio->callCount(QStringLiteral("raiseWidget"));
+    buildAndWait(parent);
+    QCOMPARE(invoked.count(), 1);
+    QCOMPARE(_studio->callCount(QStringLiteral("raiseWidget")), raised + 1);
+    QCOMPARE(_studio->consoleText(), QString());
+    QCOMPARE(calledNodes().size(), 2);
+}
+
+void TestQZStNodeBuild::secondChainIsRefused()
+{
+    writeControl(QJsonObject{{"Slow", QJsonObject{{"sleep", 0.5}}}});
+    auto* parent = new BuildNode(QStringLiteral("Parent"), _project, QStringLiteral("Step.pl"));
+    auto* slow = new BuildNode(QStringLiteral("Slow"), parent, QStringLiteral("Step.pl"));
+    QSignalSpy invoked(parent, &QZStNode::buildExecuteInvoked);
+    QSignalSpy finished(parent, &QZStNode::buildExecuteFinished);
+
+    parent->build();
+    QVERIFY(parent->isInChain());
+    parent->build();
+    parent->rebuild();
+    slow->build(); // inside the running chain
+    QCOMPARE(invoked.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QTest::qWait(100);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(calledNodes(), (QStringList{"Slow", "Parent"}));
+    QCOMPARE(parent->executionResult(), 0);
+}
+
+void TestQZStNodeBuild::onlyTheFirstOwnerPrintsDone()
+{
+    writeControl(QJsonObject{{"First", QJsonObject{{"sleep", 0.3}}}});
+    auto* first = new BuildNode(QStringLiteral("First"), _project, QStringLiteral("Step.pl"));
+    auto* second = new BuildNode(QStringLiteral("Second"), _project, QStringLiteral("Step.pl"));
+    QSignalSpy firstEnd(first, &QZStNode::buildExecuteFinished);
+    QSignalSpy secondEnd(second, &QZStNode::buildExecuteFinished);
+
+    first->build();
+    second->build();
+    QTRY_COMPARE_WITH_TIMEOUT(firstEnd.count() + secondEnd.count(), 2, 10000);
+    QCOMPARE(_studio->consoleText().count(QStringLiteral("Done")), 1);
+    QVERIFY(!QZStNode::isDoneConnected());
+
+    // A destroyed owner gives the connection up.
+    writeControl(QJsonObject{{"*", QJsonObject{{"sleep", 2}}}});
+    second->setForceRebuild(true);
+    second->build();
+    QVERIFY(QZStNode::isDoneConnected());
+    delete second;
+    QVERIFY(!QZStNode::isDoneConnected());
+}
+
+// Children that end without a process resume the walk without deepening the stack.
+void TestQZStNodeBuild::manyProcesslessChildren()
+{
+    auto* group = new BuildNode(QStringLiteral("Group"), _project, QString(), true);
+    for (int i = 0; i < 20000; ++i)
+        new BuildNode(QStringLiteral("N%1").arg(i), group);
+    QSignalSpy finished(group, &QZStNode::buildExecuteFinished);
+    QtMessageHandler old = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    group->build();
+    qInstallMessageHandler(old);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(group->executionResult(), 5);
+    QVERIFY(!group->isInChain());
+    QVERIFY(!group->children().last()->forceRebuild());
+    QCOMPARE(QDir::currentPath(), _startDir);
+}
+
+QTEST_MAIN(TestQZStNodeBuild)
+#include "tst_qzstnodebuild.moc"
