@@ -2,6 +2,7 @@
 // closing message, the current directory and the refusal of a second chain.
 
 #include "qzprocess.h"
+#include "qzstconfiguration.h"
 #include "qzstproject.h"
 #include "qzsttestnode.h"
 #include "teststudio.h"
@@ -63,6 +64,9 @@ private slots:
     void secondChainIsRefused();
     void onlyTheFirstOwnerPrintsDone();
     void manyProcesslessChildren();
+    void executionFlagRestored_data();
+    void executionFlagRestored();
+    void withoutConfigurationTheStepFails();
 
 private:
     void writeControl(const QJsonObject& control);
@@ -315,6 +319,40 @@ void TestQZStNodeBuild::manyProcesslessChildren()
     QCOMPARE(group->executionResult(), 5);
     QVERIFY(!group->isInChain());
     QVERIFY(!group->children().last()->forceRebuild());
+    QCOMPARE(QDir::currentPath(), _startDir);
+}
+
+void TestQZStNodeBuild::executionFlagRestored_data()
+{
+    QTest::addColumn<bool>("own");
+    QTest::newRow("inherited") << false;
+    QTest::newRow("own value") << true;
+}
+
+// The script's environment sees no execution step; the configuration keeps what it had.
+void TestQZStNodeBuild::executionFlagRestored()
+{
+    QFETCH(bool, own);
+    const QString key = QStringLiteral("executionFlag");
+    _project->currentConfiguration()->setProperty(key, 0x33);
+    auto* n = new BuildNode(QStringLiteral("Node"), _project, QStringLiteral("Step.pl"));
+    if (own)
+        n->currentConfiguration()->setProperty(key, 0x31);
+    buildAndWait(n);
+    QCOMPARE(n->executionResult(), 0);
+    QCOMPARE(n->currentConfiguration()->hasProperty(key), own);
+    QCOMPARE(n->executionFlag(), own ? 0x31 : 0x33);
+}
+
+void TestQZStNodeBuild::withoutConfigurationTheStepFails()
+{
+    QZStProject bare(QStringLiteral("Bare"), _dir->path(), QStringLiteral("bare.gvp"));
+    auto* n = new BuildNode(QStringLiteral("Lone"), &bare, QStringLiteral("Step.pl"));
+    QVERIFY(!n->currentConfiguration());
+    buildAndWait(n);
+    QCOMPARE(n->executionResult(), 1);
+    QVERIFY(calledNodes().isEmpty());
+    QVERIFY(_studio->consoleText().contains(QStringLiteral("Lone: the node has no configuration")));
     QCOMPARE(QDir::currentPath(), _startDir);
 }
 
