@@ -5,6 +5,7 @@
 #include "qzstconfiguration.h"
 #include "qzstnode.h"
 #include "qzstproject.h"
+#include "qzsttestnode.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -16,19 +17,6 @@
 #include <vector>
 
 namespace {
-
-class Node : public QZStNode
-{
-public:
-    Node(const QString& name, QZStData* parent) : QZStNode(name, QPixmap(), parent, nullptr) {}
-    QMenu* popupMenu(QWidget*) override { return nullptr; }
-    QMenu* addChildPopupMenu(QWidget*) override { return nullptr; }
-    QMenu* addNextPopupMenu(QWidget*) override { return nullptr; }
-    QMenu* viewPopupMenu(QWidget*) override { return nullptr; }
-    void localActionMenuItems(QMenu*) override {}
-    QStringList vcsItems() override { return QStringList(); }
-    void doubleClickAction() override {}
-};
 
 // A project with the configuration "Host" and a chain of nodes below it, so that the deepest
 // node's configuration is `depth` steps from the root configuration.
@@ -42,7 +30,7 @@ struct Chain
         project->addConfiguration(QStringLiteral("Host"));
         QZStNode* n = project.get();
         for (int i = 1; i < depth; ++i)
-            n = new Node(QStringLiteral("n%1").arg(i), n);
+            n = new QZStTestNode(QStringLiteral("n%1").arg(i), n);
         leaf = n->configuration(QStringLiteral("Host"));
     }
 };

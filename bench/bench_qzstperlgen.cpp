@@ -6,6 +6,7 @@
 #include "qzstnode.h"
 #include "qzstperlgen.h"
 #include "qzstproject.h"
+#include "qzsttestnode.h"
 #include "qzsttargetpackage.h"
 #include "teststudio.h"
 
@@ -20,19 +21,6 @@
 
 namespace {
 
-class Node : public QZStNode
-{
-public:
-    Node(const QString& name, QZStData* parent) : QZStNode(name, QPixmap(), parent, nullptr) {}
-    QMenu* popupMenu(QWidget*) override { return nullptr; }
-    QMenu* addChildPopupMenu(QWidget*) override { return nullptr; }
-    QMenu* addNextPopupMenu(QWidget*) override { return nullptr; }
-    QMenu* viewPopupMenu(QWidget*) override { return nullptr; }
-    void localActionMenuItems(QMenu*) override {}
-    QStringList vcsItems() override { return QStringList(); }
-    void doubleClickAction() override {}
-};
-
 struct Chain
 {
     std::unique_ptr<QZStProject> project;
@@ -45,7 +33,7 @@ struct Chain
         project->rootConfiguration(QStringLiteral("Host"))->setProperty(QStringLiteral("targetPath"), QStringLiteral("HostC"));
         QZStNode* n = project.get();
         for (int i = 1; i < depth; ++i)
-            n = new Node(QStringLiteral("n%1").arg(i), n);
+            n = new QZStTestNode(QStringLiteral("n%1").arg(i), n);
         leaf = n;
         leaf->currentConfiguration()->setProperty(QStringLiteral("cppFlags"), QStringLiteral("-DX='a\\b' -I/inc"));
     }
