@@ -3,6 +3,7 @@
 // standard error, here /dev/null), beside the same script run by the shell into /dev/null and
 // beside a bare QProcess reading both pipes.
 
+#include "qzsttestnode.h"
 #include "qzprocess.h"
 #include "qzstdata.h"
 #include "qzstproject.h"
@@ -29,17 +30,10 @@ const long outLines = 200000;
 const long errLines = 20000;
 const long lineWidth = 72;
 
-class BenchNode : public QZStData
+class BenchNode : public QZStTestData
 {
 public:
-    BenchNode(const QString& name, QZStData* parent) : QZStData(name, QPixmap(), parent, nullptr) {}
-    QMenu* popupMenu(QWidget*) override { return nullptr; }
-    QMenu* addChildPopupMenu(QWidget*) override { return nullptr; }
-    QMenu* addNextPopupMenu(QWidget*) override { return nullptr; }
-    QMenu* viewPopupMenu(QWidget*) override { return nullptr; }
-    void localActionMenuItems(QMenu*) override {}
-    QStringList vcsItems() override { return {}; }
-    void doubleClickAction() override {}
+    BenchNode(const QString& name, QZStData* parent) : QZStTestData(name, QPixmap(), parent, nullptr) {}
     bool openEnvironment(QTextStream& stream) { return createEnvironmentFile(stream); }
 };
 

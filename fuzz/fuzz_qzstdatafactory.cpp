@@ -4,6 +4,7 @@
 
 #define QT_STATICPLUGIN
 
+#include "qzsttestnode.h"
 #include "qzstdata.h"
 #include "qzstdatafactory.h"
 #include "qzstnodetestinterface.h"
@@ -19,23 +20,16 @@
 #include <cstdlib>
 #include <memory>
 
-class FuzzData : public QZStData
+class FuzzData : public QZStTestData
 {
     Q_OBJECT
 public:
-    FuzzData(const QString& name) : QZStData(name, QPixmap(), nullptr, nullptr) {}
+    FuzzData(const QString& name) : QZStTestData(name, QPixmap(), nullptr, nullptr) {}
     FuzzData(const QDomElement& e, int version, QZStData* parent, QZStData* after)
-        : QZStData(e.firstChildElement(), version, parent, after)
+        : QZStTestData(e.firstChildElement(), version, parent, after)
     {
         initChildren(e.firstChildElement(QStringLiteral("children")), version, {QStringLiteral("FuzzData")});
     }
-    QMenu* popupMenu(QWidget*) override { return nullptr; }
-    QMenu* addChildPopupMenu(QWidget*) override { return nullptr; }
-    QMenu* addNextPopupMenu(QWidget*) override { return nullptr; }
-    QMenu* viewPopupMenu(QWidget*) override { return nullptr; }
-    void localActionMenuItems(QMenu*) override {}
-    QStringList vcsItems() override { return {}; }
-    void doubleClickAction() override {}
 
     void write(QTextStream& stream, int indent) override
     {

@@ -2,6 +2,7 @@
 // input, writing the node read and reading that text again must be stable: the second and third
 // writing agree.
 
+#include "qzsttestnode.h"
 #include "qzstconfiguration.h"
 #include "qzstnode.h"
 
@@ -14,17 +15,10 @@
 
 namespace {
 
-class FuzzNode : public QZStNode
+class FuzzNode : public QZStQuiet<QZStNode>
 {
 public:
-    FuzzNode(const QDomElement& e, QZStData* parent) : QZStNode(e, 1, parent, nullptr) {}
-    QMenu* popupMenu(QWidget*) override { return nullptr; }
-    QMenu* addChildPopupMenu(QWidget*) override { return nullptr; }
-    QMenu* addNextPopupMenu(QWidget*) override { return nullptr; }
-    QMenu* viewPopupMenu(QWidget*) override { return nullptr; }
-    void localActionMenuItems(QMenu*) override {}
-    QStringList vcsItems() override { return {}; }
-    void doubleClickAction() override {}
+    FuzzNode(const QDomElement& e, QZStData* parent) : QZStQuiet<QZStNode>(e, 1, parent, nullptr) {}
 };
 
 QString written(QZStNode& node)

@@ -4,24 +4,18 @@
 // Object kinds of the test plug-ins: a step node <step> holding its <data> and, in <children>,
 // the objects below it; and a tag <mark> holding its <data>.
 
+#include "qzsttestnode.h"
 #include "qzstdata.h"
 
 #include <QDomElement>
 #include <QTextStream>
 #include <QVariant>
 
-class PluginData : public QZStData
+class PluginData : public QZStTestData
 {
     Q_OBJECT
 public:
-    using QZStData::QZStData;
-    QMenu* popupMenu(QWidget*) override { return nullptr; }
-    QMenu* addChildPopupMenu(QWidget*) override { return nullptr; }
-    QMenu* addNextPopupMenu(QWidget*) override { return nullptr; }
-    QMenu* viewPopupMenu(QWidget*) override { return nullptr; }
-    void localActionMenuItems(QMenu*) override {}
-    QStringList vcsItems() override { return {}; }
-    void doubleClickAction() override {}
+    using QZStTestData::QZStTestData;
     int versionRead = -1;
 };
 

@@ -11,7 +11,7 @@ target_compile_definitions(tst_qzstdatafactory PRIVATE QT_STATICPLUGIN)
 
 set(GRAVIK_TESTPLUGIN_DIR ${CMAKE_CURRENT_BINARY_DIR}/testplugins)
 add_library(gravik_testnodeplugin MODULE ${CMAKE_CURRENT_LIST_DIR}/testnodeplugin.h ${CMAKE_CURRENT_LIST_DIR}/testnodeplugin.cpp)
-target_include_directories(gravik_testnodeplugin PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+target_include_directories(gravik_testnodeplugin PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/../support)
 target_link_libraries(gravik_testnodeplugin PRIVATE gravik)
 set_target_properties(gravik_testnodeplugin PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${GRAVIK_TESTPLUGIN_DIR}/gravik)
 

@@ -1,6 +1,7 @@
 // The project object base: quids, the ordered tree with its events and signals, queries, flags,
 // and the <data> element with its value codec, read back through Qt's DOM.
 
+#include "qzsttestnode.h"
 #include "qzproperty.h"
 #include "qzres.h"
 #include "qzstdata.h"
@@ -23,27 +24,20 @@ QStringList g_events;
 } // namespace
 
 // A concrete project object that records its tree events.
-class Item : public QZStData
+class Item : public QZStTestData
 {
     Q_OBJECT
 public:
     Item(const QString& name, QZStData* parent = nullptr, QZStData* after = nullptr)
-        : QZStData(name, QPixmap(), parent, after)
+        : QZStTestData(name, QPixmap(), parent, after)
     {
     }
     Item(const QDomElement& e, int version, QZStData* parent = nullptr, QZStData* after = nullptr)
-        : QZStData(e, version, parent, after)
+        : QZStTestData(e, version, parent, after)
     {
     }
-    Item(QZRes* res, QZStData* parent = nullptr, QZStData* after = nullptr) : QZStData(res, parent, after) {}
+    Item(QZRes* res, QZStData* parent = nullptr, QZStData* after = nullptr) : QZStTestData(res, parent, after) {}
 
-    QMenu* popupMenu(QWidget*) override { return nullptr; }
-    QMenu* addChildPopupMenu(QWidget*) override { return nullptr; }
-    QMenu* addNextPopupMenu(QWidget*) override { return nullptr; }
-    QMenu* viewPopupMenu(QWidget*) override { return nullptr; }
-    void localActionMenuItems(QMenu*) override {}
-    QStringList vcsItems() override { return {}; }
-    void doubleClickAction() override {}
 
     void markInvalid() { _valid = false; }
     bool ownModified() const { return _modified; }

@@ -1,6 +1,7 @@
 // The Perl script runner of project objects: real Perl children running the installation's
 // stand-in scripts in the object's directory, their output, their end and their environment file.
 
+#include "qzsttestnode.h"
 #include "modalanswer.h"
 #include "qzprocess.h"
 #include "qzstdata.h"
@@ -21,19 +22,12 @@
 #include <QtTest>
 
 // A project object that records which stream each output line came from.
-class Runner : public QZStData
+class Runner : public QZStTestData
 {
     Q_OBJECT
 public:
-    Runner(const QString& name, QZStData* parent) : QZStData(name, QPixmap(), parent, nullptr) {}
+    Runner(const QString& name, QZStData* parent) : QZStTestData(name, QPixmap(), parent, nullptr) {}
 
-    QMenu* popupMenu(QWidget*) override { return nullptr; }
-    QMenu* addChildPopupMenu(QWidget*) override { return nullptr; }
-    QMenu* addNextPopupMenu(QWidget*) override { return nullptr; }
-    QMenu* viewPopupMenu(QWidget*) override { return nullptr; }
-    void localActionMenuItems(QMenu*) override {}
-    QStringList vcsItems() override { return {}; }
-    void doubleClickAction() override {}
 
     bool openEnvironment(QTextStream& stream) { return createEnvironmentFile(stream); }
     void killRunning() { executeAfterStopProcess(); }

@@ -2,6 +2,7 @@
 // preference trees read by the resource reader; the host wrappers, consoles and report-viewer
 // numbers; what the preferences change in the written <data> element.
 
+#include "qzsttestnode.h"
 #include "qzres.h"
 #include "qzstdata.h"
 #include "qzstoutputwidget.h"
@@ -19,18 +20,11 @@
 
 namespace {
 
-class Item : public QZStData
+class Item : public QZStTestData
 {
 public:
-    explicit Item(const QString& name) : QZStData(name, QPixmap(), nullptr, nullptr) {}
-    Item(const QDomElement& e) : QZStData(e, 1, nullptr, nullptr) {}
-    QMenu* popupMenu(QWidget*) override { return nullptr; }
-    QMenu* addChildPopupMenu(QWidget*) override { return nullptr; }
-    QMenu* addNextPopupMenu(QWidget*) override { return nullptr; }
-    QMenu* viewPopupMenu(QWidget*) override { return nullptr; }
-    void localActionMenuItems(QMenu*) override {}
-    QStringList vcsItems() override { return {}; }
-    void doubleClickAction() override {}
+    explicit Item(const QString& name) : QZStTestData(name, QPixmap(), nullptr, nullptr) {}
+    Item(const QDomElement& e) : QZStTestData(e, 1, nullptr, nullptr) {}
     bool ownModified() const { return _modified; }
 };
 

@@ -54,17 +54,10 @@ QStringList names(const QList<QZStNode*>& nodes)
 }
 
 // A node kind that is no node: a plain project object.
-class Leaf : public QZStData
+class Leaf : public QZStTestData
 {
 public:
-    Leaf(const QString& name, QZStData* parent) : QZStData(name, QPixmap(), parent, parent ? parent->last() : nullptr) {}
-    QMenu* popupMenu(QWidget*) override { return nullptr; }
-    QMenu* addChildPopupMenu(QWidget*) override { return nullptr; }
-    QMenu* addNextPopupMenu(QWidget*) override { return nullptr; }
-    QMenu* viewPopupMenu(QWidget*) override { return nullptr; }
-    void localActionMenuItems(QMenu*) override {}
-    QStringList vcsItems() override { return QStringList(); }
-    void doubleClickAction() override {}
+    Leaf(const QString& name, QZStData* parent) : QZStTestData(name, QPixmap(), parent, parent ? parent->last() : nullptr) {}
 };
 
 const char* const kNode = "<node>\n  <data>\n    <name>N</name>\n  </data>\n%1</node>\n";

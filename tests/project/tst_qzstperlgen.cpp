@@ -105,17 +105,10 @@ const QStringList g_hostile{
 };
 
 // A project object that is not a node (as a source file or a folder).
-class PlainItem : public QZStData
+class PlainItem : public QZStTestData
 {
 public:
-    PlainItem(const QString& name, QZStData* parent) : QZStData(name, QPixmap(), parent, nullptr) {}
-    QMenu* popupMenu(QWidget*) override { return nullptr; }
-    QMenu* addChildPopupMenu(QWidget*) override { return nullptr; }
-    QMenu* addNextPopupMenu(QWidget*) override { return nullptr; }
-    QMenu* viewPopupMenu(QWidget*) override { return nullptr; }
-    void localActionMenuItems(QMenu*) override {}
-    QStringList vcsItems() override { return QStringList(); }
-    void doubleClickAction() override {}
+    PlainItem(const QString& name, QZStData* parent) : QZStTestData(name, QPixmap(), parent, nullptr) {}
 };
 
 // A node whose environment file the test opens itself.

@@ -15,19 +15,13 @@
 
 #include <memory>
 
-class Leaf : public QZStData
+class Leaf : public QZStTestData
 {
     Q_OBJECT
 public:
-    Leaf(const QString& name, QZStData* parent) : QZStData(name, QPixmap(), parent, nullptr) {}
+    Leaf(const QString& name, QZStData* parent) : QZStTestData(name, QPixmap(), parent, nullptr) {}
 
-    QMenu* popupMenu(QWidget*) override { return nullptr; }
-    QMenu* addChildPopupMenu(QWidget*) override { return nullptr; }
-    QMenu* addNextPopupMenu(QWidget*) override { return nullptr; }
-    QMenu* viewPopupMenu(QWidget*) override { return nullptr; }
-    void localActionMenuItems(QMenu*) override {}
     QStringList vcsItems() override { return items; }
-    void doubleClickAction() override {}
 
     QStringList items;
 };

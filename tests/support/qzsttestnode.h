@@ -3,19 +3,12 @@
 
 #include "qzstnode.h"
 
-// The least concrete node: no menus, nothing on a double click.
-class QZStTestNode : public QZStNode
+// The menus and actions every project object must have, all empty: the base of test objects.
+template <class Base>
+class QZStQuiet : public Base
 {
 public:
-    QZStTestNode(const QString& name, QZStData* parent, QZStData* after = nullptr)
-        : QZStNode(name, QPixmap(), parent, after)
-    {
-    }
-    QZStTestNode(const QDomElement& e, int version, QZStData* parent, QZStData* after = nullptr)
-        : QZStNode(e, version, parent, after)
-    {
-    }
-    QZStTestNode(QZRes* res, QZStData* parent, QZStData* after = nullptr) : QZStNode(res, parent, after) {}
+    using Base::Base;
 
     QMenu* popupMenu(QWidget*) override { return nullptr; }
     QMenu* addChildPopupMenu(QWidget*) override { return nullptr; }
@@ -24,6 +17,24 @@ public:
     void localActionMenuItems(QMenu*) override {}
     QStringList vcsItems() override { return QStringList(); }
     void doubleClickAction() override {}
+};
+
+// The least concrete project object that is no node.
+using QZStTestData = QZStQuiet<QZStData>;
+
+// The least concrete node: no menus, nothing on a double click.
+class QZStTestNode : public QZStQuiet<QZStNode>
+{
+public:
+    QZStTestNode(const QString& name, QZStData* parent, QZStData* after = nullptr)
+        : QZStQuiet<QZStNode>(name, QPixmap(), parent, after)
+    {
+    }
+    QZStTestNode(const QDomElement& e, int version, QZStData* parent, QZStData* after = nullptr)
+        : QZStQuiet<QZStNode>(e, version, parent, after)
+    {
+    }
+    QZStTestNode(QZRes* res, QZStData* parent, QZStData* after = nullptr) : QZStQuiet<QZStNode>(res, parent, after) {}
 
     using QZStNode::moveDown;
     using QZStNode::moveUp;
