@@ -2,6 +2,7 @@
 // readAllStandardOutput and beside popen with getline, on a child writing 10^6 lines of 40 bytes.
 // Command-line splitting on 100 B to 64 KB lines beside QProcess::splitCommand.
 
+#include "benchmain.h"
 #include "qzprocess.h"
 
 #include <QCoreApplication>
@@ -152,13 +153,4 @@ BENCHMARK(BM_PopenGetline)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CommandLineToArgs)->RangeMultiplier(4)->Range(100, 64 << 10)->Complexity(benchmark::oN);
 BENCHMARK(BM_SplitCommand)->RangeMultiplier(4)->Range(100, 64 << 10)->Complexity(benchmark::oN);
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+GRAVIK_BENCHMARK_MAIN(QCoreApplication)

@@ -1,5 +1,6 @@
 // Filling the property table with 500 properties, beside a QTableWidget of plain items.
 
+#include "benchmain.h"
 #include "qzpropertymap.h"
 #include "qzpropertystore.h"
 #include "qzpropertytable.h"
@@ -58,12 +59,4 @@ BENCHMARK(BM_PlainTableWidgetFill)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+GRAVIK_BENCHMARK_MAIN(QApplication)

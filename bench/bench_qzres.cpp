@@ -1,6 +1,7 @@
 // Reading (from files) and writing resource files of 100 KB to 10 MB, beside QSettings (IniFormat)
 // and QJsonDocument on the same content; path search beside a QJsonObject lookup chain.
 
+#include "benchmain.h"
 #include "qzres.h"
 
 #include <QCoreApplication>
@@ -211,11 +212,4 @@ BENCHMARK(BM_JsonWrite)->Arg(100 << 10)->Arg(1 << 20)->Arg(10 << 20)->Unit(bench
 BENCHMARK(BM_QZResSearch)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_JsonLookup)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+GRAVIK_BENCHMARK_MAIN(QCoreApplication)

@@ -2,6 +2,7 @@
 // the lookup walks `depth` inheritance steps up a real node tree. Beside it, the same number of
 // lookups in flat QHash tables (the cost if every level were a plain table).
 
+#include "benchmain.h"
 #include "qzstconfiguration.h"
 #include "qzstnode.h"
 #include "qzstproject.h"
@@ -72,12 +73,4 @@ BENCHMARK(BM_FlatHashLookupTimesDepth)->Arg(1)->Arg(4)->Arg(16)->Arg(64);
 } // namespace
 
 // Project objects carry a pixmap: a GUI application on the offscreen platform.
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+GRAVIK_BENCHMARK_MAIN(QGuiApplication)

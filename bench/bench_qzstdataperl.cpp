@@ -3,6 +3,7 @@
 // standard error, here /dev/null), beside the same script run by the shell into /dev/null and
 // beside a bare QProcess reading both pipes.
 
+#include "benchmain.h"
 #include "qzsttestnode.h"
 #include "qzprocess.h"
 #include "qzstdata.h"
@@ -161,15 +162,4 @@ BENCHMARK(BM_RunnerBatchMode)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PerlEchoDevNull)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareQProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+GRAVIK_BENCHMARK_MAIN(QApplication)

@@ -3,6 +3,7 @@
 // QPlainTextEdit::appendPlainText. Besides the time, "stall_ms" is the longest stretch during
 // which the event loop could not run (the largest gap between two ticks of a 1 ms timer).
 
+#include "benchmain.h"
 #include "qzstoutputwidget.h"
 
 #include <QApplication>
@@ -98,15 +99,4 @@ void BM_PlainTextEditFlood(benchmark::State& state)
 BENCHMARK(BM_ConsoleFlood)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainTextEditFlood)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+GRAVIK_BENCHMARK_MAIN(QApplication)
