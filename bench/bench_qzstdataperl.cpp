@@ -4,10 +4,10 @@
 // beside a bare QProcess reading both pipes.
 
 #include "benchmain.h"
-#include "qzsttestnode.h"
 #include "qzprocess.h"
 #include "qzstdata.h"
 #include "qzstproject.h"
+#include "qzsttestnode.h"
 #include "teststudio.h"
 
 #include <QApplication>

@@ -5,6 +5,7 @@
 #define QT_STATICPLUGIN
 
 #include "qzstdata.h"
+#include "qzsttestnode.h"
 #include "qzstdataundo.h"
 #include "qzstnodetestinterface.h"
 
@@ -18,38 +19,22 @@
 #include <cstdlib>
 #include <memory>
 
-class FuzzBox : public QZStData
+class FuzzBox : public QZStTestData
 {
     Q_OBJECT
 public:
-    explicit FuzzBox(const QString& name) : QZStData(name, QPixmap(), nullptr, nullptr) {}
+    explicit FuzzBox(const QString& name) : QZStTestData(name, QPixmap(), nullptr, nullptr) {}
     FuzzBox(const QDomElement& e, int version, QZStData* parent, QZStData* after)
-        : QZStData(e.firstChildElement(QStringLiteral("data")), version, parent, after)
+        : QZStTestData(e.firstChildElement(QStringLiteral("data")), version, parent, after)
     {
         initChildren(e.firstChildElement(QStringLiteral("children")), version, {QStringLiteral("FuzzBox")});
     }
-    QMenu* popupMenu(QWidget*) override { return nullptr; }
-    QMenu* addChildPopupMenu(QWidget*) override { return nullptr; }
-    QMenu* addNextPopupMenu(QWidget*) override { return nullptr; }
-    QMenu* viewPopupMenu(QWidget*) override { return nullptr; }
-    void localActionMenuItems(QMenu*) override {}
-    QStringList vcsItems() override { return {}; }
-    void doubleClickAction() override {}
     bool acceptDrop(QZStData* data) const override { return data != nullptr; }
 
     void write(QTextStream& stream, int indent) override
     {
-        indentXML(stream, indent);
-        stream << "<box>\n";
-        QZStData::write(stream, indent + 1);
-        indentXML(stream, indent + 1);
-        stream << "<children>\n";
-        for (QZStData* c = firstChild(); c; c = c->nextSibling())
-            c->write(stream, indent + 2);
-        indentXML(stream, indent + 1);
-        stream << "</children>\n";
-        indentXML(stream, indent);
-        stream << "</box>\n";
+        writeTestElement(this, stream, indent, QStringLiteral("box"),
+                         [this](QTextStream& s, int level) { QZStData::write(s, level); });
     }
 };
 

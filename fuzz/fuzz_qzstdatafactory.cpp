@@ -4,11 +4,11 @@
 
 #define QT_STATICPLUGIN
 
-#include "qzsttestnode.h"
 #include "qzstdata.h"
 #include "qzstdatafactory.h"
 #include "qzstnodetestinterface.h"
 #include "qzsttaginterface.h"
+#include "qzsttestnode.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -33,17 +33,8 @@ public:
 
     void write(QTextStream& stream, int indent) override
     {
-        indentXML(stream, indent);
-        stream << "<step>\n";
-        QZStData::write(stream, indent + 1);
-        indentXML(stream, indent + 1);
-        stream << "<children>\n";
-        for (QZStData* c = firstChild(); c; c = c->nextSibling())
-            c->write(stream, indent + 2);
-        indentXML(stream, indent + 1);
-        stream << "</children>\n";
-        indentXML(stream, indent);
-        stream << "</step>\n";
+        writeTestElement(this, stream, indent, QStringLiteral("step"),
+                         [this](QTextStream& s, int level) { QZStData::write(s, level); });
     }
 };
 

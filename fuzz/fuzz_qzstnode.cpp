@@ -2,9 +2,9 @@
 // input, writing the node read and reading that text again must be stable: the second and third
 // writing agree.
 
-#include "qzsttestnode.h"
 #include "qzstconfiguration.h"
 #include "qzstnode.h"
+#include "qzsttestnode.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>

@@ -4,8 +4,8 @@
 // Object kinds of the test plug-ins: a step node <step> holding its <data> and, in <children>,
 // the objects below it; and a tag <mark> holding its <data>.
 
-#include "qzsttestnode.h"
 #include "qzstdata.h"
+#include "qzsttestnode.h"
 
 #include <QDomElement>
 #include <QTextStream>
@@ -33,19 +33,8 @@ public:
 
     void write(QTextStream& stream, int indent) override
     {
-        indentXML(stream, indent);
-        stream << "<" << tag() << ">\n";
-        QZStData::write(stream, indent + 1);
-        if (firstChild()) {
-            indentXML(stream, indent + 1);
-            stream << "<children>\n";
-            for (QZStData* c = firstChild(); c; c = c->nextSibling())
-                c->write(stream, indent + 2);
-            indentXML(stream, indent + 1);
-            stream << "</children>\n";
-        }
-        indentXML(stream, indent);
-        stream << "</" << tag() << ">\n";
+        writeTestElement(
+            this, stream, indent, tag(), [this](QTextStream& s, int level) { QZStData::write(s, level); }, false);
     }
 
     QString tag() const { return property("elementName").toString(); }

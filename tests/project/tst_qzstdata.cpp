@@ -1,12 +1,12 @@
 // The project object base: quids, the ordered tree with its events and signals, queries, flags,
 // and the <data> element with its value codec, read back through Qt's DOM.
 
-#include "qzsttestnode.h"
 #include "qzproperty.h"
 #include "qzres.h"
 #include "qzstdata.h"
 #include "qzstdatafactory.h"
 #include "qzstproject.h"
+#include "qzsttestnode.h"
 
 #include <QDir>
 #include <QDomDocument>

@@ -1,11 +1,11 @@
 // The Perl script runner of project objects: real Perl children running the installation's
 // stand-in scripts in the object's directory, their output, their end and their environment file.
 
-#include "qzsttestnode.h"
 #include "modalanswer.h"
 #include "qzprocess.h"
 #include "qzstdata.h"
 #include "qzstproject.h"
+#include "qzsttestnode.h"
 #include "stdcapture.h"
 #include "teststudio.h"
 

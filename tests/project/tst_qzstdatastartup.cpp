@@ -2,13 +2,13 @@
 // preference trees read by the resource reader; the host wrappers, consoles and report-viewer
 // numbers; what the preferences change in the written <data> element.
 
-#include "qzsttestnode.h"
 #include "qzres.h"
 #include "qzstdata.h"
 #include "qzstoutputwidget.h"
 #include "qzstpluginids.h"
 #include "qzstproject.h"
 #include "qzstprojectpref.h"
+#include "qzsttestnode.h"
 #include "teststudio.h"
 
 #include <QDomDocument>

@@ -4,9 +4,9 @@
 #include "modalanswer.h"
 #include "qzstconfiguration.h"
 #include "qzstdata.h"
-#include "qzsttestnode.h"
 #include "qzstprjmacroanalyse.h"
 #include "qzstproject.h"
+#include "qzsttestnode.h"
 #include "teststudio.h"
 
 #include <QInputDialog>

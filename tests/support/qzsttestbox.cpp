@@ -34,17 +34,8 @@ bool QZStTestBox::acceptDrop(QZStData* data) const
 
 void QZStTestBox::write(QTextStream& stream, int indent)
 {
-    indentXML(stream, indent);
-    stream << "<box>\n";
-    QZStTestNode::write(stream, indent + 1);
-    indentXML(stream, indent + 1);
-    stream << "<children>\n";
-    for (QZStData* c = firstChild(); c; c = c->nextSibling())
-        c->write(stream, indent + 2);
-    indentXML(stream, indent + 1);
-    stream << "</children>\n";
-    indentXML(stream, indent);
-    stream << "</box>\n";
+    writeTestElement(this, stream, indent, QStringLiteral("box"),
+                     [this](QTextStream& s, int level) { QZStTestNode::write(s, level); });
 }
 
 class QZStTestBoxPlugin : public QObject, public QZStNodeTestInterface

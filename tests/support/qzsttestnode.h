@@ -3,6 +3,8 @@
 
 #include "qzstnode.h"
 
+#include <QTextStream>
+
 // The menus and actions every project object must have, all empty: the base of test objects.
 template <class Base>
 class QZStQuiet : public Base
@@ -18,6 +20,27 @@ public:
     QStringList vcsItems() override { return QStringList(); }
     void doubleClickAction() override {}
 };
+
+// Writes `object` as <tag>: first what `writeOwn(stream, indent + 1)` writes, then its children
+// inside <children>, which is left out when there are none and `emptyChildren` is false.
+template <class WriteOwn>
+void writeTestElement(QZStData* object, QTextStream& stream, int indent, const QString& tag, WriteOwn writeOwn,
+                      bool emptyChildren = true)
+{
+    QZStData::indentXML(stream, indent);
+    stream << "<" << tag << ">\n";
+    writeOwn(stream, indent + 1);
+    if (emptyChildren || object->firstChild()) {
+        QZStData::indentXML(stream, indent + 1);
+        stream << "<children>\n";
+        for (QZStData* c = object->firstChild(); c; c = c->nextSibling())
+            c->write(stream, indent + 2);
+        QZStData::indentXML(stream, indent + 1);
+        stream << "</children>\n";
+    }
+    QZStData::indentXML(stream, indent);
+    stream << "</" << tag << ">\n";
+}
 
 // The least concrete project object that is no node.
 using QZStTestData = QZStQuiet<QZStData>;
