@@ -14,6 +14,8 @@
 #include "qzstproject.h"
 
 #include <QDomDocument>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFile>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -188,6 +190,7 @@ private slots:
     void pluginKinds();
     void libraryLinks();
     void noLibraryWarns();
+    void realDrops();
 
 private:
     QString path(const QString& name) const { return _dir->filePath(name); }
@@ -600,6 +603,34 @@ void TestQZStNodeContainer::noLibraryWarns()
     QVERIFY(answer.answered());
     QVERIFY(answer.dialogText().startsWith(QStringLiteral("No library has been created in the project.")));
     QVERIFY(!t->firstChild());
+}
+
+// Drops made as drop events: a move into the object's own subtree is refused, a move elsewhere
+// and a copy are taken.
+void TestQZStNodeContainer::realDrops()
+{
+    auto* outer = new QZStNodeGroup(QStringLiteral("Outer"), _project, nullptr);
+    auto* inner = new QZStNodeGroup(QStringLiteral("Inner"), outer, nullptr);
+    auto* other = new QZStNodeGroup(QStringLiteral("Other"), _project, outer);
+    auto dropOn = [](QZStData* target, QMimeData* mime) {
+        QDropEvent event(QPointF(1, 1), Qt::MoveAction | Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        target->drop(&event);
+        delete mime;
+    };
+    const QString before = shape(_project);
+    dropOn(inner, outer->dragObject(false, nullptr));
+    dropOn(outer, outer->dragObject(false, nullptr));
+    QCOMPARE(shape(_project), before);
+
+    dropOn(other, inner->dragObject(false, nullptr));
+    QCOMPARE(shape(_project), QStringLiteral("Project[Outer Other[Inner]]"));
+    QZStData::undo();
+    QCOMPARE(shape(_project), QStringLiteral("Project[Outer[Inner] Other]"));
+
+    // A copy dropped into the group's own child is a new tree with new quids.
+    dropOn(inner, outer->dragObject(true, nullptr));
+    QCOMPARE(shape(_project), QStringLiteral("Project[Outer[Inner[Outer[Inner]]] Other]"));
+    QVERIFY(inner->firstChild()->quid() != outer->quid());
 }
 
 QTEST_MAIN(TestQZStNodeContainer)
