@@ -42,7 +42,8 @@ bool QZStNode::mustRebuilt()
     if (_forceRebuild)
         return true;
     for (QZStNode* child : children()) {
-        if (skipped(child))
+        // External commands always run; they say nothing of their parent's state.
+        if (skipped(child) || child->inherits("QZStNodeUser"))
             continue;
         if (child->mustRebuilt()) {
             trace("QZStData::mustRebuilt %s", child->name());
@@ -115,6 +116,7 @@ void QZStNode::rebuildProcess(bool debug)
         n->setForceRebuild(true);
         todo += n->children();
     }
+    deleteOutFileNames();
     buildProcess(debug);
 }
 
@@ -322,12 +324,12 @@ void QZStNode::buildScriptTerminated()
         abortBuildExecute();
         return;
     }
+    // A background node lets its waiting parent go on while its execution runs; the execution
+    // emits buildExecuteFinished() again when it ends.
+    QPointer<QZStNode> guard(this);
     executeNode();
-}
-
-void QZStNode::executeNode()
-{
-    abortBuildExecute();
+    if (guard && _inChain && background())
+        emit buildExecuteFinished();
 }
 
 void QZStNode::abortBuildExecute()
@@ -343,6 +345,9 @@ void QZStNode::abortBuildExecute()
 
 void QZStNode::done()
 {
+    // The early end of a background node's build: the closing message waits for its execution.
+    if (_inChain)
+        return;
     if (executionResult() == 0)
         displayMessage(OutputConsole, QStringLiteral("\n") + tr("Done") + QStringLiteral("\n"), NormalText);
     disconnect(this, &QZStNode::buildExecuteFinished, this, &QZStNode::done);
