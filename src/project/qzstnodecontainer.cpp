@@ -91,7 +91,7 @@ void QZStNodeContainer::drop(QDropEvent* event)
     QZStData::drop(event);
 }
 
-QDrag* QZStNodeContainer::dragObject(bool move, QWidget* source)
+QMimeData* QZStNodeContainer::dragObject(bool move, QWidget* source)
 {
     return QZStData::dragObject(move, source);
 }
@@ -159,29 +159,3 @@ QString QZStNodeContainer::getNodeName(const QString& caption, const QString& la
         QZMessageBox::warning(mainWindow(), !QZStProject::modeBatch(), hostCaption(), refusal, QZMessageBox::Ok);
     }
 }
-
-// --- Menus ---
-
-QMenu* QZStNodeContainer::popupMenu(QWidget*)
-{
-    return nullptr;
-}
-
-QMenu* QZStNodeContainer::addChildPopupMenu(QWidget*)
-{
-    return nullptr;
-}
-
-QMenu* QZStNodeContainer::addNextPopupMenu(QWidget*)
-{
-    return nullptr;
-}
-
-QMenu* QZStNodeContainer::viewPopupMenu(QWidget*)
-{
-    return nullptr;
-}
-
-void QZStNodeContainer::localActionMenuItems(QMenu*) {}
-
-void QZStNodeContainer::doubleClickAction() {}

@@ -27,7 +27,7 @@ public:
     // itself nor one of its ancestors, which would make the tree a cycle.
     bool acceptDrop(QZStData* data) const override;
     void drop(QDropEvent* event) override;
-    QDrag* dragObject(bool move, QWidget* source) override;
+    QMimeData* dragObject(bool move, QWidget* source) override;
 
     QMenu* popupMenu(QWidget* parent) override;
     QMenu* addChildPopupMenu(QWidget* parent) override;
@@ -43,6 +43,13 @@ public:
     // A name for a new node, asked until it is usable (new within the project, neither "." nor
     // ","), or null when the user gives up.
     QString getNodeName(const QString& caption, const QString& label);
+
+    // --- Menus ---
+    // Appends an item per viewer of _extendedViewers, enabled when the node has files for it.
+    void addExtendedViewer(QMenu* menu);
+    // Appends an item per test-node plug-in kind (id 10 + its index in the registry's list) and
+    // hands the id of every item chosen in the menu to the slot `member` (SLOT() form).
+    void addPluginTestNodeMenuItem(QMenu* menu, const char* member);
 
 public slots:
     void copy() override;

@@ -43,13 +43,7 @@ public:
     void removeConfiguration(const QString& name);
     void settingsCommited() override;
 
-    QMenu* popupMenu(QWidget* parent) override;
-    QMenu* addChildPopupMenu(QWidget* parent) override;
-    QMenu* addNextPopupMenu(QWidget* parent) override;
-    QMenu* viewPopupMenu(QWidget* parent) override;
-    void localActionMenuItems(QMenu* menu) override;
     QStringList vcsItems() override;
-    void doubleClickAction() override;
 
 protected:
     QZStAttribute<QString> _directory;
