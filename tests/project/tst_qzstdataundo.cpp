@@ -206,6 +206,15 @@ void TestQZStDataUndo::onlyTheLastOperationCounts()
     QZStData::undo(); // the first deletion is lost to undo
     QCOMPARE(shape(_root), QStringLiteral("Root(A(a1(a11),a2),C)"));
 
+    // Deleting an object outside any tree has no place to restore and keeps what was recorded.
+    _c->del();
+    QPointer<QZStData> loose = new QZStTestBox(QStringLiteral("Loose"), nullptr);
+    loose->del();
+    flushDeletes();
+    QVERIFY(!loose);
+    QZStData::undo();
+    QCOMPARE(shape(_root), QStringLiteral("Root(A(a1(a11),a2),C)"));
+
     // A new operation after an undo empties the redo side.
     _root->searchChildOfClass(QStringLiteral("a2"), nullptr, true)->del();
     QVERIFY(!QZStData::isRedoAvailable());
