@@ -8,7 +8,10 @@
 #include "modalanswer.h"
 #include "qzfontmenuitem.h"
 #include "qzprocess.h"
+#include "qzstconfiguration.h"
+#include "qzstfolder.h"
 #include "qzstnodecontainer.h"
+#include "qzstprojectpref.h"
 #include "qzstnodetestinterface.h"
 #include "qzstpluginids.h"
 #include "qzstproject.h"
@@ -161,6 +164,8 @@ private slots:
     void reportItemsFollowTheFiles();
     void boldAllItem();
     void addChildAndAppendMenus();
+    void fixedItemsCreateNodes_data();
+    void fixedItemsCreateNodes();
     void pluginItemsCreateNodes();
     void runningScriptLocksTheTree();
     void runningChainLocksItsNodes();
@@ -496,8 +501,6 @@ void TestQZStNodeContainerMenus::boldAllItem()
 // their items are shown disabled.
 void TestQZStNodeContainerMenus::addChildAndAppendMenus()
 {
-    if (QZStNodeContainer::staticMetaObject.indexOfSlot("addGroupNode()") < 0)
-        QSKIP("the container's creating commands are not in this tree yet");
     std::unique_ptr<QMenu> popup(_group->popupMenu(nullptr));
     QMenu* add = submenu(popup.get(), "&Add Child");
     QMenu* append = submenu(popup.get(), "A&ppend");
@@ -517,10 +520,72 @@ void TestQZStNodeContainerMenus::addChildAndAppendMenus()
     }
 }
 
+void TestQZStNodeContainerMenus::fixedItemsCreateNodes_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("answer"); // the name typed, or the file chosen
+    QTest::addColumn<QString>("expected"); // name and class of the new node
+    QTest::newRow("child group") << "&Add Child" << "Group..." << "G1" << "G1 QZStNodeGroup";
+    QTest::newRow("next group") << "A&ppend" << "Group..." << "G2" << "G2 QZStNodeGroup";
+    QTest::newRow("child command") << "&Add Child" << "External command..." << "" << "External Command QZStNodeUser";
+    QTest::newRow("next command") << "A&ppend" << "External command..." << "" << "External Command QZStNodeUser";
+    QTest::newRow("child files") << "&Add Child" << "Files..." << "main.c" << "main.c QZStNodeFileRef";
+    QTest::newRow("new file") << "&Add Child" << "Add a New File..." << "fresh.c" << "fresh.c QZStNodeFileRef";
+}
+
+void TestQZStNodeContainerMenus::fixedItemsCreateNodes()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, text);
+    QFETCH(QString, answer);
+    QFETCH(QString, expected);
+    auto* node = new QZStNodeContainer(QStringLiteral("Node"), QPixmap(), _group, nullptr);
+    auto* after = new QZStNodeContainer(QStringLiteral("After"), QPixmap(), _group, node);
+    const bool child = menu == QLatin1String("&Add Child");
+    QFile existing(_dir->filePath(QStringLiteral("main.c")));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    // File nodes need the project's object view.
+    _host->rootDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
+    QVERIFY(QZStConfiguration::initialize(_host.get(), nullptr));
+    QZStData::preferences()->setFileTypes(QStringList());
+    std::unique_ptr<QZStFolder> root(new QZStFolder(QStringLiteral("Root"), nullptr, nullptr));
+    root->setFilters(QStringLiteral("*.c"));
+    _project->setRootFolder(root.get());
+
+    std::unique_ptr<QMenu> popup(node->popupMenu(nullptr));
+    QAction* action = item(submenu(popup.get(), menu), text);
+    QVERIFY(action && action->isEnabled());
+    std::unique_ptr<ModalAnswer> modal;
+    if (text.startsWith(QLatin1String("Group")))
+        modal = std::make_unique<ModalAnswer>(ModalAnswer::inputText(answer));
+    else if (!answer.isEmpty())
+        modal = std::make_unique<ModalAnswer>(text == QLatin1String("Files...")
+                                                  ? ModalAnswer::fileDialogs({_dir->filePath(answer)})
+                                                  : ModalAnswer::fileDialog(_dir->filePath(answer)));
+    action->trigger();
+    if (modal)
+        QVERIFY(modal->answered());
+
+    QZStData* made = child ? node->firstChild() : node->nextSibling();
+    QVERIFY(made && made != after);
+    const QString className = made->metaObject()->className();
+    const QString expectedClass = expected.section(' ', -1);
+    QVERIFY2(made->inherits(expectedClass.toLatin1()), qPrintable(className));
+    QCOMPARE(made->name(), expected.section(' ', 0, -2));
+    if (child)
+        QCOMPARE(node->nextSibling(), static_cast<QZStData*>(after));
+    else
+        QCOMPARE(made->nextSibling(), static_cast<QZStData*>(after));
+    delete _project;
+    _project = nullptr;
+    root.reset();
+    QZStConfiguration::terminate(_host.get(), nullptr);
+}
+
 void TestQZStNodeContainerMenus::pluginItemsCreateNodes()
 {
-    if (QZStNodeContainer::staticMetaObject.indexOfSlot("addChildWithId(int)") < 0)
-        QSKIP("the container's creating commands are not in this tree yet");
     auto* node = new QZStNodeContainer(QStringLiteral("Node"), QPixmap(), _group, nullptr);
     auto* after = new QZStNodeContainer(QStringLiteral("After"), QPixmap(), _group, node);
     std::unique_ptr<QMenu> popup(node->popupMenu(nullptr));
