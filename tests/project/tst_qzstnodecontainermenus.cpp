@@ -672,6 +672,13 @@ void TestQZStNodeContainerMenus::runningChainLocksItsNodes()
     item(menu.get(), "Delete")->trigger();
     QCoreApplication::processEvents();
     QCOMPARE(first->nextSibling(), static_cast<QZStData*>(waiting));
+    // The slots refuse as well.
+    waiting->del();
+    QVERIFY(QMetaObject::invokeMethod(waiting, "moveUp"));
+    QVERIFY(QMetaObject::invokeMethod(first, "moveDown"));
+    QCoreApplication::processEvents();
+    QCOMPARE(_group->firstChild(), static_cast<QZStData*>(first));
+    QCOMPARE(first->nextSibling(), static_cast<QZStData*>(waiting));
 
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
     menu.reset(waiting->popupMenu(nullptr));
