@@ -129,7 +129,7 @@ QMenu* QZStNodeContainer::popupMenu(QWidget* parent)
     QZStData* parentData = QZStData::parent();
     up->setEnabled(parentData && previousSibling() && !treeBusy);
     down->setEnabled(parentData && nextSibling() && !treeBusy);
-    appendItem->setEnabled(!treeBusy);
+    appendItem->setEnabled(parentData && !treeBusy);
     addChildItem->setEnabled(!isRunning());
     del->setEnabled(parentData && isDeletable() && !treeBusy);
     return menu;

@@ -288,7 +288,7 @@ void TestQZStNodeContainerMenus::moveAndDeleteFollowThePlace_data()
     QTest::addColumn<QString>("node");
     QTest::addColumn<bool>("up");
     QTest::addColumn<bool>("down");
-    QTest::addColumn<bool>("deletable");
+    QTest::addColumn<bool>("placed"); // Delete and Append
     QTest::newRow("the project") << "Project" << false << false << false;
     QTest::newRow("only child of the project") << "Group" << false << false << true;
     QTest::newRow("first child") << "A" << false << true << true;
@@ -302,7 +302,7 @@ void TestQZStNodeContainerMenus::moveAndDeleteFollowThePlace()
     QFETCH(QString, node);
     QFETCH(bool, up);
     QFETCH(bool, down);
-    QFETCH(bool, deletable);
+    QFETCH(bool, placed);
     auto* a = new QZStNodeContainer(QStringLiteral("A"), QPixmap(), _group, nullptr);
     auto* b = new QZStNodeContainer(QStringLiteral("B"), QPixmap(), _group, a);
     new QZStNodeContainer(QStringLiteral("C"), QPixmap(), _group, b);
@@ -315,9 +315,15 @@ void TestQZStNodeContainerMenus::moveAndDeleteFollowThePlace()
     QVERIFY(menu);
     QCOMPARE(enabled(menu.get(), "Move &Up"), up);
     QCOMPARE(enabled(menu.get(), "Move &Down"), down);
-    QCOMPARE(enabled(menu.get(), "Delete"), deletable);
-    for (const char* text : {"&View Report", "&Add Child", "A&ppend", "&Settings...", "Proper&ties", "&Build"})
+    QCOMPARE(enabled(menu.get(), "Delete"), placed);
+    QCOMPARE(enabled(menu.get(), "A&ppend"), placed);
+    for (const char* text : {"&View Report", "&Add Child", "&Settings...", "Proper&ties", "&Build"})
         QVERIFY2(enabled(menu.get(), text), text);
+
+    // An object that may not be deleted offers no Delete.
+    target->setDeletable(false);
+    menu.reset(target->popupMenu(nullptr));
+    QVERIFY(!enabled(menu.get(), "Delete"));
 }
 
 void TestQZStNodeContainerMenus::commandsRunOnTheTree()
