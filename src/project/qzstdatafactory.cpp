@@ -2,6 +2,16 @@
 
 #include "qunknowninterface.h"
 #include "qzstdata.h"
+#include "qzstatag.h"
+#include "qzstfile.h"
+#include "qzstfolder.h"
+#include "qzstnodegroup.h"
+#include "qzstnodelink.h"
+#include "qzstnodesource.h"
+#include "qzstnodesystemtestingscript.h"
+#include "qzstnodetestscript.h"
+#include "qzstnodeunittestingscript.h"
+#include "qzstnodeuser.h"
 #include "qzstnodeplugincenter.h"
 #include "qzstnodetestinterface.h"
 #include "qzstpluginids.h"
@@ -16,8 +26,7 @@ namespace {
 enum Kind { ConfigurationBlock = 0, TestNode = 1, Tag = 2 };
 
 // The library's own element names and the classes they make. The node, tag and folder kinds add
-// their row here as they join the library:
-//     {QStringLiteral("group"), &make<QZStNodeGroup>},
+// their row here as they join the library.
 template <class T>
 QZStData* make(const QDomElement& element, int version, QZStData* parent, QZStData* after)
 {
@@ -43,7 +52,18 @@ void fillNameTable(Tables& t)
         return;
     qWarning("initialization of map element");
     t.filled = true;
-    const QList<QPair<QString, QZStDataFactory::Creator>> rows = {};
+    const QList<QPair<QString, QZStDataFactory::Creator>> rows = {
+        {QStringLiteral("tag"), &make<QZStATag>},
+        {QStringLiteral("folder"), &make<QZStFolder>},
+        {QStringLiteral("file"), &make<QZStFile>},
+        {QStringLiteral("source"), &make<QZStNodeSource>},
+        {QStringLiteral("test_script"), &make<QZStNodeTestScript>},
+        {QStringLiteral("link"), &make<QZStNodeLink>},
+        {QStringLiteral("group"), &make<QZStNodeGroup>},
+        {QStringLiteral("unittesting_script"), &make<QZStNodeUnitTestingScript>},
+        {QStringLiteral("systemtesting_script"), &make<QZStNodeSystemTestingScript>},
+        {QStringLiteral("user"), &make<QZStNodeUser>},
+    };
     for (const auto& row : rows)
         t.names.insert(row.first, row.second);
 }
