@@ -118,6 +118,7 @@ private slots:
     void stopDuringBuild();
     void stopDuringExecutionEndsTheChain();
     void secondStopIsIgnored();
+    void scriptEndedByTheStopScript();
     void stopScriptCannotStart();
 
 private:
@@ -859,6 +860,31 @@ void TestQZStNodeExecute::secondStopIsIgnored()
     QCOMPARE(finished.count(), 1);
     QCOMPARE(slow->executionResult(), 2);
     QVERIFY(!slow->isStopping());
+}
+
+// A stop script that ends the script itself: the end is a stop, not a failure.
+void TestQZStNodeExecute::scriptEndedByTheStopScript()
+{
+    writeControl(QJsonObject{{"Slow", QJsonObject{{"sleep", 60}}}});
+    auto* parent = new ExecNode(QStringLiteral("Parent"), _project);
+    addExecSteps(parent, {"Slow", "Later"});
+    auto* slow = parent->children().first();
+    QSignalSpy finished(parent, &QZStNode::buildExecuteFinished);
+    parent->execute();
+    waitRunning(slow);
+    const QString pid = QString::number(calls().first().value(QStringLiteral("pid")).toInteger());
+    writeControl(QJsonObject{
+        {"Slow", QJsonObject{{"sleep", 60},
+                             {"stop", QJsonObject{{"run", QJsonObject{{"program", "/bin/kill"}, {"args", QJsonArray{"-KILL", pid}}}},
+                                                  {"sleep", 0.3}}}}}});
+    slow->stop();
+    QTRY_COMPARE_WITH_TIMEOUT(slow->isInChain(), false, 10000);
+    QVERIFY(slow->isStopping());
+    QCOMPARE(slow->executionResult(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QCOMPARE(parent->executionResult(), 2);
+    QCOMPARE(called(), (QStringList{"Echo:Slow", "Stop:Slow"}));
+    QTRY_VERIFY_WITH_TIMEOUT(!slow->isStopping(), 10000);
 }
 
 // A stop script that cannot start is reported; the script goes on running.
