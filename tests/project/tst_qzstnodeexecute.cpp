@@ -4,6 +4,7 @@
 #include "modalanswer.h"
 #include "qzprocess.h"
 #include "qzstconfiguration.h"
+#include "qzstfolder.h"
 #include "qzstoutputwidget.h"
 #include "qzstproject.h"
 #include "qzsttestnode.h"
@@ -112,10 +113,12 @@ private slots:
     void cleanStaysInsideProject_data();
     void cleanStaysInsideProject();
     void cleanWithoutProject();
+    void cleanKeepsTheProjectsFiles();
 
     void stopDuringBuild();
     void stopDuringExecutionEndsTheChain();
     void secondStopIsIgnored();
+    void scriptEndedByTheStopScript();
     void stopScriptCannotStart();
 
 private:
@@ -719,6 +722,26 @@ void TestQZStNodeExecute::cleanWithoutProject()
     QVERIFY(lone.outFileNameMap().isEmpty());
 }
 
+// A recorded path that the project lists as one of its files stays.
+void TestQZStNodeExecute::cleanKeepsTheProjectsFiles()
+{
+    QZStFolder root(QStringLiteral("Root"), nullptr, nullptr);
+    _project->setRootFolder(&root);
+    QVERIFY(QDir(_projectDir).mkpath(QStringLiteral("src")));
+    for (const QString& name : {"src/main.c", "main.o"}) {
+        QFile f(projectPath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(_project->addFile(_project->determineRelativePathFile(projectPath(QStringLiteral("src/main.c")))));
+    auto* node = new ExecNode(QStringLiteral("Node"), _project);
+    node->addOutFileName(QStringLiteral("OBJ"), {projectPath(QStringLiteral("src/main.c")), projectPath(QStringLiteral("main.o"))});
+    node->clean();
+    QVERIFY(QFile::exists(projectPath(QStringLiteral("src/main.c"))));
+    QVERIFY(!QFile::exists(projectPath(QStringLiteral("main.o"))));
+    QVERIFY(node->outFileNameMap().isEmpty());
+    _project->setRootFolder(nullptr);
+}
+
 namespace {
 
 // True while `pid` names a live process (a zombie counts as ended).
@@ -837,6 +860,31 @@ void TestQZStNodeExecute::secondStopIsIgnored()
     QCOMPARE(finished.count(), 1);
     QCOMPARE(slow->executionResult(), 2);
     QVERIFY(!slow->isStopping());
+}
+
+// A stop script that ends the script itself: the end is a stop, not a failure.
+void TestQZStNodeExecute::scriptEndedByTheStopScript()
+{
+    writeControl(QJsonObject{{"Slow", QJsonObject{{"sleep", 60}}}});
+    auto* parent = new ExecNode(QStringLiteral("Parent"), _project);
+    addExecSteps(parent, {"Slow", "Later"});
+    auto* slow = parent->children().first();
+    QSignalSpy finished(parent, &QZStNode::buildExecuteFinished);
+    parent->execute();
+    waitRunning(slow);
+    const QString pid = QString::number(calls().first().value(QStringLiteral("pid")).toInteger());
+    writeControl(QJsonObject{
+        {"Slow", QJsonObject{{"sleep", 60},
+                             {"stop", QJsonObject{{"run", QJsonObject{{"program", "/bin/kill"}, {"args", QJsonArray{"-KILL", pid}}}},
+                                                  {"sleep", 0.3}}}}}});
+    slow->stop();
+    QTRY_COMPARE_WITH_TIMEOUT(slow->isInChain(), false, 10000);
+    QVERIFY(slow->isStopping());
+    QCOMPARE(slow->executionResult(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QCOMPARE(parent->executionResult(), 2);
+    QCOMPARE(called(), (QStringList{"Echo:Slow", "Stop:Slow"}));
+    QTRY_VERIFY_WITH_TIMEOUT(!slow->isStopping(), 10000);
 }
 
 // A stop script that cannot start is reported; the script goes on running.
