@@ -132,7 +132,7 @@ void QZStNode::moveUp()
 {
     QZStData* parent = QZStData::parent();
     QZStData* previous = previousSibling();
-    if (!parent || !previous)
+    if (!parent || !previous || isInRunningChain())
         return;
     QZStData* after = previous->previousSibling();
     remove();
@@ -143,7 +143,7 @@ void QZStNode::moveDown()
 {
     QZStData* parent = QZStData::parent();
     QZStData* next = nextSibling();
-    if (!parent || !next)
+    if (!parent || !next || isInRunningChain())
         return;
     remove();
     parent->addChild(this, next);

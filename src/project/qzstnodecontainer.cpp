@@ -343,29 +343,3 @@ void QZStNodeContainer::addLibraryReference()
         recordAddition(this, link);
     }
 }
-
-// --- Menus ---
-
-QMenu* QZStNodeContainer::popupMenu(QWidget*)
-{
-    return nullptr;
-}
-
-QMenu* QZStNodeContainer::addChildPopupMenu(QWidget*)
-{
-    return nullptr;
-}
-
-QMenu* QZStNodeContainer::addNextPopupMenu(QWidget*)
-{
-    return nullptr;
-}
-
-QMenu* QZStNodeContainer::viewPopupMenu(QWidget*)
-{
-    return nullptr;
-}
-
-void QZStNodeContainer::localActionMenuItems(QMenu*) {}
-
-void QZStNodeContainer::doubleClickAction() {}

@@ -45,6 +45,13 @@ public:
     // ","), or null when the user gives up.
     QString getNodeName(const QString& caption, const QString& label);
 
+    // --- Menus ---
+    // Appends an item per viewer of _extendedViewers, enabled when the node has files for it.
+    void addExtendedViewer(QMenu* menu);
+    // Appends an item per test-node plug-in kind (id 10 + its index in the registry's list) and
+    // hands the id of every item chosen in the menu to the slot `member` (SLOT() form).
+    void addPluginTestNodeMenuItem(QMenu* menu, const char* member);
+
 public slots:
     // The subtree's text with absolute file paths, so that a paste elsewhere still finds them.
     void copy() override;

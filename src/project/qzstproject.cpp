@@ -98,31 +98,7 @@ QString QZStProject::path() const
     return _directory.value() + QDir::separator() + _fileName.value();
 }
 
-QMenu* QZStProject::popupMenu(QWidget*)
-{
-    return nullptr;
-}
-
-QMenu* QZStProject::addChildPopupMenu(QWidget*)
-{
-    return nullptr;
-}
-
-QMenu* QZStProject::addNextPopupMenu(QWidget*)
-{
-    return nullptr;
-}
-
-QMenu* QZStProject::viewPopupMenu(QWidget*)
-{
-    return nullptr;
-}
-
-void QZStProject::localActionMenuItems(QMenu*) {}
-
 QStringList QZStProject::vcsItems()
 {
     return QStringList();
 }
-
-void QZStProject::doubleClickAction() {}

@@ -56,13 +56,7 @@ public:
     // The entry of a path known to the project, or null.
     QZStFile* file(const QString& path);
 
-    QMenu* popupMenu(QWidget* parent) override;
-    QMenu* addChildPopupMenu(QWidget* parent) override;
-    QMenu* addNextPopupMenu(QWidget* parent) override;
-    QMenu* viewPopupMenu(QWidget* parent) override;
-    void localActionMenuItems(QMenu* menu) override;
     QStringList vcsItems() override;
-    void doubleClickAction() override;
 
 protected:
     QZStAttribute<QString> _directory;
