@@ -191,6 +191,8 @@ private slots:
     void libraryLinks();
     void noLibraryWarns();
     void realDrops();
+    void writtenTreesReadBackStable_data();
+    void writtenTreesReadBackStable();
 
 private:
     QString path(const QString& name) const { return _dir->filePath(name); }
@@ -610,7 +612,7 @@ void TestQZStNodeContainer::noLibraryWarns()
 void TestQZStNodeContainer::realDrops()
 {
     auto* outer = new QZStNodeGroup(QStringLiteral("Outer"), _project, nullptr);
-    auto* inner = new QZStNodeGroup(QStringLiteral("Inner"), outer, nullptr);
+    QZStData* inner = new QZStNodeGroup(QStringLiteral("Inner"), outer, nullptr);
     auto* other = new QZStNodeGroup(QStringLiteral("Other"), _project, outer);
     auto dropOn = [](QZStData* target, QMimeData* mime) {
         QDropEvent event(QPointF(1, 1), Qt::MoveAction | Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
@@ -626,11 +628,39 @@ void TestQZStNodeContainer::realDrops()
     QCOMPARE(shape(_project), QStringLiteral("Project[Outer Other[Inner]]"));
     QZStData::undo();
     QCOMPARE(shape(_project), QStringLiteral("Project[Outer[Inner] Other]"));
+    // The undo made the subtree again from its record.
+    inner = outer->firstChild();
 
     // A copy dropped into the group's own child is a new tree with new quids.
     dropOn(inner, outer->dragObject(true, nullptr));
     QCOMPARE(shape(_project), QStringLiteral("Project[Outer[Inner[Outer[Inner]]] Other]"));
     QVERIFY(inner->firstChild()->quid() != outer->quid());
+}
+
+void TestQZStNodeContainer::writtenTreesReadBackStable_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("group tree") << "group_tree.xml";
+    QTest::newRow("folder with a file") << "folder_files.xml";
+}
+
+// A file read, written, read and written again gives the same text twice.
+void TestQZStNodeContainer::writtenTreesReadBackStable()
+{
+    QFETCH(QString, file);
+    QDomDocument doc;
+    const QDomElement e = readFile(QStringLiteral(GRAVIK_SOURCE_DIR "/fuzz/corpus/fuzz_qzstdatafactory/") + file, doc);
+    QVERIFY(!e.isNull());
+    std::unique_ptr<QZStData> first(QZStDataFactory::create(e, 1, nullptr, nullptr));
+    QVERIFY(first);
+    QVERIFY2(QZStData::_lastErrorString.isEmpty(), qPrintable(QZStData::_lastErrorString));
+    const QString once = first->toString();
+    QDomDocument again;
+    QVERIFY(again.setContent(once));
+    std::unique_ptr<QZStData> second(QZStDataFactory::create(again.documentElement(), 1, nullptr, nullptr));
+    QVERIFY(second);
+    QCOMPARE(second->toString(), once);
+    QCOMPARE(shape(second.get()), shape(first.get()));
 }
 
 QTEST_MAIN(TestQZStNodeContainer)
