@@ -882,6 +882,9 @@ void TestQZStNodeExecute::scriptEndedByTheStopScript()
     QTRY_COMPARE_WITH_TIMEOUT(slow->isInChain(), false, 10000);
     QVERIFY(slow->isStopping());
     QCOMPARE(slow->executionResult(), 2);
+    // Until its stop script ends, the node takes no new chain.
+    slow->execute();
+    QVERIFY(!slow->isInChain());
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
     QCOMPARE(parent->executionResult(), 2);
     QCOMPARE(called(), (QStringList{"Echo:Slow", "Stop:Slow"}));
