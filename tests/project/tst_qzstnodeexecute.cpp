@@ -200,7 +200,8 @@ QStringList TestQZStNodeExecute::called() const
 {
     QStringList out;
     for (const QJsonObject& c : calls())
-        out << c.value(QStringLiteral("script")).toString() + QLatin1Char(':') + c.value(QStringLiteral("node")).toString();
+        out << c.value(QStringLiteral("script")).toString() + QLatin1Char(':')
+                   + c.value(QStringLiteral("node")).toString();
     return out;
 }
 
@@ -734,7 +735,8 @@ void TestQZStNodeExecute::cleanKeepsTheProjectsFiles()
     }
     QVERIFY(_project->addFile(_project->determineRelativePathFile(projectPath(QStringLiteral("src/main.c")))));
     auto* node = new ExecNode(QStringLiteral("Node"), _project);
-    node->addOutFileName(QStringLiteral("OBJ"), {projectPath(QStringLiteral("src/main.c")), projectPath(QStringLiteral("main.o"))});
+    node->addOutFileName(QStringLiteral("OBJ"),
+                         {projectPath(QStringLiteral("src/main.c")), projectPath(QStringLiteral("main.o"))});
     node->clean();
     QVERIFY(QFile::exists(projectPath(QStringLiteral("src/main.c"))));
     QVERIFY(!QFile::exists(projectPath(QStringLiteral("main.o"))));
@@ -873,14 +875,16 @@ void TestQZStNodeExecute::scriptEndedByTheStopScript()
     parent->execute();
     waitRunning(slow);
     const QString pid = QString::number(calls().first().value(QStringLiteral("pid")).toInteger());
-    writeControl(QJsonObject{
-        {"Slow", QJsonObject{{"sleep", 60},
-                             {"stop", QJsonObject{{"run", QJsonObject{{"program", "/bin/kill"}, {"args", QJsonArray{"-KILL", pid}}}},
-                                                  {"sleep", 0.3}}}}}});
+    const QJsonObject killScript{{"program", "/bin/kill"}, {"args", QJsonArray{"-KILL", pid}}};
+    const QJsonObject stop{{"run", killScript}, {"sleep", 0.6}};
+    writeControl(QJsonObject{{"Slow", QJsonObject{{"sleep", 60}, {"stop", stop}}}});
     slow->stop();
     QTRY_COMPARE_WITH_TIMEOUT(slow->isInChain(), false, 10000);
     QVERIFY(slow->isStopping());
     QCOMPARE(slow->executionResult(), 2);
+    // Until its stop script ends, the node takes no new chain.
+    slow->execute();
+    QVERIFY(!slow->isInChain());
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
     QCOMPARE(parent->executionResult(), 2);
     QCOMPARE(called(), (QStringList{"Echo:Slow", "Stop:Slow"}));
