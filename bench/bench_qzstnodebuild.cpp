@@ -10,6 +10,7 @@
 //
 // The chain's developer traces go to standard error, which the benchmarks send to /dev/null.
 
+#include "benchmain.h"
 #include "qzprocess.h"
 #include "qzstconfiguration.h"
 #include "qzstproject.h"
@@ -296,15 +297,4 @@ BENCHMARK(BM_ExecuteProcessless)
     ->UseRealTime();
 BENCHMARK(BM_RecursiveWalk)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+GRAVIK_BENCHMARK_MAIN(QApplication)

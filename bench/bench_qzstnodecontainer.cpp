@@ -5,6 +5,7 @@
 // Each tree: groups of ten children down to the given number of nodes, every node with the two
 // configurations of the project (one setting each) and three output files.
 
+#include "benchmain.h"
 #include "qzstconfiguration.h"
 #include "qzstdatafactory.h"
 #include "qzstdataundo.h"
@@ -201,12 +202,4 @@ BENCHMARK(BM_DelUndoGroup)->Arg(10000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 // Project objects carry a pixmap: a GUI application on the offscreen platform.
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+GRAVIK_BENCHMARK_MAIN(QGuiApplication)
