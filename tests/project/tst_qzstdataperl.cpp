@@ -6,6 +6,7 @@
 #include "qzstdata.h"
 #include "qzstproject.h"
 #include "qzsttestnode.h"
+#include "standinfiles.h"
 #include "stdcapture.h"
 #include "teststudio.h"
 
@@ -111,21 +112,12 @@ void TestQZStDataPerl::cleanup()
 
 void TestQZStDataPerl::writeControl(const QJsonObject& entry)
 {
-    QFile f(_dir->filePath(QStringLiteral("standin-control.json")));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QJsonDocument(QJsonObject{{QStringLiteral("*"), entry}}).toJson());
+    QVERIFY(StandInFiles::writeControl(_dir->path(), QJsonObject{{QStringLiteral("*"), entry}}));
 }
 
 QList<QJsonObject> TestQZStDataPerl::calls() const
 {
-    QList<QJsonObject> list;
-    QFile f(_dir->filePath(QStringLiteral("standin-calls.jsonl")));
-    if (!f.open(QIODevice::ReadOnly))
-        return list;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (!line.trimmed().isEmpty())
-            list << QJsonDocument::fromJson(line).object();
-    return list;
+    return StandInFiles::calls(_dir->path());
 }
 
 void TestQZStDataPerl::runWithEnvironment(Runner* r, const QString& script, bool async)

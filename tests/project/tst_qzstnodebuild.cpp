@@ -5,6 +5,7 @@
 #include "qzstconfiguration.h"
 #include "qzstproject.h"
 #include "qzsttestnode.h"
+#include "standinfiles.h"
 #include "teststudio.h"
 
 #include <QDir>
@@ -104,21 +105,12 @@ void TestQZStNodeBuild::cleanup()
 
 void TestQZStNodeBuild::writeControl(const QJsonObject& control)
 {
-    QFile f(_dir->filePath(QStringLiteral("standin-control.json")));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QJsonDocument(control).toJson());
+    QVERIFY(StandInFiles::writeControl(_dir->path(), control));
 }
 
 QStringList TestQZStNodeBuild::calledNodes() const
 {
-    QStringList nodes;
-    QFile f(_dir->filePath(QStringLiteral("standin-calls.jsonl")));
-    if (!f.open(QIODevice::ReadOnly))
-        return nodes;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (!line.trimmed().isEmpty())
-            nodes << QJsonDocument::fromJson(line).object().value(QStringLiteral("node")).toString();
-    return nodes;
+    return StandInFiles::calledNodes(_dir->path());
 }
 
 // Children running "Step.pl", in the given tree order.

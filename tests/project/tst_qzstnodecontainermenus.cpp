@@ -11,12 +11,13 @@
 #include "qzstconfiguration.h"
 #include "qzstfolder.h"
 #include "qzstnodecontainer.h"
-#include "qzstprojectpref.h"
 #include "qzstnodetestinterface.h"
 #include "qzstpluginids.h"
 #include "qzstproject.h"
+#include "qzstprojectpref.h"
 #include "qzstreportviewerinterface.h"
 #include "qzstviewerwindow.h"
+#include "standinfiles.h"
 #include "teststudio.h"
 
 #include <QDir>
@@ -241,9 +242,7 @@ void TestQZStNodeContainerMenus::cleanup()
 
 void TestQZStNodeContainerMenus::writeControl(const QJsonObject& control)
 {
-    QFile f(_dir->filePath(QStringLiteral("standin-control.json")));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QJsonDocument(control).toJson());
+    QVERIFY(StandInFiles::writeControl(_dir->path(), control));
 }
 
 void TestQZStNodeContainerMenus::popupMenuLayout()

@@ -8,6 +8,7 @@
 #include "qzstoutputwidget.h"
 #include "qzstproject.h"
 #include "qzsttestnode.h"
+#include "standinfiles.h"
 #include "teststudio.h"
 
 #include <QDir>
@@ -178,31 +179,18 @@ void TestQZStNodeExecute::cleanup()
 
 void TestQZStNodeExecute::writeControl(const QJsonObject& control)
 {
-    QFile f(projectPath(QStringLiteral("standin-control.json")));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QJsonDocument(control).toJson());
+    QVERIFY(StandInFiles::writeControl(_projectDir, control));
 }
 
 QList<QJsonObject> TestQZStNodeExecute::calls() const
 {
-    QList<QJsonObject> out;
-    QFile f(projectPath(QStringLiteral("standin-calls.jsonl")));
-    if (!f.open(QIODevice::ReadOnly))
-        return out;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (!line.trimmed().isEmpty())
-            out << QJsonDocument::fromJson(line).object();
-    return out;
+    return StandInFiles::calls(_projectDir);
 }
 
 // "Script:node" of every call, in order.
 QStringList TestQZStNodeExecute::called() const
 {
-    QStringList out;
-    for (const QJsonObject& c : calls())
-        out << c.value(QStringLiteral("script")).toString() + QLatin1Char(':')
-                   + c.value(QStringLiteral("node")).toString();
-    return out;
+    return StandInFiles::calledScripts(_projectDir);
 }
 
 void TestQZStNodeExecute::waitFinished(QZStNode* n, int count)

@@ -7,6 +7,7 @@
 #include "qzstnodegroup.h"
 #include "qzstproject.h"
 #include "qzsttestnode.h"
+#include "standinfiles.h"
 #include "teststudio.h"
 
 #include <QDir>
@@ -102,29 +103,17 @@ void TestQZStNodeGroup::cleanup()
 
 void TestQZStNodeGroup::writeControl(const QJsonObject& control)
 {
-    QFile f(_dir->filePath(QStringLiteral("standin-control.json")));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QJsonDocument(control).toJson());
+    QVERIFY(StandInFiles::writeControl(_dir->path(), control));
 }
 
 QList<QJsonObject> TestQZStNodeGroup::calls() const
 {
-    QList<QJsonObject> out;
-    QFile f(_dir->filePath(QStringLiteral("standin-calls.jsonl")));
-    if (!f.open(QIODevice::ReadOnly))
-        return out;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (!line.trimmed().isEmpty())
-            out << QJsonDocument::fromJson(line).object();
-    return out;
+    return StandInFiles::calls(_dir->path());
 }
 
 QStringList TestQZStNodeGroup::calledNodes() const
 {
-    QStringList nodes;
-    for (const QJsonObject& c : calls())
-        nodes << c.value(QStringLiteral("script")).toString() + QLatin1Char(':') + c.value(QStringLiteral("node")).toString();
-    return nodes;
+    return StandInFiles::calledScripts(_dir->path());
 }
 
 void TestQZStNodeGroup::buildAndWait(QZStNode* n)
