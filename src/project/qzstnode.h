@@ -124,6 +124,14 @@ public:
     // True while some node holds the connection that prints the closing message.
     static bool isDoneConnected();
 
+    // --- Execution, cleaning and stopping ---
+    // Deletes the recorded files of the current configuration here and below (only inside the
+    // project directory) and drops their records; every node ends with status 5 and emits
+    // nodeCleaned(), deepest first.
+    virtual void deleteOutFileNames();
+    // True while the stop script of this node runs.
+    bool isStopping() const { return _stopProcess != nullptr; }
+
     // --- Target packages through the current configuration ---
     void setTSP(const QZStTargetPackage& tsp);
     static bool getTSP(const QString& name, QZStTargetPackage& out);
@@ -133,6 +141,9 @@ public:
 public slots:
     virtual void build();
     virtual void rebuild();
+    virtual void execute();
+    virtual void debug();
+    virtual void clean();
     void openReportById(int id, bool showErrors = true);
     void openReportByName(const QString& viewer, bool showErrors = true);
     virtual void setCurrentConfiguration(const QString& name);
@@ -181,17 +192,35 @@ protected:
     virtual void buildFinishEvent();
     virtual void buildChildStartEvent(QZStNode* child);
     virtual void buildChildFinishEvent(QZStNode* child);
-    // Runs the node after a successful build; the base has nothing to run and ends the chain.
+    // Enters the node for execution: its children, then its own execution step.
     virtual void executeNode();
+    virtual void executeFirstChild();
+    virtual void executeCurrentChild();
+    virtual QList<QZStNode*> childrenToExecute();
+    // The node's own execution step; the base has none and ends the chain.
+    virtual void executeAfterChildren(bool debug);
+    virtual void executeStartEvent();
+    virtual void executeFinishEvent();
+    virtual void executeChildStartEvent(QZStNode* child);
+    // Merges a failure or a bad verdict of the executed child into this node's status.
+    virtual void executeChildFinishEvent(QZStNode* child);
+    virtual void cleanStartEvent();
+    virtual void cleanFinishEvent();
+    // Runs the installation's stop script for the script `pid` of this node.
+    void launchStopProcess(int pid) override;
     // Every way out of a chain: restores the current directory, drops the pending list, emits
     // buildExecuteFinished().
     void abortBuildExecute();
     void nextChildToBuild();
+    void nextChildToExecute();
 
 private slots:
     void buildNextChild();
     void buildScriptTerminated();
     void done();
+    void executeOrDebug(bool debug);
+    void executeNextChild();
+    void stopProcessTerminated(bool normalExit, int exitCode);
 
 private:
     // After the current child's chain ended: true when the next child is to be entered.
@@ -199,12 +228,18 @@ private:
     // No child left: the node's own step.
     void startOwnStep();
     bool chainRefused();
+    // After the current executed child's chain ended (or a background child was started):
+    // true when the next child is to be entered.
+    bool executeChildFinished(QZStNode* child);
+    // No child left to execute: the node's own execution step.
+    void startOwnExecuteStep();
 
     int _pendingIndex = 0;
     bool _enteringChild = false;
     bool _childEndedEarly = false;
     bool _inChain = false;
     int _childrenResult = 5;
+    QZProcess* _stopProcess = nullptr;
 
     void initGlobal();
     // Takes `c` out of the map under `name` with the removal signals, then deletes it.

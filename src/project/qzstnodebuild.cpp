@@ -115,6 +115,7 @@ void QZStNode::rebuildProcess(bool debug)
         n->setForceRebuild(true);
         todo += n->children();
     }
+    deleteOutFileNames();
     buildProcess(debug);
 }
 
@@ -322,12 +323,12 @@ void QZStNode::buildScriptTerminated()
         abortBuildExecute();
         return;
     }
+    // A background node lets its waiting parent go on while its execution runs; the execution
+    // emits buildExecuteFinished() again when it ends.
+    QPointer<QZStNode> guard(this);
     executeNode();
-}
-
-void QZStNode::executeNode()
-{
-    abortBuildExecute();
+    if (guard && _inChain && background())
+        emit buildExecuteFinished();
 }
 
 void QZStNode::abortBuildExecute()
@@ -343,6 +344,9 @@ void QZStNode::abortBuildExecute()
 
 void QZStNode::done()
 {
+    // The early end of a background node's build: the closing message waits for its execution.
+    if (_inChain)
+        return;
     if (executionResult() == 0)
         displayMessage(OutputConsole, QStringLiteral("\n") + tr("Done") + QStringLiteral("\n"), NormalText);
     disconnect(this, &QZStNode::buildExecuteFinished, this, &QZStNode::done);

@@ -147,7 +147,8 @@ void TestQZStNodeBuild::childrenThenOwnScriptInOrder()
     buildAndWait(parent);
     QCOMPARE(calledNodes(), (QStringList{"A", "B", "C", "Parent"}));
     QCOMPARE(invoked.count(), 1);
-    QCOMPARE(started.count(), 1);
+    // The own build step, then the execution step that follows a successful build.
+    QCOMPARE(started.count(), 2);
     QCOMPARE(parent->executionResult(), 0);
     QVERIFY(_studio->consoleText().endsWith(QStringLiteral("\nDone")));
     QVERIFY(!QZStNode::isDoneConnected());
