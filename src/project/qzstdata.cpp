@@ -882,30 +882,6 @@ void QZStData::setDeletable(bool on)
     _deletable = on;
 }
 
-bool QZStData::acceptDrop(QZStData* data) const
-{
-    Q_UNUSED(data);
-    return false;
-}
-
-void QZStData::drop(QDropEvent* event)
-{
-    Q_UNUSED(event);
-}
-
-void QZStData::dropData(QZStData* data, QDropEvent* event)
-{
-    Q_UNUSED(data);
-    Q_UNUSED(event);
-}
-
-QDrag* QZStData::dragObject(bool move, QWidget* source)
-{
-    Q_UNUSED(move);
-    Q_UNUSED(source);
-    return nullptr;
-}
-
 QString QZStData::directory()
 {
     if (QZStProject* p = project())
@@ -988,11 +964,6 @@ void QZStData::properties()
 {
     emit editProperties();
 }
-
-void QZStData::cut() {}
-void QZStData::copy() {}
-void QZStData::paste() {}
-void QZStData::del() {}
 
 void QZStData::propertyModified(QZProperty* property)
 {

@@ -14,10 +14,10 @@
 
 class QDomElement;
 class QDomNode;
-class QDrag;
 class QDropEvent;
 class QMainWindow;
 class QMenu;
+class QMimeData;
 class QTextStream;
 class QWidget;
 class QZProcess;
@@ -26,6 +26,7 @@ class QZPropertyGroup;
 class QZRes;
 class QZStProject;
 class QZStProjectPref;
+class QZStDataUndoActionManager;
 class StudioInterface;
 
 // Base of every object of a project tree: an identity (the quid), a name and an icon, a place
@@ -118,6 +119,21 @@ public:
     // inherits none of `allowed` are refused. Never stops early.
     void initChildren(const QDomElement& element, int version, const QStringList& allowed);
 
+    // --- Clipboard, drag and drop, undo ---
+
+    // A new object tree, not attached, from the clipboard's text or from an XML element text;
+    // null for an empty text, text that is not XML, or an element no factory knows.
+    static QZStData* clipboardContentToData();
+    static QZStData* stringContentToData(const QString& text);
+    static void undo();
+    static void redo();
+    static bool isUndoAvailable();
+    static bool isRedoAvailable();
+    static QZStDataUndoActionManager* undoManager();
+    // True while the object runs, or it, a node above it or a node below it is in a build or
+    // execution chain: it may then not be deleted, cut or moved.
+    bool isInRunningChain();
+
     // --- Identity, flags and tree ---
 
     unsigned quid() const { return _quid; }
@@ -174,7 +190,9 @@ public:
     virtual bool acceptDrop(QZStData* data) const;
     virtual void drop(QDropEvent* event);
     virtual void dropData(QZStData* data, QDropEvent* event);
-    virtual QDrag* dragObject(bool move, QWidget* source);
+    // A new QZStDataCopyDrag of toString() or QZStDataMoveDrag of this object, for the caller's
+    // QDrag; the caller owns it until it hands it over.
+    virtual QMimeData* dragObject(bool copy, QWidget* source);
     // The directory of the object's project file; the current directory without a project.
     QString directory() override;
     QString environmentFileName() override;

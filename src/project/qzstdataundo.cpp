@@ -1,0 +1,200 @@
+#include "qzstdataundo.h"
+
+#include "qzstdatafactory.h"
+
+#include <QDomDocument>
+
+#include <cstring>
+#include <utility>
+
+namespace {
+
+const char* const kMoveType = "gravik-project/item-data";
+const char* const kCopyType = "text/item-copy-data";
+
+} // namespace
+
+// --- QZStDataUndoAction ---
+
+QZStDataUndoAction::QZStDataUndoAction(QZStDataUndoAction::Action action, QZStData* data)
+    : _action(action), _parent(data ? data->parent() : nullptr), _after(data ? data->previousSibling() : nullptr),
+      _data(data)
+{
+    qWarning("QZStDataUndoAction::QZStDataUndoAction");
+    if (action == Removed && data)
+        _xml = data->toString();
+}
+
+// --- QZStDataUndoActionManager ---
+
+QZStDataUndoActionManager::~QZStDataUndoActionManager()
+{
+    clear();
+}
+
+void QZStDataUndoActionManager::add(QZStDataUndoAction* action)
+{
+    clear();
+    if (action)
+        _undoStack.append(QList<QZStDataUndoAction*>{action});
+}
+
+void QZStDataUndoActionManager::add(const QList<QZStDataUndoAction*>& actions)
+{
+    clear();
+    QList<QZStDataUndoAction*> entry;
+    for (QZStDataUndoAction* a : actions)
+        if (a)
+            entry.append(a);
+    _undoStack.append(entry);
+}
+
+void QZStDataUndoActionManager::undo()
+{
+    apply(_undoStack, _redoStack);
+}
+
+void QZStDataUndoActionManager::redo()
+{
+    apply(_redoStack, _undoStack);
+}
+
+void QZStDataUndoActionManager::clear()
+{
+    for (const auto& entry : std::as_const(_undoStack))
+        qDeleteAll(entry);
+    for (const auto& entry : std::as_const(_redoStack))
+        qDeleteAll(entry);
+    _undoStack.clear();
+    _redoStack.clear();
+}
+
+// Takes the newest entry of `from`, applies the inverse of its records newest first, and puts
+// the inverse operation, in the order it happened, on `to`. A record whose objects are gone is
+// dropped: an addition whose object is destroyed or no longer under its parent, a removal whose
+// parent is destroyed; a removal whose previous sibling is gone or has moved comes back first.
+void QZStDataUndoActionManager::apply(QList<QList<QZStDataUndoAction*>>& from,
+                                      QList<QList<QZStDataUndoAction*>>& to)
+{
+    if (from.isEmpty())
+        return;
+    for (const QZStDataUndoAction* r : std::as_const(from.last()))
+        if (r->action() == QZStDataUndoAction::Added && r->data() && r->data()->isInRunningChain())
+            return;
+
+    const QList<QZStDataUndoAction*> taken = from.takeLast();
+    QList<QZStDataUndoAction*> inverse;
+    for (int i = taken.size() - 1; i >= 0; --i) {
+        QZStDataUndoAction* r = taken.at(i);
+        QZStData* parent = r->parent();
+        if (r->action() == QZStDataUndoAction::Added) {
+            QZStData* data = r->data();
+            if (data && parent && data->parent() == parent) {
+                inverse.prepend(new QZStDataUndoAction(QZStDataUndoAction::Removed, data));
+                data->remove();
+                delete data;
+            }
+        } else if (parent) {
+            QDomDocument document;
+            if (document.setContent(r->xml())) {
+                QZStData* after = r->after();
+                if (after && after->parent() != parent)
+                    after = nullptr;
+                QZStData* object = QZStDataFactory::create(document.documentElement(), 1, parent, after);
+                if (object && object->parent() == parent) {
+                    parent->addChild(object, nullptr);
+                    inverse.prepend(new QZStDataUndoAction(QZStDataUndoAction::Added, object));
+                } else {
+                    delete object;
+                }
+            }
+        }
+        delete r;
+    }
+    to.append(inverse);
+}
+
+// --- QZStDataMoveDrag ---
+
+QZStDataMoveDrag::QZStDataMoveDrag(QZStData* data, QWidget* source, const char* name)
+    : _data(data), _source(source)
+{
+    setObjectName(QString::fromLatin1(name));
+    setData(QString::fromLatin1(kMoveType), encodedData(kMoveType));
+}
+
+const char* QZStDataMoveDrag::format(int i) const
+{
+    return i == 0 ? kMoveType : nullptr;
+}
+
+QByteArray QZStDataMoveDrag::encodedData(const char* type) const
+{
+    if (!type || std::strcmp(type, kMoveType) != 0)
+        return QByteArray();
+    QZStData* p = _data;
+    return QByteArray(reinterpret_cast<const char*>(&p), int(sizeof p));
+}
+
+bool QZStDataMoveDrag::canDecode(const QMimeData* source)
+{
+    return source && source->hasFormat(QString::fromLatin1(kMoveType));
+}
+
+bool QZStDataMoveDrag::decode(const QMimeData* source, QZStData** data)
+{
+    if (!data)
+        return false;
+    *data = nullptr;
+    // Pointer bytes name an object only inside the process that wrote them, and only while it
+    // lives: they are taken solely from a drag object of ours whose object still exists.
+    const auto* drag = qobject_cast<const QZStDataMoveDrag*>(source);
+    if (!drag || !drag->_data)
+        return false;
+    const QByteArray bytes = source->data(QString::fromLatin1(kMoveType));
+    QZStData* p = nullptr;
+    if (bytes.size() != int(sizeof p))
+        return false;
+    std::memcpy(&p, bytes.constData(), sizeof p);
+    if (p != drag->_data)
+        return false;
+    *data = p;
+    return true;
+}
+
+// --- QZStDataCopyDrag ---
+
+QZStDataCopyDrag::QZStDataCopyDrag(const QString& text, QWidget* source, const char* name) : _source(source)
+{
+    setObjectName(QString::fromLatin1(name));
+    setData(QString::fromLatin1(kCopyType), text.toUtf8());
+}
+
+namespace {
+
+QString copyFormat(const QMimeData* source)
+{
+    if (!source)
+        return QString();
+    const QStringList formats = source->formats();
+    for (const QString& f : formats)
+        if (f.startsWith(QLatin1String("text/")) && f.contains(QLatin1String("item-copy-data")))
+            return f;
+    return QString();
+}
+
+} // namespace
+
+bool QZStDataCopyDrag::canDecode(const QMimeData* source)
+{
+    return !copyFormat(source).isEmpty();
+}
+
+bool QZStDataCopyDrag::decode(const QMimeData* source, QString& text)
+{
+    const QString format = copyFormat(source);
+    if (format.isEmpty())
+        return false;
+    text = QString::fromUtf8(source->data(format));
+    return true;
+}
