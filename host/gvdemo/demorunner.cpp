@@ -5,10 +5,7 @@
 #include "qzstconfiguration.h"
 #include "qzstdata.h"
 #include "qzstdatafactory.h"
-#if __has_include("qzstdataundo.h")
-#define GVDEMO_CLIP 1
 #include "qzstdataundo.h"
-#endif
 #include "qzstnode.h"
 #include "qzstnodeplugincenter.h"
 #include "qzstnodetestinterface.h"
@@ -476,12 +473,10 @@ bool DemoRunner::runCommand(const Command& c, QString& error)
         return true;
     }
     if (cmd == QLatin1String("undo") || cmd == QLatin1String("redo")) {
-#ifdef GVDEMO_CLIP
         if (cmd == QLatin1String("undo"))
             QZStData::undo();
         else
             QZStData::redo();
-#endif
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return true;
     }
@@ -587,28 +582,18 @@ bool DemoRunner::addSteps(int count, QZStData* parent, QString& error)
         return false;
     }
     auto* steps = static_cast<QZStNodeTestInterface*>(static_cast<QZStFeatureListInterface*>(iface));
-#ifdef GVDEMO_CLIP
     QList<QZStDataUndoAction*> records;
-#else
-    QList<QZStData*> records;
-#endif
     for (int i = 0; i < count; ++i) {
         QZStData* after = parent->last();
         QZStData* node = steps->nodeTest(QStringLiteral("step"), newStepName(), parent, after);
         if (!node)
             break;
         parent->addChild(node, nullptr);
-#ifdef GVDEMO_CLIP
         records << new QZStDataUndoAction(QZStDataUndoAction::Added, node);
-#else
-        records << node;
-#endif
     }
     iface->release();
-#ifdef GVDEMO_CLIP
     if (!records.isEmpty())
         QZStData::undoManager()->add(records);
-#endif
     if (records.size() != count) {
         error = QStringLiteral("the plug-in made %1 of %2 steps").arg(records.size()).arg(count);
         return false;
@@ -660,7 +645,6 @@ bool DemoRunner::setValue(QZStNode* node, const QString& key, const QString& tex
 // A move as the explorer makes it: the item's move drag, dropped onto the target.
 bool DemoRunner::moveByDrop(QZStData* item, QZStData* onto, QString& error)
 {
-#ifdef GVDEMO_CLIP
     QMimeData* mime = item->dragObject(false, _studio ? _studio->workspaceWidget() : nullptr);
     if (!mime) {
         error = QStringLiteral("%1 cannot be dragged").arg(dottedPath(item));
@@ -670,11 +654,6 @@ bool DemoRunner::moveByDrop(QZStData* item, QZStData* onto, QString& error)
     onto->drop(&event);
     delete mime;
     return true;
-#else
-    Q_UNUSED(onto);
-    error = QStringLiteral("%1 cannot be dragged").arg(dottedPath(item));
-    return false;
-#endif
 }
 
 // --- End ---
