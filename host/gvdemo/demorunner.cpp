@@ -37,6 +37,22 @@ const char* const kTargetPackage = "Host Demo";
 const char* const kControlFile = "standin-control.json";
 const char* const kWorkMarker = ".gvdemo-work";
 
+// A script line as it would be written: words with blanks or quotes in double quotes.
+QString scriptLine(const QStringList& words)
+{
+    QStringList quoted;
+    for (QString w : words) {
+        if (!w.isEmpty() && !w.contains(QLatin1Char(' ')) && !w.contains(QLatin1Char('"'))
+            && !w.contains(QLatin1Char('\\'))) {
+            quoted << w;
+            continue;
+        }
+        w.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        quoted << QLatin1Char('"') + w + QLatin1Char('"');
+    }
+    return quoted.join(QLatin1Char(' '));
+}
+
 void out(const QString& text)
 {
     const QByteArray bytes = text.toLocal8Bit();
@@ -52,10 +68,9 @@ struct CommandKind
 };
 
 const CommandKind kCommands[] = {
-    {"build", 1, true},     {"rebuild", 1, true}, {"execute", 1, true},   {"debug", 1, true},
-    {"clean", 1, false},    {"stop-after", 2, false}, {"delete", 1, false}, {"copy", 1, false},
-    {"paste", 1, false},    {"move", 2, false},   {"undo", 0, false},     {"redo", 0, false},
-    {"add-steps", 2, false}, {"set", 3, false},   {"write", 1, false},
+    {"build", 1, true},       {"rebuild", 1, true}, {"execute", 1, true},    {"debug", 1, true},  {"clean", 1, false},
+    {"stop-after", 2, false}, {"delete", 1, false}, {"copy", 1, false},      {"paste", 1, false}, {"move", 2, false},
+    {"undo", 0, false},       {"redo", 0, false},   {"add-steps", 2, false}, {"set", 3, false},   {"write", 1, false},
 };
 
 const CommandKind* commandKind(const QString& name)
@@ -144,8 +159,8 @@ DemoRunner::DemoRunner(const Options& options) : _options(options) {}
 
 DemoRunner::~DemoRunner()
 {
-    qDeleteAll(_chains);
     delete _project;
+    qDeleteAll(_chains);
 }
 
 // --- Script ---
@@ -224,7 +239,11 @@ bool DemoRunner::parseScript(const QString& text, const QString& file, QList<Com
         else if (c.words.first() == QLatin1String("add-steps"))
             ok = c.words.at(1).toInt(&ok) > 0 && ok;
         if (!ok) {
-            error = where + QStringLiteral(": %1 needs a %2 number first").arg(c.words.first(), c.words.first() == QLatin1String("add-steps") ? QStringLiteral("positive") : QStringLiteral("non-negative"));
+            error = where
+                    + QStringLiteral(": %1 needs a %2 number first")
+                          .arg(c.words.first(), c.words.first() == QLatin1String("add-steps")
+                                                    ? QStringLiteral("positive")
+                                                    : QStringLiteral("non-negative"));
             return false;
         }
         commands << c;
@@ -266,7 +285,7 @@ int DemoRunner::run(DemoStudio* studio)
     }
 
     for (const Command& c : std::as_const(commands)) {
-        out(QStringLiteral("gvdemo> %1%2\n").arg(c.words.join(QLatin1Char(' ')), c.background ? QStringLiteral(" &") : QString()));
+        out(QStringLiteral("gvdemo> %1%2\n").arg(scriptLine(c.words), c.background ? QStringLiteral(" &") : QString()));
         if (!runCommand(c, error)) {
             waitForChains();
             std::fprintf(stderr, "gvdemo: %s: %s\n", qPrintable(c.where), qPrintable(error));
@@ -418,7 +437,8 @@ void DemoRunner::printTree() const
         for (QZStData* p = d->parent(); p && p != _project; p = p->parent())
             ++depth;
         out(QStringLiteral("  %1%2 (%3)\n")
-                .arg(QString(depth * 2, QLatin1Char(' ')), d->name(), QString::fromLatin1(d->metaObject()->className())));
+                .arg(QString(depth * 2, QLatin1Char(' ')), d->name(),
+                     QString::fromLatin1(d->metaObject()->className())));
     }
 }
 
@@ -465,8 +485,7 @@ bool DemoRunner::runCommand(const Command& c, QString& error)
         if (!node)
             return false;
         waitForChains(w.at(1).toDouble());
-        if (node->isRunning())
-            node->stop();
+        node->stop();
         waitForChains();
         _lastChainNode = node;
         _hadChain = true;
@@ -487,7 +506,11 @@ bool DemoRunner::runCommand(const Command& c, QString& error)
     if (!d)
         return false;
     if (cmd == QLatin1String("delete")) {
+        QPointer<QZStData> gone(d);
         d->del();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (gone)
+            out(QStringLiteral("gvdemo: %1 was not deleted\n").arg(w.at(1)));
     } else if (cmd == QLatin1String("copy")) {
         d->copy();
     } else if (cmd == QLatin1String("paste")) {
@@ -542,7 +565,7 @@ bool DemoRunner::anyChainRunning() const
     return false;
 }
 
-// Runs the event loop until no chain runs, or at most `seconds` when not negative.
+// Runs the event loop until no chain runs, and at most `seconds` when not negative.
 void DemoRunner::waitForChains(double seconds)
 {
     QElapsedTimer clock;
@@ -552,10 +575,10 @@ void DemoRunner::waitForChains(double seconds)
     QTimer tick;
     tick.setInterval(20);
     QObject::connect(&tick, &QTimer::timeout, &loop, [&]() {
-        if (limit >= 0 ? clock.elapsed() >= limit : !anyChainRunning())
+        if (!anyChainRunning() || (limit >= 0 && clock.elapsed() >= limit))
             loop.quit();
     });
-    if (limit < 0 && !anyChainRunning())
+    if (!anyChainRunning())
         return;
     tick.start();
     loop.exec();
@@ -614,27 +637,19 @@ bool DemoRunner::setValue(QZStNode* node, const QString& key, const QString& tex
     QVariant value = text;
     bool ok = true;
     switch (old.metaType().id()) {
-    case QMetaType::Int:
-        value = text.toInt(&ok, 0);
-        break;
-    case QMetaType::UInt:
-        value = text.toUInt(&ok, 0);
-        break;
+    case QMetaType::Int: value = text.toInt(&ok, 0); break;
+    case QMetaType::UInt: value = text.toUInt(&ok, 0); break;
     case QMetaType::Bool:
         ok = text == QLatin1String("true") || text == QLatin1String("false");
         value = text == QLatin1String("true");
         break;
-    case QMetaType::Double:
-        value = text.toDouble(&ok);
-        break;
-    case QMetaType::QStringList:
-        value = text.isEmpty() ? QStringList() : text.split(QLatin1Char(','));
-        break;
-    default:
-        break;
+    case QMetaType::Double: value = text.toDouble(&ok); break;
+    case QMetaType::QStringList: value = text.isEmpty() ? QStringList() : text.split(QLatin1Char(',')); break;
+    default: break;
     }
     if (!ok) {
-        error = QStringLiteral("%1 is not a value of the kind of %2 (%3)").arg(text, key, QString::fromLatin1(old.typeName()));
+        error = QStringLiteral("%1 is not a value of the kind of %2 (%3)")
+                    .arg(text, key, QString::fromLatin1(old.typeName()));
         return false;
     }
     c->setProperty(key, value);
@@ -653,6 +668,8 @@ bool DemoRunner::moveByDrop(QZStData* item, QZStData* onto, QString& error)
     QDropEvent event(QPointF(0, 0), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
     onto->drop(&event);
     delete mime;
+    if (item->parent() != onto)
+        out(QStringLiteral("gvdemo: %1 refused the drop of %2\n").arg(dottedPath(onto), dottedPath(item)));
     return true;
 }
 
@@ -664,7 +681,10 @@ void DemoRunner::printSummary() const
     const QList<QZStData*> nodes = _project->childrenOfClass("QZStNode", true);
     for (QZStData* d : nodes) {
         QZStNode* n = static_cast<QZStNode*>(d);
-        out(QStringLiteral("  %1: %2 %3\n").arg(dottedPath(n)).arg(n->executionResult()).arg(statusText(n->executionResult())));
+        out(QStringLiteral("  %1: %2 %3\n")
+                .arg(dottedPath(n))
+                .arg(n->executionResult())
+                .arg(statusText(n->executionResult())));
         const QString prefix = n->outFileNameKey(QString());
         const QMap<QString, QStringList>& files = n->outFileNameMap();
         for (auto it = files.cbegin(); it != files.cend(); ++it) {

@@ -151,7 +151,8 @@ void DemoStudio::answerDialogs()
         if (!button)
             button = box->escapeButton();
         writeOut(QStringLiteral("[%1] %2 -> %3\n")
-                     .arg(box->windowTitle(), box->text(), button ? button->text().remove(QLatin1Char('&')) : QStringLiteral("Close")));
+                     .arg(box->windowTitle(), box->text(),
+                          button ? button->text().remove(QLatin1Char('&')) : QStringLiteral("Close")));
         if (button)
             button->click();
         else
