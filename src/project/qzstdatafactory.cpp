@@ -2,6 +2,7 @@
 
 #include "qunknowninterface.h"
 #include "qzstdata.h"
+#include "qzstnodegroup.h"
 #include "qzstnodeplugincenter.h"
 #include "qzstnodetestinterface.h"
 #include "qzstpluginids.h"
@@ -16,8 +17,7 @@ namespace {
 enum Kind { ConfigurationBlock = 0, TestNode = 1, Tag = 2 };
 
 // The library's own element names and the classes they make. The node, tag and folder kinds add
-// their row here as they join the library:
-//     {QStringLiteral("group"), &make<QZStNodeGroup>},
+// their row here as they join the library.
 template <class T>
 QZStData* make(const QDomElement& element, int version, QZStData* parent, QZStData* after)
 {
@@ -43,7 +43,9 @@ void fillNameTable(Tables& t)
         return;
     qWarning("initialization of map element");
     t.filled = true;
-    const QList<QPair<QString, QZStDataFactory::Creator>> rows = {};
+    const QList<QPair<QString, QZStDataFactory::Creator>> rows = {
+        {QStringLiteral("group"), &make<QZStNodeGroup>},
+    };
     for (const auto& row : rows)
         t.names.insert(row.first, row.second);
 }

@@ -7,7 +7,7 @@
 bool QZStProject::_modeBatch = false;
 
 QZStProject::QZStProject(const QString& name, const QString& directory, const QString& fileName)
-    : QZStNode(name, QPixmap(), nullptr, nullptr)
+    : QZStNodeContainer(name, QPixmap(), nullptr, nullptr)
 {
     _directory = directory;
     _fileName = fileName;

@@ -3,7 +3,7 @@
 
 #include "gravik_export.h"
 #include "qzstattribute.h"
-#include "qzstnode.h"
+#include "qzstnodecontainer.h"
 
 #include <QMap>
 
@@ -12,7 +12,7 @@
 // The project: the top of a project tree (it has no parent) and the file it is stored in. Its
 // root configurations, one per configuration name, hold the built-in defaults and end every
 // inheritance chain: the project's own configuration of a name reads from the root one.
-class GRAVIK_EXPORT QZStProject : public QZStNode
+class GRAVIK_EXPORT QZStProject : public QZStNodeContainer
 {
     Q_OBJECT
 public:

@@ -1,0 +1,57 @@
+#ifndef QZSTNODECONTAINER_H
+#define QZSTNODECONTAINER_H
+
+#include "gravik_export.h"
+#include "qzstnode.h"
+
+#include <QString>
+#include <QStringList>
+
+// A node that holds other nodes. Its <group> element wraps the node's own <node> element and
+// the children's elements; it takes dropped and pasted nodes of the kinds acceptDrop() names,
+// copies and drags its subtree with absolute file paths, and creates new nodes under itself or
+// after itself through name dialogs, each recorded for undo.
+class GRAVIK_EXPORT QZStNodeContainer : public QZStNode
+{
+    Q_OBJECT
+public:
+    QZStNodeContainer(const QString& name, const QPixmap& icon, QZStData* parent, QZStData* after);
+    // Read from its <group> element: the <node> element first, then <group_child>.
+    QZStNodeContainer(const QDomElement& element, int version, QZStData* parent, QZStData* after);
+    QZStNodeContainer(QZRes* res, QZStData* parent, QZStData* after);
+    ~QZStNodeContainer() override;
+
+    void init(const QDomElement& element, int version);
+
+    // Nodes of the test, group, file, external-command and library kinds; never the object
+    // itself nor one of its ancestors, which would make the tree a cycle.
+    bool acceptDrop(QZStData* data) const override;
+    void drop(QDropEvent* event) override;
+    QDrag* dragObject(bool move, QWidget* source) override;
+
+    QMenu* popupMenu(QWidget* parent) override;
+    QMenu* addChildPopupMenu(QWidget* parent) override;
+    QMenu* addNextPopupMenu(QWidget* parent) override;
+    QMenu* viewPopupMenu(QWidget* parent) override;
+    void localActionMenuItems(QMenu* menu) override;
+
+    QStringList vcsItems() override;
+    void write(QTextStream& stream, int indent) override;
+    unsigned int settingsMask() const override;
+    QStringList disableViewerList() const override;
+
+    // A name for a new node, asked until it is usable (new within the project, neither "." nor
+    // ","), or null when the user gives up.
+    QString getNodeName(const QString& caption, const QString& label);
+
+public slots:
+    void copy() override;
+    void doubleClickAction() override;
+    void paste() override;
+
+protected:
+    // Names of the host's report viewers without a fixed item in the report menu.
+    QStringList _extendedViewers;
+};
+
+#endif
