@@ -91,9 +91,9 @@ void QZStNodeContainer::drop(QDropEvent* event)
     QZStData::drop(event);
 }
 
-QDrag* QZStNodeContainer::dragObject(bool move, QWidget* source)
+QMimeData* QZStNodeContainer::dragObject(bool copy, QWidget* source)
 {
-    return QZStData::dragObject(move, source);
+    return QZStData::dragObject(copy, source);
 }
 
 void QZStNodeContainer::copy()

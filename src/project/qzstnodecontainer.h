@@ -27,7 +27,7 @@ public:
     // itself nor one of its ancestors, which would make the tree a cycle.
     bool acceptDrop(QZStData* data) const override;
     void drop(QDropEvent* event) override;
-    QDrag* dragObject(bool move, QWidget* source) override;
+    QMimeData* dragObject(bool copy, QWidget* source) override;
 
     QMenu* popupMenu(QWidget* parent) override;
     QMenu* addChildPopupMenu(QWidget* parent) override;
