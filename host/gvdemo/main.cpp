@@ -25,9 +25,7 @@
 #include <cstring>
 #include <memory>
 
-#ifndef GVDEMO_NO_STEP
 Q_IMPORT_PLUGIN(DemoStepPlugin)
-#endif
 
 namespace {
 
