@@ -71,6 +71,7 @@ class TestGvdemo : public QObject
 private slots:
     void init();
     void buildOfTheExample();
+    void withoutBatch();
     void failingTest();
     void stopAfter();
     void editingScript();
@@ -164,6 +165,20 @@ void TestGvdemo::buildOfTheExample()
     QFile written(_dir->filePath(QStringLiteral("out.xml")));
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.readAll().contains("<outfilename_list>"));
+}
+
+// Without --batch the scripts' output reaches the consoles, which the terminal host mirrors to
+// standard output, and the question of Execute on a changed node is printed and answered Yes.
+void TestGvdemo::withoutBatch()
+{
+    const QString script = writeFile(QStringLiteral("execute.gvs"), "execute Demo\n");
+    const Run r = gvdemo({QStringLiteral("--script"), script, exampleDir() + QStringLiteral("/tree.xml")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    QVERIFY2(r.out.contains(QLatin1String("[Demo execution] You have changed settings")), qPrintable(r.out));
+    QVERIFY(r.out.contains(QLatin1String("Do you want to rebuild the node? -> Yes\n")));
+    QVERIFY(r.out.contains(QLatin1String("PASS add: 4 of 4 checks passed\n")));
+    QVERIFY(!r.err.contains(QLatin1String("PASS add")));
+    QCOMPARE(status(r, QStringLiteral("Demo.Tests.T2")), 0);
 }
 
 void TestGvdemo::failingTest()
