@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextStream>
 #include <QTimer>
@@ -234,18 +235,19 @@ bool DemoRunner::parseScript(const QString& text, const QString& file, QList<Com
             return false;
         }
         bool ok = true;
-        if (c.words.first() == QLatin1String("stop-after"))
-            ok = c.words.at(1).toDouble(&ok) >= 0 && ok;
-        else if (c.words.first() == QLatin1String("add-steps"))
-            ok = c.words.at(1).toInt(&ok) > 0 && ok;
-        if (!ok) {
-            error = where
-                    + QStringLiteral(": %1 needs a %2 number first")
-                          .arg(c.words.first(), c.words.first() == QLatin1String("add-steps")
-                                                    ? QStringLiteral("positive")
-                                                    : QStringLiteral("non-negative"));
-            return false;
+        if (c.words.first() == QLatin1String("stop-after")) {
+            const double seconds = c.words.at(1).toDouble(&ok);
+            ok = ok && seconds >= 0;
+            if (!ok)
+                error = where + QStringLiteral(": stop-after needs a number of seconds, not \"%1\"").arg(c.words.at(1));
+        } else if (c.words.first() == QLatin1String("add-steps")) {
+            const int count = c.words.at(1).toInt(&ok);
+            ok = ok && count > 0;
+            if (!ok)
+                error = where + QStringLiteral(": add-steps needs a number of steps, not \"%1\"").arg(c.words.at(1));
         }
+        if (!ok)
+            return false;
         commands << c;
     }
     return true;
@@ -313,7 +315,8 @@ bool DemoRunner::prepareWorkCopy(QString& error)
     const QFileInfo tree(_options.tree);
     const QString source = tree.absolutePath();
     QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty() || user.contains(QLatin1Char('/')))
+    user.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+    if (user.isEmpty())
         user = QStringLiteral("user");
     QString name = QFileInfo(source).fileName();
     if (name.isEmpty())
@@ -625,7 +628,8 @@ bool DemoRunner::addSteps(int count, QZStData* parent, QString& error)
 }
 
 // Sets a value in the node's current configuration, converted to the type of the value it
-// replaces (numbers may be given as 0x...), and marks the node and its descendants for rebuild.
+// replaces (numbers may be given as 0x..., list items are separated by commas), and marks the
+// node and its descendants for rebuild. A key without any value, set or inherited, is refused.
 bool DemoRunner::setValue(QZStNode* node, const QString& key, const QString& text, QString& error)
 {
     QZStConfiguration* c = node->currentConfiguration();
@@ -634,6 +638,10 @@ bool DemoRunner::setValue(QZStNode* node, const QString& key, const QString& tex
         return false;
     }
     const QVariant old = c->property(key);
+    if (!old.isValid()) {
+        error = QStringLiteral("%1 is no setting of the configuration %2").arg(key, c->name());
+        return false;
+    }
     QVariant value = text;
     bool ok = true;
     switch (old.metaType().id()) {

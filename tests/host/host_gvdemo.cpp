@@ -72,6 +72,7 @@ private slots:
     void init();
     void buildOfTheExample();
     void withoutBatch();
+    void failingTest_data();
     void failingTest();
     void stopAfter();
     void editingScript();
@@ -181,11 +182,27 @@ void TestGvdemo::withoutBatch()
     QCOMPARE(status(r, QStringLiteral("Demo.Tests.T2")), 0);
 }
 
+// The same bug through the control file's compiler flags, or through the configuration's
+// "cflags" that the environment hands to the compiler.
+void TestGvdemo::failingTest_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QByteArray>("script");
+    QTest::newRow("control file") << QStringLiteral("control-fail.json") << QByteArray();
+    QTest::newRow("setting") << QString()
+                             << QByteArray("set Demo.Link.Compile cflags \"-O0 -DCALC_BUG\"\nbuild Demo\n");
+}
+
 void TestGvdemo::failingTest()
 {
-    const Run r =
-        gvdemo({QStringLiteral("--batch"), QStringLiteral("--control"),
-                exampleDir() + QStringLiteral("/control-fail.json"), exampleDir() + QStringLiteral("/tree.xml")});
+    QFETCH(QString, control);
+    QFETCH(QByteArray, script);
+    QStringList args{QStringLiteral("--batch")};
+    if (!control.isEmpty())
+        args << QStringLiteral("--control") << exampleDir() + QLatin1Char('/') + control;
+    if (!script.isEmpty())
+        args << QStringLiteral("--script") << writeFile(QStringLiteral("fail.gvs"), script);
+    const Run r = gvdemo(args << exampleDir() + QStringLiteral("/tree.xml"));
     const QString all = r.out + r.err;
     QVERIFY2(r.exitCode == 1, qPrintable(all));
     QCOMPARE(status(r, QStringLiteral("Demo.Link")), 0);
