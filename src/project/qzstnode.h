@@ -228,6 +228,8 @@ private:
     // No child left: the node's own step.
     void startOwnStep();
     bool chainRefused();
+    // Makes directory() the process current directory, remembering what to restore.
+    void enterDirectory(bool save);
     // After the current executed child's chain ended (or a background child was started):
     // true when the next child is to be entered.
     bool executeChildFinished(QZStNode* child);
@@ -240,6 +242,7 @@ private:
     bool _inChain = false;
     int _childrenResult = 5;
     QZProcess* _stopProcess = nullptr;
+    bool _directoryChanged = false;
 
     void initGlobal();
     // Takes `c` out of the map under `name` with the removal signals, then deletes it.

@@ -122,8 +122,7 @@ void QZStNode::rebuildProcess(bool debug)
 void QZStNode::buildNode()
 {
     _inChain = true;
-    _savedCurrentDir = QDir::currentPath();
-    QDir::setCurrent(directory());
+    enterDirectory(true);
     setExecutionResult(5);
     buildFirstChild();
 }
@@ -331,10 +330,24 @@ void QZStNode::buildScriptTerminated()
         emit buildExecuteFinished();
 }
 
+void QZStNode::enterDirectory(bool save)
+{
+    const QString current = QDir::currentPath();
+    if (save) {
+        _savedCurrentDir = current;
+        _directoryChanged = false;
+    }
+    const QString dir = directory();
+    // Nodes of one project share its directory: most entries change nothing.
+    if (current != dir && QDir::setCurrent(dir))
+        _directoryChanged = true;
+}
+
 void QZStNode::abortBuildExecute()
 {
-    if (!_savedCurrentDir.isEmpty())
+    if (_directoryChanged && !_savedCurrentDir.isEmpty())
         QDir::setCurrent(_savedCurrentDir);
+    _directoryChanged = false;
     delete _pendingChildren;
     _pendingChildren = nullptr;
     _pendingIndex = 0;

@@ -109,11 +109,9 @@ void QZStNode::executeNode()
     qWarning("QZStNode::executeNode()");
     // After its own build the node is already in the chain: the directory saved on entry stays
     // the one to restore at the end.
-    if (!_inChain) {
-        _inChain = true;
-        _savedCurrentDir = QDir::currentPath();
-    }
-    QDir::setCurrent(directory());
+    const bool entering = !_inChain;
+    _inChain = true;
+    enterDirectory(entering);
 
     const int flag = executionFlag();
     qWarning("QZStNode::executeNode executionFlag %x", flag);
@@ -287,14 +285,19 @@ void QZStNode::deleteOutFileNames()
 {
     // Recorded paths come from script logs and project files: nothing outside the project
     // directory is deleted, and the directory itself only loses what lies inside it.
-    QString root = QFileInfo(directory()).canonicalFilePath();
-    if (QDir(root).isRoot())
-        root.clear();
     const QString prefix = outFileNameKey(QString());
+    QString root;
+    bool rootKnown = false;
     for (auto it = _outFilenames.begin(); it != _outFilenames.end();) {
         if (!it.key().startsWith(prefix)) {
             ++it;
             continue;
+        }
+        if (!rootKnown && !it.value().isEmpty()) {
+            rootKnown = true;
+            root = QFileInfo(directory()).canonicalFilePath();
+            if (QDir(root).isRoot())
+                root.clear();
         }
         if (!root.isEmpty())
             for (const QString& path : it.value())
