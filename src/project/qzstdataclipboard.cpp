@@ -79,7 +79,9 @@ void QZStData::del()
 {
     if (isInRunningChain())
         return;
-    _undoManager.add(new QZStDataUndoAction(QZStDataUndoAction::Removed, this));
+    // Without a parent there is no place to restore: recording would only wipe the last operation.
+    if (_parent)
+        _undoManager.add(new QZStDataUndoAction(QZStDataUndoAction::Removed, this));
     remove();
     deleteLater();
 }
@@ -155,12 +157,10 @@ void QZStData::drop(QDropEvent* event)
         if (!object)
             return;
         object->renewQuid(true);
-        if (object != this && acceptDrop(object)) {
+        if (object != this && acceptDrop(object))
             dropData(object, event);
-            if (object->parent() == this)
-                return;
-        }
-        delete object;
+        if (!object->parent())
+            delete object;
     }
 }
 
