@@ -258,6 +258,9 @@ bool DemoRunner::parseScript(const QString& text, const QString& file, QList<Com
 int DemoRunner::run(DemoStudio* studio)
 {
     _studio = studio;
+    // Chains change the process's current directory while they run: file names of the command
+    // line and of the script are taken from where the program started.
+    _startDir = QDir::currentPath();
     QString error;
     QList<Command> commands;
     if (!_options.script.isEmpty()) {
@@ -714,7 +717,7 @@ bool DemoRunner::writeTree(const QString& file, QString& error)
                     .arg(_project->childrenOfClass(nullptr, false).size());
         return false;
     }
-    QSaveFile f(file);
+    QSaveFile f(QDir(_startDir).absoluteFilePath(file));
     if (!f.open(QIODevice::WriteOnly)) {
         error = QStringLiteral("cannot write %1: %2").arg(file, f.errorString());
         return false;

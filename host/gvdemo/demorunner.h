@@ -75,6 +75,7 @@ private:
     QString newStepName() const;
 
     Options _options;
+    QString _startDir;
     QString _workDir;
     DemoStudio* _studio = nullptr;
     QZStProject* _project = nullptr;

@@ -216,7 +216,7 @@ void TestGvdemo::failingTest()
 
 void TestGvdemo::stopAfter()
 {
-    const QString script = writeFile(QStringLiteral("stop.gvs"), "build Demo &\nstop-after 1 Demo\n");
+    const QString script = writeFile(QStringLiteral("stop.gvs"), "build Demo &\nwrite during.xml\nstop-after 1 Demo\n");
     const Run r = gvdemo({QStringLiteral("--batch"), QStringLiteral("--control"),
                           exampleDir() + QStringLiteral("/control-slow.json"), QStringLiteral("--script"), script,
                           exampleDir() + QStringLiteral("/tree.xml")});
@@ -229,6 +229,8 @@ void TestGvdemo::stopAfter()
     QCOMPARE(status(r, QStringLiteral("Demo.Link.Compile")), 0);
     QCOMPARE(status(r, QStringLiteral("Demo.Tests.T1")), 5);
     QVERIFY(!r.out.contains(QLatin1String("Done")));
+    // Written while the chain ran in the work copy: still where the program started.
+    QVERIFY(QFileInfo::exists(_dir->filePath(QStringLiteral("during.xml"))));
 }
 
 void TestGvdemo::editingScript()
