@@ -280,6 +280,8 @@ void TestGvdemo::brokenInput_data()
                              << "tree.xml:2:0: the tree file is not well-formed XML";
     QTest::newRow("other root") << QByteArray("<node/>") << QByteArray()
                                 << "tree.xml: the tree's root element is <node>, not <group>";
+    QTest::newRow("step without group") << QByteArray(group).replace("%1", "<step><node/></step>") << QByteArray()
+                                        << "tree.xml: the tree is not valid";
     QTest::newRow("unknown kind") << QByteArray(group).replace("%1", "<gizmo/>") << QByteArray()
                                   << "tree.xml: the tree is not valid";
     QTest::newRow("bad script") << QByteArray(group).replace("%1", "") << QByteArray("build Top\nfrobnicate Top\n")
