@@ -1,5 +1,7 @@
 #include "demorunner.h"
 
+#include "demoscript.h"
+
 #include "demostudio.h"
 #include "qunknowninterface.h"
 #include "qzstconfiguration.h"
@@ -38,48 +40,11 @@ const char* const kTargetPackage = "Host Demo";
 const char* const kControlFile = "standin-control.json";
 const char* const kWorkMarker = ".gvdemo-work";
 
-// A script line as it would be written: words with blanks or quotes in double quotes.
-QString scriptLine(const QStringList& words)
-{
-    QStringList quoted;
-    for (QString w : words) {
-        if (!w.isEmpty() && !w.contains(QLatin1Char(' ')) && !w.contains(QLatin1Char('"'))
-            && !w.contains(QLatin1Char('\\'))) {
-            quoted << w;
-            continue;
-        }
-        w.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-        quoted << QLatin1Char('"') + w + QLatin1Char('"');
-    }
-    return quoted.join(QLatin1Char(' '));
-}
-
 void out(const QString& text)
 {
     const QByteArray bytes = text.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fflush(stdout);
-}
-
-struct CommandKind
-{
-    const char* name;
-    int arguments;
-    bool chain; // waits for buildExecuteFinished(), may end in " &"
-};
-
-const CommandKind kCommands[] = {
-    {"build", 1, true},       {"rebuild", 1, true}, {"execute", 1, true},    {"debug", 1, true},  {"clean", 1, false},
-    {"stop-after", 2, false}, {"delete", 1, false}, {"copy", 1, false},      {"paste", 1, false}, {"move", 2, false},
-    {"undo", 0, false},       {"redo", 0, false},   {"add-steps", 2, false}, {"set", 3, false},   {"write", 1, false},
-};
-
-const CommandKind* commandKind(const QString& name)
-{
-    for (const CommandKind& k : kCommands)
-        if (name == QLatin1String(k.name))
-            return &k;
-    return nullptr;
 }
 
 QString statusText(int status)
@@ -164,95 +129,6 @@ DemoRunner::~DemoRunner()
     qDeleteAll(_chains);
 }
 
-// --- Script ---
-
-bool DemoRunner::splitWords(const QString& line, QStringList& words)
-{
-    words.clear();
-    QString word;
-    bool inWord = false;
-    bool quoted = false;
-    for (int i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('\\') && i + 1 < line.size()
-                && (line.at(i + 1) == QLatin1Char('"') || line.at(i + 1) == QLatin1Char('\\'))) {
-                word += line.at(++i);
-            } else if (c == QLatin1Char('"')) {
-                quoted = false;
-            } else {
-                word += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-            inWord = true;
-        } else if (c.isSpace()) {
-            if (inWord)
-                words << word;
-            word.clear();
-            inWord = false;
-        } else {
-            word += c;
-            inWord = true;
-        }
-    }
-    if (quoted)
-        return false;
-    if (inWord)
-        words << word;
-    return true;
-}
-
-bool DemoRunner::parseScript(const QString& text, const QString& file, QList<Command>& commands, QString& error)
-{
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (int n = 0; n < lines.size(); ++n) {
-        const QString line = lines.at(n).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        const QString where = QStringLiteral("%1:%2").arg(file).arg(n + 1);
-        Command c;
-        c.where = where;
-        if (!splitWords(line, c.words)) {
-            error = where + QStringLiteral(": unbalanced double quote");
-            return false;
-        }
-        if (c.words.size() > 1 && c.words.last() == QLatin1String("&")) {
-            c.words.removeLast();
-            c.background = true;
-        }
-        const CommandKind* kind = commandKind(c.words.first());
-        if (!kind) {
-            error = where + QStringLiteral(": unknown command \"%1\"").arg(c.words.first());
-            return false;
-        }
-        if (c.words.size() - 1 != kind->arguments) {
-            error = where + QStringLiteral(": %1 takes %2 argument(s)").arg(c.words.first()).arg(kind->arguments);
-            return false;
-        }
-        if (c.background && !kind->chain) {
-            error = where + QStringLiteral(": only build, rebuild, execute and debug run in the background (&)");
-            return false;
-        }
-        bool ok = true;
-        if (c.words.first() == QLatin1String("stop-after")) {
-            const double seconds = c.words.at(1).toDouble(&ok);
-            ok = ok && seconds >= 0;
-            if (!ok)
-                error = where + QStringLiteral(": stop-after needs a number of seconds, not \"%1\"").arg(c.words.at(1));
-        } else if (c.words.first() == QLatin1String("add-steps")) {
-            const int count = c.words.at(1).toInt(&ok);
-            ok = ok && count > 0;
-            if (!ok)
-                error = where + QStringLiteral(": add-steps needs a number of steps, not \"%1\"").arg(c.words.at(1));
-        }
-        if (!ok)
-            return false;
-        commands << c;
-    }
-    return true;
-}
-
 // --- Start ---
 
 int DemoRunner::run(DemoStudio* studio)
@@ -262,7 +138,7 @@ int DemoRunner::run(DemoStudio* studio)
     // line and of the script are taken from where the program started.
     _startDir = QDir::currentPath();
     QString error;
-    QList<Command> commands;
+    QList<DemoScript::Command> commands;
     if (!_options.script.isEmpty()) {
         QFile f(_options.script);
         if (!f.open(QIODevice::ReadOnly)) {
@@ -270,7 +146,7 @@ int DemoRunner::run(DemoStudio* studio)
                          qPrintable(f.errorString()));
             return Usage;
         }
-        if (!parseScript(QString::fromUtf8(f.readAll()), _options.script, commands, error)) {
+        if (!DemoScript::parse(QString::fromUtf8(f.readAll()), _options.script, commands, error)) {
             std::fprintf(stderr, "gvdemo: %s\n", qPrintable(error));
             return Usage;
         }
@@ -283,14 +159,14 @@ int DemoRunner::run(DemoStudio* studio)
     }
 
     if (_options.script.isEmpty()) {
-        Command c;
+        DemoScript::Command c;
         c.words = QStringList{QStringLiteral("build"), _project->firstChild()->name()};
         c.where = QStringLiteral("default");
         commands << c;
     }
 
-    for (const Command& c : std::as_const(commands)) {
-        out(QStringLiteral("gvdemo> %1%2\n").arg(scriptLine(c.words), c.background ? QStringLiteral(" &") : QString()));
+    for (const DemoScript::Command& c : std::as_const(commands)) {
+        out(QStringLiteral("gvdemo> %1%2\n").arg(DemoScript::line(c.words), c.background ? QStringLiteral(" &") : QString()));
         if (!runCommand(c, error)) {
             waitForChains();
             std::fprintf(stderr, "gvdemo: %s: %s\n", qPrintable(c.where), qPrintable(error));
@@ -467,12 +343,12 @@ QZStNode* DemoRunner::findNode(const QString& path, QString& error) const
     return n;
 }
 
-bool DemoRunner::runCommand(const Command& c, QString& error)
+bool DemoRunner::runCommand(const DemoScript::Command& c, QString& error)
 {
     const QString cmd = c.words.first();
     const QStringList& w = c.words;
 
-    if (commandKind(cmd)->chain) {
+    if (DemoScript::commandKind(cmd)->chain) {
         QZStNode* node = findNode(w.at(1), error);
         return node && startChain(c, node, error);
     }
@@ -541,7 +417,7 @@ bool DemoRunner::runCommand(const Command& c, QString& error)
     return true;
 }
 
-bool DemoRunner::startChain(const Command& c, QZStNode* node, QString& error)
+bool DemoRunner::startChain(const DemoScript::Command& c, QZStNode* node, QString& error)
 {
     const QByteArray slot = c.words.first().toLatin1();
     if (node->metaObject()->indexOfMethod(slot + "()") < 0) {

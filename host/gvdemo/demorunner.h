@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace DemoScript {
+struct Command;
+}
 class DemoStudio;
 class QDomDocument;
 class QZStData;
@@ -27,14 +30,6 @@ public:
         QString out;
     };
 
-    // One command of a script: its words and where it was written.
-    struct Command
-    {
-        QStringList words;
-        bool background = false;
-        QString where; // "FILE:LINE" or "default"
-    };
-
     // Exit codes of the program.
     enum Exit { Success = 0, RunFailed = 1, Usage = 2 };
 
@@ -43,11 +38,6 @@ public:
 
     // Everything after the start of the library with `studio`; returns the exit code.
     int run(DemoStudio* studio);
-
-    // The commands of a script text; false with `error` ("LINE: reason") for a bad command.
-    static bool parseScript(const QString& text, const QString& file, QList<Command>& out, QString& error);
-    // Words of one line: blanks separate, double quotes group (a backslash escapes " and \).
-    static bool splitWords(const QString& line, QStringList& words);
 
 private:
     struct Chain
@@ -60,8 +50,8 @@ private:
     bool createProject(QString& error);
     bool readTreeFile(QDomDocument& doc, QString& error);
     bool buildTree(const QDomDocument& doc, QString& error);
-    bool runCommand(const Command& c, QString& error);
-    bool startChain(const Command& c, QZStNode* node, QString& error);
+    bool runCommand(const DemoScript::Command& c, QString& error);
+    bool startChain(const DemoScript::Command& c, QZStNode* node, QString& error);
     void waitForChains(double seconds = -1);
     bool anyChainRunning() const;
     bool addSteps(int count, QZStData* parent, QString& error);
