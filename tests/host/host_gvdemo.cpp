@@ -72,6 +72,8 @@ private slots:
     void init();
     void buildOfTheExample();
     void withoutBatch();
+    void perlProgram_data();
+    void perlProgram();
     void failingTest_data();
     void failingTest();
     void stopAfter();
@@ -180,6 +182,31 @@ void TestGvdemo::withoutBatch()
     QVERIFY(r.out.contains(QLatin1String("PASS add: 4 of 4 checks passed\n")));
     QVERIFY(!r.err.contains(QLatin1String("PASS add")));
     QCOMPARE(status(r, QStringLiteral("Demo.Tests.T2")), 0);
+}
+
+// --perl: the installation's wrapper runs the scripts; a Perl that cannot start fails every step.
+void TestGvdemo::perlProgram_data()
+{
+    QTest::addColumn<QString>("perl");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("stepStatus");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("wrapper") << QStringLiteral(GRAVIK_INSTALLATION_DIR "/bin/Gravikperl") << 0 << 0 << "\nDone\n";
+    QTest::newRow("missing") << QStringLiteral("/nonexistent/perl") << 1 << 1 << ": unable to start the command\n";
+}
+
+void TestGvdemo::perlProgram()
+{
+    QFETCH(QString, perl);
+    QFETCH(int, exitCode);
+    QFETCH(int, stepStatus);
+    QFETCH(QString, message);
+    const Run r =
+        gvdemo({QStringLiteral("--batch"), QStringLiteral("--perl"), perl, exampleDir() + QStringLiteral("/tree.xml")});
+    QVERIFY2(r.exitCode == exitCode, qPrintable(r.out + r.err));
+    QCOMPARE(status(r, QStringLiteral("Demo.Link.Compile")), stepStatus);
+    QCOMPARE(status(r, QStringLiteral("Demo.Tests.T2")), stepStatus);
+    QVERIFY2(r.out.contains(message), qPrintable(r.out));
 }
 
 // The same bug through the control file's compiler flags, or through the configuration's
