@@ -2,7 +2,16 @@
 
 #include "qunknowninterface.h"
 #include "qzstdata.h"
+#include "qzstatag.h"
+#include "qzstfile.h"
+#include "qzstfolder.h"
 #include "qzstnodegroup.h"
+#include "qzstnodelink.h"
+#include "qzstnodesource.h"
+#include "qzstnodesystemtestingscript.h"
+#include "qzstnodetestscript.h"
+#include "qzstnodeunittestingscript.h"
+#include "qzstnodeuser.h"
 #include "qzstnodeplugincenter.h"
 #include "qzstnodetestinterface.h"
 #include "qzstpluginids.h"
@@ -44,7 +53,16 @@ void fillNameTable(Tables& t)
     qWarning("initialization of map element");
     t.filled = true;
     const QList<QPair<QString, QZStDataFactory::Creator>> rows = {
+        {QStringLiteral("tag"), &make<QZStATag>},
+        {QStringLiteral("folder"), &make<QZStFolder>},
+        {QStringLiteral("file"), &make<QZStFile>},
+        {QStringLiteral("source"), &make<QZStNodeSource>},
+        {QStringLiteral("test_script"), &make<QZStNodeTestScript>},
+        {QStringLiteral("link"), &make<QZStNodeLink>},
         {QStringLiteral("group"), &make<QZStNodeGroup>},
+        {QStringLiteral("unittesting_script"), &make<QZStNodeUnitTestingScript>},
+        {QStringLiteral("systemtesting_script"), &make<QZStNodeSystemTestingScript>},
+        {QStringLiteral("user"), &make<QZStNodeUser>},
     };
     for (const auto& row : rows)
         t.names.insert(row.first, row.second);

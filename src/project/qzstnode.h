@@ -14,6 +14,8 @@
 
 class QUnknownInterface;
 class QZStConfiguration;
+class QZStFile;
+class QZStNodeFileRef;
 class QZStTargetPackage;
 
 // Base of every buildable node of a project tree. Adds to the project object its named
@@ -132,6 +134,18 @@ public:
     // True while the stop script of this node runs.
     bool isStopping() const { return _stopProcess != nullptr; }
 
+    // --- File nodes and external-command nodes ---
+    // The node for the project-relative `key`, registered with the project; null without one.
+    virtual QZStNodeFileRef* createNodeFileRefByKey(const QString& key, QZStNode* parent, QZStNode* after);
+    // The node of the kind the entry's file type asks for, made under this node and placed under
+    // `parent` after `after` (supervision scripts at the end); null for a null entry.
+    virtual QZStNodeFileRef* createNodeFileRefForFile(QZStFile* file, QZStNode* parent, QZStNode* after);
+    // The file-dialog filters, the current configuration's language first.
+    virtual QStringList fileFilters();
+    // One node per path under `parent` after `after`, in order, with a progress dialog that can
+    // cancel; the views follow once at the end. The entries of the nodes made.
+    QList<QZStFile*> addFiles(const QStringList& paths, QZStNode* parent, QZStNode* after);
+
     // --- Target packages through the current configuration ---
     void setTSP(const QZStTargetPackage& tsp);
     static bool getTSP(const QString& name, QZStTargetPackage& out);
@@ -151,10 +165,17 @@ public slots:
     virtual void settings();
     virtual void settingsCommited();
     void propertyModified(QZProperty* property) override;
+    // Deletes the links of the project to this node first, then the node, for undo.
+    void del() override;
 
 protected slots:
     void moveUp();
     void moveDown();
+    virtual void addNewFile();
+    virtual void addFiles();
+    virtual void appendFiles();
+    void addUserNode();
+    void appendUserNode();
 
 signals:
     void stateChanged(QZStNode::State state);

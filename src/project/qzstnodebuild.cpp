@@ -42,7 +42,8 @@ bool QZStNode::mustRebuilt()
     if (_forceRebuild)
         return true;
     for (QZStNode* child : children()) {
-        if (skipped(child))
+        // External commands always run; they say nothing of their parent's state.
+        if (skipped(child) || child->inherits("QZStNodeUser"))
             continue;
         if (child->mustRebuilt()) {
             trace("QZStData::mustRebuilt %s", child->name());

@@ -1,14 +1,30 @@
 #include "qzstnodecontainer.h"
 
 #include "qzmessagebox.h"
+#include "qzstdataundo.h"
+#include "qzstfile.h"
+#include "qzstnodefileref.h"
+#include "qzstnodegroup.h"
+#include "qzstnodelink.h"
+#include "qzstnodeplugincenter.h"
+#include "qzstnodetestinterface.h"
+#include "qzstpluginids.h"
+#include "qunknowninterface.h"
+#include "qzlistbox.h"
 #include "qzstproject.h"
 #include "studiointerface.h"
 
+#include <QDialog>
 #include <QDomElement>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QUuid>
+#include <QVBoxLayout>
 #include <QDomNodeList>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTextStream>
 
 namespace {
@@ -91,18 +107,57 @@ void QZStNodeContainer::drop(QDropEvent* event)
     QZStData::drop(event);
 }
 
+namespace {
+
+// Switches the file nodes of a subtree to absolute keys for as long as it lives, then gives each
+// its own key back exactly.
+class AbsoluteKeys
+{
+public:
+    explicit AbsoluteKeys(QZStData* root)
+    {
+        for (QZStData* d : root->childrenOfClass("QZStNodeFileRef", true)) {
+            auto* n = static_cast<QZStNodeFileRef*>(d);
+            _keys.append({n, n->fileKey()});
+            n->changeKeyToAbsoluteFilePath();
+        }
+    }
+    ~AbsoluteKeys()
+    {
+        for (const auto& k : _keys)
+            if (k.first)
+                k.first->setFileKey(k.second);
+    }
+
+private:
+    QList<QPair<QPointer<QZStNodeFileRef>, QString>> _keys;
+};
+
+} // namespace
+
 QMimeData* QZStNodeContainer::dragObject(bool copy, QWidget* source)
 {
+    AbsoluteKeys keys(this);
     return QZStData::dragObject(copy, source);
 }
 
 void QZStNodeContainer::copy()
 {
+    AbsoluteKeys keys(this);
     QZStData::copy();
 }
 
 void QZStNodeContainer::paste()
 {
+    QZStData* object = clipboardContentToData();
+    if (auto* file = qobject_cast<QZStFile*>(object)) {
+        QZStNodeFileRef* node = createNodeFileRefForFile(file, this, nullptr);
+        delete object;
+        if (node)
+            undoManager()->add(new QZStDataUndoAction(QZStDataUndoAction::Added, node));
+        return;
+    }
+    delete object;
     QZStData::paste();
 }
 
@@ -157,6 +212,135 @@ QString QZStNodeContainer::getNodeName(const QString& caption, const QString& la
         if (refusal.isEmpty())
             return text;
         QZMessageBox::warning(mainWindow(), !QZStProject::modeBatch(), hostCaption(), refusal, QZMessageBox::Ok);
+    }
+}
+
+// --- Creating nodes ---
+
+void QZStNodeContainer::recordAddition(QZStData* parent, QZStData* node)
+{
+    parent->addChild(node, nullptr);
+    undoManager()->add(new QZStDataUndoAction(QZStDataUndoAction::Added, node));
+}
+
+void QZStNodeContainer::addGroupNode()
+{
+    const QString name = getNodeName(tr("Create Group Node", "Dialog Title"), tr("Name of the group:", "Dialog Text"));
+    if (name.isNull())
+        return;
+    recordAddition(this, new QZStNodeGroup(name, this, nullptr));
+}
+
+void QZStNodeContainer::appendGroupNode()
+{
+    QZStData* p = parent();
+    if (!p)
+        return;
+    const QString name = getNodeName(tr("Create Group Node", "Dialog Title"), tr("Name of your group:", "Dialog Text"));
+    if (name.isNull() || parent() != p)
+        return;
+    recordAddition(p, new QZStNodeGroup(name, p, this));
+}
+
+void QZStNodeContainer::addTestNodePlugin(const QString& feature)
+{
+    createPluginNode(feature, false);
+}
+
+void QZStNodeContainer::appendTestNodePlugin(const QString& feature)
+{
+    createPluginNode(feature, true);
+}
+
+void QZStNodeContainer::createPluginNode(const QString& feature, bool append)
+{
+    if (append && !parent())
+        return;
+    QUnknownInterface* unknown = nullptr;
+    QZStNodePluginCenter::nodePluginCenter()->queryComponentInterface(feature, QUuid(QZST_NODETEST_IID), &unknown);
+    if (!unknown)
+        return;
+    auto* iface = static_cast<QZStNodeTestInterface*>(static_cast<QZStFeatureListInterface*>(unknown));
+    const QString caption =
+        tr("Create %1 Node", "Dialog Title, %1 is the feature name").arg(iface->name(feature));
+    const QString name = getNodeName(caption, tr("Name of your test:", "Dialog Text"));
+    QZStData* p = append ? parent() : this;
+    if (!name.isNull() && p) {
+        if (QZStData* node = iface->nodeTest(feature, name, p, append ? this : nullptr))
+            recordAddition(p, node);
+    }
+    unknown->release();
+}
+
+void QZStNodeContainer::addChildWithId(int id)
+{
+    qWarning("addChildWithId = %d", id);
+    const QStringList features = QZStNodePluginCenter::nodePluginCenter()->featureList(QUuid(QZST_NODETEST_IID));
+    if (id < 10 || id - 10 >= features.size())
+        return;
+    const QString feature = features.at(id - 10);
+    qWarning("addChildWithId feature = %s", qPrintable(feature));
+    addTestNodePlugin(feature);
+}
+
+void QZStNodeContainer::appendWithId(int id)
+{
+    qWarning("appendWithId = %d", id);
+    const QStringList features = QZStNodePluginCenter::nodePluginCenter()->featureList(QUuid(QZST_NODETEST_IID));
+    if (id < 10 || id - 10 >= features.size())
+        return;
+    const QString feature = features.at(id - 10);
+    qWarning("appendWithId feature = %s", qPrintable(feature));
+    appendTestNodePlugin(feature);
+}
+
+void QZStNodeContainer::addLibraryReference()
+{
+    QZStProject* p = project();
+    const QList<QZStData*> libraries = p ? p->childrenOfClass("QZStNodeLibrary", true) : QList<QZStData*>();
+    if (libraries.isEmpty()) {
+        QZMessageBox::warning(mainWindow(), !QZStProject::modeBatch(), hostCaption(),
+                              tr("No library has been created in the project.\nCreates a library node before and retry it"),
+                              QZMessageBox::Ok);
+        return;
+    }
+    QStringList names;
+    QMap<QString, QPointer<QZStNode>> byName;
+    for (QZStData* d : libraries) {
+        if (d == this || byName.contains(d->name()))
+            continue;
+        names << d->name();
+        byName.insert(d->name(), static_cast<QZStNode*>(d));
+    }
+
+    QDialog dialog(mainWindow());
+    dialog.setWindowTitle(hostCaption());
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(5, 5, 5, 5);
+    auto* list = new QZListBox(tr("Select library node"), QZListBox::CheckRowsWithButtons, QZListBox::SelectButtons,
+                               &dialog);
+    list->setList(names);
+    layout->addWidget(list);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(5);
+    auto* ok = new QPushButton(tr("&Ok"), &dialog);
+    auto* cancel = new QPushButton(tr("&Cancel"), &dialog);
+    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    layout->addLayout(row);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QStringList chosen = list->getchecked();
+    for (const QString& name : chosen) {
+        QZStNode* library = byName.value(name);
+        if (!library)
+            continue;
+        auto* link = new QZStNodeLink(library, this, nullptr);
+        link->setName(library->name() + QStringLiteral("(library)"));
+        recordAddition(this, link);
     }
 }
 

@@ -27,6 +27,7 @@ public:
     // itself nor one of its ancestors, which would make the tree a cycle.
     bool acceptDrop(QZStData* data) const override;
     void drop(QDropEvent* event) override;
+    // With the file nodes' keys made absolute while the subtree is written.
     QMimeData* dragObject(bool copy, QWidget* source) override;
 
     QMenu* popupMenu(QWidget* parent) override;
@@ -45,13 +46,30 @@ public:
     QString getNodeName(const QString& caption, const QString& label);
 
 public slots:
+    // The subtree's text with absolute file paths, so that a paste elsewhere still finds them.
     void copy() override;
     void doubleClickAction() override;
+    // A file of the object view becomes a file node; anything else is pasted as an object.
     void paste() override;
+
+protected slots:
+    void addGroupNode();
+    void addLibraryReference();
+    void addTestNodePlugin(const QString& feature);
+    void appendGroupNode();
+    void appendTestNodePlugin(const QString& feature);
+    // Menu ids from 10 on name the test-node features in the registry's order.
+    void addChildWithId(int id);
+    void appendWithId(int id);
 
 protected:
     // Names of the host's report viewers without a fixed item in the report menu.
     QStringList _extendedViewers;
+
+private:
+    // Places a node made under `parent`, with the addition events, and records it for undo.
+    static void recordAddition(QZStData* parent, QZStData* node);
+    void createPluginNode(const QString& feature, bool append);
 };
 
 #endif

@@ -56,16 +56,31 @@ bool QZStNodeGroup::abortBuildOnChildError(QZStNode* child)
 
 void QZStNodeGroup::buildAfterChildren()
 {
-    runGroupScript();
+    runGroupScript(false);
 }
 
-void QZStNodeGroup::runGroupScript()
+void QZStNodeGroup::executeAfterChildren(bool debug)
 {
+    Q_UNUSED(debug);
+    runGroupScript(true);
+}
+
+void QZStNodeGroup::endStep()
+{
+    if (_afterExecution)
+        executeFinishEvent();
+    else
+        buildFinishEvent();
+    abortBuildExecute();
+}
+
+void QZStNodeGroup::runGroupScript(bool afterExecution)
+{
+    _afterExecution = afterExecution;
     QTextStream stream;
     if (!createEnvironmentFile(stream)) {
         setExecutionResult(1);
-        buildFinishEvent();
-        abortBuildExecute();
+        endStep();
         return;
     }
     // The environment names only the execution steps, the debug bit and the tool modes.
@@ -100,10 +115,9 @@ void QZStNodeGroup::executeScriptTerminated()
         else if (_childrenResult == 6)
             setExecutionResult(6);
     }
-    if (executionResult() == 0)
+    if (executionResult() == 0 && !_afterExecution)
         setForceRebuild(false);
-    buildFinishEvent();
-    abortBuildExecute();
+    endStep();
 }
 
 void QZStNodeGroup::generateEnv(QTextStream& stream)

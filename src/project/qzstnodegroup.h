@@ -26,16 +26,20 @@ public:
 protected:
     bool abortBuildOnChildError(QZStNode* child) override;
     void buildAfterChildren() override;
+    void executeAfterChildren(bool debug) override;
 
 private slots:
     void executeScriptTerminated();
 
 private:
     // Runs "Group.pl" once the children are done, after a build as after an execution.
-    void runGroupScript();
+    void runGroupScript(bool afterExecution);
+    // The step ends the chain, with the finish hook of the chain that ran it.
+    void endStep();
 
     // The merged status of the children when the script started; the script cannot hide it.
     int _childrenResult = 5;
+    bool _afterExecution = false;
 };
 
 #endif

@@ -1,6 +1,8 @@
 #include "qzstproject.h"
 
 #include "qzstconfiguration.h"
+#include "qzstfile.h"
+#include "qzstfolder.h"
 
 #include <QDir>
 
@@ -79,6 +81,16 @@ void QZStProject::settingsCommited()
 {
     qDebug("QZStProject::settingsCommited");
     QZStNode::settingsCommited();
+}
+
+QZStFile* QZStProject::addFile(const QString& key)
+{
+    return _rootFolder ? _rootFolder->addFile(key, true) : nullptr;
+}
+
+QZStFile* QZStProject::file(const QString& path)
+{
+    return _rootFolder ? _rootFolder->file(determineRelativePathFile(path)) : nullptr;
 }
 
 QString QZStProject::path() const

@@ -3,15 +3,19 @@
 
 #include "gravik_export.h"
 #include "qzstattribute.h"
+#include "qzstfolder.h"
 #include "qzstnodecontainer.h"
 
 #include <QMap>
+#include <QPointer>
 
 #include <QString>
 
 // The project: the top of a project tree (it has no parent) and the file it is stored in. Its
 // root configurations, one per configuration name, hold the built-in defaults and end every
 // inheritance chain: the project's own configuration of a name reads from the root one.
+class QZStFile;
+
 class GRAVIK_EXPORT QZStProject : public QZStNodeContainer
 {
     Q_OBJECT
@@ -43,6 +47,15 @@ public:
     void removeConfiguration(const QString& name);
     void settingsCommited() override;
 
+    // The root folder of the project's object view, null before the view exists.
+    QZStFolder* rootFolder() const { return _rootFolder; }
+    void setRootFolder(QZStFolder* folder) { _rootFolder = folder; }
+    // The entry of a project-relative path, added through the root folder when missing; null
+    // without a root folder.
+    QZStFile* addFile(const QString& key);
+    // The entry of a path known to the project, or null.
+    QZStFile* file(const QString& path);
+
     QMenu* popupMenu(QWidget* parent) override;
     QMenu* addChildPopupMenu(QWidget* parent) override;
     QMenu* addNextPopupMenu(QWidget* parent) override;
@@ -55,6 +68,7 @@ protected:
     QZStAttribute<QString> _directory;
     QZStAttribute<QString> _fileName;
     QMap<QString, QZStConfiguration*> _rootConfigurations;
+    QPointer<QZStFolder> _rootFolder;
 
 private:
     static bool _modeBatch;

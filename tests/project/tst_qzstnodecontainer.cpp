@@ -7,17 +7,29 @@
 #include "modalanswer.h"
 #include "qzstconfiguration.h"
 #include "qzstdatafactory.h"
+#include "qzstdataundo.h"
+#include "qzstnodelink.h"
+#include "qzsttestbox.h"
 #include "qzstnodegroup.h"
 #include "qzstproject.h"
 
 #include <QDomDocument>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFile>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QUuid>
+#include "qzlistbox.h"
+#include "qzstnodeplugincenter.h"
+#include "qzstpluginids.h"
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
+#include <QtPlugin>
 
 #include <memory>
 #include <vector>
@@ -114,7 +126,43 @@ public:
     QStringList vcsItems() override { return QStringList{name() + QStringLiteral(".c")}; }
 };
 
+bool invoke(QObject* o, const char* slot)
+{
+    return QMetaObject::invokeMethod(o, slot, Qt::DirectConnection);
+}
+
+bool invoke(QObject* o, const char* slot, const QString& argument)
+{
+    return QMetaObject::invokeMethod(o, slot, Qt::DirectConnection, Q_ARG(QString, argument));
+}
+
+bool invoke(QObject* o, const char* slot, int argument)
+{
+    return QMetaObject::invokeMethod(o, slot, Qt::DirectConnection, Q_ARG(int, argument));
+}
+
+QStringList childNames(QZStData* parent)
+{
+    QStringList out;
+    for (QZStData* c = parent->firstChild(); c; c = c->nextSibling())
+        out << c->name();
+    return out;
+}
+
 } // namespace
+
+Q_IMPORT_PLUGIN(QZStTestBoxPlugin)
+
+// The library kind lives in another part of the system; the links need only its class name.
+class QZStNodeLibrary : public QZStNodeContainer
+{
+    Q_OBJECT
+public:
+    QZStNodeLibrary(const QString& name, QZStData* parent, QZStData* after)
+        : QZStNodeContainer(name, QPixmap(), parent, after)
+    {
+    }
+};
 
 class TestQZStNodeContainer : public QObject
 {
@@ -137,6 +185,14 @@ private slots:
     void nameDialog();
     void nameInsideSubProjectIsFree();
     void fixedAnswers();
+    void addAndAppendGroups();
+    void appendOnTheProjectAsksNothing();
+    void pluginKinds();
+    void libraryLinks();
+    void noLibraryWarns();
+    void realDrops();
+    void writtenTreesReadBackStable_data();
+    void writtenTreesReadBackStable();
 
 private:
     QString path(const QString& name) const { return _dir->filePath(name); }
@@ -174,6 +230,7 @@ void TestQZStNodeContainer::cleanup()
     delete _project;
     _project = nullptr;
     ModalAnswer::closeAllModal();
+    QZStData::undoManager()->clear();
 }
 
 void TestQZStNodeContainer::elementLayout()
@@ -408,6 +465,200 @@ void TestQZStNodeContainer::fixedAnswers()
     QCOMPARE(c.disableViewerList(), QStringList{"Zez"});
     QZStNodeGroup g(QStringLiteral("G"), _project, nullptr);
     QCOMPARE(g.disableViewerList(), (QStringList{"Zez", "Tracer", "Gvx"}));
+}
+
+void TestQZStNodeContainer::addAndAppendGroups()
+{
+    auto* c = new QZStNodeGroup(QStringLiteral("C"), _project, nullptr);
+    new QZStNodeGroup(QStringLiteral("Old"), c, nullptr);
+    auto* next = new QZStNodeGroup(QStringLiteral("Next"), _project, c);
+
+    {
+        ModalAnswer answer(ModalAnswer::inputText(QStringLiteral("First")));
+        QSignalSpy added(c, &QZStData::childAdded);
+        QVERIFY(invoke(c, "addGroupNode"));
+        QCOMPARE(answer.dialogTitle(), QStringLiteral("Create Group Node"));
+        QCOMPARE(added.count(), 1);
+    }
+    QCOMPARE(childNames(c), (QStringList{"First", "Old"}));
+    auto* first = qobject_cast<QZStNodeGroup*>(c->firstChild());
+    QVERIFY(first);
+    QCOMPARE(first->configurations(), (QStringList{"Debug", "Release"}));
+    QVERIFY(QZStData::isUndoAvailable());
+    QZStData::undo();
+    QCOMPARE(childNames(c), QStringList{"Old"});
+
+    {
+        ModalAnswer answer([](QWidget* w) {
+            auto* in = qobject_cast<QInputDialog*>(w);
+            QVERIFY(in);
+            QCOMPARE(in->labelText(), QStringLiteral("Name of your group:"));
+            in->setTextValue(QStringLiteral("After"));
+            in->accept();
+        });
+        QVERIFY(invoke(c, "appendGroupNode"));
+        QVERIFY(answer.answered());
+    }
+    QCOMPARE(childNames(_project), (QStringList{"C", "After", "Next"}));
+    QCOMPARE(c->nextSibling()->nextSibling(), static_cast<QZStData*>(next));
+    QZStData::undo();
+    QCOMPARE(childNames(_project), (QStringList{"C", "Next"}));
+
+    // Cancelled: nothing made, nothing recorded.
+    QZStData::undoManager()->clear();
+    ModalAnswer cancel(ModalAnswer::reject());
+    QVERIFY(invoke(c, "addGroupNode"));
+    QVERIFY(cancel.answered());
+    QCOMPARE(childNames(c), QStringList{"Old"});
+    QVERIFY(!QZStData::isUndoAvailable());
+}
+
+void TestQZStNodeContainer::appendOnTheProjectAsksNothing()
+{
+    ModalAnswer answer(ModalAnswer::inputText(QStringLiteral("X")), 300);
+    QVERIFY(invoke(_project, "appendGroupNode"));
+    QVERIFY(invoke(_project, "appendTestNodePlugin", QStringLiteral("box")));
+    QTest::qWait(100);
+    QVERIFY(!answer.answered());
+    QVERIFY(!_project->firstChild());
+}
+
+void TestQZStNodeContainer::pluginKinds()
+{
+    auto* c = new QZStNodeGroup(QStringLiteral("C"), _project, nullptr);
+    // Ids below 10 and past the list write their trace only.
+    {
+        ModalAnswer none(ModalAnswer::inputText(QStringLiteral("X")), 300);
+        QVERIFY(invoke(c, "addChildWithId", 3));
+        QVERIFY(invoke(c, "addChildWithId", 10 + 1000));
+        QVERIFY(invoke(c, "addTestNodePlugin", QStringLiteral("nosuchfeature")));
+        QTest::qWait(100);
+        QVERIFY(!none.answered());
+        QVERIFY(!c->firstChild());
+    }
+
+    const QStringList features =
+        QZStNodePluginCenter::nodePluginCenter()->featureList(QUuid(QStringLiteral(QZST_NODETEST_IID)));
+    const int box = int(features.indexOf(QStringLiteral("box")));
+    QVERIFY(box >= 0);
+    {
+        ModalAnswer answer(ModalAnswer::inputText(QStringLiteral("Boxed")));
+        QVERIFY(invoke(c, "addChildWithId", 10 + box));
+        QCOMPARE(answer.dialogTitle(), QStringLiteral("Create box Node"));
+    }
+    QCOMPARE(childNames(c), QStringList{"Boxed"});
+    QVERIFY(c->firstChild()->inherits("QZStTestBox"));
+    {
+        ModalAnswer answer(ModalAnswer::inputText(QStringLiteral("NextBox")));
+        QVERIFY(invoke(c, "appendWithId", 10 + box));
+        QVERIFY(answer.answered());
+    }
+    QCOMPARE(childNames(_project), (QStringList{"C", "NextBox"}));
+    QZStData::undo();
+    QCOMPARE(childNames(_project), QStringList{"C"});
+}
+
+void TestQZStNodeContainer::libraryLinks()
+{
+    auto* t = new QZStNodeGroup(QStringLiteral("Test"), _project, nullptr);
+    new QZStNodeGroup(QStringLiteral("Old"), t, nullptr);
+    auto* libs = new QZStNodeGroup(QStringLiteral("Libs"), _project, t);
+    auto* a = new QZStNodeLibrary(QStringLiteral("LibA"), libs, nullptr);
+    auto* b = new QZStNodeLibrary(QStringLiteral("LibB"), libs, a);
+    auto* c = new QZStNodeLibrary(QStringLiteral("LibC"), libs, b);
+
+    ModalAnswer answer([](QWidget* w) {
+        auto* list = w->findChild<QZListBox*>();
+        QVERIFY(list);
+        QCOMPARE(list->getList(), (QStringList{"LibA", "LibB", "LibC"}));
+        list->setChecked({QStringLiteral("LibA"), QStringLiteral("LibC")});
+        for (QPushButton* p : w->findChildren<QPushButton*>())
+            if (p->text() == QLatin1String("&Ok"))
+                p->click();
+    });
+    QVERIFY(invoke(t, "addLibraryReference"));
+    QVERIFY(answer.answered());
+    QCOMPARE(childNames(t), (QStringList{"LibC(library)", "LibA(library)", "Old"}));
+    QCOMPARE(static_cast<QZStNodeLink*>(t->firstChild())->linkedNode(), c->quid());
+    // Each link is its own operation: undo takes back the last one only.
+    QZStData::undo();
+    QCOMPARE(childNames(t), (QStringList{"LibA(library)", "Old"}));
+
+    // A library does not list itself.
+    ModalAnswer own([](QWidget* w) {
+        auto* list = w->findChild<QZListBox*>();
+        QVERIFY(list);
+        QCOMPARE(list->getList(), (QStringList{"LibB", "LibC"}));
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->reject();
+    });
+    QVERIFY(invoke(a, "addLibraryReference"));
+    QVERIFY(own.answered());
+    QVERIFY(!a->firstChild());
+}
+
+void TestQZStNodeContainer::noLibraryWarns()
+{
+    auto* t = new QZStNodeGroup(QStringLiteral("Test"), _project, nullptr);
+    ModalAnswer answer(ModalAnswer::clickButton(QMessageBox::Ok));
+    QVERIFY(invoke(t, "addLibraryReference"));
+    QVERIFY(answer.answered());
+    QVERIFY(answer.dialogText().startsWith(QStringLiteral("No library has been created in the project.")));
+    QVERIFY(!t->firstChild());
+}
+
+// Drops made as drop events: a move into the object's own subtree is refused, a move elsewhere
+// and a copy are taken.
+void TestQZStNodeContainer::realDrops()
+{
+    auto* outer = new QZStNodeGroup(QStringLiteral("Outer"), _project, nullptr);
+    auto* inner = new QZStNodeGroup(QStringLiteral("Inner"), outer, nullptr);
+    auto* other = new QZStNodeGroup(QStringLiteral("Other"), _project, outer);
+    auto dropOn = [](QZStData* target, QMimeData* mime) {
+        QDropEvent event(QPointF(1, 1), Qt::MoveAction | Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        target->drop(&event);
+        delete mime;
+    };
+    const QString before = shape(_project);
+    dropOn(inner, outer->dragObject(false, nullptr));
+    dropOn(outer, outer->dragObject(false, nullptr));
+    QCOMPARE(shape(_project), before);
+
+    dropOn(other, inner->dragObject(false, nullptr));
+    QCOMPARE(shape(_project), QStringLiteral("Project[Outer Other[Inner]]"));
+    QZStData::undo();
+    QCOMPARE(shape(_project), QStringLiteral("Project[Outer[Inner] Other]"));
+
+    // A copy dropped into the group's own child is a new tree with new quids.
+    dropOn(inner, outer->dragObject(true, nullptr));
+    QCOMPARE(shape(_project), QStringLiteral("Project[Outer[Inner[Outer[Inner]]] Other]"));
+    QVERIFY(inner->firstChild()->quid() != outer->quid());
+}
+
+void TestQZStNodeContainer::writtenTreesReadBackStable_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("group tree") << "group_tree.xml";
+    QTest::newRow("folder with a file") << "folder_files.xml";
+}
+
+// A file read, written, read and written again gives the same text twice.
+void TestQZStNodeContainer::writtenTreesReadBackStable()
+{
+    QFETCH(QString, file);
+    QDomDocument doc;
+    const QDomElement e = readFile(QStringLiteral(GRAVIK_SOURCE_DIR "/fuzz/corpus/fuzz_qzstdatafactory/") + file, doc);
+    QVERIFY(!e.isNull());
+    std::unique_ptr<QZStData> first(QZStDataFactory::create(e, 1, nullptr, nullptr));
+    QVERIFY(first);
+    QVERIFY2(QZStData::_lastErrorString.isEmpty(), qPrintable(QZStData::_lastErrorString));
+    const QString once = first->toString();
+    QDomDocument again;
+    QVERIFY(again.setContent(once));
+    std::unique_ptr<QZStData> second(QZStDataFactory::create(again.documentElement(), 1, nullptr, nullptr));
+    QVERIFY(second);
+    QCOMPARE(second->toString(), once);
+    QCOMPARE(shape(second.get()), shape(first.get()));
 }
 
 QTEST_MAIN(TestQZStNodeContainer)

@@ -64,6 +64,7 @@ private slots:
     void scriptSeesNoBuildStep_data();
     void scriptSeesNoBuildStep();
     void environmentFileNotCreatable();
+    void buildThenExecuteRunTheScriptEachOnce();
 
 private:
     void writeControl(const QJsonObject& control);
@@ -312,6 +313,23 @@ void TestQZStNodeGroup::environmentFileNotCreatable()
     QCOMPARE(g->executionResult(), 1);
     QVERIFY(calls().isEmpty());
     QVERIFY(_studio->console2Text().contains(QStringLiteral("Unable to open the file")));
+    QCOMPARE(QDir::currentPath(), _startDir);
+}
+
+void TestQZStNodeGroup::buildThenExecuteRunTheScriptEachOnce()
+{
+    auto* g = new QZStNodeGroup(QStringLiteral("Group"), _project, nullptr);
+    new Step(QStringLiteral("A"), g, nullptr);
+    g->setForceRebuild(true);
+    buildAndWait(g);
+    QCOMPARE(calledNodes(), (QStringList{"Step:A", "Group:Group"}));
+
+    QSignalSpy finished(g, &QZStNode::buildExecuteFinished);
+    g->execute();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QCOMPARE(calledNodes(), (QStringList{"Step:A", "Group:Group", "Group:Group"}));
+    QCOMPARE(g->executionResult(), 0);
+    QVERIFY(!g->isInChain());
     QCOMPARE(QDir::currentPath(), _startDir);
 }
 
