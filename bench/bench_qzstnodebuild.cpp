@@ -5,7 +5,8 @@
 //
 // Chain cost and stack depth: a rebuild (and an execution) of 10,000 nodes whose steps finish
 // at once, flat under one parent and as 100 parents of 100, beside a plain recursive walk over
-// the same tree. The counter "stack_bytes" is the deepest stack reached below the caller.
+// the same tree. The counter "stack_bytes" is the deepest stack reached below the caller; 1,000
+// flat nodes show that it does not grow with the number of children.
 //
 // The chain's developer traces go to standard error, which the benchmarks send to /dev/null.
 
@@ -190,7 +191,7 @@ void BM_MakeLeavesRunningStep(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * leaves);
 }
 
-// 10,000 nodes below the top: flat (range 1 = 0), or 100 parents of 100 (range 1 = 1).
+// `nodes` nodes below the top: flat (range 1 = 0), or 100 parents sharing them (range 1 = 1).
 void makeTree(BenchNode* top, int nodes, bool twoLevels, bool executable)
 {
     top->executable = executable;
@@ -281,8 +282,8 @@ void BM_RecursiveWalk(benchmark::State& state)
 
 BENCHMARK(BM_RebuildLeavesRunningStep)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_MakeLeavesRunningStep)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
-BENCHMARK(BM_RebuildProcessless)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ExecuteProcessless)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RebuildProcessless)->Args({1000, 0})->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExecuteProcessless)->Args({1000, 0})->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RecursiveWalk)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)

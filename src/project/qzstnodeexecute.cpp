@@ -3,6 +3,7 @@
 
 #include "qzfileutil.h"
 #include "qzprocess.h"
+#include "qzstfolder.h"
 #include "qzstoutputwidget.h"
 #include "qzstnode.h"
 #include "qzstproject.h"
@@ -286,6 +287,7 @@ void QZStNode::deleteOutFileNames()
     // Recorded paths come from script logs and project files: nothing outside the project
     // directory is deleted, and the directory itself only loses what lies inside it.
     const QString prefix = outFileNameKey(QString());
+    QZStProject* owner = project();
     QString root;
     bool rootKnown = false;
     for (auto it = _outFilenames.begin(); it != _outFilenames.end();) {
@@ -301,7 +303,8 @@ void QZStNode::deleteOutFileNames()
         }
         if (!root.isEmpty())
             for (const QString& path : it.value())
-                removeRecorded(determineAbsolutePathFile(path), root);
+                if (!owner || !owner->file(path))
+                    removeRecorded(determineAbsolutePathFile(path), root);
         it = _outFilenames.erase(it);
     }
     for (QZStNode* child : children())

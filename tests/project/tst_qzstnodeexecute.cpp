@@ -4,6 +4,7 @@
 #include "modalanswer.h"
 #include "qzprocess.h"
 #include "qzstconfiguration.h"
+#include "qzstfolder.h"
 #include "qzstoutputwidget.h"
 #include "qzstproject.h"
 #include "qzsttestnode.h"
@@ -112,6 +113,7 @@ private slots:
     void cleanStaysInsideProject_data();
     void cleanStaysInsideProject();
     void cleanWithoutProject();
+    void cleanKeepsTheProjectsFiles();
 
     void stopDuringBuild();
     void stopDuringExecutionEndsTheChain();
@@ -717,6 +719,26 @@ void TestQZStNodeExecute::cleanWithoutProject()
     QVERIFY(QFile::exists(_outsideDir + QStringLiteral("/canary.txt")));
     QVERIFY(QDir(_projectDir).exists());
     QVERIFY(lone.outFileNameMap().isEmpty());
+}
+
+// A recorded path that the project lists as one of its files stays.
+void TestQZStNodeExecute::cleanKeepsTheProjectsFiles()
+{
+    QZStFolder root(QStringLiteral("Root"), nullptr, nullptr);
+    _project->setRootFolder(&root);
+    QVERIFY(QDir(_projectDir).mkpath(QStringLiteral("src")));
+    for (const QString& name : {"src/main.c", "main.o"}) {
+        QFile f(projectPath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(_project->addFile(_project->determineRelativePathFile(projectPath(QStringLiteral("src/main.c")))));
+    auto* node = new ExecNode(QStringLiteral("Node"), _project);
+    node->addOutFileName(QStringLiteral("OBJ"), {projectPath(QStringLiteral("src/main.c")), projectPath(QStringLiteral("main.o"))});
+    node->clean();
+    QVERIFY(QFile::exists(projectPath(QStringLiteral("src/main.c"))));
+    QVERIFY(!QFile::exists(projectPath(QStringLiteral("main.o"))));
+    QVERIFY(node->outFileNameMap().isEmpty());
+    _project->setRootFolder(nullptr);
 }
 
 namespace {
