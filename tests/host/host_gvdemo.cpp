@@ -71,6 +71,7 @@ class TestGvdemo : public QObject
 private slots:
     void init();
     void buildOfTheExample();
+    void incrementalBuild();
     void withoutBatch();
     void perlProgram_data();
     void perlProgram();
@@ -168,6 +169,24 @@ void TestGvdemo::buildOfTheExample()
     QFile written(_dir->filePath(QStringLiteral("out.xml")));
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.readAll().contains("<outfilename_list>"));
+}
+
+// A step is built again only when a file it recorded is gone: the second build compiles and
+// links nothing, the tests run again, and after Clean of Link everything below it is rebuilt.
+void TestGvdemo::incrementalBuild()
+{
+    const QString script =
+        writeFile(QStringLiteral("inc.gvs"), "build Demo\nbuild Demo\nclean Demo.Link\nbuild Demo\n");
+    const Run r = gvdemo(
+        {QStringLiteral("--batch"), QStringLiteral("--script"), script, exampleDir() + QStringLiteral("/tree.xml")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    // The steps are the plug-in's kind, made through the registry from <step>.
+    QVERIFY(r.out.contains(QLatin1String("      Compile (DemoStepNode)\n")));
+    QCOMPARE(r.err.count(QLatin1String(" -c src/calc.c -o out/calc.o\n")), 2);
+    QCOMPARE(r.err.count(QLatin1String(" -o out/test_calc\n")), 2);
+    QCOMPARE(r.err.count(QLatin1String("PASS add: 4 of 4 checks passed\n")), 3);
+    QCOMPARE(r.out.count(QLatin1String("Link: is up-to-date\n")), 1);
+    QCOMPARE(r.out.count(QLatin1String("\nDone\n")), 3);
 }
 
 // Without --batch the scripts' output reaches the consoles, which the terminal host mirrors to
