@@ -2,6 +2,7 @@
 // with the links that refer to it.
 
 #include "qzstconfiguration.h"
+#include "qzstdataundo.h"
 #include "qzstfile.h"
 #include "qzstfolder.h"
 #include "qzstnode.h"
@@ -213,6 +214,7 @@ void QZStNode::addUserNode()
 {
     auto* user = new QZStNodeUser(tr("External Command"), this, nullptr);
     addChild(user, nullptr);
+    undoManager()->add(new QZStDataUndoAction(QZStDataUndoAction::Added, user));
 }
 
 void QZStNode::appendUserNode()
@@ -222,6 +224,7 @@ void QZStNode::appendUserNode()
         return;
     auto* user = new QZStNodeUser(tr("External Command"), p, this);
     p->addChild(user, this);
+    undoManager()->add(new QZStDataUndoAction(QZStDataUndoAction::Added, user));
 }
 
 void QZStNode::del()

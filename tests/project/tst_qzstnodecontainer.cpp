@@ -612,7 +612,7 @@ void TestQZStNodeContainer::noLibraryWarns()
 void TestQZStNodeContainer::realDrops()
 {
     auto* outer = new QZStNodeGroup(QStringLiteral("Outer"), _project, nullptr);
-    auto* inner = new QZStNodeGroup(QStringLiteral("Inner"), outer, nullptr);
+    QZStData* inner = new QZStNodeGroup(QStringLiteral("Inner"), outer, nullptr);
     auto* other = new QZStNodeGroup(QStringLiteral("Other"), _project, outer);
     auto dropOn = [](QZStData* target, QMimeData* mime) {
         QDropEvent event(QPointF(1, 1), Qt::MoveAction | Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
@@ -628,6 +628,8 @@ void TestQZStNodeContainer::realDrops()
     QCOMPARE(shape(_project), QStringLiteral("Project[Outer Other[Inner]]"));
     QZStData::undo();
     QCOMPARE(shape(_project), QStringLiteral("Project[Outer[Inner] Other]"));
+    // The undo made the subtree again from its record.
+    inner = outer->firstChild();
 
     // A copy dropped into the group's own child is a new tree with new quids.
     dropOn(inner, outer->dragObject(true, nullptr));

@@ -376,6 +376,9 @@ void TestQZStNodeFiles::externalCommandNodes()
     QVERIFY(invoke(g, "appendUserNode"));
     QCOMPARE(g->nextSibling()->name(), QStringLiteral("External Command"));
     QCOMPARE(g->nextSibling()->nextSibling(), static_cast<QZStData*>(next));
+    // Each is recorded: undo takes the last one back.
+    QZStData::undo();
+    QCOMPARE(g->nextSibling(), static_cast<QZStData*>(next));
     const QStringList before = names(_project);
     QVERIFY(invoke(_project, "appendUserNode"));
     QCOMPARE(names(_project), before);
