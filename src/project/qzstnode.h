@@ -171,6 +171,8 @@ public slots:
 protected slots:
     void moveUp();
     void moveDown();
+    // A script that ends while its stop script runs was stopped, whatever its exit.
+    void processTerminated(bool normalExit, int status) override;
     virtual void addNewFile();
     virtual void addFiles();
     virtual void appendFiles();

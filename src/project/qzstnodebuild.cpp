@@ -63,12 +63,13 @@ void QZStNode::rebuild()
     rebuildProcess(false);
 }
 
-// A node that runs, or lies inside a running chain, takes no second chain.
+// A node that runs, lies inside a running chain or waits for its stop script takes no second
+// chain.
 bool QZStNode::chainRefused()
 {
     for (QZStData* d = this; d; d = d->parent()) {
         QZStNode* n = toNode(d);
-        if (n && n->_inChain)
+        if (n && (n->_inChain || n->_stopProcess))
             return true;
     }
     return isRunning();

@@ -338,6 +338,13 @@ void QZStNode::launchStopProcess(int pid)
     _stopProcess = nullptr;
 }
 
+void QZStNode::processTerminated(bool normalExit, int status)
+{
+    if (_stopProcess)
+        setExecutionResult(2);
+    QZStData::processTerminated(normalExit, status);
+}
+
 void QZStNode::stopProcessTerminated(bool normalExit, int exitCode)
 {
     Q_UNUSED(normalExit);

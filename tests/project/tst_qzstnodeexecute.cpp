@@ -118,6 +118,7 @@ private slots:
     void stopDuringBuild();
     void stopDuringExecutionEndsTheChain();
     void secondStopIsIgnored();
+    void scriptEndedByTheStopScript();
     void stopScriptCannotStart();
 
 private:
@@ -199,7 +200,8 @@ QStringList TestQZStNodeExecute::called() const
 {
     QStringList out;
     for (const QJsonObject& c : calls())
-        out << c.value(QStringLiteral("script")).toString() + QLatin1Char(':') + c.value(QStringLiteral("node")).toString();
+        out << c.value(QStringLiteral("script")).toString() + QLatin1Char(':')
+                   + c.value(QStringLiteral("node")).toString();
     return out;
 }
 
@@ -733,7 +735,8 @@ void TestQZStNodeExecute::cleanKeepsTheProjectsFiles()
     }
     QVERIFY(_project->addFile(_project->determineRelativePathFile(projectPath(QStringLiteral("src/main.c")))));
     auto* node = new ExecNode(QStringLiteral("Node"), _project);
-    node->addOutFileName(QStringLiteral("OBJ"), {projectPath(QStringLiteral("src/main.c")), projectPath(QStringLiteral("main.o"))});
+    node->addOutFileName(QStringLiteral("OBJ"),
+                         {projectPath(QStringLiteral("src/main.c")), projectPath(QStringLiteral("main.o"))});
     node->clean();
     QVERIFY(QFile::exists(projectPath(QStringLiteral("src/main.c"))));
     QVERIFY(!QFile::exists(projectPath(QStringLiteral("main.o"))));
@@ -859,6 +862,33 @@ void TestQZStNodeExecute::secondStopIsIgnored()
     QCOMPARE(finished.count(), 1);
     QCOMPARE(slow->executionResult(), 2);
     QVERIFY(!slow->isStopping());
+}
+
+// A stop script that ends the script itself: the end is a stop, not a failure.
+void TestQZStNodeExecute::scriptEndedByTheStopScript()
+{
+    writeControl(QJsonObject{{"Slow", QJsonObject{{"sleep", 60}}}});
+    auto* parent = new ExecNode(QStringLiteral("Parent"), _project);
+    addExecSteps(parent, {"Slow", "Later"});
+    auto* slow = parent->children().first();
+    QSignalSpy finished(parent, &QZStNode::buildExecuteFinished);
+    parent->execute();
+    waitRunning(slow);
+    const QString pid = QString::number(calls().first().value(QStringLiteral("pid")).toInteger());
+    const QJsonObject killScript{{"program", "/bin/kill"}, {"args", QJsonArray{"-KILL", pid}}};
+    const QJsonObject stop{{"run", killScript}, {"sleep", 0.6}};
+    writeControl(QJsonObject{{"Slow", QJsonObject{{"sleep", 60}, {"stop", stop}}}});
+    slow->stop();
+    QTRY_COMPARE_WITH_TIMEOUT(slow->isInChain(), false, 10000);
+    QVERIFY(slow->isStopping());
+    QCOMPARE(slow->executionResult(), 2);
+    // Until its stop script ends, the node takes no new chain.
+    slow->execute();
+    QVERIFY(!slow->isInChain());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QCOMPARE(parent->executionResult(), 2);
+    QCOMPARE(called(), (QStringList{"Echo:Slow", "Stop:Slow"}));
+    QTRY_VERIFY_WITH_TIMEOUT(!slow->isStopping(), 10000);
 }
 
 // A stop script that cannot start is reported; the script goes on running.
