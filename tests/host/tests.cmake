@@ -1,3 +1,10 @@
 gravik_add_qtest(tst_gvhost ${CMAKE_CURRENT_LIST_DIR}/host_gvhost.cpp)
 target_compile_definitions(tst_gvhost PRIVATE GVHOST_PATH="$<TARGET_FILE:gvhost>")
 add_dependencies(tst_gvhost gvhost)
+
+if(TARGET gvdemo)
+  gravik_add_qtest(tst_gvdemo ${CMAKE_CURRENT_LIST_DIR}/host_gvdemo.cpp)
+  target_compile_definitions(tst_gvdemo PRIVATE GVDEMO_PATH="$<TARGET_FILE:gvdemo>")
+  target_link_libraries(tst_gvdemo PRIVATE Qt6::Xml)
+  add_dependencies(tst_gvdemo gvdemo)
+endif()

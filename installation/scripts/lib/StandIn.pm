@@ -622,14 +622,16 @@ is missing; 97 the environment file does not compile or does not end true; 98 it
 
 =head2 The demo
 
-A control file for the demo's steps, where "Compile" compiles the sources, "Link" links what its
-children compiled and "T1" runs the test program:
+The demo program's control file (F<examples/demo/standin-control.json>): "Compile" compiles the
+sources, its parent step "Link" links what its child compiled (C<@OBJECTS>), and "T1" and "T2"
+run the test program:
 
     {
       "*":       { "announce": true },
-      "Compile": { "compile": ["src/calc.c", "src/test_calc.c"] },
+      "Compile": { "compile": { "sources": ["src/calc.c", "src/test_calc.c"], "flags": ["-Wall"] } },
       "Link":    { "link": "out/test_calc" },
-      "T1":      { "run": "out/test_calc" }
+      "T1":      { "run": { "program": "out/test_calc", "args": ["add"] } },
+      "T2":      { "run": { "program": "out/test_calc", "args": ["mul"] } }
     }
 
 =cut

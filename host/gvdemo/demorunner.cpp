@@ -1,0 +1,608 @@
+#include "demorunner.h"
+
+#include "demoscript.h"
+
+#include "demostudio.h"
+#include "qunknowninterface.h"
+#include "qzstconfiguration.h"
+#include "qzstdata.h"
+#include "qzstdatafactory.h"
+#include "qzstdataundo.h"
+#include "qzstnode.h"
+#include "qzstnodeplugincenter.h"
+#include "qzstnodetestinterface.h"
+#include "qzstpluginids.h"
+#include "qzstproject.h"
+#include "qzsttargetpackage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QDomDocument>
+#include <QDrag>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+const char* const kConfiguration = "Host";
+const char* const kTargetPackage = "Host Demo";
+const char* const kControlFile = "standin-control.json";
+const char* const kWorkMarker = ".gvdemo-work";
+
+void out(const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+QString statusText(int status)
+{
+    switch (status) {
+    case 0: return QStringLiteral("success");
+    case 1: return QStringLiteral("failed");
+    case 2: return QStringLiteral("stopped");
+    case 3:
+    case 4: return QStringLiteral("running");
+    case 5: return QStringLiteral("not run");
+    case 6: return QStringLiteral("test verdict not ok");
+    default: return QStringLiteral("unknown");
+    }
+}
+
+// The dotted path of a node from the top of its project.
+QString dottedPath(const QZStData* d)
+{
+    QStringList names;
+    for (; d && !d->inherits("QZStProject"); d = d->parent())
+        names.prepend(d->name());
+    return names.join(QLatin1Char('.'));
+}
+
+// Whether the folder `dir` (without `skip`) is small enough to be copied for a run.
+bool smallFolder(const QString& dir, const QString& skip, QString& error)
+{
+    const int maxFiles = 2000;
+    const qint64 maxBytes = 64 * 1024 * 1024;
+    int files = 0;
+    qint64 bytes = 0;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.startsWith(skip + QLatin1Char('/')))
+            continue;
+        bytes += it.fileInfo().size();
+        if (++files > maxFiles || bytes > maxBytes) {
+            error = QStringLiteral("the tree's folder %1 holds more than %2 files or %3 MB; give the tree a folder "
+                                   "of its own")
+                        .arg(dir)
+                        .arg(maxFiles)
+                        .arg(maxBytes >> 20);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Copies the folder `from` into the new folder `to`, leaving out `skip` (an absolute path).
+bool copyFolder(const QString& from, const QString& to, const QString& skip, QString& error)
+{
+    if (!QDir().mkpath(to)) {
+        error = QStringLiteral("cannot create %1").arg(to);
+        return false;
+    }
+    const QFileInfoList entries =
+        QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    for (const QFileInfo& e : entries) {
+        if (e.isSymLink() || e.absoluteFilePath() == skip)
+            continue;
+        const QString target = to + QLatin1Char('/') + e.fileName();
+        if (e.isDir()) {
+            if (!copyFolder(e.absoluteFilePath(), target, skip, error))
+                return false;
+        } else if (!QFile::copy(e.absoluteFilePath(), target)) {
+            error = QStringLiteral("cannot copy %1 to %2").arg(e.absoluteFilePath(), target);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+DemoRunner::DemoRunner(const Options& options) : _options(options) {}
+
+DemoRunner::~DemoRunner()
+{
+    delete _project;
+    qDeleteAll(_chains);
+}
+
+// --- Start ---
+
+int DemoRunner::run(DemoStudio* studio)
+{
+    _studio = studio;
+    // Chains change the process's current directory while they run: file names of the command
+    // line and of the script are taken from where the program started.
+    _startDir = QDir::currentPath();
+    QString error;
+    QList<DemoScript::Command> commands;
+    if (!_options.script.isEmpty()) {
+        QFile f(_options.script);
+        if (!f.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "gvdemo: cannot read the script %s: %s\n", qPrintable(_options.script),
+                         qPrintable(f.errorString()));
+            return Usage;
+        }
+        if (!DemoScript::parse(QString::fromUtf8(f.readAll()), _options.script, commands, error)) {
+            std::fprintf(stderr, "gvdemo: %s\n", qPrintable(error));
+            return Usage;
+        }
+    }
+
+    QDomDocument doc;
+    if (!readTreeFile(doc, error) || !prepareWorkCopy(error) || !createProject(error) || !buildTree(doc, error)) {
+        std::fprintf(stderr, "gvdemo: %s\n", qPrintable(error));
+        return Usage;
+    }
+
+    if (_options.script.isEmpty()) {
+        DemoScript::Command c;
+        c.words = QStringList{QStringLiteral("build"), _project->firstChild()->name()};
+        c.where = QStringLiteral("default");
+        commands << c;
+    }
+
+    for (const DemoScript::Command& c : std::as_const(commands)) {
+        out(QStringLiteral("gvdemo> %1%2\n").arg(DemoScript::line(c.words), c.background ? QStringLiteral(" &") : QString()));
+        if (!runCommand(c, error)) {
+            waitForChains();
+            std::fprintf(stderr, "gvdemo: %s: %s\n", qPrintable(c.where), qPrintable(error));
+            return Usage;
+        }
+    }
+    waitForChains();
+    printSummary();
+
+    if (!_options.out.isEmpty() && !writeTree(_options.out, error)) {
+        std::fprintf(stderr, "gvdemo: %s\n", qPrintable(error));
+        return Usage;
+    }
+    // Only a chain command's node has a run status to tell; a node deleted since failed.
+    if (!_hadChain)
+        return Success;
+    return _lastChainNode && _lastChainNode->executionResult() == 0 ? Success : RunFailed;
+}
+
+// A fresh copy of the tree's folder under the temporary folder, so that the example stays as it
+// is: <temp>/gvdemo-<user>/<folder name>. An existing folder there is replaced only when an
+// earlier run made it.
+bool DemoRunner::prepareWorkCopy(QString& error)
+{
+    const QFileInfo tree(_options.tree);
+    const QString source = tree.absolutePath();
+    QString user = qEnvironmentVariable("USER");
+    user.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+    if (user.isEmpty())
+        user = QStringLiteral("user");
+    QString name = QFileInfo(source).fileName();
+    if (name.isEmpty())
+        name = QStringLiteral("tree");
+    const QString works = QDir::cleanPath(QDir::tempPath() + QStringLiteral("/gvdemo-") + user);
+    _workDir = works + QLatin1Char('/') + name;
+
+    if (source == works || source.startsWith(works + QLatin1Char('/'))) {
+        error = QStringLiteral("the tree file lies in the work copies of %1; give the example's own file").arg(works);
+        return false;
+    }
+    if (!smallFolder(source, works, error))
+        return false;
+    QDir work(_workDir);
+    if (work.exists()) {
+        if (!QFileInfo::exists(work.filePath(QString::fromLatin1(kWorkMarker)))) {
+            error = QStringLiteral("%1 exists and was not made by gvdemo; remove it or set TMPDIR").arg(_workDir);
+            return false;
+        }
+        if (!work.removeRecursively()) {
+            error = QStringLiteral("cannot remove the old work copy %1").arg(_workDir);
+            return false;
+        }
+    }
+    if (!copyFolder(source, _workDir, works, error))
+        return false;
+    QFile marker(work.filePath(QString::fromLatin1(kWorkMarker)));
+    if (!marker.open(QIODevice::WriteOnly)) {
+        error = QStringLiteral("cannot write in the work copy %1").arg(_workDir);
+        return false;
+    }
+    marker.write("made by gvdemo; replaced at its next run\n");
+    marker.close();
+
+    if (!_options.control.isEmpty()) {
+        const QString target = work.filePath(QString::fromLatin1(kControlFile));
+        if (!QFileInfo(_options.control).isFile()) {
+            error = QStringLiteral("cannot read the control file %1").arg(_options.control);
+            return false;
+        }
+        QFile::remove(target);
+        if (!QFile::copy(_options.control, target)) {
+            error = QStringLiteral("cannot copy the control file %1 to %2").arg(_options.control, target);
+            return false;
+        }
+    }
+    out(QStringLiteral("gvdemo: work copy %1\n").arg(_workDir));
+    return true;
+}
+
+// The project in code: its directory is the work copy, its configuration "Host" is bound to the
+// target package of the demo and current.
+bool DemoRunner::createProject(QString& error)
+{
+    const QString name = QFileInfo(_options.tree).completeBaseName();
+    _project = new QZStProject(name, _workDir, name + QStringLiteral(".gvp"));
+    if (!_project->addConfiguration(QString::fromLatin1(kConfiguration))) {
+        error = QStringLiteral("cannot add the configuration %1").arg(QString::fromLatin1(kConfiguration));
+        return false;
+    }
+    _project->setCurrentConfiguration(QString::fromLatin1(kConfiguration));
+    QZStTargetPackage tsp;
+    if (!QZStNode::getTSP(QString::fromLatin1(kTargetPackage), tsp)) {
+        error = QStringLiteral("the target package \"%1\" is not installed in %2")
+                    .arg(QString::fromLatin1(kTargetPackage), QZStData::targetDir());
+        return false;
+    }
+    _project->setTSP(tsp);
+    return true;
+}
+
+// The tree file as XML whose root is a <group>, read before anything is copied.
+bool DemoRunner::readTreeFile(QDomDocument& doc, QString& error)
+{
+    QFile f(_options.tree);
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("cannot read the tree file %1: %2").arg(_options.tree, f.errorString());
+        return false;
+    }
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!doc.setContent(&f, &message, &line, &column)) {
+        error = QStringLiteral("%1:%2:%3: the tree file is not well-formed XML: %4")
+                    .arg(_options.tree)
+                    .arg(line)
+                    .arg(column)
+                    .arg(message);
+        return false;
+    }
+    const QDomElement root = doc.documentElement();
+    if (root.tagName() != QLatin1String("group")) {
+        error = QStringLiteral("%1: the tree's root element is <%2>, not <group>").arg(_options.tree, root.tagName());
+        return false;
+    }
+    return true;
+}
+
+bool DemoRunner::buildTree(const QDomDocument& doc, QString& error)
+{
+    const QDomElement root = doc.documentElement();
+    QZStData::_lastErrorString.clear();
+    QZStData* top = QZStDataFactory::create(root, 1, _project, nullptr);
+    printTree();
+    if (!QZStData::_lastErrorString.isEmpty())
+        out(QStringLiteral("gvdemo: messages of the reader:\n%1").arg(QZStData::_lastErrorString));
+    if (!top || !_project->isValid()) {
+        error = QStringLiteral("%1: the tree is not valid%2")
+                    .arg(_options.tree, top ? QString() : QStringLiteral(" (no group could be made of it)"));
+        return false;
+    }
+    return true;
+}
+
+void DemoRunner::printTree() const
+{
+    out(QStringLiteral("gvdemo: tree of %1\n").arg(_options.tree));
+    const QList<QZStData*> all = _project->childrenOfClass(nullptr, true);
+    for (QZStData* d : all) {
+        int depth = 0;
+        for (QZStData* p = d->parent(); p && p != _project; p = p->parent())
+            ++depth;
+        out(QStringLiteral("  %1%2 (%3)\n")
+                .arg(QString(depth * 2, QLatin1Char(' ')), d->name(),
+                     QString::fromLatin1(d->metaObject()->className())));
+    }
+}
+
+// --- Commands ---
+
+QZStData* DemoRunner::find(const QString& path, QString& error) const
+{
+    QZStData* d = _project->findNode(path);
+    if (!d)
+        error = QStringLiteral("no node %1 in the tree").arg(path);
+    return d;
+}
+
+QZStNode* DemoRunner::findNode(const QString& path, QString& error) const
+{
+    QZStData* d = find(path, error);
+    QZStNode* n = QZStNode::toNode(d);
+    if (d && !n)
+        error = QStringLiteral("%1 is not a node").arg(path);
+    return n;
+}
+
+bool DemoRunner::runCommand(const DemoScript::Command& c, QString& error)
+{
+    const QString cmd = c.words.first();
+    const QStringList& w = c.words;
+
+    if (DemoScript::commandKind(cmd)->chain) {
+        QZStNode* node = findNode(w.at(1), error);
+        return node && startChain(c, node, error);
+    }
+    if (cmd == QLatin1String("clean")) {
+        QZStNode* node = findNode(w.at(1), error);
+        if (!node)
+            return false;
+        if (!QMetaObject::invokeMethod(node, "clean")) {
+            error = QStringLiteral("clean is not available on %1").arg(w.at(1));
+            return false;
+        }
+        return true;
+    }
+    if (cmd == QLatin1String("stop-after")) {
+        QZStNode* node = findNode(w.at(2), error);
+        if (!node)
+            return false;
+        waitForChains(w.at(1).toDouble());
+        node->stop();
+        waitForChains();
+        _lastChainNode = node;
+        _hadChain = true;
+        return true;
+    }
+    if (cmd == QLatin1String("undo") || cmd == QLatin1String("redo")) {
+        if (cmd == QLatin1String("undo"))
+            QZStData::undo();
+        else
+            QZStData::redo();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return true;
+    }
+    if (cmd == QLatin1String("write"))
+        return writeTree(w.at(1), error);
+
+    QZStData* d = find(w.at(cmd == QLatin1String("set") ? 1 : w.size() - 1), error);
+    if (!d)
+        return false;
+    if (cmd == QLatin1String("delete")) {
+        QPointer<QZStData> gone(d);
+        d->del();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (gone)
+            out(QStringLiteral("gvdemo: %1 was not deleted\n").arg(w.at(1)));
+    } else if (cmd == QLatin1String("copy")) {
+        d->copy();
+    } else if (cmd == QLatin1String("paste")) {
+        d->paste();
+    } else if (cmd == QLatin1String("move")) {
+        QZStData* item = find(w.at(1), error);
+        if (!item || !moveByDrop(item, d, error))
+            return false;
+    } else if (cmd == QLatin1String("add-steps")) {
+        if (!addSteps(w.at(1).toInt(), d, error))
+            return false;
+    } else if (cmd == QLatin1String("set")) {
+        QZStNode* node = QZStNode::toNode(d);
+        if (!node) {
+            error = QStringLiteral("%1 is not a node").arg(w.at(1));
+            return false;
+        }
+        if (!setValue(node, w.at(2), w.at(3), error))
+            return false;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
+}
+
+bool DemoRunner::startChain(const DemoScript::Command& c, QZStNode* node, QString& error)
+{
+    const QByteArray slot = c.words.first().toLatin1();
+    if (node->metaObject()->indexOfMethod(slot + "()") < 0) {
+        error = QStringLiteral("%1 is not available on %2").arg(c.words.first(), c.words.at(1));
+        return false;
+    }
+    auto* chain = new Chain;
+    chain->node = node;
+    _chains << chain;
+    QObject::connect(node, &QZStNode::buildExecuteFinished, node, [chain]() { chain->finished = true; });
+    _lastChainNode = node;
+    _hadChain = true;
+    QMetaObject::invokeMethod(node, slot.constData());
+    // A refused or at once finished chain leaves nothing to wait for.
+    if (!node->isInChain())
+        chain->finished = true;
+    if (!c.background)
+        waitForChains();
+    return true;
+}
+
+bool DemoRunner::anyChainRunning() const
+{
+    for (const Chain* c : _chains)
+        if (c->node && !c->finished)
+            return true;
+    return false;
+}
+
+// Runs the event loop until no chain runs, and at most `seconds` when not negative.
+void DemoRunner::waitForChains(double seconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 limit = seconds < 0 ? -1 : qint64(seconds * 1000);
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(20);
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&]() {
+        if (!anyChainRunning() || (limit >= 0 && clock.elapsed() >= limit))
+            loop.quit();
+    });
+    if (!anyChainRunning())
+        return;
+    tick.start();
+    loop.exec();
+}
+
+QString DemoRunner::newStepName() const
+{
+    for (int i = 1;; ++i) {
+        const QString name = QStringLiteral("Step%1").arg(i);
+        if (!_project->searchChildOfClass(name, nullptr, true))
+            return name;
+    }
+}
+
+// New steps made through the registry as the node's last children, recorded for undo as one
+// operation.
+bool DemoRunner::addSteps(int count, QZStData* parent, QString& error)
+{
+    QUnknownInterface* iface = nullptr;
+    QZStNodePluginCenter::nodePluginCenter()->queryComponentInterface(QStringLiteral("step"), QUuid(QZST_NODETEST_IID),
+                                                                      &iface);
+    if (!iface) {
+        error = QStringLiteral("no plug-in offers the node kind \"step\"");
+        return false;
+    }
+    auto* steps = static_cast<QZStNodeTestInterface*>(static_cast<QZStFeatureListInterface*>(iface));
+    QList<QZStDataUndoAction*> records;
+    for (int i = 0; i < count; ++i) {
+        QZStData* after = parent->last();
+        QZStData* node = steps->nodeTest(QStringLiteral("step"), newStepName(), parent, after);
+        if (!node)
+            break;
+        parent->addChild(node, nullptr);
+        records << new QZStDataUndoAction(QZStDataUndoAction::Added, node);
+    }
+    iface->release();
+    if (!records.isEmpty())
+        QZStData::undoManager()->add(records);
+    if (records.size() != count) {
+        error = QStringLiteral("the plug-in made %1 of %2 steps").arg(records.size()).arg(count);
+        return false;
+    }
+    return true;
+}
+
+// Sets a value in the node's current configuration, converted to the type of the value it
+// replaces (numbers may be given as 0x..., list items are separated by commas), and marks the
+// node and its descendants for rebuild. A key without any value, set or inherited, is refused.
+bool DemoRunner::setValue(QZStNode* node, const QString& key, const QString& text, QString& error)
+{
+    QZStConfiguration* c = node->currentConfiguration();
+    if (!c) {
+        error = QStringLiteral("%1 has no configuration").arg(node->name());
+        return false;
+    }
+    const QVariant old = c->property(key);
+    if (!old.isValid()) {
+        error = QStringLiteral("%1 is no setting of the configuration %2").arg(key, c->name());
+        return false;
+    }
+    QVariant value = text;
+    bool ok = true;
+    switch (old.metaType().id()) {
+    case QMetaType::Int: value = text.toInt(&ok, 0); break;
+    case QMetaType::UInt: value = text.toUInt(&ok, 0); break;
+    case QMetaType::Bool:
+        ok = text == QLatin1String("true") || text == QLatin1String("false");
+        value = text == QLatin1String("true");
+        break;
+    case QMetaType::Double: value = text.toDouble(&ok); break;
+    case QMetaType::QStringList: value = text.isEmpty() ? QStringList() : text.split(QLatin1Char(',')); break;
+    default: break;
+    }
+    if (!ok) {
+        error = QStringLiteral("%1 is not a value of the kind of %2 (%3)")
+                    .arg(text, key, QString::fromLatin1(old.typeName()));
+        return false;
+    }
+    c->setProperty(key, value);
+    node->settingsCommited();
+    return true;
+}
+
+// A move as the explorer makes it: the item's move drag, dropped onto the target.
+bool DemoRunner::moveByDrop(QZStData* item, QZStData* onto, QString& error)
+{
+    QMimeData* mime = item->dragObject(false, _studio ? _studio->workspaceWidget() : nullptr);
+    if (!mime) {
+        error = QStringLiteral("%1 cannot be dragged").arg(dottedPath(item));
+        return false;
+    }
+    QDropEvent event(QPointF(0, 0), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    onto->drop(&event);
+    delete mime;
+    if (item->parent() != onto)
+        out(QStringLiteral("gvdemo: %1 refused the drop of %2\n").arg(dottedPath(onto), dottedPath(item)));
+    return true;
+}
+
+// --- End ---
+
+void DemoRunner::printSummary() const
+{
+    out(QStringLiteral("gvdemo: summary (dotted path, run status, recorded files)\n"));
+    const QList<QZStData*> nodes = _project->childrenOfClass("QZStNode", true);
+    for (QZStData* d : nodes) {
+        QZStNode* n = static_cast<QZStNode*>(d);
+        out(QStringLiteral("  %1: %2 %3\n")
+                .arg(dottedPath(n))
+                .arg(n->executionResult())
+                .arg(statusText(n->executionResult())));
+        const QString prefix = n->outFileNameKey(QString());
+        const QMap<QString, QStringList>& files = n->outFileNameMap();
+        for (auto it = files.cbegin(); it != files.cend(); ++it) {
+            if (!it.key().startsWith(prefix))
+                continue;
+            for (const QString& f : it.value())
+                out(QStringLiteral("      %1 %2\n").arg(it.key().mid(prefix.size()), n->determineAbsolutePathFile(f)));
+        }
+    }
+}
+
+// The tree, the project's one top node, written as the tree file was.
+bool DemoRunner::writeTree(const QString& file, QString& error)
+{
+    QZStData* top = _project->firstChild();
+    if (!top || top->nextSibling()) {
+        error = QStringLiteral("cannot write %1: the project holds %2 top nodes, not one")
+                    .arg(file)
+                    .arg(_project->childrenOfClass(nullptr, false).size());
+        return false;
+    }
+    QSaveFile f(QDir(_startDir).absoluteFilePath(file));
+    if (!f.open(QIODevice::WriteOnly)) {
+        error = QStringLiteral("cannot write %1: %2").arg(file, f.errorString());
+        return false;
+    }
+    f.write(top->toString().toUtf8());
+    if (!f.commit()) {
+        error = QStringLiteral("cannot write %1: %2").arg(file, f.errorString());
+        return false;
+    }
+    out(QStringLiteral("gvdemo: wrote %1\n").arg(file));
+    return true;
+}

@@ -1,0 +1,77 @@
+#ifndef DEMORUNNER_H
+#define DEMORUNNER_H
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+namespace DemoScript {
+struct Command;
+}
+class DemoStudio;
+class QDomDocument;
+class QZStData;
+class QZStNode;
+class QZStProject;
+
+// The demo program after start-up: the work copy, the project, the tree read from its file, the
+// script's commands, the summary and the written tree.
+class DemoRunner
+{
+public:
+    struct Options
+    {
+        bool batch = false;
+        QString perl;
+        QString control;
+        QString script;
+        QString tree;
+        QString out;
+    };
+
+    // Exit codes of the program.
+    enum Exit { Success = 0, RunFailed = 1, Usage = 2 };
+
+    explicit DemoRunner(const Options& options);
+    ~DemoRunner();
+
+    // Everything after the start of the library with `studio`; returns the exit code.
+    int run(DemoStudio* studio);
+
+private:
+    struct Chain
+    {
+        QPointer<QZStNode> node;
+        bool finished = false;
+    };
+
+    bool prepareWorkCopy(QString& error);
+    bool createProject(QString& error);
+    bool readTreeFile(QDomDocument& doc, QString& error);
+    bool buildTree(const QDomDocument& doc, QString& error);
+    bool runCommand(const DemoScript::Command& c, QString& error);
+    bool startChain(const DemoScript::Command& c, QZStNode* node, QString& error);
+    void waitForChains(double seconds = -1);
+    bool anyChainRunning() const;
+    bool addSteps(int count, QZStData* parent, QString& error);
+    bool setValue(QZStNode* node, const QString& key, const QString& value, QString& error);
+    bool moveByDrop(QZStData* item, QZStData* onto, QString& error);
+    bool writeTree(const QString& file, QString& error);
+    QZStData* find(const QString& path, QString& error) const;
+    QZStNode* findNode(const QString& path, QString& error) const;
+    void printTree() const;
+    void printSummary() const;
+    QString newStepName() const;
+
+    Options _options;
+    QString _startDir;
+    QString _workDir;
+    DemoStudio* _studio = nullptr;
+    QZStProject* _project = nullptr;
+    QList<Chain*> _chains;
+    QPointer<QZStNode> _lastChainNode;
+    bool _hadChain = false;
+};
+
+#endif

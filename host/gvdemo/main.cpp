@@ -1,0 +1,148 @@
+// gvdemo: the demo program. It loads a tree of nodes from an XML file into a project made in
+// code, runs the build, execution and editing commands of a script on it with the
+// installation's real Perl scripts, prints each node's run status and writes the tree back.
+//
+//     gvdemo [--batch] [--perl PROGRAM] [--control FILE] [--script FILE] TREE.xml [OUT.xml]
+//
+// Exit codes: 0 the last build, execution or stop command's node ended with run status 0 (or
+// the script ran no such command); 1 it ended otherwise; 2 bad usage, an unreadable or invalid
+// tree, a bad script or a command that could not run.
+
+#include "demorunner.h"
+#include "demostudio.h"
+#include "qzprocess.h"
+#include "qzres.h"
+#include "qzstconfiguration.h"
+#include "qzstdata.h"
+#include "qzstproject.h"
+#include "qzsttargetpackage.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QtPlugin>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+Q_IMPORT_PLUGIN(DemoStepPlugin)
+
+namespace {
+
+const char* const kUsage =
+    "usage: gvdemo [--batch] [--perl PROGRAM] [--control FILE] [--script FILE] TREE.xml [OUT.xml]\n"
+    "  --batch           run as the library runs without a user interface (script output on\n"
+    "                    standard error, no questions)\n"
+    "  --perl PROGRAM    the Perl that runs the installation's scripts (default: perl on PATH)\n"
+    "  --control FILE    the behaviour of the stand-in scripts, in place of the tree folder's\n"
+    "                    standin-control.json\n"
+    "  --script FILE     commands to run, one a line (default: build TOP)\n"
+    "  TREE.xml          the tree: a <group> element; its folder is copied to a fresh work copy\n"
+    "  OUT.xml           where the tree is written after the commands\n"
+    "script commands (PATH: dotted node path such as Demo.Tests.T1):\n"
+    "  build|rebuild|execute|debug PATH [&]   run the chain, waiting for its end unless \"&\"\n"
+    "  clean PATH                             delete the node's output files\n"
+    "  stop-after SECONDS PATH                wait, stop PATH, wait for the running commands\n"
+    "  delete PATH | copy PATH | paste PATH | move PATH ONTO | undo | redo\n"
+    "  add-steps N PATH                       N new steps as PATH's last children\n"
+    "  set PATH KEY VALUE                     a setting of PATH's current configuration\n"
+    "  write FILE                             write the tree to FILE\n";
+
+// The library's developer traces and Qt's notes go to the warning output; the demo shows them
+// only when GVDEMO_TRACES is set, so that its own lines and the scripts' output stand out.
+void messages(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    static const bool traces = !qEnvironmentVariableIsEmpty("GVDEMO_TRACES");
+    if (!traces && (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
+int usage(const char* message = nullptr)
+{
+    if (message)
+        std::fprintf(stderr, "gvdemo: %s\n", message);
+    std::fputs(kUsage, stderr);
+    return DemoRunner::Usage;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    DemoRunner::Options options;
+    QStringList positional;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        const auto value = [&](QString& into) {
+            if (i + 1 >= argc)
+                return false;
+            into = QString::fromLocal8Bit(argv[++i]);
+            return !into.isEmpty();
+        };
+        if (std::strcmp(a, "--batch") == 0) {
+            options.batch = true;
+        } else if (std::strcmp(a, "--perl") == 0) {
+            if (!value(options.perl))
+                return usage("--perl needs a program");
+        } else if (std::strcmp(a, "--control") == 0) {
+            if (!value(options.control))
+                return usage("--control needs a file");
+        } else if (std::strcmp(a, "--script") == 0) {
+            if (!value(options.script))
+                return usage("--script needs a file");
+        } else if (std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            return DemoRunner::Success;
+        } else if (a[0] == '-' && a[1] != '\0') {
+            std::fprintf(stderr, "gvdemo: unknown option %s\n", a);
+            return usage();
+        } else {
+            positional << QString::fromLocal8Bit(a);
+        }
+    }
+    if (positional.isEmpty() || positional.size() > 2)
+        return usage(positional.isEmpty() ? "no tree file given" : "too many arguments");
+    options.tree = positional.at(0);
+    if (positional.size() == 2)
+        options.out = positional.at(1);
+
+    qInstallMessageHandler(messages);
+    // Consoles and message boxes are widgets; no display is needed.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    const QString installation = DemoStudio::findInstallation(QCoreApplication::applicationDirPath(),
+                                                              QStringLiteral(GRAVIK_BUILD_INSTALLATION_DIR));
+    const QString prefsPath = installation + QStringLiteral("/etc/preferences");
+    if (!QFile::exists(prefsPath)) {
+        std::fprintf(stderr, "gvdemo: no installation: %s does not exist\n", qPrintable(prefsPath));
+        return DemoRunner::Usage;
+    }
+    std::unique_ptr<QZRes> prefs(QZRes::read(QFile::encodeName(prefsPath).constData(), false));
+    if (QZRes::errorCount() > 0) {
+        std::fprintf(stderr, "gvdemo: %d error(s) in %s\n", QZRes::errorCount(), qPrintable(prefsPath));
+        return DemoRunner::Usage;
+    }
+
+    int code = DemoRunner::Usage;
+    {
+        DemoStudio studio(installation, options.perl);
+        QZStData::initialize(&studio, prefs.get());
+        const bool described = QZStConfiguration::initialize(&studio, prefs.get());
+        const bool packages = QZStTargetPackage::initialize(&studio, prefs.get());
+        QZStProject::setModeBatch(options.batch);
+        if (!described || !packages) {
+            std::fprintf(stderr, "gvdemo: the installation %s is incomplete (%s)\n", qPrintable(installation),
+                         described ? "no target package" : "no settings description");
+        } else {
+            DemoRunner runner(options);
+            code = runner.run(&studio);
+        }
+        QZProcess::killAll();
+        QZStTargetPackage::terminate(&studio, prefs.get());
+        QZStConfiguration::terminate(&studio, prefs.get());
+        QZStData::initialize(nullptr, nullptr);
+    }
+    return code;
+}

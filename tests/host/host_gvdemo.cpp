@@ -1,0 +1,368 @@
+// The demo program as a user runs it, on the shipped example: a build that compiles, links and
+// runs the test program; a failing test; a stop; an editing script; broken input.
+
+#include <QDomDocument>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run
+{
+    int exitCode;
+    QString out;
+    QString err;
+    qint64 ms;
+};
+
+const QString exampleDir()
+{
+    return QStringLiteral(GRAVIK_SOURCE_DIR "/examples/demo");
+}
+
+// Names of the tree file's nodes in document order, each indented by two blanks a level.
+QStringList treeOutline(const QString& path)
+{
+    QFile f(path);
+    QDomDocument doc;
+    if (!f.open(QIODevice::ReadOnly) || !doc.setContent(&f))
+        return {QStringLiteral("<unreadable %1>").arg(path)};
+    QStringList lines;
+    std::function<void(const QDomElement&, int)> walk = [&](const QDomElement& e, int depth) {
+        for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+            if (c.tagName() == QLatin1String("data")) {
+                lines << QString(depth * 2, QLatin1Char(' ')) + c.firstChildElement(QStringLiteral("name")).text();
+                continue;
+            }
+            // A group's children lie in <group_child>; a step wraps its group one level deeper.
+            const bool level = c.tagName() == QLatin1String("group_child");
+            walk(c, depth + (level ? 1 : 0));
+        }
+    };
+    QDomElement root = doc.documentElement();
+    walk(root, 0);
+    return lines;
+}
+
+QMultiMap<QString, QString> quids(const QString& path)
+{
+    QFile f(path);
+    QDomDocument doc;
+    QMultiMap<QString, QString> map;
+    if (!f.open(QIODevice::ReadOnly) || !doc.setContent(&f))
+        return map;
+    const QDomNodeList data = doc.elementsByTagName(QStringLiteral("data"));
+    for (int i = 0; i < data.size(); ++i) {
+        const QDomElement d = data.at(i).toElement();
+        map.insert(d.firstChildElement(QStringLiteral("name")).text(),
+                   d.firstChildElement(QStringLiteral("quid")).text());
+    }
+    return map;
+}
+
+} // namespace
+
+class TestGvdemo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void buildOfTheExample();
+    void incrementalBuild();
+    void withoutBatch();
+    void perlProgram_data();
+    void perlProgram();
+    void failingTest_data();
+    void failingTest();
+    void stopAfter();
+    void editingScript();
+    void brokenInput_data();
+    void brokenInput();
+    void usage();
+
+private:
+    Run gvdemo(const QStringList& args, int timeoutMs = 60000);
+    QString writeFile(const QString& name, const QByteArray& text);
+    // The status that the summary gives the node.
+    static int status(const Run& r, const QString& path);
+
+    std::unique_ptr<QTemporaryDir> _dir;
+};
+
+void TestGvdemo::init()
+{
+    _dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(_dir->isValid());
+}
+
+Run TestGvdemo::gvdemo(const QStringList& args, int timeoutMs)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The work copy goes under the test's own folder.
+    env.insert(QStringLiteral("TMPDIR"), _dir->path());
+    env.remove(QStringLiteral("GVDEMO_TRACES"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(_dir->path());
+    QElapsedTimer clock;
+    clock.start();
+    p.start(QStringLiteral(GVDEMO_PATH), args);
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return {-1, QString::fromLocal8Bit(p.readAllStandardOutput()), QStringLiteral("did not finish"),
+                clock.elapsed()};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2,
+            QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError()),
+            clock.elapsed()};
+}
+
+QString TestGvdemo::writeFile(const QString& name, const QByteArray& text)
+{
+    const QString path = _dir->filePath(name);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(text);
+    return path;
+}
+
+int TestGvdemo::status(const Run& r, const QString& path)
+{
+    const QRegularExpression re(QStringLiteral("^  %1: (\\d+) ").arg(QRegularExpression::escape(path)),
+                                QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = re.match(r.out);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+void TestGvdemo::buildOfTheExample()
+{
+    const Run r =
+        gvdemo({QStringLiteral("--batch"), exampleDir() + QStringLiteral("/tree.xml"), QStringLiteral("out.xml")});
+    const QString all = r.out + r.err;
+    QVERIFY2(r.exitCode == 0, qPrintable(all));
+    for (const char* path : {"Demo", "Demo.Link", "Demo.Link.Compile", "Demo.Tests", "Demo.Tests.T1", "Demo.Tests.T2"})
+        QVERIFY2(status(r, QString::fromLatin1(path)) == 0,
+                 qPrintable(QString::fromLatin1(path) + QLatin1Char('\n') + all));
+    QVERIFY(r.out.contains(QLatin1String("\nDone\n")));
+    // The test program ran for real, once per test step.
+    QVERIFY2(r.err.contains(QLatin1String("PASS add: 4 of 4 checks passed")), qPrintable(r.err));
+    QVERIFY(r.err.contains(QLatin1String("PASS mul: 4 of 4 checks passed")));
+
+    // The produced files are in the work copy and recorded on their nodes; the example is untouched.
+    const QString work =
+        _dir->filePath(QStringLiteral("gvdemo-%1/demo").arg(qEnvironmentVariable("USER", QStringLiteral("user"))));
+    for (const char* file : {"out/calc.o", "out/test_calc.o", "out/test_calc"}) {
+        QVERIFY2(QFileInfo::exists(work + QLatin1Char('/') + QLatin1String(file)), file);
+        QVERIFY(r.out.contains(work + QLatin1Char('/') + QLatin1String(file)));
+    }
+    QVERIFY(QFileInfo(work + QStringLiteral("/out/test_calc")).isExecutable());
+    QVERIFY(r.out.contains(QStringLiteral("EXE ") + work + QStringLiteral("/out/test_calc")));
+    QVERIFY(!QFileInfo::exists(exampleDir() + QStringLiteral("/out")));
+
+    // The written tree is the example's with the recorded files, and reads back the same way.
+    QCOMPARE(treeOutline(_dir->filePath(QStringLiteral("out.xml"))),
+             treeOutline(exampleDir() + QStringLiteral("/tree.xml")));
+    QFile written(_dir->filePath(QStringLiteral("out.xml")));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().contains("<outfilename_list>"));
+}
+
+// A step is built again only when a file it recorded is gone: the second build compiles and
+// links nothing, the tests run again, and after Clean of Link everything below it is rebuilt.
+void TestGvdemo::incrementalBuild()
+{
+    const QString script =
+        writeFile(QStringLiteral("inc.gvs"), "build Demo\nbuild Demo\nclean Demo.Link\nbuild Demo\n");
+    const Run r = gvdemo(
+        {QStringLiteral("--batch"), QStringLiteral("--script"), script, exampleDir() + QStringLiteral("/tree.xml")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    // The steps are the plug-in's kind, made through the registry from <step>.
+    QVERIFY(r.out.contains(QLatin1String("      Compile (DemoStepNode)\n")));
+    QCOMPARE(r.err.count(QLatin1String(" -c src/calc.c -o out/calc.o\n")), 2);
+    QCOMPARE(r.err.count(QLatin1String(" -o out/test_calc\n")), 2);
+    QCOMPARE(r.err.count(QLatin1String("PASS add: 4 of 4 checks passed\n")), 3);
+    QCOMPARE(r.out.count(QLatin1String("Link: is up-to-date\n")), 1);
+    QCOMPARE(r.out.count(QLatin1String("\nDone\n")), 3);
+}
+
+// Without --batch the scripts' output reaches the consoles, which the terminal host mirrors to
+// standard output, and the question of Execute on a changed node is printed and answered Yes.
+void TestGvdemo::withoutBatch()
+{
+    const QString script = writeFile(QStringLiteral("execute.gvs"), "execute Demo\n");
+    const Run r = gvdemo({QStringLiteral("--script"), script, exampleDir() + QStringLiteral("/tree.xml")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    QVERIFY2(r.out.contains(QLatin1String("[Demo execution] You have changed settings")), qPrintable(r.out));
+    QVERIFY(r.out.contains(QLatin1String("Do you want to rebuild the node? -> Yes\n")));
+    QVERIFY(r.out.contains(QLatin1String("PASS add: 4 of 4 checks passed\n")));
+    QVERIFY(!r.err.contains(QLatin1String("PASS add")));
+    QCOMPARE(status(r, QStringLiteral("Demo.Tests.T2")), 0);
+}
+
+// --perl: the installation's wrapper runs the scripts; a Perl that cannot start fails every step.
+void TestGvdemo::perlProgram_data()
+{
+    QTest::addColumn<QString>("perl");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("stepStatus");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("wrapper") << QStringLiteral(GRAVIK_INSTALLATION_DIR "/bin/Gravikperl") << 0 << 0 << "\nDone\n";
+    QTest::newRow("missing") << QStringLiteral("/nonexistent/perl") << 1 << 1 << ": unable to start the command\n";
+}
+
+void TestGvdemo::perlProgram()
+{
+    QFETCH(QString, perl);
+    QFETCH(int, exitCode);
+    QFETCH(int, stepStatus);
+    QFETCH(QString, message);
+    const Run r =
+        gvdemo({QStringLiteral("--batch"), QStringLiteral("--perl"), perl, exampleDir() + QStringLiteral("/tree.xml")});
+    QVERIFY2(r.exitCode == exitCode, qPrintable(r.out + r.err));
+    QCOMPARE(status(r, QStringLiteral("Demo.Link.Compile")), stepStatus);
+    QCOMPARE(status(r, QStringLiteral("Demo.Tests.T2")), stepStatus);
+    QVERIFY2(r.out.contains(message), qPrintable(r.out));
+}
+
+// The same bug through the control file's compiler flags, or through the configuration's
+// "cflags" that the environment hands to the compiler.
+void TestGvdemo::failingTest_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QByteArray>("script");
+    QTest::newRow("control file") << QStringLiteral("control-fail.json") << QByteArray();
+    QTest::newRow("setting") << QString()
+                             << QByteArray("set Demo.Link.Compile cflags \"-O0 -DCALC_BUG\"\nbuild Demo\n");
+}
+
+void TestGvdemo::failingTest()
+{
+    QFETCH(QString, control);
+    QFETCH(QByteArray, script);
+    QStringList args{QStringLiteral("--batch")};
+    if (!control.isEmpty())
+        args << QStringLiteral("--control") << exampleDir() + QLatin1Char('/') + control;
+    if (!script.isEmpty())
+        args << QStringLiteral("--script") << writeFile(QStringLiteral("fail.gvs"), script);
+    const Run r = gvdemo(args << exampleDir() + QStringLiteral("/tree.xml"));
+    const QString all = r.out + r.err;
+    QVERIFY2(r.exitCode == 1, qPrintable(all));
+    QCOMPARE(status(r, QStringLiteral("Demo.Link")), 0);
+    QCOMPARE(status(r, QStringLiteral("Demo.Tests.T1")), 1);
+    // A group goes on after a failed child.
+    QCOMPARE(status(r, QStringLiteral("Demo.Tests.T2")), 0);
+    QCOMPARE(status(r, QStringLiteral("Demo")), 1);
+    QVERIFY(r.err.contains(QLatin1String("FAIL calc_add(2, 3) = 6, expected 5")));
+    QVERIFY(!r.out.contains(QLatin1String("\nDone\n")));
+}
+
+void TestGvdemo::stopAfter()
+{
+    const QString script = writeFile(QStringLiteral("stop.gvs"), "build Demo &\nwrite during.xml\nstop-after 1 Demo\n");
+    const Run r = gvdemo({QStringLiteral("--batch"), QStringLiteral("--control"),
+                          exampleDir() + QStringLiteral("/control-slow.json"), QStringLiteral("--script"), script,
+                          exampleDir() + QStringLiteral("/tree.xml")});
+    const QString all = r.out + r.err;
+    QVERIFY2(r.exitCode == 1, qPrintable(all));
+    // The slow link was killed, not waited for.
+    QVERIFY2(r.ms < 20000, qPrintable(QString::number(r.ms)));
+    QCOMPARE(status(r, QStringLiteral("Demo.Link")), 2);
+    QCOMPARE(status(r, QStringLiteral("Demo")), 2);
+    QCOMPARE(status(r, QStringLiteral("Demo.Link.Compile")), 0);
+    QCOMPARE(status(r, QStringLiteral("Demo.Tests.T1")), 5);
+    QVERIFY(!r.out.contains(QLatin1String("Done")));
+    // Written while the chain ran in the work copy: still where the program started.
+    QVERIFY(QFileInfo::exists(_dir->filePath(QStringLiteral("during.xml"))));
+}
+
+void TestGvdemo::editingScript()
+{
+    const QString script = writeFile(QStringLiteral("edit.gvs"), "# a copy of Tests pasted into Demo, then taken back\n"
+                                                                 "copy Demo.Tests\n"
+                                                                 "paste Demo\n"
+                                                                 "write pasted.xml\n"
+                                                                 "undo\n"
+                                                                 "move Demo.Tests Demo.Link\n"
+                                                                 "delete Demo.Link.Compile\n"
+                                                                 "add-steps 2 Demo.Link.Tests\n"
+                                                                 "undo\n"
+                                                                 "add-steps 1 Demo.Link.Tests.T2\n");
+    const Run r = gvdemo({QStringLiteral("--batch"), QStringLiteral("--script"), script,
+                          exampleDir() + QStringLiteral("/tree.xml"), QStringLiteral("edited.xml")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+
+    const QStringList pasted = {QStringLiteral("Demo"),    QStringLiteral("  Tests"), QStringLiteral("    T1"),
+                                QStringLiteral("    T2"),  QStringLiteral("  Link"),  QStringLiteral("    Compile"),
+                                QStringLiteral("  Tests"), QStringLiteral("    T1"),  QStringLiteral("    T2")};
+    QCOMPARE(treeOutline(_dir->filePath(QStringLiteral("pasted.xml"))), pasted);
+    // The pasted copy has quids of its own.
+    const QMultiMap<QString, QString> ids = quids(_dir->filePath(QStringLiteral("pasted.xml")));
+    QCOMPARE(ids.values(QStringLiteral("T1")).size(), 2);
+    QVERIFY(ids.values(QStringLiteral("T1")).at(0) != ids.values(QStringLiteral("T1")).at(1));
+
+    const QStringList edited = {QStringLiteral("Demo"),      QStringLiteral("  Link"),
+                                QStringLiteral("    Tests"), QStringLiteral("      T1"),
+                                QStringLiteral("      T2"),  QStringLiteral("        Step1")};
+    QCOMPARE(treeOutline(_dir->filePath(QStringLiteral("edited.xml"))), edited);
+    // The moved group is the same object: its quid stayed.
+    QCOMPARE(quids(_dir->filePath(QStringLiteral("edited.xml"))).value(QStringLiteral("Tests")),
+             quids(exampleDir() + QStringLiteral("/tree.xml")).value(QStringLiteral("Tests")));
+}
+
+void TestGvdemo::brokenInput_data()
+{
+    QTest::addColumn<QByteArray>("tree");
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QString>("message");
+    const QByteArray group =
+        "<group><node><data><name>Top</name></data><configuration_list><configuration><name>Host</name>"
+        "</configuration></configuration_list><current_configuration>Host</current_configuration></node>"
+        "<group_child>%1</group_child></group>";
+    QTest::newRow("not XML") << QByteArray("<group><node>\n") << QByteArray()
+                             << "tree.xml:2:0: the tree file is not well-formed XML";
+    QTest::newRow("other root") << QByteArray("<node/>") << QByteArray()
+                                << "tree.xml: the tree's root element is <node>, not <group>";
+    QTest::newRow("step without group") << QByteArray(group).replace("%1", "<step><node/></step>") << QByteArray()
+                                        << "tree.xml: the tree is not valid";
+    QTest::newRow("unknown kind") << QByteArray(group).replace("%1", "<gizmo/>") << QByteArray()
+                                  << "tree.xml: the tree is not valid";
+    QTest::newRow("bad script") << QByteArray(group).replace("%1", "") << QByteArray("build Top\nfrobnicate Top\n")
+                                << "edit.gvs:2: unknown command \"frobnicate\"";
+    QTest::newRow("missing node") << QByteArray(group).replace("%1", "") << QByteArray("delete Top.Nothing\n")
+                                  << "edit.gvs:1: no node Top.Nothing in the tree";
+}
+
+void TestGvdemo::brokenInput()
+{
+    QFETCH(QByteArray, tree);
+    QFETCH(QByteArray, script);
+    QFETCH(QString, message);
+    QVERIFY(QDir(_dir->path()).mkdir(QStringLiteral("broken")));
+    const QString treeFile = writeFile(QStringLiteral("broken/tree.xml"), tree);
+    QStringList args{QStringLiteral("--batch")};
+    if (!script.isEmpty())
+        args << QStringLiteral("--script") << writeFile(QStringLiteral("edit.gvs"), script);
+    const Run r = gvdemo(args << treeFile << QStringLiteral("out.xml"));
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QVERIFY(!QFileInfo::exists(_dir->filePath(QStringLiteral("out.xml"))));
+}
+
+void TestGvdemo::usage()
+{
+    for (const QStringList& args :
+         {QStringList(), QStringList{QStringLiteral("--bogus"), QStringLiteral("t.xml")},
+          QStringList{QStringLiteral("a.xml"), QStringLiteral("b.xml"), QStringLiteral("c.xml")},
+          QStringList{QStringLiteral("t.xml"), QStringLiteral("--script")}}) {
+        const Run r = gvdemo(args);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains(QLatin1String("usage: gvdemo [--batch]")), qPrintable(r.err));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestGvdemo)
+#include "host_gvdemo.moc"
