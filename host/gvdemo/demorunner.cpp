@@ -33,6 +33,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace {
 
 const char* const kConfiguration = "Host";
@@ -91,6 +93,27 @@ bool smallFolder(const QString& dir, const QString& skip, QString& error)
                         .arg(maxBytes >> 20);
             return false;
         }
+    }
+    return true;
+}
+
+// The folder of the work copies lies in a shared temporary directory: it must be a real
+// directory of this user that nobody else can write to, or another user could swap the files
+// the scripts compile and run. Made with owner-only permissions when missing.
+bool privateFolder(const QString& dir, QString& error)
+{
+    const QFileInfo info(dir);
+    if (!info.exists(dir) && !info.isSymLink()) {
+        if (!QDir().mkdir(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+            error = QStringLiteral("cannot create %1").arg(dir);
+            return false;
+        }
+        return true;
+    }
+    if (info.isSymLink() || !info.isDir() || info.ownerId() != ::getuid()
+        || (info.permissions() & (QFile::WriteGroup | QFile::WriteOther))) {
+        error = QStringLiteral("%1 is not a private directory of this user; remove it or set TMPDIR").arg(dir);
+        return false;
     }
     return true;
 }
@@ -207,7 +230,7 @@ bool DemoRunner::prepareWorkCopy(QString& error)
         error = QStringLiteral("the tree file lies in the work copies of %1; give the example's own file").arg(works);
         return false;
     }
-    if (!smallFolder(source, works, error))
+    if (!smallFolder(source, works, error) || !privateFolder(works, error))
         return false;
     QDir work(_workDir);
     if (work.exists()) {

@@ -82,6 +82,8 @@ private slots:
     void brokenInput_data();
     void brokenInput();
     void usage();
+    void workFolderNotPrivate_data();
+    void workFolderNotPrivate();
 
 private:
     Run gvdemo(const QStringList& args, int timeoutMs = 60000);
@@ -105,6 +107,7 @@ Run TestGvdemo::gvdemo(const QStringList& args, int timeoutMs)
     // The work copy goes under the test's own folder.
     env.insert(QStringLiteral("TMPDIR"), _dir->path());
     env.remove(QStringLiteral("GVDEMO_TRACES"));
+    env.insert(QStringLiteral("USER"), QStringLiteral("gvtest"));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(_dir->path());
     QElapsedTimer clock;
@@ -154,7 +157,7 @@ void TestGvdemo::buildOfTheExample()
 
     // The produced files are in the work copy and recorded on their nodes; the example is untouched.
     const QString work =
-        _dir->filePath(QStringLiteral("gvdemo-%1/demo").arg(qEnvironmentVariable("USER", QStringLiteral("user"))));
+        _dir->filePath(QStringLiteral("gvdemo-gvtest/demo"));
     for (const char* file : {"out/calc.o", "out/test_calc.o", "out/test_calc"}) {
         QVERIFY2(QFileInfo::exists(work + QLatin1Char('/') + QLatin1String(file)), file);
         QVERIFY(r.out.contains(work + QLatin1Char('/') + QLatin1String(file)));
@@ -362,6 +365,34 @@ void TestGvdemo::usage()
         QCOMPARE(r.exitCode, 2);
         QVERIFY2(r.err.contains(QLatin1String("usage: gvdemo [--batch]")), qPrintable(r.err));
     }
+}
+
+// The work copies lie in a shared temporary directory: a folder there that another user could
+// have made or can write to is refused, and nothing is written through it.
+void TestGvdemo::workFolderNotPrivate_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("symbolic link") << "link";
+    QTest::newRow("writable by others") << "open";
+}
+
+void TestGvdemo::workFolderNotPrivate()
+{
+    QFETCH(QString, kind);
+    const QString works = _dir->filePath(QStringLiteral("gvdemo-gvtest"));
+    const QString elsewhere = _dir->filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(elsewhere));
+    if (kind == QLatin1String("link")) {
+        QVERIFY(QFile::link(elsewhere, works));
+    } else {
+        QVERIFY(QDir().mkpath(works));
+        QVERIFY(QFile::setPermissions(works, QFile::permissions(works) | QFile::WriteOther | QFile::ExeOther));
+    }
+    const Run r = gvdemo({QStringLiteral("--batch"), exampleDir() + QStringLiteral("/tree.xml")});
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.err.contains(QLatin1String("is not a private directory of this user")), qPrintable(r.err));
+    QVERIFY(QDir(elsewhere).isEmpty());
+    QVERIFY(!QFileInfo::exists(works + QStringLiteral("/demo")));
 }
 
 QTEST_GUILESS_MAIN(TestGvdemo)
