@@ -117,6 +117,7 @@ void writeAll(int fd, const char* text, size_t n)
     }
     ::execvp(argv[0], argv);
     fail(5);
+    _exit(127); // fail() does not return; the compiler cannot see it through the lambda
 }
 
 } // namespace

@@ -25,11 +25,6 @@ bool startserver_ = false;
 bool localserver_ = false;
 bool help_process_started = false;
 
-QString tr(const char* source)
-{
-    return QCoreApplication::translate("QZHelp", source);
-}
-
 // A modal critical box without parent (standard error without a GUI).
 void critical(const QString& caption, const QString& text)
 {

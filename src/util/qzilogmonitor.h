@@ -6,8 +6,8 @@
 #include <QString>
 
 // Receiver of the progress lines and errors of a long operation. Monitors are owned and
-// destroyed through their concrete type, never through this interface (hence the protected,
-// non-virtual destructor). No monitor adds a line end: callers put "\n" into the text.
+// destroyed through their concrete type, never through this interface (hence the protected
+// destructor; it is virtual so that concrete monitors may be derived from in turn). No monitor adds a line end: callers put "\n" into the text.
 class GRAVIK_EXPORT QZILogMonitor
 {
 public:
@@ -20,7 +20,7 @@ protected:
     QZILogMonitor() = default;
     QZILogMonitor(const QZILogMonitor&) = default;
     QZILogMonitor& operator=(const QZILogMonitor&) = default;
-    ~QZILogMonitor() = default;
+    virtual ~QZILogMonitor() = default;
 };
 
 #endif

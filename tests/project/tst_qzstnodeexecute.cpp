@@ -665,7 +665,7 @@ void TestQZStNodeExecute::cleanStaysInsideProject()
 
     QVERIFY(QDir(_projectDir).mkpath(QStringLiteral("sub")));
     QVERIFY(QDir(_projectDir).mkpath(QStringLiteral("escape")));
-    for (const QString& name : {"inside.o", "sub/deep.o"}) {
+    for (const char* name : {"inside.o", "sub/deep.o"}) {
         QFile f(projectPath(name));
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
@@ -717,7 +717,7 @@ void TestQZStNodeExecute::cleanKeepsTheProjectsFiles()
     QZStFolder root(QStringLiteral("Root"), nullptr, nullptr);
     _project->setRootFolder(&root);
     QVERIFY(QDir(_projectDir).mkpath(QStringLiteral("src")));
-    for (const QString& name : {"src/main.c", "main.o"}) {
+    for (const char* name : {"src/main.c", "main.o"}) {
         QFile f(projectPath(name));
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
@@ -764,7 +764,7 @@ void TestQZStNodeExecute::stopDuringBuild()
     parent->setPerlScriptAfterChild(QStringLiteral("Step.pl"));
     parent->setForceRebuild(true);
     QZStData* after = nullptr;
-    for (const QString& name : {"Slow", "Later"}) {
+    for (const char* name : {"Slow", "Later"}) {
         auto* n = new ExecNode(name, parent, QString(), after);
         n->setPerlScriptAfterChild(QStringLiteral("Step.pl"));
         n->setForceRebuild(true);

@@ -75,11 +75,6 @@ struct Fixture
     }
 };
 
-QDialog* shownDialog(QWidget* w)
-{
-    return qobject_cast<QDialog*>(w);
-}
-
 } // namespace
 
 class TestQZPropertyWidget : public QObject
