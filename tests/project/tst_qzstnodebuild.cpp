@@ -48,7 +48,7 @@ private:
     bool _group;
 };
 
-class TestQZStNodeBuild : public QObject
+class TestQZStNodeBuild : public StandInProjectTest
 {
     Q_OBJECT
 private slots:
@@ -70,47 +70,17 @@ private slots:
     void withoutConfigurationTheStepFails();
 
 private:
-    void writeControl(const QJsonObject& control);
-    QStringList calledNodes() const;
-    void buildAndWait(QZStNode* n);
     static void addSteps(QZStNode* parent, const QStringList& names);
-
-    std::unique_ptr<TestStudio> _studio;
-    std::unique_ptr<QTemporaryDir> _dir;
-    QZStProject* _project = nullptr;
-    QString _startDir;
 };
 
 void TestQZStNodeBuild::init()
 {
-    _startDir = QDir::currentPath();
-    _studio = std::make_unique<TestStudio>();
-    QZStData::initialize(_studio.get(), nullptr);
-    _dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(_dir->isValid());
-    _project = new QZStProject(QStringLiteral("Project"), _dir->path(), QStringLiteral("demo.gvp"));
-    _project->addConfiguration(QStringLiteral("Debug"));
-    _project->setCurrentConfiguration(QStringLiteral("Debug"));
+    openProject();
 }
 
 void TestQZStNodeBuild::cleanup()
 {
-    delete _project;
-    _project = nullptr;
-    QZProcess::killAll();
-    QZStData::initialize(nullptr, nullptr);
-    _studio.reset();
-    QDir::setCurrent(_startDir);
-}
-
-void TestQZStNodeBuild::writeControl(const QJsonObject& control)
-{
-    QVERIFY(StandInFiles::writeControl(_dir->path(), control));
-}
-
-QStringList TestQZStNodeBuild::calledNodes() const
-{
-    return StandInFiles::calledNodes(_dir->path());
+    closeProject();
 }
 
 // Children running "Step.pl", in the given tree order.
@@ -119,14 +89,6 @@ void TestQZStNodeBuild::addSteps(QZStNode* parent, const QStringList& names)
     QZStData* after = nullptr;
     for (const QString& name : names)
         after = new BuildNode(name, parent, QStringLiteral("Step.pl"), false, after);
-}
-
-void TestQZStNodeBuild::buildAndWait(QZStNode* n)
-{
-    QSignalSpy finished(n, &QZStNode::buildExecuteFinished);
-    n->build();
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
-    QVERIFY(!n->isInChain());
 }
 
 void TestQZStNodeBuild::childrenThenOwnScriptInOrder()

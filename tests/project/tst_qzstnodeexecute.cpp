@@ -87,7 +87,7 @@ private:
     QString _execScript;
 };
 
-class TestQZStNodeExecute : public QObject
+class TestQZStNodeExecute : public StandInProjectTest
 {
     Q_OBJECT
 private slots:
@@ -123,74 +123,35 @@ private slots:
     void stopScriptCannotStart();
 
 private:
-    void writeControl(const QJsonObject& control);
-    QList<QJsonObject> calls() const;
-    QStringList called() const;
     void waitFinished(QZStNode* n, int count = 1);
     void waitRunning(QZStNode* n);
     QString projectPath(const QString& name) const { return _projectDir + QLatin1Char('/') + name; }
     QStringList environmentFiles() const;
     static void addExecSteps(QZStNode* parent, const QStringList& names);
 
-    std::unique_ptr<TestStudio> _studio;
-    std::unique_ptr<QTemporaryDir> _dir;
-    QString _projectDir;
     QString _outsideDir;
-    QZStProject* _project = nullptr;
-    QString _startDir;
 };
 
 void TestQZStNodeExecute::init()
 {
     events.clear();
-    _startDir = QDir::currentPath();
-    _studio = std::make_unique<TestStudio>();
-    QZStData::initialize(_studio.get(), nullptr);
-    _dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(_dir->isValid());
-    // The project and, beside it, a directory that no clean may touch.
-    QVERIFY(QDir().mkpath(_dir->filePath(QStringLiteral("project"))));
+    openProject(QStringLiteral("project"));
+    _project->addConfiguration(QStringLiteral("Release"));
+    _project->currentConfiguration()->setProperty(QStringLiteral("executionFlag"), 0x10);
+    // Beside the project, a directory that no clean may touch.
     QVERIFY(QDir().mkpath(_dir->filePath(QStringLiteral("outside"))));
-    _projectDir = QDir(_dir->filePath(QStringLiteral("project"))).canonicalPath();
     _outsideDir = QDir(_dir->filePath(QStringLiteral("outside"))).canonicalPath();
     QFile canary(_outsideDir + QStringLiteral("/canary.txt"));
     QVERIFY(canary.open(QIODevice::WriteOnly));
     canary.write("alive\n");
     canary.close();
-
-    _project = new QZStProject(QStringLiteral("Project"), _projectDir, QStringLiteral("demo.gvp"));
-    _project->addConfiguration(QStringLiteral("Debug"));
-    _project->addConfiguration(QStringLiteral("Release"));
-    _project->setCurrentConfiguration(QStringLiteral("Debug"));
-    _project->currentConfiguration()->setProperty(QStringLiteral("executionFlag"), 0x10);
 }
 
 void TestQZStNodeExecute::cleanup()
 {
-    delete _project;
-    _project = nullptr;
-    QZProcess::killAll();
+    closeProject();
     QZStProject::setModeBatch(false);
-    QZStData::initialize(nullptr, nullptr);
-    _studio.reset();
-    QDir::setCurrent(_startDir);
     QVERIFY(QFile::exists(_outsideDir + QStringLiteral("/canary.txt")));
-}
-
-void TestQZStNodeExecute::writeControl(const QJsonObject& control)
-{
-    QVERIFY(StandInFiles::writeControl(_projectDir, control));
-}
-
-QList<QJsonObject> TestQZStNodeExecute::calls() const
-{
-    return StandInFiles::calls(_projectDir);
-}
-
-// "Script:node" of every call, in order.
-QStringList TestQZStNodeExecute::called() const
-{
-    return StandInFiles::calledScripts(_projectDir);
 }
 
 void TestQZStNodeExecute::waitFinished(QZStNode* n, int count)
@@ -203,7 +164,7 @@ void TestQZStNodeExecute::waitFinished(QZStNode* n, int count)
 void TestQZStNodeExecute::waitRunning(QZStNode* n)
 {
     QTRY_COMPARE_WITH_TIMEOUT(n->executionResult(), 3, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(called().filter(QLatin1Char(':') + n->name()).size() == 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(calledScripts().filter(QLatin1Char(':') + n->name()).size() == 1, 10000);
 }
 
 QStringList TestQZStNodeExecute::environmentFiles() const
@@ -231,7 +192,7 @@ void TestQZStNodeExecute::childrenThenOwnStepInOrder()
     QVERIFY(parent->isInChain());
     QCOMPARE(started.count(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
-    QCOMPARE(called(), (QStringList{"Echo:A", "Echo:B", "Echo:C", "Echo:Parent"}));
+    QCOMPARE(calledScripts(), (QStringList{"Echo:A", "Echo:B", "Echo:C", "Echo:Parent"}));
     QCOMPARE(events, (QStringList{"enter A", "run A", "leave A", "enter B", "run B", "leave B", "enter C", "run C",
                                   "leave C", "run Parent"}));
     QCOMPARE(invoked.count(), 1);
@@ -273,10 +234,10 @@ void TestQZStNodeExecute::executionSteps()
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
     const QString message = QStringLiteral("Node: no execution step is selected\n");
     if (runs) {
-        QCOMPARE(called(), (QStringList{"Echo:Child", "Echo:Node"}));
+        QCOMPARE(calledScripts(), (QStringList{"Echo:Child", "Echo:Node"}));
         QVERIFY(!_studio->consoleText().contains(message.trimmed()));
     } else {
-        QVERIFY(called().isEmpty());
+        QVERIFY(calledScripts().isEmpty());
         QCOMPARE(_studio->consoleText(), message.trimmed());
         // The entry's status stands: nothing ran.
         QCOMPARE(n->executionResult(), 5);
@@ -328,7 +289,7 @@ void TestQZStNodeExecute::childResults()
     QSignalSpy finished(parent, &QZStNode::buildExecuteFinished);
     parent->execute();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
-    QCOMPARE(called(), (QStringList{"Echo:A", "Echo:B", "Echo:C"}));
+    QCOMPARE(calledScripts(), (QStringList{"Echo:A", "Echo:B", "Echo:C"}));
     QCOMPARE(parent->executionResult(), parentResult);
 }
 
@@ -405,7 +366,7 @@ void TestQZStNodeExecute::backgroundChildIsLeftRunning()
     QCOMPARE(serverEnd.count(), 0);
     QVERIFY(server->isInChain());
     // Server and Client run at once: only the parent's place is certain.
-    QStringList calledNodes = called();
+    QStringList calledNodes = calledScripts();
     QCOMPARE(calledNodes.size(), 3);
     QCOMPARE(calledNodes.takeLast(), QStringLiteral("Echo:Parent"));
     QVERIFY(calledNodes.contains(QStringLiteral("Echo:Server")) && calledNodes.contains(QStringLiteral("Echo:Client")));
@@ -431,7 +392,7 @@ void TestQZStNodeExecute::backgroundNodePrintsDoneAtItsEnd()
     QVERIFY(!_studio->consoleText().contains(QStringLiteral("Done")));
     QVERIFY(QZStNode::isDoneConnected());
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 10000);
-    QCOMPARE(called(), (QStringList{"Step:Server", "Echo:Server"}));
+    QCOMPARE(calledScripts(), (QStringList{"Step:Server", "Echo:Server"}));
     QVERIFY(_studio->consoleText().endsWith(QStringLiteral("\nDone")));
     QVERIFY(!QZStNode::isDoneConnected());
 }
@@ -501,7 +462,7 @@ void TestQZStNodeExecute::rebuildQuestion()
     }
     QTRY_VERIFY_WITH_TIMEOUT(!node->isInChain() && finished.count() >= 1, 10000);
     QTest::qWait(50);
-    QCOMPARE(called(), calledNodes);
+    QCOMPARE(calledScripts(), calledNodes);
     QCOMPARE(_studio->consoleText().contains(QStringLiteral("Done")), done);
     QVERIFY(!QZStNode::isDoneConnected());
 
@@ -551,7 +512,7 @@ void TestQZStNodeExecute::secondChainIsRefused()
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
     QTest::qWait(100);
     QCOMPARE(finished.count(), 1);
-    QCOMPARE(called(), QStringList{"Echo:Slow"});
+    QCOMPARE(calledScripts(), QStringList{"Echo:Slow"});
 }
 
 // Children that end without a process, and background children, resume the walk without
@@ -606,7 +567,7 @@ void TestQZStNodeExecute::cleanCurrentConfigurationOnly()
     QCOMPARE(order, (QStringList{"B", "A", "Group"}));
     QCOMPARE(_studio->consoleText(), QStringLiteral("Group: Cleaning..."));
     QCOMPARE(invoked.count() + finished.count(), 0);
-    QVERIFY(called().isEmpty());
+    QVERIFY(calledScripts().isEmpty());
     for (ExecNode* n : {group, a, b}) {
         QVERIFY(!QFile::exists(projectPath(n->name() + QStringLiteral("-debug.o"))));
         QVERIFY(!QFile::exists(projectPath(n->name() + QStringLiteral("-dummy"))));
@@ -790,7 +751,7 @@ void TestQZStNodeExecute::stopDuringBuild()
     QVERIFY(!slow->isStopping());
     QCOMPARE(slow->executionResult(), 2);
     QCOMPARE(parent->executionResult(), 2);
-    QCOMPARE(called(), (QStringList{"Step:Slow", "Stop:Slow"}));
+    QCOMPARE(calledScripts(), (QStringList{"Step:Slow", "Stop:Slow"}));
     const QJsonObject step = calls().at(0);
     const QJsonObject stop = calls().at(1);
     QCOMPARE(stop.value(QStringLiteral("argv")).toArray(),
@@ -820,7 +781,7 @@ void TestQZStNodeExecute::stopDuringExecutionEndsTheChain()
     waitRunning(slow);
     top->stop();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
-    QCOMPARE(called(), (QStringList{"Echo:Slow", "Stop:Slow"}));
+    QCOMPARE(calledScripts(), (QStringList{"Echo:Slow", "Stop:Slow"}));
     QCOMPARE(calls().at(1).value(QStringLiteral("argv")).toArray().last().toString(), QString());
     QCOMPARE(slow->executionResult(), 2);
     QCOMPARE(parent->executionResult(), 2);
@@ -846,7 +807,7 @@ void TestQZStNodeExecute::secondStopIsIgnored()
     slow->stop();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
     QTest::qWait(100);
-    QCOMPARE(called(), (QStringList{"Echo:Slow", "Stop:Slow"}));
+    QCOMPARE(calledScripts(), (QStringList{"Echo:Slow", "Stop:Slow"}));
     QCOMPARE(finished.count(), 1);
     QCOMPARE(slow->executionResult(), 2);
     QVERIFY(!slow->isStopping());
@@ -875,7 +836,7 @@ void TestQZStNodeExecute::scriptEndedByTheStopScript()
     QVERIFY(!slow->isInChain());
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
     QCOMPARE(parent->executionResult(), 2);
-    QCOMPARE(called(), (QStringList{"Echo:Slow", "Stop:Slow"}));
+    QCOMPARE(calledScripts(), (QStringList{"Echo:Slow", "Stop:Slow"}));
     QTRY_VERIFY_WITH_TIMEOUT(!slow->isStopping(), 10000);
 }
 

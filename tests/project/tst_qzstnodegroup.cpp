@@ -49,7 +49,7 @@ protected:
 
 } // namespace
 
-class TestQZStNodeGroup : public QObject
+class TestQZStNodeGroup : public StandInProjectTest
 {
     Q_OBJECT
 private slots:
@@ -68,60 +68,16 @@ private slots:
     void buildThenExecuteRunTheScriptEachOnce();
 
 private:
-    void writeControl(const QJsonObject& control);
-    QList<QJsonObject> calls() const;
-    QStringList calledNodes() const;
-    void buildAndWait(QZStNode* n);
-
-    std::unique_ptr<TestStudio> _studio;
-    std::unique_ptr<QTemporaryDir> _dir;
-    QZStProject* _project = nullptr;
-    QString _startDir;
 };
 
 void TestQZStNodeGroup::init()
 {
-    _startDir = QDir::currentPath();
-    _studio = std::make_unique<TestStudio>();
-    QZStData::initialize(_studio.get(), nullptr);
-    _dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(_dir->isValid());
-    _project = new QZStProject(QStringLiteral("Project"), _dir->path(), QStringLiteral("demo.gvp"));
-    _project->addConfiguration(QStringLiteral("Debug"));
-    _project->setCurrentConfiguration(QStringLiteral("Debug"));
+    openProject();
 }
 
 void TestQZStNodeGroup::cleanup()
 {
-    delete _project;
-    _project = nullptr;
-    QZProcess::killAll();
-    QZStData::initialize(nullptr, nullptr);
-    _studio.reset();
-    QDir::setCurrent(_startDir);
-}
-
-void TestQZStNodeGroup::writeControl(const QJsonObject& control)
-{
-    QVERIFY(StandInFiles::writeControl(_dir->path(), control));
-}
-
-QList<QJsonObject> TestQZStNodeGroup::calls() const
-{
-    return StandInFiles::calls(_dir->path());
-}
-
-QStringList TestQZStNodeGroup::calledNodes() const
-{
-    return StandInFiles::calledScripts(_dir->path());
-}
-
-void TestQZStNodeGroup::buildAndWait(QZStNode* n)
-{
-    QSignalSpy finished(n, &QZStNode::buildExecuteFinished);
-    n->build();
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
-    QVERIFY(!n->isInChain());
+    closeProject();
 }
 
 void TestQZStNodeGroup::childrenThenGroupScript()
@@ -133,7 +89,7 @@ void TestQZStNodeGroup::childrenThenGroupScript()
     g->setForceRebuild(true);
 
     buildAndWait(g);
-    QCOMPARE(calledNodes(), (QStringList{"Step:A", "Step:B", "Group:Group"}));
+    QCOMPARE(calledScripts(), (QStringList{"Step:A", "Step:B", "Group:Group"}));
     const QJsonObject group = calls().last();
     QCOMPARE(group.value("load").toString(), QStringLiteral("ok"));
     QCOMPARE(QDir(group.value("cwd").toString()).canonicalPath(), QDir(_dir->path()).canonicalPath());
@@ -175,7 +131,7 @@ void TestQZStNodeGroup::childResultsOverGroupScript()
     QStringList expected{"Step:A", "Step:B", "Step:C", "Group:Group"};
     if (verdictOfB >= 0)
         expected.removeAll(QStringLiteral("Step:B"));
-    QCOMPARE(calledNodes(), expected);
+    QCOMPARE(calledScripts(), expected);
     QCOMPARE(g->executionResult(), result);
     QVERIFY(!_studio->consoleText().contains(QStringLiteral("Done")));
     QVERIFY(g->forceRebuild());
@@ -192,13 +148,13 @@ void TestQZStNodeGroup::stoppedChildStopsTheGroup()
 
     QSignalSpy finished(g, &QZStNode::buildExecuteFinished);
     g->build();
-    QTRY_VERIFY_WITH_TIMEOUT(calledNodes().contains(QStringLiteral("Step:Slow")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(calledScripts().contains(QStringLiteral("Step:Slow")), 10000);
     QCOMPARE(slow->executionResult(), 3);
     slow->executeAfterStopProcess();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
     QCOMPARE(slow->executionResult(), 2);
     QCOMPARE(g->executionResult(), 2);
-    QCOMPARE(calledNodes(), (QStringList{"Step:A", "Step:Slow"}));
+    QCOMPARE(calledScripts(), (QStringList{"Step:A", "Step:Slow"}));
     QCOMPARE(QDir::currentPath(), _startDir);
 }
 
@@ -311,12 +267,12 @@ void TestQZStNodeGroup::buildThenExecuteRunTheScriptEachOnce()
     new Step(QStringLiteral("A"), g, nullptr);
     g->setForceRebuild(true);
     buildAndWait(g);
-    QCOMPARE(calledNodes(), (QStringList{"Step:A", "Group:Group"}));
+    QCOMPARE(calledScripts(), (QStringList{"Step:A", "Group:Group"}));
 
     QSignalSpy finished(g, &QZStNode::buildExecuteFinished);
     g->execute();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
-    QCOMPARE(calledNodes(), (QStringList{"Step:A", "Group:Group", "Group:Group"}));
+    QCOMPARE(calledScripts(), (QStringList{"Step:A", "Group:Group", "Group:Group"}));
     QCOMPARE(g->executionResult(), 0);
     QVERIFY(!g->isInChain());
     QCOMPARE(QDir::currentPath(), _startDir);

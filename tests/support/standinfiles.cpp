@@ -1,8 +1,16 @@
 #include "standinfiles.h"
 
+#include "qzprocess.h"
+#include "qzstdata.h"
+#include "qzstnode.h"
+#include "qzstproject.h"
+#include "teststudio.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QSignalSpy>
+#include <QtTest>
 
 namespace StandInFiles {
 
@@ -44,3 +52,48 @@ QStringList calledScripts(const QString& projectDir)
 }
 
 } // namespace StandInFiles
+
+StandInProjectTest::StandInProjectTest() = default;
+
+StandInProjectTest::~StandInProjectTest() = default;
+
+void StandInProjectTest::openProject(const QString& subdir)
+{
+    _startDir = QDir::currentPath();
+    _studio = std::make_unique<TestStudio>();
+    QZStData::initialize(_studio.get(), nullptr);
+    _dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(_dir->isValid());
+    QString path = _dir->path();
+    if (!subdir.isEmpty()) {
+        path = _dir->filePath(subdir);
+        QVERIFY(QDir().mkpath(path));
+    }
+    _projectDir = QDir(path).canonicalPath();
+    _project = new QZStProject(QStringLiteral("Project"), _projectDir, QStringLiteral("demo.gvp"));
+    _project->addConfiguration(QStringLiteral("Debug"));
+    _project->setCurrentConfiguration(QStringLiteral("Debug"));
+}
+
+void StandInProjectTest::closeProject()
+{
+    delete _project;
+    _project = nullptr;
+    QZProcess::killAll();
+    QZStData::initialize(nullptr, nullptr);
+    _studio.reset();
+    QDir::setCurrent(_startDir);
+}
+
+void StandInProjectTest::writeControl(const QJsonObject& control)
+{
+    QVERIFY(StandInFiles::writeControl(_projectDir, control));
+}
+
+void StandInProjectTest::buildAndWait(QZStNode* n)
+{
+    QSignalSpy finished(n, &QZStNode::buildExecuteFinished);
+    n->build();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QVERIFY(!n->isInChain());
+}
