@@ -251,6 +251,8 @@ private:
     // No child left: the node's own step.
     void startOwnStep();
     bool chainRefused();
+    // A developer trace of the chains: `format` with one %s for a node name.
+    static void nodeTrace(const char* format, const QString& name);
     // Makes directory() the process current directory, remembering what to restore.
     void enterDirectory(bool save);
     // After the current executed child's chain ended (or a background child was started):

@@ -15,17 +15,17 @@ namespace {
 // when that node is destroyed.
 QPointer<QZStNode> doneOwner;
 
-void trace(const char* format, const QString& name)
-{
-    qWarning(format, name.toLatin1().constData());
-}
-
 bool skipped(const QZStNode* n)
 {
     return n->state() == QZStNode::NoBuild || n->state() == QZStNode::ReportOnly;
 }
 
 } // namespace
+
+void QZStNode::nodeTrace(const char* format, const QString& name)
+{
+    qWarning(format, name.toLatin1().constData());
+}
 
 bool QZStNode::isDoneConnected()
 {
@@ -46,7 +46,7 @@ bool QZStNode::mustRebuilt()
         if (skipped(child) || child->inherits("QZStNodeUser"))
             continue;
         if (child->mustRebuilt()) {
-            trace("QZStData::mustRebuilt %s", child->name());
+            nodeTrace("QZStData::mustRebuilt %s", child->name());
             return true;
         }
     }
@@ -235,7 +235,7 @@ bool QZStNode::abortBuildOnChildError(QZStNode* child)
 
 void QZStNode::buildChildFinishEvent(QZStNode* child)
 {
-    trace("buildChildFinishEvent for [%s]", child->name());
+    nodeTrace("buildChildFinishEvent for [%s]", child->name());
     const int c = child->executionResult();
     const int p = executionResult();
     if (c == 1)
@@ -250,17 +250,17 @@ void QZStNode::buildChildFinishEvent(QZStNode* child)
 
 void QZStNode::buildStartEvent()
 {
-    trace("buildStartEvent for [%s]", name());
+    nodeTrace("buildStartEvent for [%s]", name());
 }
 
 void QZStNode::buildFinishEvent()
 {
-    trace("buildFinishEvent for [%s]", name());
+    nodeTrace("buildFinishEvent for [%s]", name());
 }
 
 void QZStNode::buildChildStartEvent(QZStNode* child)
 {
-    trace("buildChildStartEvent for [%s]", child->name());
+    nodeTrace("buildChildStartEvent for [%s]", child->name());
 }
 
 void QZStNode::buildAfterChildren()
@@ -303,7 +303,7 @@ void QZStNode::buildAfterChildren()
 
 void QZStNode::buildScriptTerminated()
 {
-    trace("QZStNode::buildScriptTerminated [%s]", name());
+    nodeTrace("QZStNode::buildScriptTerminated [%s]", name());
     disconnect(this, &QZStData::perlScriptTerminated, this, &QZStNode::buildScriptTerminated);
     readLogFile();
 

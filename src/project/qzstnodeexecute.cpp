@@ -17,11 +17,6 @@
 
 namespace {
 
-void trace(const char* format, const QString& name)
-{
-    qWarning(format, name.toLatin1().constData());
-}
-
 // True when `path` names `root` itself or lies below it; both are canonical paths.
 bool isInside(const QString& path, const QString& root, bool strictly)
 {
@@ -237,22 +232,22 @@ void QZStNode::executeAfterChildren(bool debug)
 
 void QZStNode::executeStartEvent()
 {
-    trace("executeStartEvent for [%s]", name());
+    nodeTrace("executeStartEvent for [%s]", name());
 }
 
 void QZStNode::executeFinishEvent()
 {
-    trace("executeFinishEvent for [%s]", name());
+    nodeTrace("executeFinishEvent for [%s]", name());
 }
 
 void QZStNode::executeChildStartEvent(QZStNode* child)
 {
-    trace("executeChildStartEvent for [%s]", child->name());
+    nodeTrace("executeChildStartEvent for [%s]", child->name());
 }
 
 void QZStNode::executeChildFinishEvent(QZStNode* child)
 {
-    trace("executeChildFinishEvent for [%s]", child->name());
+    nodeTrace("executeChildFinishEvent for [%s]", child->name());
     const int c = child->executionResult();
     if (c == 1)
         setExecutionResult(1);
@@ -274,12 +269,12 @@ void QZStNode::clean()
 
 void QZStNode::cleanStartEvent()
 {
-    trace("cleanStartEvent for [%s]", name());
+    nodeTrace("cleanStartEvent for [%s]", name());
 }
 
 void QZStNode::cleanFinishEvent()
 {
-    trace("cleanFinishEvent for [%s]", name());
+    nodeTrace("cleanFinishEvent for [%s]", name());
 }
 
 void QZStNode::deleteOutFileNames()
