@@ -8,6 +8,7 @@
 #include "qzstdata.h"
 #include "qzstproject.h"
 #include "qzsttestnode.h"
+#include "stdcapture.h"
 #include "teststudio.h"
 
 #include <QApplication>
@@ -21,9 +22,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -105,17 +104,12 @@ void BM_RunnerBatchMode(benchmark::State& state)
 {
     Fixture f;
     QZStProject::setModeBatch(true);
-    fflush(stderr);
-    const int saved = dup(2);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 2);
-    for (auto _ : state)
-        if (!f.run(state))
-            break;
-    fflush(stderr);
-    dup2(saved, 2);
-    close(saved);
-    close(null);
+    {
+        StdCapture quiet(2, StdCapture::Discard);
+        for (auto _ : state)
+            if (!f.run(state))
+                break;
+    }
     QZStProject::setModeBatch(false);
     report(state);
 }

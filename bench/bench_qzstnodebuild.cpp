@@ -15,6 +15,7 @@
 #include "qzstconfiguration.h"
 #include "qzstproject.h"
 #include "qzsttestnode.h"
+#include "stdcapture.h"
 #include "teststudio.h"
 
 #include <QApplication>
@@ -28,9 +29,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -56,28 +55,6 @@ protected:
 };
 
 // Standard error to /dev/null while it lives.
-class QuietStderr
-{
-public:
-    QuietStderr()
-    {
-        fflush(stderr);
-        _saved = dup(2);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 2);
-        close(null);
-    }
-    ~QuietStderr()
-    {
-        fflush(stderr);
-        dup2(_saved, 2);
-        close(_saved);
-    }
-
-private:
-    int _saved = -1;
-};
-
 struct Fixture
 {
     QTemporaryDir dir;
@@ -130,7 +107,7 @@ void BM_RebuildLeavesRunningStep(benchmark::State& state)
         n->setPerlScriptAfterChild(QStringLiteral("Step.pl"));
         after = n;
     }
-    QuietStderr quiet;
+    StdCapture quiet(2, StdCapture::Discard);
     for (auto _ : state) {
         f.run([](QZStNode* n) { n->rebuild(); });
         if (f.top->executionResult() != 0) {
@@ -154,7 +131,7 @@ void BM_MakeLeavesRunningStep(benchmark::State& state)
     auto* n = new BenchNode(QStringLiteral("Leaf0"), f.top);
     n->setPerlScriptAfterChild(QStringLiteral("Step.pl"));
     {
-        QuietStderr quiet;
+        StdCapture quiet(2, StdCapture::Discard);
         f.run([](QZStNode* top) { top->rebuild(); });
     }
     const QStringList copies = QDir(f.dir.filePath(QStringLiteral("standin-env"))).entryList(QDir::Files);
@@ -229,7 +206,7 @@ void BM_RebuildProcessless(benchmark::State& state)
 {
     Fixture f;
     makeTree(f.top, int(state.range(0)), state.range(1) != 0, false);
-    QuietStderr quiet;
+    StdCapture quiet(2, StdCapture::Discard);
     volatile char base = 0;
     lowestStack = UINTPTR_MAX;
     for (auto _ : state)
@@ -241,7 +218,7 @@ void BM_ExecuteProcessless(benchmark::State& state)
 {
     Fixture f;
     makeTree(f.top, int(state.range(0)), state.range(1) != 0, true);
-    QuietStderr quiet;
+    StdCapture quiet(2, StdCapture::Discard);
     volatile char base = 0;
     lowestStack = UINTPTR_MAX;
     for (auto _ : state)

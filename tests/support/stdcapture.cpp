@@ -6,14 +6,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-StdCapture::StdCapture(int fd) : _fd(fd)
+StdCapture::StdCapture(int fd, Mode mode) : _fd(fd)
 {
     std::fflush(fd == 1 ? stdout : stderr);
     char name[] = "/tmp/gravik-capture-XXXXXX";
-    _file = ::mkstemp(name);
+    _file = mode == Discard ? ::open("/dev/null", O_WRONLY) : ::mkstemp(name);
     if (_file < 0)
         return;
-    ::unlink(name);
+    if (mode == Keep)
+        ::unlink(name);
     _saved = ::dup(fd);
     ::dup2(_file, fd);
 }
@@ -31,6 +32,7 @@ void StdCapture::restore()
     ::dup2(_saved, _fd);
     ::close(_saved);
     _saved = -1;
+    // A descriptor open for writing only (Discard) reads nothing.
     ::lseek(_file, 0, SEEK_SET);
     char buf[4096];
     ssize_t n;

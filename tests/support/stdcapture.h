@@ -13,10 +13,14 @@
 //     StdCapture err(2);
 //     codeThatWritesToStderr();
 //     QCOMPARE(err.text(), QByteArray("Warning:abc\n"));
+//
+// With Discard the output goes to /dev/null and text() stays empty (benchmarks silencing
+// traces without paying for a file).
 class StdCapture
 {
 public:
-    explicit StdCapture(int fd);
+    enum Mode { Keep, Discard };
+    explicit StdCapture(int fd, Mode mode = Keep);
     ~StdCapture();
     StdCapture(const StdCapture&) = delete;
     StdCapture& operator=(const StdCapture&) = delete;
