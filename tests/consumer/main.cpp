@@ -3,8 +3,12 @@
 #include <cstdio>
 #include <iostream>
 
+bool consumerHasPrefixedHeaders();
+
 int main(int argc, char** argv)
 {
+    if (!consumerHasPrefixedHeaders())
+        return 4;
     if (argc < 2)
         return 2;
     QZRes* root = QZRes::read(argv[1], false);
