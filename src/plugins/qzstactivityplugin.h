@@ -2,12 +2,10 @@
 #define QZSTACTIVITYPLUGIN_H
 
 #include "qgplugin.h"
-#include "qlibraryinterface.h"
 #include "qzstactivityinterface.h"
-#include "qzstforwardinginterfaces.h"
+#include "qzstactionpluginforwarder.h"
 
 #include <QDate>
-#include <QObjectCleanupHandler>
 
 class QWidget;
 class QZStActivityPluginPrivate;
@@ -48,32 +46,12 @@ private:
 
 // The component side of a QZStActivityPlugin: its activity interface (also its feature list),
 // information and library interfaces, with one reference count. It owns the plug-in object.
-class GRAVIK_EXPORT QZStActivityPluginPrivate : public QZStActivityInterface,
-                                          public QZStPluginInformationForwarder<QZStActivityPlugin>,
-                                          public QLibraryInterface
+class GRAVIK_EXPORT QZStActivityPluginPrivate : public QZStActionPluginForwarder<QZStActivityPlugin, QZStActivityInterface>
 {
 public:
     explicit QZStActivityPluginPrivate(QZStActivityPlugin* plugin);
-    virtual ~QZStActivityPluginPrivate();
 
-    QRESULT queryInterface(const QUuid& id, QUnknownInterface** iface) override;
-    unsigned long addRef() override;
-    unsigned long release() override;
-
-    QStringList featureList() const override;
-    QString title(const QString& key) const override;
-    QString logo(const QString& key) const override;
-    QString description(const QString& key) const override;
     void start(const QString& key, QUnknownInterface* iface, QWidget* parent) override;
-
-    bool init() override;
-    void cleanup() override;
-    bool canUnload() const override;
-
-private:
-    unsigned long _count = 0;
-    QZStActivityPlugin* const _plugin;
-    QObjectCleanupHandler _windows;
 };
 
 #endif

@@ -2,12 +2,10 @@
 #define QZSTEXPORTPLUGIN_H
 
 #include "qgplugin.h"
-#include "qlibraryinterface.h"
 #include "qzstexportinterface.h"
-#include "qzstforwardinginterfaces.h"
+#include "qzstactionpluginforwarder.h"
 
 #include <QDate>
-#include <QObjectCleanupHandler>
 
 class QWidget;
 class QZStExportPluginPrivate;
@@ -47,32 +45,12 @@ private:
 
 // The component side of a QZStExportPlugin: its export interface (also its feature list),
 // information and library interfaces, with one reference count. It owns the plug-in object.
-class GRAVIK_EXPORT QZStExportPluginPrivate : public QZStExportInterface,
-                                          public QZStPluginInformationForwarder<QZStExportPlugin>,
-                                          public QLibraryInterface
+class GRAVIK_EXPORT QZStExportPluginPrivate : public QZStActionPluginForwarder<QZStExportPlugin, QZStExportInterface>
 {
 public:
     explicit QZStExportPluginPrivate(QZStExportPlugin* plugin);
-    virtual ~QZStExportPluginPrivate();
 
-    QRESULT queryInterface(const QUuid& id, QUnknownInterface** iface) override;
-    unsigned long addRef() override;
-    unsigned long release() override;
-
-    QStringList featureList() const override;
-    QString title(const QString& key) const override;
-    QString logo(const QString& key) const override;
-    QString description(const QString& key) const override;
     void doExport(const QString& key, QUnknownInterface* iface, QWidget* parent) override;
-
-    bool init() override;
-    void cleanup() override;
-    bool canUnload() const override;
-
-private:
-    unsigned long _count = 0;
-    QZStExportPlugin* const _plugin;
-    QObjectCleanupHandler _windows;
 };
 
 #endif

@@ -2,12 +2,10 @@
 #define QZSTIMPORTPLUGIN_H
 
 #include "qgplugin.h"
-#include "qlibraryinterface.h"
 #include "qzstimportinterface.h"
-#include "qzstforwardinginterfaces.h"
+#include "qzstactionpluginforwarder.h"
 
 #include <QDate>
-#include <QObjectCleanupHandler>
 
 class QWidget;
 class QZStImportPluginPrivate;
@@ -47,32 +45,12 @@ private:
 
 // The component side of a QZStImportPlugin: its import interface (also its feature list),
 // information and library interfaces, with one reference count. It owns the plug-in object.
-class GRAVIK_EXPORT QZStImportPluginPrivate : public QZStImportInterface,
-                                          public QZStPluginInformationForwarder<QZStImportPlugin>,
-                                          public QLibraryInterface
+class GRAVIK_EXPORT QZStImportPluginPrivate : public QZStActionPluginForwarder<QZStImportPlugin, QZStImportInterface>
 {
 public:
     explicit QZStImportPluginPrivate(QZStImportPlugin* plugin);
-    virtual ~QZStImportPluginPrivate();
 
-    QRESULT queryInterface(const QUuid& id, QUnknownInterface** iface) override;
-    unsigned long addRef() override;
-    unsigned long release() override;
-
-    QStringList featureList() const override;
-    QString title(const QString& key) const override;
-    QString logo(const QString& key) const override;
-    QString description(const QString& key) const override;
     void import(const QString& key, QUnknownInterface* iface, QWidget* parent) override;
-
-    bool init() override;
-    void cleanup() override;
-    bool canUnload() const override;
-
-private:
-    unsigned long _count = 0;
-    QZStImportPlugin* const _plugin;
-    QObjectCleanupHandler _windows;
 };
 
 #endif

@@ -74,6 +74,7 @@ void TestTestStudio::answersAndRecord()
     QCOMPARE(host.targetDir(), host.installDir() + "/targets");
     QCOMPARE(host.binaryDir(), host.installDir() + "/bin");
     QCOMPARE(host.perlCommand(), QStringList{"/usr/bin/perl"});
+    QVERIFY(QCoreApplication::libraryPaths().contains(host.installDir() + "/plugins"));
     host.csvSeparatorText = QStringLiteral("\t");
     QCOMPARE(host.csvSeparator(), QStringLiteral("\t"));
     QCOMPARE(host.csvDecimalSeparator(), QStringLiteral("."));
