@@ -19,6 +19,7 @@
 #include "qzstproject.h"
 #include "qzsttaginterface.h"
 #include "qzsttestnodeinterface.h"
+#include "qzstviewerinterface.h"
 #include "teststudio.h"
 
 #include <QDomDocument>
@@ -99,6 +100,7 @@ private slots:
     void factory();
     void tagKinds();
     void settingsAndEnvironment();
+    void managerOfAnotherKind();
 
 private:
     QTemporaryDir _dir;
@@ -420,6 +422,28 @@ void TestQZStNodePluginCenter::settingsAndEnvironment()
     QVERIFY(!text.contains("ENVONLY"));
     QCOMPARE(calls("sampleenv"), QStringList{"sampleblock:Envy"});
     QCOMPARE(references("samplenode"), before);
+}
+
+// A manager of the host's kind over the same folder, named as a sub-folder of its parent: the
+// viewer is loaded now, its feature is its name, and names compare without case. The folder
+// is not scanned again.
+void TestQZStNodePluginCenter::managerOfAnotherKind()
+{
+    const int reported = QGPluginManager::report().size();
+    QGPluginManager viewers(IID_QZStViewer, {_dir.path()}, QStringLiteral("lib"), false);
+    QCOMPARE(viewers.featureList(), QStringList{"sampleviewer"});
+    QUnknownInterface* iface = nullptr;
+    QCOMPARE(viewers.queryInterface(QStringLiteral("SampleViewer"), &iface), QS_OK);
+    QVERIFY(iface);
+    QCOMPARE(static_cast<QZStViewerInterface*>(iface)->accept(), QStringList{"*.zcs;*.zcr"});
+    iface->release();
+    QCOMPARE(viewers.queryInterface(QStringLiteral("nosuch"), &iface), QE_NOINTERFACE);
+    QCOMPARE(iface, nullptr);
+    QCOMPARE(viewers.queryInterface(QStringLiteral("sampleviewer"), nullptr), QE_NOINTERFACE);
+    QCOMPARE(viewers.library(QStringLiteral("sampleviewer")), _lib + "/libsampleviewer.so");
+    QCOMPARE(QGPluginManager::report().size(), reported);
+    QVERIFY(QGPluginManager::kindAnswers(QStringLiteral(QZST_VIEWER_IID), IID_QZStStudioPlugin2));
+    QVERIFY(!QGPluginManager::kindAnswers(QStringLiteral(QZST_EDITOR_IID), IID_QZStStudioPlugin2));
 }
 
 QTEST_MAIN(TestQZStNodePluginCenter)
