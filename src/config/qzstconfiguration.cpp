@@ -212,7 +212,7 @@ void QZStConfiguration::init(const QDomElement& element, int version)
 
     const QDomElement blocks = element.firstChildElement(QStringLiteral("extension_block_list"));
     if (!blocks.isNull()) {
-        forEachConfBlock([&](const QString& feature, QZStConfigurationBlockInterface* block) {
+        forEachConfBlock([&](const QString& feature, auto* block) {
             for (QDomElement e = blocks.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
                 if (e.tagName() == feature)
                     block->init(feature, this, e, version);
@@ -306,7 +306,7 @@ void QZStConfiguration::init()
         _configurationDescriptor->setPropertyStore(this);
         _initWithInitialPropertyValues(this, _configurationDescriptor);
     }
-    forEachConfBlock([this](const QString& feature, QZStConfigurationBlockInterface* block) { block->init(feature, this); });
+    forEachConfBlock([this](const QString& feature, auto* block) { block->init(feature, this); });
 }
 
 void QZStConfiguration::init(const QZStTargetPackage& tsp)
@@ -337,7 +337,7 @@ void QZStConfiguration::init(const QZStTargetPackage& tsp)
         _configurationDescriptor->setPropertyStore(this);
         _initWithInitialValues(tsp.defaultValues, _configurationDescriptor);
     }
-    forEachConfBlock([&](const QString& feature, QZStConfigurationBlockInterface* block) { block->init(feature, this, tsp); });
+    forEachConfBlock([&](const QString& feature, auto* block) { block->init(feature, this, tsp); });
 }
 
 void QZStConfiguration::reset(const QZStTargetPackage& tsp)
@@ -353,7 +353,7 @@ void QZStConfiguration::reset(const QZStTargetPackage& tsp)
         _configurationDescriptor->setPropertyStore(this);
         _resetWithInitialValues(tsp.defaultValues, _configurationDescriptor);
     }
-    forEachConfBlock([&](const QString& feature, QZStConfigurationBlockInterface* block) { block->reset(feature, this, tsp); });
+    forEachConfBlock([&](const QString& feature, auto* block) { block->reset(feature, this, tsp); });
 }
 
 bool QZStConfiguration::initialize(StudioInterface* studio, QZRes* preferences)
@@ -422,7 +422,7 @@ QZPropertyMapGroup* QZStConfiguration::createPropertyDescriptor()
         delete tree;
         return nullptr;
     }
-    forEachConfBlock([tree](const QString& feature, QZStConfigurationBlockInterface* block) {
+    forEachConfBlock([tree](const QString& feature, auto* block) {
         if (QZPropertyGroup* g = block->propertyDescriptor(feature)) {
             tree->addChild(g);
             if (g->parentGroup() == tree)

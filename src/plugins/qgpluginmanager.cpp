@@ -38,7 +38,8 @@ struct Kind
 const QList<Kind>& kinds()
 {
     static const QList<Kind> table = {
-        {QZST_ACTIVITY_IID, {IID_QUnknown, IID_QFeatureList, IID_QZStActivity, IID_QZStPluginInformation, IID_QLibrary}},
+        {QZST_ACTIVITY_IID,
+         {IID_QUnknown, IID_QFeatureList, IID_QZStActivity, IID_QZStPluginInformation, IID_QLibrary}},
         {QZST_IMPORT_IID, {IID_QUnknown, IID_QFeatureList, IID_QZStImport, IID_QZStPluginInformation, IID_QLibrary}},
         {QZST_EXPORT_IID, {IID_QUnknown, IID_QFeatureList, IID_QZStExport, IID_QZStPluginInformation, IID_QLibrary}},
         {QZST_NODETEST_IID,
@@ -47,7 +48,8 @@ const QList<Kind>& kinds()
         {QZST_VIEWER_IID,
          {IID_QUnknown, IID_QComponentInformation, IID_QZStViewer, IID_QZStStudioPlugin, IID_QZStStudioPlugin2,
           IID_QZStPluginInformation, IID_QLibrary}},
-        {QZST_EDITOR_IID, {IID_QUnknown, IID_QComponentInformation, IID_QZStEditor, IID_QZStStudioPlugin, IID_QLibrary}},
+        {QZST_EDITOR_IID,
+         {IID_QUnknown, IID_QComponentInformation, IID_QZStEditor, IID_QZStStudioPlugin, IID_QLibrary}},
         {QZST_PROJECT_IID,
          {IID_QUnknown, IID_QComponentInformation, IID_QZStProject, IID_QZStStudioPlugin, IID_QZStStudioPlugin2,
           IID_QZStPluginInformation, IID_QLibrary}},
@@ -164,7 +166,8 @@ bool load(QGPluginModule* m)
         return m->state == QGPluginModule::Loaded;
     QObject* root = m->loader ? m->loader->instance() : m->instance();
     if (!root) {
-        fail(m, QStringLiteral("not loaded: ") + (m->loader ? m->loader->errorString() : QStringLiteral("no root object")));
+        const QString reason = m->loader ? m->loader->errorString() : QStringLiteral("no root object");
+        fail(m, QStringLiteral("not loaded: ") + reason);
         return false;
     }
     auto* plugin = qobject_cast<QGPlugin*>(root);
@@ -243,7 +246,8 @@ void QGPluginManager::addModule(QGPluginModule* module)
         const QString k = key(feature);
         if (QGPluginModule* owner = _byFeature.value(k)) {
             if (owner != module)
-                addReportLine(QStringLiteral("feature %1 of %2 ignored: %3 offers it").arg(feature, module->origin, owner->origin));
+                addReportLine(QStringLiteral("feature %1 of %2 ignored: %3 offers it")
+                                  .arg(feature, module->origin, owner->origin));
             continue;
         }
         _byFeature.insert(k, module);

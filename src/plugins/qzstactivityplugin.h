@@ -46,7 +46,8 @@ private:
 
 // The component side of a QZStActivityPlugin: its activity interface (also its feature list),
 // information and library interfaces, with one reference count. It owns the plug-in object.
-class GRAVIK_EXPORT QZStActivityPluginPrivate : public QZStActionPluginForwarder<QZStActivityPlugin, QZStActivityInterface>
+class GRAVIK_EXPORT QZStActivityPluginPrivate
+    : public QZStActionPluginForwarder<QZStActivityPlugin, QZStActivityInterface>
 {
 public:
     explicit QZStActivityPluginPrivate(QZStActivityPlugin* plugin);

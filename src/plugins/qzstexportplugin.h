@@ -45,7 +45,8 @@ private:
 
 // The component side of a QZStExportPlugin: its export interface (also its feature list),
 // information and library interfaces, with one reference count. It owns the plug-in object.
-class GRAVIK_EXPORT QZStExportPluginPrivate : public QZStActionPluginForwarder<QZStExportPlugin, QZStExportInterface>
+class GRAVIK_EXPORT QZStExportPluginPrivate
+    : public QZStActionPluginForwarder<QZStExportPlugin, QZStExportInterface>
 {
 public:
     explicit QZStExportPluginPrivate(QZStExportPlugin* plugin);

@@ -45,7 +45,8 @@ private:
 
 // The component side of a QZStImportPlugin: its import interface (also its feature list),
 // information and library interfaces, with one reference count. It owns the plug-in object.
-class GRAVIK_EXPORT QZStImportPluginPrivate : public QZStActionPluginForwarder<QZStImportPlugin, QZStImportInterface>
+class GRAVIK_EXPORT QZStImportPluginPrivate
+    : public QZStActionPluginForwarder<QZStImportPlugin, QZStImportInterface>
 {
 public:
     explicit QZStImportPluginPrivate(QZStImportPlugin* plugin);

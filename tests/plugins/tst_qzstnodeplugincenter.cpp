@@ -240,7 +240,8 @@ void TestQZStNodePluginCenter::skipsWhatCannotServe()
     QVERIFY(line("libmissingdep.so").contains("libmissingdepbase"));
     QCOMPARE(line("libbadroot.so"), QStringLiteral("not a plug-in of this library (IID " QZST_NODETEST_IID
                                                    "; its root BadRoot is no QGPlugin)"));
-    QCOMPARE(line("libnullid.so"), QStringLiteral("not loaded: it answers no interface for its own id " QZST_NODETEST_IID));
+    QCOMPARE(line("libnullid.so"),
+             QStringLiteral("not loaded: it answers no interface for its own id " QZST_NODETEST_IID));
     int expectedLines = 5;
     if (QFileInfo::exists(_lib + "/libforeign.so")) {
         QVERIFY(line("libforeign.so").startsWith("not a plug-in of this library (IID org.qt-project."));
@@ -251,7 +252,8 @@ void TestQZStNodePluginCenter::skipsWhatCannotServe()
     QVERIFY(line("libsampleviewer.so").isNull());
     for (const QString& l : report)
         QVERIFY(_creationMessages.contains("warning: " + l));
-    QCOMPARE(QZStNodePluginCenter::nodePluginCenter()->library("sampleA", IID_QZStTestNode), _lib + "/libsamplenode.so");
+    QCOMPARE(QZStNodePluginCenter::nodePluginCenter()->library("sampleA", IID_QZStTestNode),
+             _lib + "/libsamplenode.so");
 }
 
 void TestQZStNodePluginCenter::initialisesEachNodeKindOnce()

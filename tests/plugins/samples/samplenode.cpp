@@ -29,8 +29,8 @@ public:
     }
     void write(QTextStream& stream, int indent) override
     {
-        writeTestElement(this, stream, indent, _kind, [this](QTextStream& s, int level) { QZStTestNode::write(s, level); },
-                         false);
+        writeTestElement(
+            this, stream, indent, _kind, [this](QTextStream& s, int level) { QZStTestNode::write(s, level); }, false);
     }
 
 private:
