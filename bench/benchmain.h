@@ -3,13 +3,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QByteArray>
 #include <QtGlobal>
 
 // main() of a benchmark binary that needs a Qt application object of class App. Windows and
 // pixmaps go to the offscreen platform unless QT_QPA_PLATFORM names another.
-#define GRAVIK_BENCHMARK_MAIN(App)                                                                 \
+#define GRAVIK_BENCHMARK_MAIN(App) GRAVIK_BENCHMARK_MAIN_WITH_CHILD(App, nullptr)
+
+// The same main() for a binary that also runs as its own child process: started with
+// "--child" as its first argument it returns child(argc, argv) and runs no benchmark.
+#define GRAVIK_BENCHMARK_MAIN_WITH_CHILD(App, child)                                               \
     int main(int argc, char** argv)                                                                \
     {                                                                                              \
+        int (*childMain)(int, char**) = child;                                                     \
+        if (childMain && argc > 1 && qstrcmp(argv[1], "--child") == 0)                             \
+            return childMain(argc, argv);                                                          \
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                        \
             qputenv("QT_QPA_PLATFORM", "offscreen");                                               \
         App app(argc, argv);                                                                       \

@@ -7,7 +7,7 @@
 #include "qzstdata.h"
 #include "qzsttestnode.h"
 #include "qzstdataundo.h"
-#include "qzstnodetestinterface.h"
+#include "plainnodeplugin.h"
 
 #include <QCoreApplication>
 #include <QDomElement>
@@ -38,15 +38,13 @@ public:
     }
 };
 
-class FuzzBoxPlugin : public QObject, public QZStNodeTestInterface
+class FuzzBoxPlugin : public PlainNodePlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID "{af18fd27-53f2-47d4-88e7-227ebee7db60}")
-    Q_INTERFACES(QZStNodeTestInterface)
+    Q_PLUGIN_METADATA(IID QZST_NODETEST_IID)
 public:
-    QStringList featureList() const override { return {QStringLiteral("node:box")}; }
-    QString name(const QString& feature) override { return feature; }
-    QZStData* nodeTest(const QString&, const QString&, QZStData*, QZStData*) override { return nullptr; }
+    using PlainNodePlugin::nodeTest;
+    QStringList nodeList() override { return {QStringLiteral("box")}; }
     QZStData* nodeTest(const QString&, const QDomElement& e, int version, QZStData* parent, QZStData* after) override
     {
         return new FuzzBox(e, version, parent, after);

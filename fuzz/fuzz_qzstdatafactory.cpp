@@ -6,8 +6,7 @@
 
 #include "qzstdata.h"
 #include "qzstdatafactory.h"
-#include "qzstnodetestinterface.h"
-#include "qzsttaginterface.h"
+#include "plainnodeplugin.h"
 #include "qzsttestnode.h"
 
 #include <QCoreApplication>
@@ -38,15 +37,15 @@ public:
     }
 };
 
-class FuzzPlugin : public QObject, public QZStNodeTestInterface, public QZStTagInterface
+class FuzzPlugin : public PlainNodePlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID "{af18fd27-53f2-47d4-88e7-227ebee7db60}")
-    Q_INTERFACES(QZStNodeTestInterface QZStTagInterface)
+    Q_PLUGIN_METADATA(IID QZST_NODETEST_IID)
 public:
-    QStringList featureList() const override { return {QStringLiteral("node:step"), QStringLiteral("tag:mark")}; }
-    QString name(const QString& feature) override { return feature; }
-    QZStData* nodeTest(const QString&, const QString&, QZStData*, QZStData*) override { return nullptr; }
+    using PlainNodePlugin::nodeTag;
+    using PlainNodePlugin::nodeTest;
+    QStringList nodeList() override { return {QStringLiteral("step")}; }
+    QStringList tagList() override { return {QStringLiteral("mark")}; }
     QZStData* nodeTest(const QString&, const QDomElement& e, int version, QZStData* parent, QZStData* after) override
     {
         return new FuzzData(e, version, parent, after);

@@ -6,7 +6,8 @@
 #include "qzpixmaps.h"
 #include "qzstdata.h"
 #include "qzstoutputwidget.h"
-#include "qzstpluginids.h"
+#include "qgplugin.h"
+#include "teststudioviewer.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -62,6 +63,7 @@ TestStudio::TestStudio()
     csvDecimalSeparatorText = QStringLiteral(".");
     csvThousandSeparatorText = QStringLiteral(",");
     captionText = QStringLiteral("Test Studio");
+    QCoreApplication::addLibraryPath(inst + QStringLiteral("/plugins"));
 
     _monitorOut = std::make_unique<QTextStream>(&_monitorLog, QIODevice::WriteOnly);
     _monitorErr = std::make_unique<QTextStream>(&_monitorErrors, QIODevice::WriteOnly);
@@ -89,6 +91,8 @@ TestStudio::~TestStudio()
 {
     if (QZStData::studioIFace() == this)
         QZStData::initialize(nullptr, nullptr);
+    for (QUnknownInterface* unknown : std::as_const(_plugins))
+        unknown->release();
 }
 
 // --- Record ---
@@ -131,12 +135,37 @@ QStringList TestStudio::lastArguments(const QString& name) const
 
 void TestStudio::setReportViewers(const QStringList& viewers)
 {
-    setFeatures(QUuid(QZST_REPORTVIEWER_IID), viewers);
+    setFeatures(IID_QZStViewer, viewers);
 }
 
-void TestStudio::setFeatureInterface(const QUuid& iid, const QString& feature, QUnknownInterface* iface)
+void TestStudio::addPlugin(const QString& feature, QGPlugin* plugin)
 {
-    _interfaces.insert(qMakePair(iid, feature), iface);
+    QUnknownInterface* unknown = plugin ? plugin->iface() : nullptr;
+    if (QUnknownInterface* old = _plugins.take(feature))
+        old->release();
+    if (unknown)
+        _plugins.insert(feature, unknown);
+}
+
+TestStudioViewer* TestStudio::addReportViewer(const QString& feature, const QStringList& patterns)
+{
+    auto* viewer = new TestStudioViewer(feature);
+    viewer->patterns = patterns;
+    addPlugin(feature, viewer);
+    QStringList& viewers = _features[IID_QZStViewer];
+    if (!viewers.contains(feature))
+        viewers << feature;
+    return viewer;
+}
+
+long TestStudio::referencesHeld(const QString& feature) const
+{
+    QUnknownInterface* unknown = _plugins.value(feature);
+    if (!unknown)
+        return -1;
+    const unsigned long count = unknown->addRef();
+    unknown->release();
+    return long(count) - 1;
 }
 
 QString TestStudio::consoleText() const
@@ -188,9 +217,9 @@ void TestStudio::queryFeatureInterface(const QString& feature, const QUuid& iid,
     record("queryFeatureInterface", {feature, iid.toString()});
     if (!out)
         return;
-    *out = _interfaces.value(qMakePair(iid, feature));
-    if (*out)
-        (*out)->addRef();
+    *out = nullptr;
+    if (QUnknownInterface* unknown = _plugins.value(feature))
+        unknown->queryInterface(iid, out);
 }
 
 QStringList TestStudio::featureList(const QUuid& iid)

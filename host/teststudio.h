@@ -15,9 +15,11 @@
 
 #include <memory>
 
+class QGPlugin;
 class QTabWidget;
 class QTextStream;
 class QZLogConsole;
+class TestStudioViewer;
 
 // The host that the test suites run against. It owns a main window with a workspace widget and a
 // tab area holding the two output consoles (and any page given to addMessageTab), and a log
@@ -26,6 +28,8 @@ class QZLogConsole;
 //
 // The widgets need a QApplication; in a program without one they are null, and the library
 // falls back as it does for a host without consoles.
+//
+// Its construction puts the installation's "plugins" folder on the application's library paths.
 class TestStudio : public StudioInterface
 {
 public:
@@ -66,11 +70,17 @@ public:
     // Pixmaps by name; names not listed fall back to the library's built-in images.
     QHash<QString, QPixmap> pixmaps;
 
-    // Features of host plug-ins by interface id (the report viewers under the viewer id), and
-    // the interfaces queryFeatureInterface hands out (not owned).
+    // Features of host plug-ins by interface id (the report viewers under the viewer id).
     void setFeatures(const QUuid& iid, const QStringList& features) { _features.insert(iid, features); }
     void setReportViewers(const QStringList& viewers);
-    void setFeatureInterface(const QUuid& iid, const QString& feature, QUnknownInterface* iface);
+    // The plug-in whose interfaces queryFeatureInterface hands out for the feature, whatever
+    // the id. The host takes a reference to it, and so its ownership, until it is destroyed.
+    void addPlugin(const QString& feature, QGPlugin* plugin);
+    // A recording report viewer added as the feature's plug-in and appended to the viewer
+    // features; it belongs to the host.
+    TestStudioViewer* addReportViewer(const QString& feature, const QStringList& patterns = QStringList());
+    // The references to the feature's plug-in held outside the host; -1 for an unknown feature.
+    long referencesHeld(const QString& feature) const;
 
     // --- What the host holds ---
     QMainWindow* window() const { return _window.get(); }
@@ -146,7 +156,7 @@ private:
 
     QList<Call> _calls;
     QHash<QUuid, QStringList> _features;
-    QHash<QPair<QUuid, QString>, QUnknownInterface*> _interfaces;
+    QHash<QString, QUnknownInterface*> _plugins; // feature -> the root's unknown interface
 
     std::unique_ptr<QMainWindow> _window;
     QWidget* _workspace = nullptr;

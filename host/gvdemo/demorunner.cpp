@@ -10,8 +10,7 @@
 #include "qzstdataundo.h"
 #include "qzstnode.h"
 #include "qzstnodeplugincenter.h"
-#include "qzstnodetestinterface.h"
-#include "qzstpluginids.h"
+#include "qzsttestnodeinterface.h"
 #include "qzstproject.h"
 #include "qzsttargetpackage.h"
 
@@ -503,13 +502,12 @@ QString DemoRunner::newStepName() const
 bool DemoRunner::addSteps(int count, QZStData* parent, QString& error)
 {
     QUnknownInterface* iface = nullptr;
-    QZStNodePluginCenter::nodePluginCenter()->queryComponentInterface(QStringLiteral("step"), QUuid(QZST_NODETEST_IID),
-                                                                      &iface);
+    QZStNodePluginCenter::nodePluginCenter()->queryComponentInterface(QStringLiteral("step"), IID_QZStTestNode, &iface);
     if (!iface) {
         error = QStringLiteral("no plug-in offers the node kind \"step\"");
         return false;
     }
-    auto* steps = static_cast<QZStNodeTestInterface*>(static_cast<QZStFeatureListInterface*>(iface));
+    auto* steps = static_cast<QZStTestNodeInterface*>(iface);
     QList<QZStDataUndoAction*> records;
     for (int i = 0; i < count; ++i) {
         QZStData* after = parent->last();

@@ -114,6 +114,8 @@ int main(int argc, char** argv)
 
     const QString installation = DemoStudio::findInstallation(QCoreApplication::applicationDirPath(),
                                                               QStringLiteral(GRAVIK_BUILD_INSTALLATION_DIR));
+    // Plug-in modules installed beside the demo's own static one.
+    QCoreApplication::addLibraryPath(installation + QStringLiteral("/plugins"));
     const QString prefsPath = installation + QStringLiteral("/etc/preferences");
     if (!QFile::exists(prefsPath)) {
         std::fprintf(stderr, "gvdemo: no installation: %s does not exist\n", qPrintable(prefsPath));

@@ -5,7 +5,7 @@
 #include "qzpropertymap.h"
 #include "qzpropertyserializer.h"
 #include "qzres.h"
-#include "qzstconfblockinterface.h"
+#include "qzstconfigurationblockinterface.h"
 #include "qzstnode.h"
 #include "qzstnodeplugincenter.h"
 #include "qzstsettingsloader.h"
@@ -112,15 +112,13 @@ const std::vector<BuiltIn>& builtInTable()
 template <class F>
 void forEachConfBlock(F f)
 {
-    const QUuid iid(QZST_CONFBLOCK_IID);
     QZStNodePluginCenter* center = QZStNodePluginCenter::nodePluginCenter();
-    for (const QString& feature : center->featureList(iid)) {
+    for (const QString& block : center->featureList(IID_QZStConfigurationBlock)) {
         QUnknownInterface* unknown = nullptr;
-        center->queryComponentInterface(feature, iid, &unknown);
+        center->queryComponentInterface(block, IID_QZStConfigurationBlock, &unknown);
         if (!unknown)
             continue;
-        if (auto* block = dynamic_cast<QZStConfBlockInterface*>(unknown))
-            f(feature, block);
+        f(block, static_cast<QZStConfigurationBlockInterface*>(unknown));
         unknown->release();
     }
 }
@@ -214,7 +212,7 @@ void QZStConfiguration::init(const QDomElement& element, int version)
 
     const QDomElement blocks = element.firstChildElement(QStringLiteral("extension_block_list"));
     if (!blocks.isNull()) {
-        forEachConfBlock([&](const QString& feature, QZStConfBlockInterface* block) {
+        forEachConfBlock([&](const QString& feature, auto* block) {
             for (QDomElement e = blocks.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
                 if (e.tagName() == feature)
                     block->init(feature, this, e, version);
@@ -308,7 +306,7 @@ void QZStConfiguration::init()
         _configurationDescriptor->setPropertyStore(this);
         _initWithInitialPropertyValues(this, _configurationDescriptor);
     }
-    forEachConfBlock([this](const QString& feature, QZStConfBlockInterface* block) { block->init(feature, this); });
+    forEachConfBlock([this](const QString& feature, auto* block) { block->init(feature, this); });
 }
 
 void QZStConfiguration::init(const QZStTargetPackage& tsp)
@@ -339,7 +337,7 @@ void QZStConfiguration::init(const QZStTargetPackage& tsp)
         _configurationDescriptor->setPropertyStore(this);
         _initWithInitialValues(tsp.defaultValues, _configurationDescriptor);
     }
-    forEachConfBlock([&](const QString& feature, QZStConfBlockInterface* block) { block->init(feature, this, tsp); });
+    forEachConfBlock([&](const QString& feature, auto* block) { block->init(feature, this, tsp); });
 }
 
 void QZStConfiguration::reset(const QZStTargetPackage& tsp)
@@ -355,7 +353,7 @@ void QZStConfiguration::reset(const QZStTargetPackage& tsp)
         _configurationDescriptor->setPropertyStore(this);
         _resetWithInitialValues(tsp.defaultValues, _configurationDescriptor);
     }
-    forEachConfBlock([&](const QString& feature, QZStConfBlockInterface* block) { block->reset(feature, this, tsp); });
+    forEachConfBlock([&](const QString& feature, auto* block) { block->reset(feature, this, tsp); });
 }
 
 bool QZStConfiguration::initialize(StudioInterface* studio, QZRes* preferences)
@@ -424,7 +422,7 @@ QZPropertyMapGroup* QZStConfiguration::createPropertyDescriptor()
         delete tree;
         return nullptr;
     }
-    forEachConfBlock([tree](const QString& feature, QZStConfBlockInterface* block) {
+    forEachConfBlock([tree](const QString& feature, auto* block) {
         if (QZPropertyGroup* g = block->propertyDescriptor(feature)) {
             tree->addChild(g);
             if (g->parentGroup() == tree)

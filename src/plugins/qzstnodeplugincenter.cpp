@@ -1,152 +1,101 @@
 #include "qzstnodeplugincenter.h"
 
-#include "qzstconfblockenvinterface.h"
-#include "qzstconfblockinterface.h"
-#include "qzstnodetestinterface.h"
-#include "qzsttaginterface.h"
+#include "qgpluginmanager.h"
+#include "qzsttestnodeinterface.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QJsonObject>
-#include <QLibrary>
-#include <QPluginLoader>
-#include <QSet>
 
 namespace {
 
-bool isRegistryIid(const QString& iid)
+QZStNodePluginCenter* _manager = nullptr;
+QGPluginManager* _nodetestmng = nullptr;
+QGPluginManager* _nodetagmng = nullptr;
+QGPluginManager* _cfblockmng = nullptr;
+QGPluginManager* _cfblockenvmng = nullptr;
+QStringList _nodetestmng_list;
+QStringList _nodetagmng_list;
+QStringList _cfblockmng_list;
+QStringList _cfblockenvmng_list;
+
+struct Entry
 {
-    return iid == QLatin1String(QZST_NODETEST_IID) || iid == QLatin1String(QZST_TAG_IID)
-           || iid == QLatin1String(QZST_CONFBLOCK_IID) || iid == QLatin1String(QZST_CONFBLOCKENV_IID);
+    QGPluginManager* manager;
+    const char* prefix;
+    QStringList* names;
+};
+
+// The manager, prefix and name list of an id; false for an id of none of the four.
+bool entry(const QUuid& id, Entry& e)
+{
+    if (id == IID_QZStTestNode)
+        e = {_nodetestmng, QZST_NODE_FEATURE_PREFIX, &_nodetestmng_list};
+    else if (id == IID_QZStTag)
+        e = {_nodetagmng, QZST_TAG_FEATURE_PREFIX, &_nodetagmng_list};
+    else if (id == IID_QZStConfigurationBlock)
+        e = {_cfblockmng, QZST_CONF_FEATURE_PREFIX, &_cfblockmng_list};
+    else if (id == IID_QZStConfigurationEnv)
+        e = {_cfblockenvmng, QZST_CONF_FEATURE_PREFIX, &_cfblockenvmng_list};
+    else
+        return false;
+    return true;
 }
 
 } // namespace
 
 QZStNodePluginCenter* QZStNodePluginCenter::nodePluginCenter()
 {
-    static QZStNodePluginCenter* center = new QZStNodePluginCenter;
-    return center;
-}
-
-QString QZStNodePluginCenter::pluginFolder()
-{
-    return QStringLiteral("gravik");
+    if (!_manager)
+        _manager = new QZStNodePluginCenter;
+    return _manager;
 }
 
 QZStNodePluginCenter::QZStNodePluginCenter()
 {
-    _managers = {
-        {QUuid(QZST_NODETEST_IID), QStringLiteral(QZST_NODE_FEATURE_PREFIX),
-         [](QObject* o) -> QZStFeatureListInterface* { return qobject_cast<QZStNodeTestInterface*>(o); }, {}},
-        {QUuid(QZST_TAG_IID), QStringLiteral(QZST_TAG_FEATURE_PREFIX),
-         [](QObject* o) -> QZStFeatureListInterface* { return qobject_cast<QZStTagInterface*>(o); }, {}},
-        {QUuid(QZST_CONFBLOCK_IID), QStringLiteral(QZST_CONF_FEATURE_PREFIX),
-         [](QObject* o) -> QZStFeatureListInterface* { return qobject_cast<QZStConfBlockInterface*>(o); }, {}},
-        {QUuid(QZST_CONFBLOCKENV_IID), QStringLiteral(QZST_CONF_FEATURE_PREFIX),
-         [](QObject* o) -> QZStFeatureListInterface* { return qobject_cast<QZStConfBlockEnvInterface*>(o); }, {}},
-    };
-    loadStaticPlugins();
-    loadSharedPlugins();
-}
-
-void QZStNodePluginCenter::loadStaticPlugins()
-{
-    const QList<QStaticPlugin> plugins = QPluginLoader::staticPlugins();
-    for (const QStaticPlugin& plugin : plugins) {
-        if (!isRegistryIid(plugin.metaData().value(QLatin1String("IID")).toString()))
-            continue;
-        QObject* instance = plugin.instance();
-        if (instance)
-            addPlugin(instance, QStringLiteral("static plug-in %1").arg(QString::fromLatin1(instance->metaObject()->className())));
-    }
-}
-
-void QZStNodePluginCenter::loadSharedPlugins()
-{
-    QSet<QString> seen;
+    const QUuid ids[] = {IID_QZStTestNode, IID_QZStTag, IID_QZStConfigurationBlock, IID_QZStConfigurationEnv};
+    QGPluginManager** managers[] = {&_nodetestmng, &_nodetagmng, &_cfblockmng, &_cfblockenvmng};
     const QStringList paths = QCoreApplication::libraryPaths();
-    for (const QString& path : paths) {
-        const QDir dir(path + QLatin1Char('/') + pluginFolder());
-        if (!dir.exists())
-            continue;
-        const QFileInfoList entries = dir.entryInfoList(QDir::Files, QDir::Name);
-        for (const QFileInfo& entry : entries) {
-            const QString file = entry.canonicalFilePath();
-            if (file.isEmpty() || seen.contains(file) || !QLibrary::isLibrary(file))
-                continue;
-            seen.insert(file);
-            QPluginLoader loader(file);
-            if (!isRegistryIid(loader.metaData().value(QLatin1String("IID")).toString()))
-                continue;
-            QObject* instance = loader.instance();
-            if (!instance) {
-                qWarning("Unable to load the plug-in %s: %s", qPrintable(file), qPrintable(loader.errorString()));
-                continue;
-            }
-            _files << file;
-            addPlugin(instance, file);
-        }
+    for (int i = 0; i < 4; ++i) {
+        *managers[i] = new QGPluginManager(ids[i], paths, QString(), true);
+        Entry e{};
+        entry(ids[i], e);
+        const QLatin1String prefix(e.prefix);
+        for (const QString& feature : e.manager->featureList())
+            if (feature.startsWith(prefix))
+                e.names->append(feature.mid(prefix.size()));
     }
-}
 
-void QZStNodePluginCenter::addPlugin(QObject* plugin, const QString& origin)
-{
-    for (Manager& m : _managers) {
-        QZStFeatureListInterface* iface = m.cast(plugin);
+    for (const QString& name : std::as_const(_nodetestmng_list)) {
+        QUnknownInterface* iface = nullptr;
+        _nodetestmng->queryInterface(QStringLiteral(QZST_NODE_FEATURE_PREFIX) + name, &iface);
         if (!iface)
             continue;
-        const QStringList features = iface->featureList();
-        for (const QString& name : features) {
-            if (!name.startsWith(m.prefix) || name.size() == m.prefix.size())
-                continue;
-            bool known = false;
-            for (const Feature& f : std::as_const(m.features))
-                known = known || f.name == name;
-            if (known) {
-                qWarning("Feature %s of %s is offered twice; the first plug-in keeps it", qPrintable(name),
-                         qPrintable(origin));
-                continue;
-            }
-            m.features.append({name, plugin});
-        }
+        static_cast<QZStTestNodeInterface*>(iface)->initialize();
+        iface->release();
     }
 }
 
-const QZStNodePluginCenter::Manager* QZStNodePluginCenter::manager(const QUuid& iid) const
+QZStNodePluginCenter::~QZStNodePluginCenter() = default;
+
+QStringList QZStNodePluginCenter::featureList(const QUuid& id) const
 {
-    for (const Manager& m : _managers)
-        if (m.iid == iid)
-            return &m;
-    return nullptr;
+    Entry e{};
+    return entry(id, e) ? *e.names : QStringList();
 }
 
-QStringList QZStNodePluginCenter::featureList(const QUuid& interfaceId) const
+QRESULT QZStNodePluginCenter::queryComponentInterface(const QString& name, const QUuid& id, QUnknownInterface** iface)
 {
-    QStringList names;
-    if (const Manager* m = manager(interfaceId))
-        for (const Feature& f : m->features)
-            names << f.name.mid(m->prefix.size());
-    return names;
+    if (!iface)
+        return QE_NOINTERFACE;
+    *iface = nullptr;
+    Entry e{};
+    if (!entry(id, e))
+        return QE_NOINTERFACE;
+    e.manager->queryInterface(QLatin1String(e.prefix) + name, iface);
+    return QS_OK;
 }
 
-void QZStNodePluginCenter::queryComponentInterface(const QString& feature, const QUuid& interfaceId,
-                                                   QUnknownInterface** out)
+QString QZStNodePluginCenter::library(const QString& name, const QUuid& id) const
 {
-    if (!out)
-        return;
-    *out = nullptr;
-    const Manager* m = manager(interfaceId);
-    if (!m)
-        return;
-    const QString name = m->prefix + feature;
-    for (const Feature& f : m->features) {
-        if (f.name != name)
-            continue;
-        if (QZStFeatureListInterface* iface = m->cast(f.plugin)) {
-            iface->addRef();
-            *out = iface;
-        }
-        return;
-    }
+    Entry e{};
+    return entry(id, e) ? e.manager->library(QLatin1String(e.prefix) + name) : QString();
 }

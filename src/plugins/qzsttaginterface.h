@@ -1,24 +1,26 @@
 #ifndef QZSTTAGINTERFACE_H
 #define QZSTTAGINTERFACE_H
 
-#include "qzstfeaturelistinterface.h"
-#include "qzstpluginids.h"
+#include "qfeaturelistinterface.h"
 
-#include <QObject>
+#include <QMap>
 #include <QString>
+#include <QVariant>
 
 class QDomElement;
 class QZStData;
 
-// Interface of a plug-in that adds tag kinds ("tag:" features): builds the tag of an element,
-// attached to `parent` behind `after`, or returns null.
-class GRAVIK_EXPORT QZStTagInterface : public QZStFeatureListInterface
+// The tag kinds of a test-node plug-in ("tag:" features). Both forms make a tag under `parent`
+// behind `after` and return it, or null.
+class GRAVIK_EXPORT QZStTagInterface : public QFeatureListInterface
 {
 public:
-    virtual QZStData* nodeTag(const QString& feature, const QDomElement& element, int version, QZStData* parent,
+    // A tag made from the fields of a source analysis.
+    virtual QZStData* nodeTag(const QString& key, QMap<QString, QVariant>& fields, int version, QZStData* parent,
+                              QZStData* after) = 0;
+    // A tag read from its element.
+    virtual QZStData* nodeTag(const QString& key, const QDomElement& element, int version, QZStData* parent,
                               QZStData* after) = 0;
 };
-
-Q_DECLARE_INTERFACE(QZStTagInterface, QZST_TAG_IID)
 
 #endif

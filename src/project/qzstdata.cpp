@@ -6,10 +6,9 @@
 #include "qzmessagebox.h"
 #include "qzprocess.h"
 #include "qzstdatafactory.h"
-#include "qzstconfblockenvinterface.h"
+#include "qzstconfigurationenvinterface.h"
 #include "qzstnodeplugincenter.h"
 #include "qzstperlgen.h"
-#include "qzstpluginids.h"
 #include "qzstproject.h"
 #include "qzstoutputwidget.h"
 #include "qzstprojectpref.h"
@@ -190,7 +189,7 @@ void QZStData::initialize(StudioInterface* host, QZRes* preferences)
 {
     _studio = host;
     if (host) {
-        const QStringList viewers = host->featureList(QUuid(QZST_REPORTVIEWER_IID));
+        const QStringList viewers = host->featureList(IID_QZStViewer);
         _menuMap.clear();
         _menuMap.insert(QStringLiteral("All_Report"), 1000);
         for (int i = 0; i < viewers.size(); ++i)
@@ -911,16 +910,13 @@ bool QZStData::isRunning()
 void QZStData::generateEnv(QTextStream& stream)
 {
     _environmentIncomplete = !QZStPerlGen::generateEnv(stream, this);
-    const QUuid blockIid(QZST_CONFBLOCK_IID);
-    const QUuid envIid(QZST_CONFBLOCKENV_IID);
     QZStNodePluginCenter* center = QZStNodePluginCenter::nodePluginCenter();
-    for (const QString& feature : center->featureList(blockIid)) {
+    for (const QString& block : center->featureList(IID_QZStConfigurationBlock)) {
         QUnknownInterface* unknown = nullptr;
-        center->queryComponentInterface(feature, envIid, &unknown);
+        center->queryComponentInterface(block, IID_QZStConfigurationEnv, &unknown);
         if (!unknown)
             continue;
-        if (auto* block = dynamic_cast<QZStConfBlockEnvInterface*>(unknown))
-            block->generateEnv(feature, this, stream);
+        static_cast<QZStConfigurationEnvInterface*>(unknown)->generateEnv(block, this, stream);
         unknown->release();
     }
 }

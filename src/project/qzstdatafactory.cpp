@@ -13,9 +13,8 @@
 #include "qzstnodeunittestingscript.h"
 #include "qzstnodeuser.h"
 #include "qzstnodeplugincenter.h"
-#include "qzstnodetestinterface.h"
-#include "qzstpluginids.h"
 #include "qzsttaginterface.h"
+#include "qzsttestnodeinterface.h"
 
 #include <QDomElement>
 #include <QHash>
@@ -94,7 +93,7 @@ QZStData* QZStDataFactory::create(const QDomElement& element, int version, QZStD
     auto cached = t.plugins.constFind(name);
     if (cached == t.plugins.constEnd()) {
         QZStNodePluginCenter* center = QZStNodePluginCenter::nodePluginCenter();
-        const QUuid ids[] = {QUuid(QZST_CONFBLOCK_IID), QUuid(QZST_NODETEST_IID), QUuid(QZST_TAG_IID)};
+        const QUuid ids[] = {IID_QZStConfigurationBlock, IID_QZStTestNode, IID_QZStTag};
         const int kinds[] = {ConfigurationBlock, TestNode, Tag};
         for (int i = 0; i < 3; ++i) {
             QUnknownInterface* iface = nullptr;
@@ -111,11 +110,9 @@ QZStData* QZStDataFactory::create(const QDomElement& element, int version, QZStD
     if (cached != t.plugins.constEnd()) {
         const InterfaceDescriptor& d = cached.value();
         if (d.kind == TestNode)
-            return static_cast<QZStNodeTestInterface*>(static_cast<QZStFeatureListInterface*>(d.iface))
-                ->nodeTest(name, element, version, parent, after);
+            return static_cast<QZStTestNodeInterface*>(d.iface)->nodeTest(name, element, version, parent, after);
         if (d.kind == Tag)
-            return static_cast<QZStTagInterface*>(static_cast<QZStFeatureListInterface*>(d.iface))
-                ->nodeTag(name, element, version, parent, after);
+            return static_cast<QZStTagInterface*>(d.iface)->nodeTag(name, element, version, parent, after);
     }
     warnNoPlugin(name);
     return nullptr;

@@ -7,9 +7,7 @@
 #include "qzstnodegroup.h"
 #include "qzstnodelink.h"
 #include "qzstnodeplugincenter.h"
-#include "qzstnodetestinterface.h"
-#include "qzstpluginids.h"
-#include "qunknowninterface.h"
+#include "qzsttestnodeinterface.h"
 #include "qzlistbox.h"
 #include "qzstproject.h"
 #include "studiointerface.h"
@@ -257,10 +255,10 @@ void QZStNodeContainer::createPluginNode(const QString& feature, bool append)
     if (append && !parent())
         return;
     QUnknownInterface* unknown = nullptr;
-    QZStNodePluginCenter::nodePluginCenter()->queryComponentInterface(feature, QUuid(QZST_NODETEST_IID), &unknown);
+    QZStNodePluginCenter::nodePluginCenter()->queryComponentInterface(feature, IID_QZStTestNode, &unknown);
     if (!unknown)
         return;
-    auto* iface = static_cast<QZStNodeTestInterface*>(static_cast<QZStFeatureListInterface*>(unknown));
+    auto* iface = static_cast<QZStTestNodeInterface*>(unknown);
     const QString caption =
         tr("Create %1 Node", "Dialog Title, %1 is the feature name").arg(iface->name(feature));
     const QString name = getNodeName(caption, tr("Name of your test:", "Dialog Text"));
@@ -275,7 +273,7 @@ void QZStNodeContainer::createPluginNode(const QString& feature, bool append)
 void QZStNodeContainer::addChildWithId(int id)
 {
     qWarning("addChildWithId = %d", id);
-    const QStringList features = QZStNodePluginCenter::nodePluginCenter()->featureList(QUuid(QZST_NODETEST_IID));
+    const QStringList features = QZStNodePluginCenter::nodePluginCenter()->featureList(IID_QZStTestNode);
     if (id < 10 || id - 10 >= features.size())
         return;
     const QString feature = features.at(id - 10);
@@ -286,7 +284,7 @@ void QZStNodeContainer::addChildWithId(int id)
 void QZStNodeContainer::appendWithId(int id)
 {
     qWarning("appendWithId = %d", id);
-    const QStringList features = QZStNodePluginCenter::nodePluginCenter()->featureList(QUuid(QZST_NODETEST_IID));
+    const QStringList features = QZStNodePluginCenter::nodePluginCenter()->featureList(IID_QZStTestNode);
     if (id < 10 || id - 10 >= features.size())
         return;
     const QString feature = features.at(id - 10);

@@ -6,8 +6,7 @@
 #include "qunknowninterface.h"
 #include "qzfontmenuitem.h"
 #include "qzstnodeplugincenter.h"
-#include "qzstnodetestinterface.h"
-#include "qzstpluginids.h"
+#include "qzsttestnodeinterface.h"
 #include "qzstproject.h"
 #include "studiointerface.h"
 
@@ -148,7 +147,7 @@ QMenu* QZStNodeContainer::viewPopupMenu(QWidget* parent)
     menu->addAction(all);
     menu->addSeparator();
 
-    _extendedViewers = host->featureList(QUuid(QZST_REPORTVIEWER_IID));
+    _extendedViewers = host->featureList(IID_QZStViewer);
     bool anyFile = false;
     for (const ReportItem& r : kReportItems) {
         const QString viewer = QString::fromLatin1(r.viewer);
@@ -235,7 +234,7 @@ void QZStNodeContainer::addPluginTestNodeMenuItem(QMenu* menu, const char* membe
 {
     if (!menu)
         return;
-    const QUuid iid(QZST_NODETEST_IID);
+    const QUuid iid(IID_QZStTestNode);
     QZStNodePluginCenter* center = QZStNodePluginCenter::nodePluginCenter();
     const QStringList features = center->featureList(iid);
     for (int i = 0; i < features.size(); ++i) {
@@ -246,8 +245,7 @@ void QZStNodeContainer::addPluginTestNodeMenuItem(QMenu* menu, const char* membe
         if (!iface)
             continue;
         qWarning("insertItem en %d", i + 10);
-        auto* test = dynamic_cast<QZStNodeTestInterface*>(iface);
-        addItem(menu, test ? test->name(feature) : feature, i + 10);
+        addItem(menu, static_cast<QZStTestNodeInterface*>(iface)->name(feature), i + 10);
         iface->release();
     }
     if (features.isEmpty())

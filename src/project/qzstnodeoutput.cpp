@@ -5,9 +5,8 @@
 #include "qzmessagebox.h"
 #include "qzstconfiguration.h"
 #include "qzstnode.h"
-#include "qzstpluginids.h"
 #include "qzstproject.h"
-#include "qzstreportviewerinterface.h"
+#include "qzstviewerinterface.h"
 #include "qzstviewerwindow.h"
 #include "studiointerface.h"
 
@@ -48,8 +47,7 @@ void appendNew(QStringList& out, const QString& path)
 
 const QUuid& viewerIid()
 {
-    static const QUuid iid(QZST_REPORTVIEWER_IID);
-    return iid;
+    return IID_QZStViewer;
 }
 
 } // namespace
@@ -151,9 +149,9 @@ void QZStNode::outFileNameForViewer(const QString& viewer, QStringList& files, Q
     host->queryFeatureInterface(viewer, viewerIid(), &vi);
     if (iface)
         *iface = vi;
-    auto* viewerInterface = dynamic_cast<QZStReportViewerInterface*>(vi);
-    if (!viewerInterface)
+    if (!vi)
         return;
+    auto* viewerInterface = static_cast<QZStViewerInterface*>(vi);
     const QStringList entries = viewerInterface->accept();
     QStringList candidates;
     listOutFileNames(candidates);
@@ -294,10 +292,7 @@ void QZStNode::openReportByName(const QString& viewer, bool showErrors)
     QStringList files;
     QUnknownInterface* vi = nullptr;
     outFileNameForViewer(viewer, files, &vi);
-    auto* viewerInterface = dynamic_cast<QZStReportViewerInterface*>(vi);
-    if (!viewerInterface) {
-        if (vi)
-            vi->release();
+    if (!vi) {
         QZMessageBox::critical(mainWindow(), gui, caption,
                                tr("Unable to access to the viewer interface.", "Message Box Critical Text"),
                                QZMessageBox::Ok);
@@ -319,7 +314,7 @@ void QZStNode::openReportByName(const QString& viewer, bool showErrors)
     if (window)
         window->setFiles(&files, nullptr, QZStViewerWindow::ReplaceFiles);
     else
-        window = viewerInterface->create(files, host->workspace(), QString());
+        window = static_cast<QZStViewerInterface*>(vi)->create(files, host->workspace(), nullptr);
     if (cursor)
         QGuiApplication::restoreOverrideCursor();
     vi->release();

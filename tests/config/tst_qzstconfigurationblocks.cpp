@@ -7,7 +7,7 @@
 #include "teststudio.h"
 
 #include "qzpropertymap.h"
-#include "qzstconfblockinterface.h"
+#include "plainnodeplugin.h"
 #include "qzstconfiguration.h"
 #include "qzstdata.h"
 #include "qzsttargetpackage.h"
@@ -18,11 +18,10 @@
 #include <QtPlugin>
 #include <QtTest>
 
-class BlockPlugin : public QObject, public QZStConfBlockInterface
+class BlockPlugin : public PlainNodePlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID "{b8008297-c17e-4e04-b632-7befe214f547}")
-    Q_INTERFACES(QZStConfBlockInterface)
+    Q_PLUGIN_METADATA(IID QZST_NODETEST_IID)
 public:
     BlockPlugin()
     {
@@ -30,8 +29,7 @@ public:
     }
     static BlockPlugin* instance;
 
-    QStringList featureList() const override { return {QStringLiteral("conf:coverage")}; }
-    QStringList configurationList() override { return {}; }
+    QStringList configurationList() override { return {QStringLiteral("coverage")}; }
     QZPropertyGroup* propertyDescriptor(const QString& feature) override
     {
         calls << QStringLiteral("descriptor:") + feature;

@@ -1,15 +1,19 @@
 // The test host itself: its widgets are real, its answers follow the per-test fields, and the
 // calls are recorded in order with their arguments.
 
-#include "qunknowninterface.h"
+#include "qzstviewerinterface.h"
+#include "qzstviewerwindow.h"
 #include "qzstoutputwidget.h"
 #include "qzstpluginids.h"
 #include "teststudio.h"
+#include "teststudioviewer.h"
 
 #include <QMainWindow>
 #include <QMenu>
 #include <QTabWidget>
 #include <QtTest>
+
+#include <memory>
 
 class TestTestStudio : public QObject
 {
@@ -70,28 +74,39 @@ void TestTestStudio::answersAndRecord()
     QCOMPARE(host.targetDir(), host.installDir() + "/targets");
     QCOMPARE(host.binaryDir(), host.installDir() + "/bin");
     QCOMPARE(host.perlCommand(), QStringList{"/usr/bin/perl"});
+    QVERIFY(QCoreApplication::libraryPaths().contains(host.installDir() + "/plugins"));
     host.csvSeparatorText = QStringLiteral("\t");
     QCOMPARE(host.csvSeparator(), QStringLiteral("\t"));
     QCOMPARE(host.csvDecimalSeparator(), QStringLiteral("."));
     QCOMPARE(host.csvThousandSeparator(), QStringLiteral(","));
 
-    QUnknownInterface viewer;
-    host.setReportViewers({"Coverage"});
-    host.setFeatureInterface(QUuid(QZST_REPORTVIEWER_IID), QStringLiteral("Coverage"), &viewer);
+    TestStudioViewer* viewer = host.addReportViewer(QStringLiteral("Coverage"), {"*.zcs"});
     QUnknownInterface* out = nullptr;
-    host.queryFeatureInterface(QStringLiteral("Coverage"), QUuid(QZST_REPORTVIEWER_IID), &out);
-    QCOMPARE(out, &viewer);
-    QCOMPARE(viewer.refCount(), 1ul);
-    host.queryFeatureInterface(QStringLiteral("Trace"), QUuid(QZST_REPORTVIEWER_IID), &out);
+    host.queryFeatureInterface(QStringLiteral("Coverage"), IID_QZStViewer, &out);
+    QVERIFY(out);
+    QCOMPARE(static_cast<QZStViewerInterface*>(out)->accept(), QStringList{"*.zcs"});
+    QCOMPARE(host.referencesHeld(QStringLiteral("Coverage")), 1);
+    out->release();
+    QCOMPARE(host.referencesHeld(QStringLiteral("Coverage")), 0);
+    host.queryFeatureInterface(QStringLiteral("Coverage"), IID_QZStEditor, &out);
     QCOMPARE(out, nullptr);
-    QCOMPARE(host.featureList(QUuid(QZST_REPORTVIEWER_IID)), QStringList{"Coverage"});
-    QVERIFY(host.featureList(QUuid(QZST_NODETEST_IID)).isEmpty());
+    host.queryFeatureInterface(QStringLiteral("Trace"), IID_QZStViewer, &out);
+    QCOMPARE(out, nullptr);
+    host.queryFeatureInterface(QStringLiteral("Coverage"), IID_QZStViewer, nullptr);
+    QCOMPARE(host.referencesHeld(QStringLiteral("Coverage")), 0);
+    QCOMPARE(host.referencesHeld(QStringLiteral("Trace")), -1);
+    QCOMPARE(host.featureList(IID_QZStViewer), QStringList{"Coverage"});
+    QVERIFY(host.featureList(IID_QZStTestNode).isEmpty());
+    QStringList files{"a.zcs"};
+    std::unique_ptr<QZStViewerWindow> window(viewer->create(files, nullptr, "cov"));
+    QCOMPARE(window->files(), files);
+    QCOMPARE(viewer->flags, QList<bool>{true});
 
     QVERIFY(!host.pixmap(QStringLiteral("new_xpm")).isNull());
     QVERIFY(host.pixmap(QStringLiteral("no_such_xpm")).isNull());
     host.openUrl(QStringLiteral("a.c:12"), 0, 1);
     QCOMPARE(host.lastArguments("openUrl"), (QStringList{"a.c:12", "0", "1"}));
-    QCOMPARE(host.callCount("queryFeatureInterface"), 2);
+    QCOMPARE(host.callCount("queryFeatureInterface"), 4);
 
     QVERIFY(!host.sourceControlMenu(nullptr, QStringLiteral("a.c")));
     host.sourceControl = QStringLiteral("svn");

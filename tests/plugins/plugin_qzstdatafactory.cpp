@@ -2,14 +2,11 @@
 // element names answered by node, tag and configuration-block plug-ins, the cache, unknown
 // names, and child elements read through initChildren and written back unchanged.
 
-#include "qunknowninterface.h"
-#include "qzstconfblockenvinterface.h"
+#include "qgplugin.h"
 #include "qzstdata.h"
 #include "qzstdatafactory.h"
 #include "qzstnodeplugincenter.h"
-#include "qzstnodetestinterface.h"
-#include "qzstpluginids.h"
-#include "qzsttaginterface.h"
+#include "qzsttestnodeinterface.h"
 #include "teststudio.h"
 #include "testnodeplugin.h"
 
@@ -24,17 +21,24 @@ Q_IMPORT_PLUGIN(TestConfPlugin)
 
 namespace {
 
-const QUuid kNode(QZST_NODETEST_IID);
-const QUuid kTag(QZST_TAG_IID);
-const QUuid kConf(QZST_CONFBLOCK_IID);
-const QUuid kConfEnv(QZST_CONFBLOCKENV_IID);
+const QUuid kNode(IID_QZStTestNode);
+const QUuid kTag(IID_QZStTag);
+const QUuid kConf(IID_QZStConfigurationBlock);
+const QUuid kConfEnv(IID_QZStConfigurationEnv);
 
-QZStNodeTestInterface* nodePlugin()
+// The references the node plug-in's forwarder holds, read without changing them.
+unsigned long nodePluginReferences()
 {
-    for (QObject* o : QPluginLoader::staticInstances())
-        if (auto* i = qobject_cast<QZStNodeTestInterface*>(o))
-            return i;
-    return nullptr;
+    for (QObject* o : QPluginLoader::staticInstances()) {
+        if (!o->inherits("TestNodePlugin"))
+            continue;
+        QUnknownInterface* unknown = qobject_cast<QGPlugin*>(o)->iface();
+        const unsigned long count = unknown->addRef();
+        unknown->release();
+        unknown->release();
+        return count - 1;
+    }
+    return 0;
 }
 
 QDomElement parse(const QString& text, QDomDocument& doc)
@@ -90,10 +94,8 @@ void TestQZStDataFactory::initTestCase()
 {
     _host = std::make_unique<TestStudio>();
     QZStData::initialize(_host.get(), nullptr);
-    QVERIFY(nodePlugin());
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Feature node:step of static plug-in TestNodePlugin is "
-                                                          "offered twice"));
     QZStNodePluginCenter::nodePluginCenter();
+    QVERIFY(nodePluginReferences() > 0);
     QTest::ignoreMessage(QtWarningMsg, "initialization of map element");
     QVERIFY(!QZStDataFactory::isLibraryElement(QStringLiteral("step")));
 }
@@ -112,10 +114,10 @@ void TestQZStDataFactory::registryLists()
     QCOMPARE(center->featureList(kNode), (QStringList{"step", "cached", "dual"}));
     QCOMPARE(center->featureList(kTag), QStringList{"mark"});
     QCOMPARE(center->featureList(kConf), (QStringList{"coverage", "dual"}));
-    QCOMPARE(center->featureList(kConfEnv), (QStringList{"coverage", "dual"}));
-    QCOMPARE(center->featureList(QUuid(QZST_REPORTVIEWER_IID)), QStringList());
-    QCOMPARE(center->featureList(kNode), center->featureList(kNode));
-    QVERIFY(center->pluginFiles().isEmpty()); // static plug-ins only
+    QVERIFY(center->featureList(kConfEnv).isEmpty());
+    QCOMPARE(center->featureList(IID_QZStViewer), QStringList());
+    QCOMPARE(center->library("step", kNode), QStringLiteral("static plug-in TestNodePlugin"));
+    QCOMPARE(center->library("coverage", kConf), QStringLiteral("static plug-in TestConfPlugin"));
 }
 
 void TestQZStDataFactory::queryComponentInterface_data()
@@ -126,7 +128,7 @@ void TestQZStDataFactory::queryComponentInterface_data()
     QTest::newRow("node") << "step" << kNode << true;
     QTest::newRow("tag") << "mark" << kTag << true;
     QTest::newRow("configuration block") << "coverage" << kConf << true;
-    QTest::newRow("configuration environment") << "coverage" << kConfEnv << true;
+    QTest::newRow("configuration environment, none offered") << "coverage" << kConfEnv << false;
     QTest::newRow("feature under another interface") << "mark" << kNode << false;
     QTest::newRow("prefix given by the caller") << "node:step" << kNode << false;
     QTest::newRow("unknown feature") << "none" << kNode << false;
@@ -138,26 +140,20 @@ void TestQZStDataFactory::queryComponentInterface()
     QFETCH(QString, feature);
     QFETCH(QUuid, iid);
     QFETCH(bool, found);
-    QUnknownInterface dummy;
-    QUnknownInterface* out = &dummy;
-    QZStNodePluginCenter::nodePluginCenter()->queryComponentInterface(feature, iid, &out);
+    const bool known = iid == kNode || iid == kTag || iid == kConf || iid == kConfEnv;
+    const unsigned long before = nodePluginReferences();
+    QUnknownInterface* out = reinterpret_cast<QUnknownInterface*>(this); // overwritten in every case
+    QCOMPARE(QZStNodePluginCenter::nodePluginCenter()->queryComponentInterface(feature, iid, &out),
+             known ? QS_OK : QE_NOINTERFACE);
     QCOMPARE(out != nullptr, found);
     if (!out)
         return;
-    const unsigned long refs = out->refCount();
-    QVERIFY(refs >= 1);
-    QCOMPARE(out->release(), refs - 1);
-    if (iid == kNode)
-        QCOMPARE(static_cast<QZStNodeTestInterface*>(static_cast<QZStFeatureListInterface*>(out))->name(feature),
-                 QStringLiteral("Step"));
-    if (iid == kConfEnv) {
-        QString env;
-        QTextStream s(&env);
-        static_cast<QZStConfBlockEnvInterface*>(static_cast<QZStFeatureListInterface*>(out))
-            ->generateEnv(feature, nullptr, s);
-        s.flush();
-        QCOMPARE(env, QStringLiteral("$COVERAGE = 1;\n"));
+    if (iid == kNode) {
+        QCOMPARE(nodePluginReferences(), before + 1);
+        QCOMPARE(static_cast<QZStTestNodeInterface*>(out)->name(feature), QStringLiteral("Step"));
     }
+    out->release();
+    QCOMPARE(nodePluginReferences(), before);
 }
 
 // Elements answered by the node and tag plug-ins become objects placed behind the sibling.
@@ -221,16 +217,15 @@ void TestQZStDataFactory::unknownAndConfigurationNames()
 // A name once answered is served from the cache: the registry hands out no further reference.
 void TestQZStDataFactory::cacheAsksTheRegistryOnce()
 {
-    QZStNodeTestInterface* plugin = nodePlugin();
-    const unsigned long before = plugin->refCount();
+    const unsigned long before = nodePluginReferences();
     QDomDocument doc;
     const QDomElement e = parse("<cached>" + dataLines("c", 9, 1) + "</cached>", doc);
     StepNode parent(QStringLiteral("p"), nullptr, nullptr);
     QVERIFY(QZStDataFactory::create(e, 1, &parent, nullptr));
-    QCOMPARE(plugin->refCount(), before + 1);
+    QCOMPARE(nodePluginReferences(), before + 1);
     QVERIFY(QZStDataFactory::create(e, 1, &parent, nullptr));
     QVERIFY(QZStDataFactory::create(e, 1, &parent, nullptr));
-    QCOMPARE(plugin->refCount(), before + 1);
+    QCOMPARE(nodePluginReferences(), before + 1);
     QCOMPARE(parent.childrenOfClass("StepNode", false).size(), 3);
 
     // A plug-in that declines an element gives null, not a half-made object.
@@ -287,7 +282,7 @@ void TestQZStDataFactory::treeRoundTrip()
     QFETCH(QString, name);
     QUnknownInterface* iface = nullptr;
     QZStNodePluginCenter::nodePluginCenter()->queryComponentInterface("step", kNode, &iface);
-    auto* plugin = static_cast<QZStNodeTestInterface*>(static_cast<QZStFeatureListInterface*>(iface));
+    auto* plugin = static_cast<QZStTestNodeInterface*>(iface);
     std::unique_ptr<QZStData> top(plugin->nodeTest("step", name, nullptr, nullptr));
     QZStData* a = plugin->nodeTest("step", name + " A", top.get(), nullptr);
     QZStData* b = plugin->nodeTest("step", name + " B", top.get(), a);

@@ -1,32 +1,16 @@
-// A configuration-block plug-in for the tests: "conf:coverage" and "conf:dual".
+// A configuration-block plug-in for the factory test: blocks "coverage" and "dual". Linked into
+// the test as a static plug-in.
 
-#include "qzstconfblockenvinterface.h"
-#include "qzstconfblockinterface.h"
+#include "plainnodeplugin.h"
 
-#include <QObject>
-#include <QTextStream>
 #include <QtPlugin>
 
-class TestConfPlugin : public QObject, public QZStConfBlockInterface, public QZStConfBlockEnvInterface
+class TestConfPlugin : public PlainNodePlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID "{b8008297-c17e-4e04-b632-7befe214f547}")
-    Q_INTERFACES(QZStConfBlockInterface QZStConfBlockEnvInterface)
+    Q_PLUGIN_METADATA(IID QZST_NODETEST_IID)
 public:
-    QStringList featureList() const override
-    {
-        return {QStringLiteral("conf:coverage"), QStringLiteral("conf:dual")};
-    }
-    QStringList configurationList() override { return {QStringLiteral("coverage")}; }
-    QZPropertyGroup* propertyDescriptor(const QString&) override { return nullptr; }
-    void init(const QString&, QZStConfiguration*) override {}
-    void init(const QString&, QZStConfiguration*, const QZStTargetPackage&) override {}
-    void reset(const QString&, QZStConfiguration*, const QZStTargetPackage&) override {}
-    void init(const QString&, QZStConfiguration*, const QDomElement&, int) override {}
-    void generateEnv(const QString& feature, QZStData*, QTextStream& stream) override
-    {
-        stream << "$" << feature.toUpper() << " = 1;\n";
-    }
+    QStringList configurationList() override { return {QStringLiteral("coverage"), QStringLiteral("dual")}; }
 };
 
 #include "testconfplugin.moc"

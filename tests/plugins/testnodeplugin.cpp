@@ -1,50 +1,45 @@
-// A node and tag plug-in for the tests: "node:step", "node:cached" and "node:dual" make step
-// nodes, "tag:mark" makes marks. Built as a static plug-in into the factory test and as a
-// shared plug-in for the registry test.
+// A node and tag plug-in for the factory test: node kinds "step", "cached" and "dual" make step
+// nodes, tag kind "mark" makes marks. Linked into the test as a static plug-in.
 
-#include "qzstnodetestinterface.h"
-#include "qzsttaginterface.h"
+#include "plainnodeplugin.h"
 #include "testnodeplugin.h"
 
-#include <QObject>
 #include <QtPlugin>
 
-class TestNodePlugin : public QObject, public QZStNodeTestInterface, public QZStTagInterface
+class TestNodePlugin : public PlainNodePlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID "{af18fd27-53f2-47d4-88e7-227ebee7db60}")
-    Q_INTERFACES(QZStNodeTestInterface QZStTagInterface)
+    Q_PLUGIN_METADATA(IID QZST_NODETEST_IID)
 public:
-    QStringList featureList() const override
+    QStringList nodeList() override
     {
-        return {QStringLiteral("node:step"), QStringLiteral("tag:mark"), QStringLiteral("node:cached"),
-                QStringLiteral("node:"), QStringLiteral("node:dual"), QStringLiteral("node:step"),
-                QStringLiteral("other:x")};
+        return {QStringLiteral("step"), QStringLiteral("cached"), QStringLiteral("dual")};
     }
+    QStringList tagList() override { return {QStringLiteral("mark")}; }
 
-    QString name(const QString& feature) override { return feature == QLatin1String("step") ? "Step" : feature; }
+    QString name(const QString& key) override { return key == QLatin1String("step") ? "Step" : key; }
 
-    QZStData* nodeTest(const QString& feature, const QString& name, QZStData* parent, QZStData* after) override
+    QZStData* nodeTest(const QString& key, const QString& name, QZStData* parent, QZStData* after) override
     {
         auto* node = new StepNode(name, parent, after);
-        node->setProperty("elementName", feature);
+        node->setProperty("elementName", key);
         return node;
     }
 
-    QZStData* nodeTest(const QString& feature, const QDomElement& element, int version, QZStData* parent,
+    QZStData* nodeTest(const QString& key, const QDomElement& element, int version, QZStData* parent,
                        QZStData* after) override
     {
         if (element.firstChildElement().tagName() != QLatin1String("data"))
             return nullptr;
         auto* node = new StepNode(element, version, parent, after);
-        node->setProperty("elementName", feature);
+        node->setProperty("elementName", key);
         return node;
     }
 
-    QZStData* nodeTag(const QString& feature, const QDomElement& element, int version, QZStData* parent,
+    using PlainNodePlugin::nodeTag;
+    QZStData* nodeTag(const QString&, const QDomElement& element, int version, QZStData* parent,
                       QZStData* after) override
     {
-        Q_UNUSED(feature);
         return new MarkTag(element, version, parent, after);
     }
 };

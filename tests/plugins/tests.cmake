@@ -1,5 +1,4 @@
-# The factory and the registry with test plug-ins: linked in as static plug-ins, and loaded as
-# a shared plug-in from a library path.
+# The factory and the registry over static plug-ins linked into the test.
 set(GRAVIK_TESTPLUGIN_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/testnodeplugin.h
   ${CMAKE_CURRENT_LIST_DIR}/testnodeplugin.cpp
@@ -9,14 +8,33 @@ gravik_add_qtest(tst_qzstdatafactory ${CMAKE_CURRENT_LIST_DIR}/plugin_qzstdatafa
 target_include_directories(tst_qzstdatafactory PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(tst_qzstdatafactory PRIVATE QT_STATICPLUGIN)
 
-set(GRAVIK_TESTPLUGIN_DIR ${CMAKE_CURRENT_BINARY_DIR}/testplugins)
-add_library(gravik_testnodeplugin MODULE ${CMAKE_CURRENT_LIST_DIR}/testnodeplugin.h ${CMAKE_CURRENT_LIST_DIR}/testnodeplugin.cpp)
-target_include_directories(gravik_testnodeplugin PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/../support)
-target_link_libraries(gravik_testnodeplugin PRIVATE gravik)
-set_target_properties(gravik_testnodeplugin PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${GRAVIK_TESTPLUGIN_DIR}/gravik)
+# The sample modules, real plug-in modules in build/test-plugins/ that the tests load through
+# QPluginLoader: one module per plug-in kind, and the broken ones.
+set(GRAVIK_SAMPLE_DIR ${CMAKE_CURRENT_LIST_DIR}/samples)
+set(GRAVIK_TEST_PLUGIN_DIR ${CMAKE_BINARY_DIR}/test-plugins)
+set(GRAVIK_SAMPLES samplenode sampledup sampleenv sampleviewer sampleeditor sampleproject sampleactivity
+  sampleimport sampleexport sampleopenlink badroot nullid missingdep)
+foreach(sample ${GRAVIK_SAMPLES})
+  add_library(${sample} MODULE ${GRAVIK_SAMPLE_DIR}/${sample}.cpp)
+  target_link_libraries(${sample} PRIVATE gravik)
+  target_include_directories(${sample} PRIVATE ${GRAVIK_SAMPLE_DIR} ${PROJECT_SOURCE_DIR}/tests/support)
+  set_target_properties(${sample} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${GRAVIK_TEST_PLUGIN_DIR})
+endforeach()
 
-gravik_add_qtest(tst_qzstnodeplugincenter ${CMAKE_CURRENT_LIST_DIR}/plugin_qzstnodeplugincenter.cpp)
-target_compile_definitions(tst_qzstnodeplugincenter PRIVATE
-  GRAVIK_TESTPLUGIN_DIR="${GRAVIK_TESTPLUGIN_DIR}"
-  GRAVIK_TESTPLUGIN_FILE="$<TARGET_FILE:gravik_testnodeplugin>")
-add_dependencies(tst_qzstnodeplugincenter gravik_testnodeplugin)
+# missingdep needs a library that lies where its loader never looks.
+add_library(missingdepbase SHARED ${GRAVIK_SAMPLE_DIR}/missingdepbase.cpp)
+set_target_properties(missingdepbase PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-plugins-deps)
+target_link_libraries(missingdep PRIVATE missingdepbase)
+set_target_properties(missingdep PROPERTIES SKIP_BUILD_RPATH ON)
+
+# The registry of a process of its own, over the library paths it is given.
+add_executable(registryprobe ${CMAKE_CURRENT_LIST_DIR}/registryprobe.cpp)
+target_link_libraries(registryprobe PRIVATE gravik)
+set_target_properties(registryprobe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
+
+foreach(test tst_qzstpluginbases tst_qzstnodeplugincenter)
+  target_compile_definitions(${test} PRIVATE
+    GRAVIK_TEST_PLUGIN_DIR="${GRAVIK_TEST_PLUGIN_DIR}"
+    GRAVIK_REGISTRY_PROBE="$<TARGET_FILE:registryprobe>")
+  add_dependencies(${test} registryprobe ${GRAVIK_SAMPLES})
+endforeach()

@@ -104,7 +104,7 @@ void TestQZStDataStartup::hostCreatesAndRegistersPreferences()
     QVERIFY(prefs);
     QVERIFY(prefs->autoTag());
     QCOMPARE(host.callNames(), (QStringList{"featureList", "addPreferenceItem"}));
-    QCOMPARE(host.lastArguments("featureList"), QStringList{QStringLiteral(QZST_REPORTVIEWER_IID)});
+    QCOMPARE(host.lastArguments("featureList"), QStringList{QStringLiteral(QZST_VIEWER_IID)});
     QCOMPARE(host.preferenceItems(), QList<PreferenceItem*>{prefs});
     QCOMPARE(prefs->preferencePages(), (QStringList{"Project", "TSP Directories", "Source File Types"}));
 

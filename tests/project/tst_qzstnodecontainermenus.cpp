@@ -11,14 +11,13 @@
 #include "qzstconfiguration.h"
 #include "qzstfolder.h"
 #include "qzstnodecontainer.h"
-#include "qzstnodetestinterface.h"
-#include "qzstpluginids.h"
+#include "plainnodeplugin.h"
 #include "qzstproject.h"
 #include "qzstprojectpref.h"
-#include "qzstreportviewerinterface.h"
 #include "qzstviewerwindow.h"
 #include "standinfiles.h"
 #include "teststudio.h"
+#include "teststudioviewer.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,34 +37,17 @@
 namespace {
 
 // Test-node kinds "alpha" and "beta"; a "beta" node is a container.
-class MenuTestPlugin : public QObject, public QZStNodeTestInterface
+class MenuTestPlugin : public PlainNodePlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID "{af18fd27-53f2-47d4-88e7-227ebee7db60}")
-    Q_INTERFACES(QZStNodeTestInterface)
+    Q_PLUGIN_METADATA(IID QZST_NODETEST_IID)
 public:
-    QStringList featureList() const override { return {QStringLiteral("node:alpha"), QStringLiteral("node:beta")}; }
+    using PlainNodePlugin::nodeTest;
+    QStringList nodeList() override { return {QStringLiteral("alpha"), QStringLiteral("beta")}; }
     QString name(const QString& feature) override { return feature == QLatin1String("alpha") ? "Alpha Test" : "Beta Test"; }
     QZStData* nodeTest(const QString&, const QString& name, QZStData* parent, QZStData* after) override
     {
         return new QZStNodeContainer(name, QPixmap(), parent, after);
-    }
-    QZStData* nodeTest(const QString&, const QDomElement&, int, QZStData*, QZStData*) override { return nullptr; }
-};
-
-class TestViewer : public QZStReportViewerInterface
-{
-public:
-    QStringList patterns;
-    QStringList opened;
-    QStringList accept() override { return patterns; }
-    QZStViewerWindow* create(const QStringList& files, QWidget* workspace, const QString& name) override
-    {
-        opened << files;
-        auto* w = new QZStViewerWindow(workspace, name);
-        QStringList list = files;
-        w->setFiles(&list, nullptr, QZStViewerWindow::ReplaceFiles);
-        return w;
     }
 };
 
@@ -181,20 +163,20 @@ private:
     std::unique_ptr<QTemporaryDir> _dir;
     QZStProject* _project = nullptr;
     QZStNodeContainer* _group = nullptr;
-    TestViewer _reporter;
-    TestViewer _myView;
-    TestViewer _other; // Covview and Tracer: takes no file here
+    TestStudioViewer* _reporter = nullptr;
+    TestStudioViewer* _myView = nullptr;
     QString _startDir;
 };
 
 void TestQZStNodeContainerMenus::initHost(const QStringList& viewers)
 {
     _host = std::make_unique<TestStudio>();
+    _reporter = _host->addReportViewer(QStringLiteral("Reporter"), {"*.zrd"});
+    _myView = _host->addReportViewer(QStringLiteral("MyView"), {"*.myv"});
+    // Covview and Tracer take no file here.
+    _host->addReportViewer(QStringLiteral("Covview"), {"*.none"});
+    _host->addReportViewer(QStringLiteral("Tracer"), {"*.none"});
     _host->setReportViewers(viewers);
-    _host->setFeatureInterface(QUuid(QZST_REPORTVIEWER_IID), QStringLiteral("Reporter"), &_reporter);
-    _host->setFeatureInterface(QUuid(QZST_REPORTVIEWER_IID), QStringLiteral("MyView"), &_myView);
-    for (const char* name : {"Covview", "Tracer"})
-        _host->setFeatureInterface(QUuid(QZST_REPORTVIEWER_IID), QString::fromLatin1(name), &_other);
     QPixmap image(16, 16);
     image.fill(Qt::green);
     for (const char* name : {"make_xpm", "clean_xpm", "execute_xpm", "debug_xpm"})
@@ -214,12 +196,6 @@ void TestQZStNodeContainerMenus::cleanupTestCase()
 
 void TestQZStNodeContainerMenus::init()
 {
-    _reporter = TestViewer();
-    _reporter.patterns = QStringList{"*.zrd"};
-    _myView = TestViewer();
-    _myView.patterns = QStringList{"*.myv"};
-    _other = TestViewer();
-    _other.patterns = QStringList{"*.none"};
     initHost({"Reporter", "Covview", "Tracer", "MyView"});
     _dir = std::make_unique<QTemporaryDir>();
     QVERIFY(_dir->isValid());
@@ -444,15 +420,15 @@ void TestQZStNodeContainerMenus::reportItemsFollowTheFiles()
 
     // Choosing an item opens that viewer for the node's files.
     item(menu.get(), "Test")->trigger();
-    QCOMPARE(_reporter.opened, QStringList{zrd});
+    QCOMPARE(_reporter->opened, QStringList{zrd});
     item(menu.get(), "MyView")->trigger();
-    QCOMPARE(_myView.opened, QStringList{myv});
-    _reporter.opened.clear();
-    _myView.opened.clear();
+    QCOMPARE(_myView->opened, QStringList{myv});
+    _reporter->opened.clear();
+    _myView->opened.clear();
     qDeleteAll(_host->workspaceWidget()->findChildren<QZStViewerWindow*>());
     item(menu.get(), "&All")->trigger();
-    QCOMPARE(_reporter.opened, QStringList{zrd});
-    QCOMPARE(_myView.opened, QStringList{myv});
+    QCOMPARE(_reporter->opened, QStringList{zrd});
+    QCOMPARE(_myView->opened, QStringList{myv});
 
     // Files of a child count for its container.
     _group->clearOutFileNames();
@@ -696,8 +672,8 @@ void TestQZStNodeContainerMenus::doubleClickOpensEveryReport()
     node->addOutFileName(QStringLiteral("ZRD"), _dir->filePath("a.zrd"));
     node->addOutFileName(QStringLiteral("XYZ"), _dir->filePath("b.myv"));
     node->doubleClickAction();
-    QCOMPARE(_reporter.opened, QStringList{_dir->filePath("a.zrd")});
-    QCOMPARE(_myView.opened, QStringList{_dir->filePath("b.myv")});
+    QCOMPARE(_reporter->opened, QStringList{_dir->filePath("a.zrd")});
+    QCOMPARE(_myView->opened, QStringList{_dir->filePath("b.myv")});
     QCOMPARE(_host->windows().size(), 2);
 }
 
@@ -712,7 +688,7 @@ void TestQZStNodeContainerMenus::withoutHostNoMenu()
     QVERIFY(owner.findChildren<QMenu*>().isEmpty());
     _group->addOutFileName(QStringLiteral("ZRD"), _dir->filePath("a.zrd"));
     _group->doubleClickAction();
-    QVERIFY(_reporter.opened.isEmpty());
+    QVERIFY(_reporter->opened.isEmpty());
     QMenu menu;
     _group->localActionMenuItems(&menu);
     QCOMPARE(menu.actions().size(), 6);

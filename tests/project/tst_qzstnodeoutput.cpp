@@ -4,13 +4,12 @@
 #include "modalanswer.h"
 #include "qzstconfiguration.h"
 #include "qzstnode.h"
-#include "qzstpluginids.h"
 #include "qzstproject.h"
-#include "qzstreportviewerinterface.h"
 #include "qzsttestnode.h"
 #include "qzstviewerwindow.h"
 #include "stdcapture.h"
 #include "teststudio.h"
+#include "teststudioviewer.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,26 +36,6 @@ public:
         stream << "$LOGFILENAME = '" << logFilename() << "';\n";
     }
     bool openEnvironment(QTextStream& stream) { return createEnvironmentFile(stream); }
-};
-
-class TestViewer : public QZStReportViewerInterface
-{
-public:
-    QStringList entries;
-    bool fail = false;
-    int created = 0;
-
-    QStringList accept() override { return entries; }
-    QZStViewerWindow* create(const QStringList& files, QWidget* workspace, const QString& name) override
-    {
-        if (fail)
-            return nullptr;
-        ++created;
-        auto* w = new QZStViewerWindow(workspace, name);
-        QStringList list = files;
-        w->setFiles(&list, nullptr, QZStViewerWindow::ReplaceFiles);
-        return w;
-    }
 };
 
 // The table's entries of the current configuration as "KIND:path", in key order.
@@ -109,15 +88,14 @@ private:
     std::unique_ptr<QZStProject> _project;
     QZStTestNode* _group = nullptr;
     LoggingNode* _node = nullptr;
-    TestViewer _tracer;
-    TestViewer _memview;
+    TestStudioViewer* _tracer = nullptr;
+    TestStudioViewer* _memview = nullptr;
 };
 
 void TestQZStNodeOutput::initTestCase()
 {
-    _host.setReportViewers({QStringLiteral("Tracer"), QStringLiteral("Memview")});
-    _host.setFeatureInterface(QUuid(QZST_REPORTVIEWER_IID), QStringLiteral("Tracer"), &_tracer);
-    _host.setFeatureInterface(QUuid(QZST_REPORTVIEWER_IID), QStringLiteral("Memview"), &_memview);
+    _tracer = _host.addReportViewer(QStringLiteral("Tracer"));
+    _memview = _host.addReportViewer(QStringLiteral("Memview"));
     QZStData::initialize(&_host, nullptr);
     QVERIFY(QZStConfiguration::initialize(&_host, nullptr));
 }
@@ -137,8 +115,8 @@ void TestQZStNodeOutput::init()
     _project->setCurrentConfiguration(QStringLiteral("Debug"));
     _group = new QZStTestNode(QStringLiteral("Group"), _project.get());
     _node = new LoggingNode(QStringLiteral("Node"), _group);
-    _tracer = TestViewer();
-    _memview = TestViewer();
+    _tracer->reset();
+    _memview->reset();
     _host.clearCalls();
 }
 
@@ -353,12 +331,15 @@ void TestQZStNodeOutput::viewerChoosesFiles()
 
     _node->addOutFileName(QStringLiteral("ZDF"), QStringLiteral("a.zdf"));
     _node->addOutFileName(QStringLiteral("TSF"), QStringLiteral("b.tsf"));
-    _tracer.entries = accept;
+    _tracer->patterns = accept;
     QStringList files{"stale"};
     QUnknownInterface* vi = nullptr;
     _node->outFileNameForViewer(QStringLiteral("Tracer"), files, &vi);
-    QCOMPARE(vi, static_cast<QUnknownInterface*>(&_tracer));
+    QVERIFY(vi);
+    QCOMPARE(static_cast<QZStViewerInterface*>(vi)->accept(), accept);
+    QCOMPARE(_host.referencesHeld(QStringLiteral("Tracer")), 1);
     vi->release();
+    QCOMPARE(_host.referencesHeld(QStringLiteral("Tracer")), 0);
     expected.replaceInStrings("@", _dir->path());
     QCOMPARE(files, expected);
 }
@@ -382,8 +363,8 @@ void TestQZStNodeOutput::reportErrors()
     QFETCH(bool, createFails);
     QFETCH(QString, message);
 
-    _tracer.entries = QStringList{"*.zdf"};
-    _tracer.fail = createFails;
+    _tracer->patterns = QStringList{"*.zdf"};
+    _tracer->fail = createFails;
     if (withFile)
         _node->addOutFileName(QStringLiteral("ZDF"), QStringLiteral("a.zdf"));
     ModalAnswer answer(ModalAnswer::clickButton(QMessageBox::Ok));
@@ -392,15 +373,16 @@ void TestQZStNodeOutput::reportErrors()
     QCOMPARE(answer.dialogTitle(), viewer + " Viewer");
     QCOMPARE(answer.dialogText(), message);
     QCOMPARE(_host.callCount(QStringLiteral("addWindow")), 0);
-    QCOMPARE(_tracer.refCount(), 0ul);
+    QCOMPARE(_host.referencesHeld(QStringLiteral("Tracer")), 0);
 }
 
 void TestQZStNodeOutput::opensAndReusesViewer()
 {
-    _tracer.entries = QStringList{"*.zdf"};
+    _tracer->patterns = QStringList{"*.zdf"};
     _node->addOutFileName(QStringLiteral("ZDF"), QStringLiteral("a.zdf"));
     _node->openReportById(QZStData::getViewerIdByName(QStringLiteral("Tracer")));
-    QCOMPARE(_tracer.created, 1);
+    QCOMPARE(_tracer->created, 1);
+    QCOMPARE(_tracer->flags, QList<bool>{true});
     QCOMPARE(_host.windows().size(), 1);
     QZStViewerWindow* window = _host.windows().first();
     QCOMPARE(window->parentWidget(), _host.workspaceWidget());
@@ -410,27 +392,27 @@ void TestQZStNodeOutput::opensAndReusesViewer()
 
     _node->addOutFileName(QStringLiteral("ZDF"), QStringLiteral("b.zdf"));
     _node->openReportByName(QStringLiteral("Tracer"));
-    QCOMPARE(_tracer.created, 1);
+    QCOMPARE(_tracer->created, 1);
     QCOMPARE(window->files(), (QStringList{_dir->filePath("a.zdf"), _dir->filePath("b.zdf")}));
-    QCOMPARE(_tracer.refCount(), 0ul);
+    QCOMPARE(_host.referencesHeld(QStringLiteral("Tracer")), 0);
 
     // A closed window is no window: the next opening makes a new one.
     delete window;
     _node->openReportByName(QStringLiteral("Tracer"));
-    QCOMPARE(_tracer.created, 2);
+    QCOMPARE(_tracer->created, 2);
 }
 
 void TestQZStNodeOutput::allReportsOpenViewersWithFiles()
 {
-    _tracer.entries = QStringList{"*.zdf"};
-    _memview.entries = QStringList{"*.zmf"};
+    _tracer->patterns = QStringList{"*.zdf"};
+    _memview->patterns = QStringList{"*.zmf"};
     _node->addOutFileName(QStringLiteral("ZDF"), QStringLiteral("a.zdf"));
     ModalAnswer none(ModalAnswer::accept(), 300);
     _node->openReportById(1000);
     QTest::qWait(400);
     QVERIFY(!none.answered());
-    QCOMPARE(_tracer.created, 1);
-    QCOMPARE(_memview.created, 0);
+    QCOMPARE(_tracer->created, 1);
+    QCOMPARE(_memview->created, 0);
     QCOMPARE(_host.lastArguments(QStringLiteral("setWorkspaceUpdates")), QStringList{"true"});
     QCOMPARE(_host.callCount(QStringLiteral("setWorkspaceUpdates")), 2);
 }

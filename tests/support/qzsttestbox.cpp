@@ -2,7 +2,7 @@
 
 #include "qzsttestbox.h"
 
-#include "qzstnodetestinterface.h"
+#include "plainnodeplugin.h"
 
 #include <QDomElement>
 #include <QTextStream>
@@ -38,14 +38,12 @@ void QZStTestBox::write(QTextStream& stream, int indent)
                      [this](QTextStream& s, int level) { QZStTestNode::write(s, level); });
 }
 
-class QZStTestBoxPlugin : public QObject, public QZStNodeTestInterface
+class QZStTestBoxPlugin : public PlainNodePlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID "{af18fd27-53f2-47d4-88e7-227ebee7db60}")
-    Q_INTERFACES(QZStNodeTestInterface)
+    Q_PLUGIN_METADATA(IID QZST_NODETEST_IID)
 public:
-    QStringList featureList() const override { return {QStringLiteral("node:box")}; }
-    QString name(const QString& feature) override { return feature; }
+    QStringList nodeList() override { return {QStringLiteral("box")}; }
     QZStData* nodeTest(const QString&, const QString& name, QZStData* parent, QZStData* after) override
     {
         return new QZStTestBox(name, parent, after);

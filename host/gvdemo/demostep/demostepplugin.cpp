@@ -2,39 +2,76 @@
 // through the library's plug-in registry like any installed node kind.
 
 #include "demostepnode.h"
-#include "qzstnodetestinterface.h"
+#include "qzstdata.h"
+#include "qzsttestnodeplugin.h"
 
+#include <QDate>
 #include <QDomElement>
-#include <QObject>
 #include <QtPlugin>
 
-class DemoStepPlugin : public QObject, public QZStNodeTestInterface
+class DemoStepPlugin : public QZStTestNodePlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID "{af18fd27-53f2-47d4-88e7-227ebee7db60}")
-    Q_INTERFACES(QZStNodeTestInterface)
+    Q_PLUGIN_METADATA(IID QZST_NODETEST_IID)
 public:
-    QStringList featureList() const override { return {QStringLiteral(QZST_NODE_FEATURE_PREFIX "step")}; }
+    void initialize() override {}
+    QStringList nodeList() override { return {DemoStepNode::elementName()}; }
+    QStringList tagList() override { return {}; }
+    QStringList configurationList() override { return {}; }
 
-    QString name(const QString& feature) override
+    QString name(const QString& key) override
     {
-        return feature == DemoStepNode::elementName() ? QStringLiteral("Step") : QString();
+        return key == DemoStepNode::elementName() ? QStringLiteral("Step") : QString();
     }
 
-    QZStData* nodeTest(const QString& feature, const QString& name, QZStData* parent, QZStData* after) override
+    QPixmap pixmap(const QString& key) override
     {
-        if (feature != DemoStepNode::elementName())
+        return key == DemoStepNode::elementName() ? QZStData::pixmap(QStringLiteral("icon2_xpm")) : QPixmap();
+    }
+
+    QZStData* nodeTest(const QString& key, const QString& name, QZStData* parent, QZStData* after) override
+    {
+        if (key != DemoStepNode::elementName())
             return nullptr;
         return new DemoStepNode(name, parent, after);
     }
 
-    QZStData* nodeTest(const QString& feature, const QDomElement& element, int version, QZStData* parent,
+    QZStData* nodeTest(const QString& key, const QDomElement& element, int version, QZStData* parent,
                        QZStData* after) override
     {
-        if (feature != DemoStepNode::elementName() || element.tagName() != feature)
+        if (key != DemoStepNode::elementName() || element.tagName() != key)
             return nullptr;
         return new DemoStepNode(element, version, parent, after);
     }
+
+    // The demo offers no tag kinds and no configuration blocks.
+    QZStData* nodeTag(const QString&, const QDomElement&, int, QZStData*, QZStData*) override { return nullptr; }
+    QZStData* nodeTag(const QString&, QMap<QString, QVariant>&, int, QZStData*, QZStData*) override { return nullptr; }
+    QZPropertyGroup* propertyDescriptor(const QString&) override { return nullptr; }
+    void init(const QString&, QZStConfiguration*) override {}
+    void init(const QString&, QZStConfiguration*, const QZStTargetPackage&) override {}
+    void reset(const QString&, QZStConfiguration*, const QZStTargetPackage&) override {}
+    void init(const QString&, QZStConfiguration*, const QDomElement&, int) override {}
+
+    // A step may stand under any container, and next to any node that has a parent.
+    bool toAddChild(const QString& key, QZStData* node, QZStData*) override
+    {
+        return key == DemoStepNode::elementName() && node && node->inherits("QZStNodeContainer");
+    }
+    bool toAddNext(const QString& key, QZStData* node, QZStData*) override
+    {
+        return key == DemoStepNode::elementName() && node && node->parent();
+    }
+
+    QString pluginName() const override { return QStringLiteral("Demo Step"); }
+    QString pluginIcon() const override { return QStringLiteral("icon2_xpm"); }
+    QString pluginDescription() const override { return QStringLiteral("The step node of the demo program"); }
+    QString pluginCompanyName() const override { return QStringLiteral("Gravik"); }
+    QString pluginCompanyIcon() const override { return QString(); }
+    QString pluginCompanyDescription() const override { return QString(); }
+    QString pluginCopyRight() const override { return QString(); }
+    QString pluginVersion() const override { return QStringLiteral("1.0"); }
+    QDate pluginCreation() const override { return QDate(2024, 1, 1); }
 };
 
 #include "demostepplugin.moc"

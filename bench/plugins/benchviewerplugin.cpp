@@ -1,0 +1,33 @@
+// The viewer module of the registry benchmark, named after its file.
+
+#include "benchmodulename.h"
+#include "qzstviewerplugin.h"
+
+#include <QDate>
+#include <QtPlugin>
+
+class BenchViewerPlugin : public QZStViewerPlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QZST_VIEWER_IID)
+public:
+    QString name() const override { return benchModuleName(); }
+    void initialize(QUnknownInterface*, QZRes*) override {}
+    QStringList accept() override { return {QStringLiteral("*.zrd")}; }
+    QStringList filters() override { return {}; }
+    QZStViewerWindow* create(QStringList&, QWidget*, const char*) override { return nullptr; }
+    QZStViewerWindow* create(QStringList&, bool, QWidget*, const char*) override { return nullptr; }
+    void connectAccepted(QObject*, const char*) override {}
+    void connectRejected(QObject*, const char*) override {}
+    QString pluginName() const override { return benchModuleName(); }
+    QString pluginIcon() const override { return QString(); }
+    QString pluginDescription() const override { return QString(); }
+    QString pluginCompanyName() const override { return QString(); }
+    QString pluginCompanyIcon() const override { return QString(); }
+    QString pluginCompanyDescription() const override { return QString(); }
+    QString pluginCopyRight() const override { return QString(); }
+    QString pluginVersion() const override { return QString(); }
+    QDate pluginCreation() const override { return QDate(); }
+};
+
+#include "benchviewerplugin.moc"

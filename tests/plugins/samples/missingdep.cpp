@@ -1,0 +1,17 @@
+// A test-node module linked against a library that the loader cannot find.
+
+#include "plainnodeplugin.h"
+
+#include <QtPlugin>
+
+int missingDependencyAnswer();
+
+class MissingDepPlugin : public PlainNodePlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QZST_NODETEST_IID)
+public:
+    QStringList nodeList() override { return {QStringLiteral("missing%1").arg(missingDependencyAnswer())}; }
+};
+
+#include "missingdep.moc"

@@ -1,0 +1,54 @@
+// A report-viewer module "sampleviewer": it shows a coverage pair, "*.zcs" with "*.zcr", and
+// makes plain viewer windows. It keeps the calls it received in its root's property "calls".
+
+#include "qzstviewerplugin.h"
+#include "qzstviewerwindow.h"
+#include "sampleinformation.h"
+
+#include <QPointer>
+#include <QtPlugin>
+
+class SampleViewerPlugin : public SampleInformation<QZStViewerPlugin>
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QZST_VIEWER_IID)
+public:
+    QString name() const override { return QStringLiteral("sampleviewer"); }
+    QString description() const override { return QStringLiteral("A viewer for the tests"); }
+    void initialize(QUnknownInterface*, QZRes*) override { record(QStringLiteral("initialize")); }
+    QStringList accept() override { return {QStringLiteral("*.zcs;*.zcr")}; }
+    QStringList filters() override { return {QStringLiteral("Coverage (*.zcs *.zcr)")}; }
+    QZStViewerWindow* create(QStringList& files, QWidget* parent, const char* name) override
+    {
+        record(QStringLiteral("create3"));
+        return make(files, parent, name);
+    }
+    QZStViewerWindow* create(QStringList& files, bool flag, QWidget* parent, const char* name) override
+    {
+        record(QStringLiteral("create4:%1").arg(flag ? "true" : "false"));
+        return make(files, parent, name);
+    }
+    QZStViewerWindow* openedWindow(const QString& file) override
+    {
+        for (const QPointer<QZStViewerWindow>& w : std::as_const(_windows))
+            if (w && w->files().contains(file))
+                return w;
+        return nullptr;
+    }
+    void connectAccepted(QObject*, const char* member) override { record(QStringLiteral("accepted:") + member); }
+    void connectRejected(QObject*, const char* member) override { record(QStringLiteral("rejected:") + member); }
+
+private:
+    QZStViewerWindow* make(QStringList& files, QWidget* parent, const char* name)
+    {
+        auto* window = new QZStViewerWindow(parent, QString::fromLatin1(name));
+        window->setFiles(&files, nullptr, QZStViewerWindow::ReplaceFiles);
+        _windows << window;
+        return window;
+    }
+    void record(const QString& call) { setProperty("calls", property("calls").toStringList() << call); }
+
+    QList<QPointer<QZStViewerWindow>> _windows;
+};
+
+#include "sampleviewer.moc"

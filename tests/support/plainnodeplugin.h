@@ -1,0 +1,43 @@
+#ifndef PLAINNODEPLUGIN_H
+#define PLAINNODEPLUGIN_H
+
+#include "qzsttestnodeplugin.h"
+
+#include <QDate>
+
+// A test-node plug-in that offers nothing and answers every operation with nothing: the tests'
+// plug-ins derive from it and override what they use. A class that overrides one form of
+// nodeTest, nodeTag or init brings the others in with a using-declaration.
+class PlainNodePlugin : public QZStTestNodePlugin
+{
+public:
+    void initialize() override {}
+    QStringList nodeList() override { return {}; }
+    QStringList tagList() override { return {}; }
+    QStringList configurationList() override { return {}; }
+    QString name(const QString& key) override { return key; }
+    QPixmap pixmap(const QString&) override { return QPixmap(); }
+    QZStData* nodeTest(const QString&, const QString&, QZStData*, QZStData*) override { return nullptr; }
+    QZStData* nodeTest(const QString&, const QDomElement&, int, QZStData*, QZStData*) override { return nullptr; }
+    QZStData* nodeTag(const QString&, const QDomElement&, int, QZStData*, QZStData*) override { return nullptr; }
+    QZStData* nodeTag(const QString&, QMap<QString, QVariant>&, int, QZStData*, QZStData*) override { return nullptr; }
+    QZPropertyGroup* propertyDescriptor(const QString&) override { return nullptr; }
+    void init(const QString&, QZStConfiguration*) override {}
+    void init(const QString&, QZStConfiguration*, const QZStTargetPackage&) override {}
+    void reset(const QString&, QZStConfiguration*, const QZStTargetPackage&) override {}
+    void init(const QString&, QZStConfiguration*, const QDomElement&, int) override {}
+    bool toAddChild(const QString&, QZStData*, QZStData*) override { return false; }
+    bool toAddNext(const QString&, QZStData*, QZStData*) override { return false; }
+
+    QString pluginName() const override { return QString::fromLatin1(metaObject()->className()); }
+    QString pluginIcon() const override { return QString(); }
+    QString pluginDescription() const override { return QString(); }
+    QString pluginCompanyName() const override { return QString(); }
+    QString pluginCompanyIcon() const override { return QString(); }
+    QString pluginCompanyDescription() const override { return QString(); }
+    QString pluginCopyRight() const override { return QString(); }
+    QString pluginVersion() const override { return QString(); }
+    QDate pluginCreation() const override { return QDate(); }
+};
+
+#endif
