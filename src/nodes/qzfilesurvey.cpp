@@ -147,6 +147,7 @@ void QZFileSurvey::noteModificationTime(FILE* f, bool settle)
             m_settleTimer = new QTimer(this);
             m_settleTimer->setObjectName(QStringLiteral("f-survey"));
             m_settleTimer->setSingleShot(true);
+            m_settleTimer->setTimerType(Qt::PreciseTimer);
             connect(m_settleTimer, &QTimer::timeout, this, &QZFileSurvey::modificationFinished);
         }
         m_settleTimer->start(m_settleDelay);

@@ -156,13 +156,16 @@ void QZSTSplitJavaPSurvey::appendLine(const char* line, QString& file)
 {
     // The snapshot flags do not depend on the result file: a file that cannot be opened loses
     // its lines, not the end of a snapshot or of the output.
-    if (!line || !noteSnapshotRecord(line))
-        return;
+    if (line && noteSnapshotRecord(line))
+        appendBytes(QString::fromLocal8Bit(line).toUtf8(), file);
+}
+
+void QZSTSplitJavaPSurvey::appendBytes(const QByteArray& bytes, const QString& file)
+{
     FILE* f = QZFileUtil::fopen(file, "a");
     if (!f)
         return;
-    const QByteArray text = QString::fromLocal8Bit(line).toUtf8();
-    std::fwrite(text.constData(), 1, size_t(text.size()), f);
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
     std::fclose(f);
 }
 
@@ -219,20 +222,22 @@ void QZSTSplitJavaPSurvey::FlushZsfBuffer(QString& traceFile)
 {
     if (m_block.isEmpty())
         return;
-    const QStringList block = m_block;
-    m_block.clear();
+    // The block goes out in one write, as UTF-8.
+    QByteArray bytes;
     bool rewritten = false;
-    for (qsizetype i = 0; i < block.size(); ++i) {
-        if (!rewritten && block.at(i).startsWith(QLatin1String("SO"))) {
+    for (qsizetype i = 0; i < m_block.size(); ++i) {
+        const QString& line = m_block.at(i);
+        if (!rewritten && line.startsWith(QLatin1String("SO"))) {
             rewritten = true;
             if (i == 0)
-                appendLine("DB \"Kestrix-Tracer\"\n", traceFile);
-            const QString so = QStringLiteral("SO \"") + m_fileName + QStringLiteral("\" 0 \"txt\"\n");
-            appendLine(so.toLocal8Bit().constData(), traceFile);
+                bytes += "DB \"Kestrix-Tracer\"\n";
+            bytes += (QStringLiteral("SO \"") + m_fileName + QStringLiteral("\" 0 \"txt\"\n")).toUtf8();
             continue;
         }
-        appendLine(block.at(i).toLocal8Bit().constData(), traceFile);
+        bytes += line.toUtf8();
     }
+    m_block.clear();
+    appendBytes(bytes, traceFile);
 }
 
 void QZSTSplitJavaPSurvey::updatefilenamefrom(QString& className)

@@ -13,10 +13,11 @@ class QZFileSurvey;
 // Follows the runtime output of an instrumented Java program (the Java split file, ".zjt")
 // while it grows, and writes its trace records, block by block, to a static trace file (default
 // "kxl_jdb.zsf") and its memory-profiling records to a result file (default "memvanejlt.zmf"),
-// both defaults in the split file's directory. A trace block runs from a DB record to an ED
-// record; its SO record is rewritten with the source file found in the source directories for
-// the block's class, its LK records tell whether that source was found. Other records are
-// dropped.
+// both defaults in the split file's directory, in UTF-8. Each memory-profiling record and each
+// block is written by one opening of its file, closed again at once. A trace block runs from a
+// DB record to an ED record; its SO record is rewritten with the source file found in the
+// source directories for the block's class, its LK records tell whether that source was found.
+// Other records are dropped.
 //
 // Every 250 ms a tick looks whether lines came: a memory snapshot (PC ... XX) is announced by
 // JAVA_Split_off_with_Snapshot() at the first tick after its XX record, or at the first tick
@@ -67,6 +68,8 @@ public slots:
 private:
     // Sets the snapshot flags of an XX, YY or PC record; false for a record that is not written.
     bool noteSnapshotRecord(const char* line);
+    // Appends `bytes` to `file`, opened for this write only.
+    static void appendBytes(const QByteArray& bytes, const QString& file);
 
     QZFileSurvey* m_survey = nullptr;
     QTimer* m_tick = nullptr;

@@ -214,21 +214,19 @@ void QZSTSplitSurvey::appendLine(const char* line, int tool)
         return;
     if (tool < 0 || tool > 5)
         tool = 0;
-    if (tool == m_outputTool && m_output) {
-        std::fputs(line, m_output);
-        return;
-    }
-    closeOutputFile();
-    m_outputTool = tool;
-    m_output = QZFileUtil::fopen(*m_fileTable[tool], "a");
-    if (m_output)
-        std::fputs(line, m_output);
+    FILE*& output = m_outputs[tool];
+    if (!output)
+        output = QZFileUtil::fopen(*m_fileTable[tool], "a");
+    if (output)
+        std::fputs(line, output);
 }
 
 void QZSTSplitSurvey::closeOutputFile()
 {
-    if (m_output) {
-        std::fclose(m_output);
-        m_output = nullptr;
+    for (FILE*& output : m_outputs) {
+        if (output) {
+            std::fclose(output);
+            output = nullptr;
+        }
     }
 }

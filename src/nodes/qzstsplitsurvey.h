@@ -34,9 +34,11 @@ GRAVIK_EXPORT int recordCode(const char* line);
 // "perfvanelt.zpf", "korvexcov.zcr" and "tracer.zdf"; every default lies in the split file's
 // directory. PT, QD and some DT records are stamped with the local time in the ctime form.
 //
-// Result files are only ever appended to; a file that cannot be opened loses its own lines.
-// Result streams are closed at the end of every poll, so that between polls every result file
-// holds whole lines. When the split file shrinks or vanishes it is read again from its start.
+// Result files are only ever appended to; a file that cannot be opened loses its own lines (it
+// is tried again at its next line). A result file is opened at its first line of a poll and
+// stays open until the end of the poll, when every result stream is closed, so that between
+// polls every result file holds whole lines. When the split file shrinks or vanishes it is read
+// again from its start.
 class GRAVIK_EXPORT QZSTSplitSurvey : public QObject
 {
     Q_OBJECT
@@ -76,8 +78,7 @@ private:
     QString m_otherFile;
     QString m_endTestFile;
     const QTextEdit* m_console = nullptr;
-    int m_outputTool = -1;
-    FILE* m_output = nullptr;
+    FILE* m_outputs[6] = {};   // the open result streams, by tool
     const QString* m_fileTable[6] = {};
 };
 
