@@ -22,7 +22,8 @@ GRAVIK_EXPORT const QLoggingCategory& gravikSurveyLog();
 // complete line at a time: the bytes up to and including a newline, without the carriage
 // returns and NUL bytes, which are dropped. Bytes after the last newline wait in the line buffer
 // for their newline. A line keeps at most maxLineLength() bytes; the rest of it is dropped up to
-// its newline (one developer trace per such line).
+// its newline (one developer trace per such line). The text given to hasNewLine() is valid
+// while the signal is emitted; the poll timer is stopped meanwhile, so polls never overlap.
 //
 // The reactions to shrinking and to disappearance are 0 (report only), 1 (also stop the poll
 // timer) or 2 (also start over from the beginning of the file).
@@ -52,7 +53,7 @@ public:
     // it is otherwise. False, with nothing changed, when the file cannot be opened.
     bool readExistingLines(bool startPolling);
 
-    // Reactions, as described above the class; both 1 and 0 after construction.
+    // The reactions described above the class, set directly by users.
     int reactionToShrinking = 1;
     int reactionToDisappearance = 0;
 

@@ -13,7 +13,8 @@
 
 namespace {
 
-// What a watcher reported, in order ("appear", "disappear", "shrink", "line", "modified").
+// What a watcher reported, in order ("appear", "disappear", "shrink", "line"); modifications
+// are followed by the test that is about them.
 struct Recorder
 {
     explicit Recorder(QZFileSurvey& w)
@@ -21,7 +22,6 @@ struct Recorder
         QObject::connect(&w, &QZFileSurvey::fileAppear, &w, [this] { events << "appear"; });
         QObject::connect(&w, &QZFileSurvey::fileDisappear, &w, [this] { events << "disappear"; });
         QObject::connect(&w, &QZFileSurvey::fileShrink, &w, [this] { events << "shrink"; });
-        QObject::connect(&w, &QZFileSurvey::fileModified, &w, [this] { events << "modified"; });
         QObject::connect(&w, &QZFileSurvey::hasNewLine, &w, [this](const char* line) {
             events << "line";
             lines << QByteArray(line);
@@ -224,6 +224,7 @@ private slots:
         QCOMPARE(modified.count(), 1);
 
         // After a restart without a snapshot the time is seen for the first time again.
+        w.stop();
         QVERIFY(FileWriter::run({ "file", m_path, "mtime", "4000" }));
         w.restart(false);
         QTest::qWait(800);

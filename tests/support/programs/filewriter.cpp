@@ -4,8 +4,9 @@
 //   file PATH     the file the next commands change
 //   line TEXT     appends TEXT and "\n"            crlf TEXT    appends TEXT and "\r\n"
 //   raw TEXT      appends TEXT with the escapes \n \r \t \0 \\ and \xHH decoded, nothing added
-//   fill N        appends N bytes "x"              rewrite TEXT replaces the content by TEXT (raw)
-//   truncate N    cuts the file to N bytes         delete -     removes the file
+//   fill N        appends N bytes "x"              truncate N   cuts the file to N bytes
+//   rewrite TEXT  replaces the file at once by one holding TEXT (raw)
+//   delete -      removes the file
 //   mtime S       sets the modification time to S seconds after the epoch
 //   chunk BYTES   the size of the pieces of copy (default 65536)
 //   pause MS      the pause after each piece of copy (default 0)
@@ -102,7 +103,13 @@ int main(int argc, char** argv)
         } else if (cmd == "fill") {
             put(std::string(size_t(std::atoll(arg)), 'x'));
         } else if (cmd == "rewrite") {
+            // Written beside the file and renamed over it, so that no one sees it empty.
+            const std::string file = target;
+            target = file + ".new";
             put(decode(arg), O_TRUNC);
+            target = file;
+            if (::rename((file + ".new").c_str(), file.c_str()) != 0)
+                fail("rename");
         } else if (cmd == "truncate") {
             if (::truncate(target.c_str(), off_t(std::atoll(arg))) != 0)
                 fail("truncate");
