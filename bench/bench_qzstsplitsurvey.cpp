@@ -47,7 +47,8 @@ BEGIN {
   split("PU PT PS PY PE PB PF PO PX", t1, " "); for (i in t1) tool[t1[i]] = dir "/memvanelt.zmf"
   split("QU QT QD QS QF", t2, " "); for (i in t2) tool[t2[i]] = dir "/perfvanelt.zpf"
   split("NT DT CO FT DC TP TA TB TE EI", t3, " "); for (i in t3) tool[t3[i]] = dir "/korvexcov.zcr"
-  split("SF CS CI LK ST NO NI DI ME MR MC SY SA AC LS LE TM TS TU OT US IN MS TX SO SI HS TI ID DB ED BA EA GL", t4, " ")
+  split("SF CS CI LK ST NO NI DI ME MR MC SY SA AC LS LE TM TS" \
+        " TU OT US IN MS TX SO SI HS TI ID DB ED BA EA GL", t4, " ")
   for (i in t4) tool[t4[i]] = dir "/tracer.zdf"
   other = dir "/kxlout.zri"; endtest = dir "/kxlendtest.txt"
 }
@@ -92,14 +93,19 @@ function flush(   i, so) {
     else if (fseen && !cseen && index($0, "IN \"Class\"") == 1) {
       split($0, q, "\""); cls = q[4]; gsub(/\./, "/", cls)
       if (match(cls, /.*\//)) file = substr(cls, 1, RLENGTH) file
-      for (i = 1; i <= n; i++) { cand = d[i] "/" file; if ((getline line < cand) >= 0) { close(cand); file = cand; found = 1; break } }
+      for (i = 1; i <= n; i++) {
+        cand = d[i] "/" file
+        if ((getline line < cand) >= 0) { close(cand); file = cand; found = 1; break }
+      }
       cseen = 1
     }
     b[++nb] = $0
   }
   else if (c == "LK") { if (cseen && !found) b[++nb] = "LK 0"; else if (cseen) b[++nb] = "LK 1"; else b[++nb] = $0 }
   else if (c == "MS" || c == "SO" || c == "SI" || c == "ID") b[++nb] = $0
-  else if (c == "PC" || c == "PD" || c == "PG" || c == "PU" || c == "PV" || c == "PP") { print >> memory; close(memory) }
+  else if (c == "PC" || c == "PD" || c == "PG" || c == "PU" || c == "PV" || c == "PP") {
+    print >> memory; close(memory)
+  }
 }
 )AWK";
 

@@ -188,7 +188,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(r.lines.size(), 2, 10000);
         r.clear();
         if (vanish)
-            QVERIFY(FileWriter::run({ "file", m_path, "delete", "-", "sleep", "500", "rewrite", "one\\ntwo\\nthree\\n" }));
+            QVERIFY(FileWriter::run(
+                { "file", m_path, "delete", "-", "sleep", "500", "rewrite", "one\\ntwo\\nthree\\n" }));
         else
             QVERIFY(FileWriter::run({ "file", m_path, "truncate", "4", "sleep", "500", "raw", "x\\n" }));
         QTRY_VERIFY_WITH_TIMEOUT(r.events.size() >= events.size(), 10000);

@@ -94,10 +94,12 @@ private slots:
             << "DB \"x\"\nSO \"SRC2/a/b/C.java\" 0 \"txt\"\n" + found + "LK 3 4\nED\n";
         QTest::newRow("class with slashes")
             << QByteArray("DB\nSO\nIN \"File\" \"C.java\"\nIN \"Class\" \"a/b/C\"\nLK\nED\n") << true
-            << QByteArray("DB\nSO \"SRC2/a/b/C.java\" 0 \"txt\"\nIN \"File\" \"C.java\"\nIN \"Class\" \"a/b/C\"\nLK 1\nED\n");
+            << QByteArray("DB\nSO \"SRC2/a/b/C.java\" 0 \"txt\"\n"
+                          "IN \"File\" \"C.java\"\nIN \"Class\" \"a/b/C\"\nLK 1\nED\n");
         QTest::newRow("not found")
             << QByteArray("DB\nSO\nIN \"File\" \"D.java\"\nIN \"Class\" \"a.b.D\"\nLK 3\nED\n") << true
-            << QByteArray("DB\nSO \"a/b/D.java\" 0 \"txt\"\nIN \"File\" \"D.java\"\nIN \"Class\" \"a.b.D\"\nLK 0\nED\n");
+            << QByteArray("DB\nSO \"a/b/D.java\" 0 \"txt\"\n"
+                          "IN \"File\" \"D.java\"\nIN \"Class\" \"a.b.D\"\nLK 0\nED\n");
         QTest::newRow("no package, not found")
             << QByteArray("DB\nSO\nIN \"File\" \"C.java\"\nIN \"Class\" \"C\"\nLK 3\nED\n") << true
             << QByteArray("DB\nSO \"C.java\" 0 \"txt\"\nIN \"File\" \"C.java\"\nIN \"Class\" \"C\"\nLK 0\nED\n");
@@ -211,13 +213,14 @@ private slots:
         QStringList seen;
         connect(s.get(), &QZSTSplitJavaPSurvey::JAVA_Split_off_with_Snapshot, this, [&] { seen << "snapshot"; });
         connect(s.get(), &QZSTSplitJavaPSurvey::JAVA_Split_end, this, [&] { seen << "end"; });
-        QVERIFY(FileWriter::run({ "file", m_split, "raw", "DB\\nSO\\nIN \"File\" \"C.java\"\\nIN \"Class\" \"a.b.C\"\\n",
-                                  "raw", "LK 9\\nYY\\n" }));
+        QVERIFY(FileWriter::run({ "file", m_split, "raw", "DB\\nSO\\n", "raw",
+                                  "IN \"File\" \"C.java\"\\nIN \"Class\" \"a.b.C\"\\n", "raw", "LK 9\\nYY\\n" }));
         QTRY_COMPARE_WITH_TIMEOUT(seen, (QStringList{ "snapshot", "end" }), 10000);
         QTest::qWait(600);
         QCOMPARE(seen, (QStringList{ "snapshot", "end" }));
-        QCOMPARE(fileBytes(trace()), "DB\nSO \"" + m_src2.toLocal8Bit() +
-                                         "/a/b/C.java\" 0 \"txt\"\nIN \"File\" \"C.java\"\nIN \"Class\" \"a.b.C\"\nLK 1\n");
+        const QByteArray block = "DB\nSO \"" + m_src2.toLocal8Bit() + "/a/b/C.java\" 0 \"txt\"\n"
+                                 "IN \"File\" \"C.java\"\nIN \"Class\" \"a.b.C\"\nLK 1\n";
+        QCOMPARE(fileBytes(trace()), block);
         QVERIFY(!QFile::exists(memory()));
     }
 

@@ -156,7 +156,8 @@ private slots:
         QTest::newRow("PT alone") << QByteArray("PT\n") << QByteArray("PT \"\" \"STAMP\"\n");
         QTest::newRow("PT with data") << QByteArray("PT 12 ab\n") << QByteArray("PT 12 ab \"STAMP\"\n");
         QTest::newRow("PT of 5000 characters")
-            << QByteArray("PT " + QByteArray(4996, 'p') + "\n") << QByteArray("PT " + QByteArray(4996, 'p') + " \"STAMP\"\n");
+            << QByteArray("PT " + QByteArray(4996, 'p') + "\n")
+            << QByteArray("PT " + QByteArray(4996, 'p') + " \"STAMP\"\n");
         QTest::newRow("PU passes") << QByteArray("PU 1\n") << QByteArray("PU 1\n");
         QTest::newRow("QD with data") << QByteArray("QD 5 6\n") << QByteArray("QD \"STAMP\"\n");
         QTest::newRow("QD alone") << QByteArray("QD\n") << QByteArray("QD \"STAMP\"\n");
