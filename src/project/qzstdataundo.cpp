@@ -34,6 +34,11 @@ QZStDataUndoActionManager::~QZStDataUndoActionManager()
 
 void QZStDataUndoActionManager::add(QZStDataUndoAction* action)
 {
+    if (_operationDepth > 0) {
+        if (action)
+            _operation.append(action);
+        return;
+    }
     clear();
     if (action)
         _undoStack.append(QList<QZStDataUndoAction*>{action});
@@ -41,12 +46,31 @@ void QZStDataUndoActionManager::add(QZStDataUndoAction* action)
 
 void QZStDataUndoActionManager::add(const QList<QZStDataUndoAction*>& actions)
 {
-    clear();
     QList<QZStDataUndoAction*> entry;
     for (QZStDataUndoAction* a : actions)
         if (a)
             entry.append(a);
+    if (_operationDepth > 0) {
+        _operation += entry;
+        return;
+    }
+    clear();
     _undoStack.append(entry);
+}
+
+void QZStDataUndoActionManager::beginOperation()
+{
+    ++_operationDepth;
+}
+
+void QZStDataUndoActionManager::endOperation()
+{
+    if (_operationDepth == 0 || --_operationDepth > 0)
+        return;
+    const QList<QZStDataUndoAction*> operation = std::exchange(_operation, {});
+    // An operation that recorded nothing leaves the last one to undo.
+    if (!operation.isEmpty())
+        add(operation);
 }
 
 void QZStDataUndoActionManager::undo()

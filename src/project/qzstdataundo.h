@@ -45,6 +45,10 @@ public:
 
     void add(QZStDataUndoAction* action);
     void add(const QList<QZStDataUndoAction*>& actions);
+    // Between the two calls (which may nest) every add() joins one operation, recorded when the
+    // outermost endOperation() is reached.
+    void beginOperation();
+    void endOperation();
     bool hasUndoAction() const { return !_undoStack.isEmpty(); }
     bool hasRedoAction() const { return !_redoStack.isEmpty(); }
     // Nothing happens while an object to be taken out runs or lies in a running chain.
@@ -60,6 +64,8 @@ private:
 
     QList<QList<QZStDataUndoAction*>> _undoStack; // newest last
     QList<QList<QZStDataUndoAction*>> _redoStack;
+    int _operationDepth = 0;
+    QList<QZStDataUndoAction*> _operation;
 };
 
 // The payload of a move inside this process: MIME type "gravik-project/item-data" holding the
