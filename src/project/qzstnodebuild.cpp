@@ -80,7 +80,6 @@ void QZStNode::buildProcess(bool debug)
     if (chainRefused())
         return;
     _debug = debug;
-    setExecutionResult(5);
     emit buildExecuteInvoked();
 
     if (doneOwner.isNull()) {
@@ -95,6 +94,7 @@ void QZStNode::buildProcess(bool debug)
     }
 
     if (skipped(this)) {
+        setExecutionResult(5);
         emit buildExecuteFinished();
         return;
     }
@@ -102,7 +102,13 @@ void QZStNode::buildProcess(bool debug)
         buildNode();
         return;
     }
+    // Nothing runs: the node keeps the status of its last build, as it does when its parent
+    // finds it up to date, and no "Done" follows.
     displayMessage(OutputConsole, tr("%1: is up-to-date\n").arg(name()), NormalText);
+    if (doneOwner == this) {
+        disconnect(this, &QZStNode::buildExecuteFinished, this, &QZStNode::done);
+        doneOwner = nullptr;
+    }
     emit buildExecuteFinished();
 }
 
