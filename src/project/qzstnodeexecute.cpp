@@ -316,7 +316,7 @@ void QZStNode::launchStopProcess(int pid)
         return;
     QStringList args = perlCommand();
     args << scriptsDir() + QDir::separator() + QStringLiteral("Stop.pl") << environmentFileName()
-         << QString::number(pid) << _perlScriptAfterChild;
+         << QString::number(pid) << _processScript;
 
     _stopProcess = new QZProcess(this);
     connect(_stopProcess, &QZProcess::stdoutReceived, this, &QZStData::charReceived);

@@ -782,7 +782,8 @@ void TestQZStNodeExecute::stopDuringExecutionEndsTheChain()
     top->stop();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
     QCOMPARE(calledScripts(), (QStringList{"Echo:Slow", "Stop:Slow"}));
-    QCOMPARE(calls().at(1).value(QStringLiteral("argv")).toArray().last().toString(), QString());
+    // The stop script is told the script that runs, also when the node has no build script.
+    QCOMPARE(calls().at(1).value(QStringLiteral("argv")).toArray().last().toString(), QStringLiteral("Echo.pl"));
     QCOMPARE(slow->executionResult(), 2);
     QCOMPARE(parent->executionResult(), 2);
     QCOMPARE(top->executionResult(), 2);
