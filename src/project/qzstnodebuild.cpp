@@ -63,16 +63,37 @@ void QZStNode::rebuild()
     rebuildProcess(false);
 }
 
-// A node that runs, lies inside a running chain or waits for its stop script takes no second
-// chain.
+// A node that runs or lies inside a running chain takes no second chain; nor does one that
+// waits for its stop script, or has an ancestor or a descendant that does: the end of that stop
+// script would stop the new run.
 bool QZStNode::chainRefused()
 {
     for (QZStData* d = this; d; d = d->parent()) {
         QZStNode* n = toNode(d);
-        if (n && (n->_inChain || n->_stopProcess))
+        if (n && n->_inChain)
             return true;
     }
-    return isRunning();
+    if (isRunning())
+        return true;
+    QZStNode* stopping = nullptr;
+    for (QZStData* d = this; d && !stopping; d = d->parent()) {
+        QZStNode* n = toNode(d);
+        if (n && n->_stopProcess)
+            stopping = n;
+    }
+    const QList<QZStData*> nodes = stopping ? QList<QZStData*>() : childrenOfClass("QZStNode", true);
+    for (QZStData* d : nodes) {
+        if (static_cast<QZStNode*>(d)->_stopProcess) {
+            stopping = static_cast<QZStNode*>(d);
+            break;
+        }
+    }
+    if (!stopping)
+        return false;
+    displayMessage(OutputConsole,
+                   tr("%1: not started, the stop script of %2 still runs\n").arg(name(), stopping->name()),
+                   NormalText);
+    return true;
 }
 
 void QZStNode::buildProcess(bool debug)
