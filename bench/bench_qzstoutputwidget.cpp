@@ -72,47 +72,21 @@ double flood(QWidget& w, long lines, const std::function<void(const QString&)>& 
     return double(stall);
 }
 
-void BM_ConsoleFlood(benchmark::State& state)
-{
-    const long lines = state.range(0);
-    double stall = 0;
-    for (auto _ : state) {
-        QZStOutputWidget w;
-        stall = flood(w, lines, [&](const QString& t) { w.log(t); }, [&] { return w.pendingLines() == 0; });
-        if (w.document()->blockCount() != lines)
-            state.SkipWithError("lines lost");
-    }
-    state.counters["stall_ms"] = stall;
-    state.SetItemsProcessed(state.iterations() * lines);
-}
+// Standard output, or standard error shown as error lines.
+enum Stream { Output, Errors };
 
-void BM_PlainTextEditFlood(benchmark::State& state)
+void consoleFlood(benchmark::State& state, Stream stream)
 {
     const long lines = state.range(0);
-    double stall = 0;
-    for (auto _ : state) {
-        QPlainTextEdit w;
-        w.setReadOnly(true);
-        stall = flood(w, lines,
-                      [&](const QString& t) {
-                          for (const QString& line : t.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-                              w.appendPlainText(line);
-                      },
-                      [] { return true; });
-    }
-    state.counters["stall_ms"] = stall;
-    state.SetItemsProcessed(state.iterations() * lines);
-}
-
-void BM_ConsoleErrorFlood(benchmark::State& state)
-{
-    const long lines = state.range(0);
+    const int size = stream == Errors ? errorBatch : batch;
+    const int perTurn = stream == Errors ? errorBatchesPerTurn : 1;
     double stall = 0;
     for (auto _ : state) {
         QZStOutputWidget w;
         w.setErrorTextColor(Qt::red);
-        stall = flood(w, lines, [&](const QString& t) { w.error(t); }, [&] { return w.pendingLines() == 0; },
-                      errorBatch, errorBatchesPerTurn);
+        stall = flood(
+            w, lines, [&](const QString& t) { stream == Errors ? w.error(t) : w.log(t); },
+            [&] { return w.pendingLines() == 0; }, size, perTurn);
         if (w.document()->blockCount() != lines)
             state.SkipWithError("lines lost");
     }
@@ -120,22 +94,49 @@ void BM_ConsoleErrorFlood(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * lines);
 }
 
-void BM_PlainTextEditErrorFlood(benchmark::State& state)
+void plainTextEditFlood(benchmark::State& state, Stream stream)
 {
     const long lines = state.range(0);
+    const int size = stream == Errors ? errorBatch : batch;
+    const int perTurn = stream == Errors ? errorBatchesPerTurn : 1;
     double stall = 0;
     for (auto _ : state) {
         QPlainTextEdit w;
         w.setReadOnly(true);
-        stall = flood(w, lines,
-                      [&](const QString& t) {
-                          for (const QString& line : t.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-                              w.appendHtml(QStringLiteral("<font color=\"#ff0000\">%1</font>").arg(line.toHtmlEscaped()));
-                      },
-                      [] { return true; }, errorBatch, errorBatchesPerTurn);
+        stall = flood(
+            w, lines,
+            [&](const QString& t) {
+                for (const QString& line : t.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                    if (stream == Errors)
+                        w.appendHtml(QStringLiteral("<font color=\"#ff0000\">%1</font>").arg(line.toHtmlEscaped()));
+                    else
+                        w.appendPlainText(line);
+                }
+            },
+            [] { return true; }, size, perTurn);
     }
     state.counters["stall_ms"] = stall;
     state.SetItemsProcessed(state.iterations() * lines);
+}
+
+void BM_ConsoleFlood(benchmark::State& state)
+{
+    consoleFlood(state, Output);
+}
+
+void BM_PlainTextEditFlood(benchmark::State& state)
+{
+    plainTextEditFlood(state, Output);
+}
+
+void BM_ConsoleErrorFlood(benchmark::State& state)
+{
+    consoleFlood(state, Errors);
+}
+
+void BM_PlainTextEditErrorFlood(benchmark::State& state)
+{
+    plainTextEditFlood(state, Errors);
 }
 
 } // namespace

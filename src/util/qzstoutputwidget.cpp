@@ -59,6 +59,11 @@ void QZStOutputWidget::enqueue(const QString& text, Kind kind)
 {
     for (const QString& piece : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         _pending.append({piece, kind});
+    scheduleWrite();
+}
+
+void QZStOutputWidget::scheduleWrite()
+{
     if (pendingLines() > 0 && !_flushTimer.isActive())
         _flushTimer.start();
 }
@@ -99,8 +104,7 @@ void QZStOutputWidget::error(const QString& text)
     const QString after = QLatin1String("</font></pre>") + close;
     for (const QString& piece : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         _pending.append({before + piece.toHtmlEscaped() + after, Html});
-    if (pendingLines() > 0 && !_flushTimer.isActive())
-        _flushTimer.start();
+    scheduleWrite();
 }
 
 void QZStOutputWidget::flush()
