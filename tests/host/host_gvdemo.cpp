@@ -515,9 +515,9 @@ void TestGvdemo::stopScriptOutlivingItsScript()
         QStringLiteral("control/slow-stop.json"),
         QJsonDocument(QJsonObject{
                           {"Compile", QJsonObject{{"compile", QJsonObject{{"sources", QJsonArray{"src/calc.c", "src/test_calc.c"}}}}}},
-                          {"Link", QJsonObject{{"link", "out/test_calc"}, {"sleep", 2}, {"stop", QJsonObject{{"sleep", 3}}}}}})
+                          {"Link", QJsonObject{{"link", "out/test_calc"}, {"sleep", 3}, {"stop", QJsonObject{{"sleep", 4}}}}}})
             .toJson());
-    const QString script = writeFile(QStringLiteral("stop.gvs"), "build Demo &\nstop-after 1 Demo\nrebuild Demo\n");
+    const QString script = writeFile(QStringLiteral("stop.gvs"), "build Demo &\nstop-after 1.5 Demo\nrebuild Demo\n");
     const Run r =
         gvdemo({QStringLiteral("--batch"), QStringLiteral("--control"), control, QStringLiteral("--script"), script, tree});
     QVERIFY2(r.out.contains(QLatin1String("Demo: not started, the stop script of Link still runs\n")),

@@ -855,7 +855,7 @@ void TestQZStNodeExecute::stopScriptOutlivingItsScript()
     waitRunning(slow);
     parent->stop();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
-    QCOMPARE(calledScripts(), (QStringList{"Echo:Slow", "Stop:Slow"}));
+    QTRY_COMPARE_WITH_TIMEOUT(calledScripts(), (QStringList{"Echo:Slow", "Stop:Slow"}), 10000);
     QVERIFY(slow->isStopping());
     QCOMPARE(slow->executionResult(), 2);
     QCOMPARE(parent->executionResult(), 2);

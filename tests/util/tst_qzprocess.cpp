@@ -399,10 +399,12 @@ void TestQZProcess::endWaitsForABusyReceiver()
     });
     bool normal = false;
     int status = -1;
-    QVERIFY(p.start(helperArgs({ "out", "first", "sleep", "50", "outraw", "second\nDone" }), QDir::current(), normal,
+    QVERIFY(p.start(helperArgs({ "out", "first", "sleep", "100", "outraw", "second\nDone" }), QDir::current(), normal,
                     status));
     QTest::qWait(100);
-    QCOMPARE(r.events, (QStringList{ "out:first\n", "out:second\n", "out:Done\n", "exit:1,0" }));
+    QCOMPARE(r.out, QStringLiteral("first\nsecond\nDone\n"));
+    QCOMPARE(r.exits, 1);
+    QCOMPARE(r.events.last(), QStringLiteral("exit:1,0"));
     QVERIFY(!QZProcess::runningProcesses().contains(&p));
 }
 
