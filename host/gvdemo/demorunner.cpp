@@ -9,6 +9,7 @@
 #include "qzstdatafactory.h"
 #include "qzstdataundo.h"
 #include "qzstnode.h"
+#include "qzstnodelink.h"
 #include "qzstnodeplugincenter.h"
 #include "qzsttestnodeinterface.h"
 #include "qzstproject.h"
@@ -205,6 +206,8 @@ int DemoRunner::run(DemoStudio* studio)
     // Only a chain command's node has a run status to tell; a node deleted since failed.
     if (!_hadChain)
         return Success;
+    if (_lastChainNode && _lastChainUpToDate)
+        return Success;
     return _lastChainNode && _lastChainNode->executionResult() == 0 ? Success : RunFailed;
 }
 
@@ -392,6 +395,7 @@ bool DemoRunner::runCommand(const DemoScript::Command& c, QString& error)
         node->stop();
         waitForChains();
         _lastChainNode = node;
+        _lastChainUpToDate = false;
         _hadChain = true;
         return true;
     }
@@ -452,7 +456,18 @@ bool DemoRunner::startChain(const DemoScript::Command& c, QZStNode* node, QStrin
     QObject::connect(node, &QZStNode::buildExecuteFinished, node, [chain]() { chain->finished = true; });
     _lastChainNode = node;
     _hadChain = true;
+    // A build that finds the node up to date runs no step: it has succeeded.
+    bool invoked = false;
+    bool stepStarted = false;
+    const QMetaObject::Connection onInvoked =
+        QObject::connect(node, &QZStNode::buildExecuteInvoked, [&invoked]() { invoked = true; });
+    const QMetaObject::Connection onStarted =
+        QObject::connect(node, &QZStNode::buildExecuteStarted, [&stepStarted]() { stepStarted = true; });
     QMetaObject::invokeMethod(node, slot.constData());
+    QObject::disconnect(onInvoked);
+    QObject::disconnect(onStarted);
+    _lastChainUpToDate = slot == "build" && invoked && !stepStarted && !node->isInChain()
+        && node->state() == QZStNode::Build;
     // A refused or at once finished chain leaves nothing to wait for.
     if (!node->isInChain())
         chain->finished = true;
@@ -583,6 +598,7 @@ bool DemoRunner::moveByDrop(QZStData* item, QZStData* onto, QString& error)
 
 // --- End ---
 
+// Each node's dotted path, run status and recorded files; for a link, the node it points at.
 void DemoRunner::printSummary() const
 {
     out(QStringLiteral("gvdemo: summary (dotted path, run status, recorded files)\n"));
@@ -593,6 +609,14 @@ void DemoRunner::printSummary() const
                 .arg(dottedPath(n))
                 .arg(n->executionResult())
                 .arg(statusText(n->executionResult())));
+        if (const auto* link = qobject_cast<const QZStNodeLink*>(n)) {
+            const QZStData* target = nullptr;
+            for (QZStData* t : nodes)
+                if (t->quid() == link->linkedNode() && t != link)
+                    target = t;
+            out(target ? QStringLiteral("      links to %1\n").arg(dottedPath(target))
+                       : QStringLiteral("      links to no node (quid %1)\n").arg(link->linkedNode()));
+        }
         const QString prefix = n->outFileNameKey(QString());
         const QMap<QString, QStringList>& files = n->outFileNameMap();
         for (auto it = files.cbegin(); it != files.cend(); ++it) {

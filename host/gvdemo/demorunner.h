@@ -71,6 +71,8 @@ private:
     QZStProject* _project = nullptr;
     QList<Chain*> _chains;
     QPointer<QZStNode> _lastChainNode;
+    // The last chain command was a build that found its node up to date.
+    bool _lastChainUpToDate = false;
     bool _hadChain = false;
 };
 

@@ -4,11 +4,13 @@
 //
 //     gvdemo [--batch] [--perl PROGRAM] [--control FILE] [--script FILE] TREE.xml [OUT.xml]
 //
-// Exit codes: 0 the last build, execution or stop command's node ended with run status 0 (or
-// the script ran no such command); 1 it ended otherwise; 2 bad usage, an unreadable or invalid
-// tree, a bad script or a command that could not run.
+// Exit codes: 0 the last build, execution or stop command's node ended with run status 0, or
+// its build found it up to date (or the script ran no such command); 1 it ended otherwise; 2
+// bad usage, an unreadable or invalid tree, a bad script or a command that could not run;
+// 128 + N stopped by the signal N (SIGINT, SIGTERM, SIGHUP), the running scripts killed.
 
 #include "demorunner.h"
+#include "demosignals.h"
 #include "demostudio.h"
 #include "qzprocess.h"
 #include "qzres.h"
@@ -111,6 +113,8 @@ int main(int argc, char** argv)
     // Consoles and message boxes are widgets; no display is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Ctrl-C, SIGTERM and SIGHUP stop the scripts before the program ends.
+    DemoSignals signalStop;
 
     const QString installation = DemoStudio::findInstallation(QCoreApplication::applicationDirPath(),
                                                               QStringLiteral(GRAVIK_BUILD_INSTALLATION_DIR));
@@ -146,5 +150,5 @@ int main(int argc, char** argv)
         QZStConfiguration::terminate(&studio, prefs.get());
         QZStData::initialize(nullptr, nullptr);
     }
-    return code;
+    return signalStop.exitCode(code);
 }

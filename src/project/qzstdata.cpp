@@ -1125,6 +1125,7 @@ void QZStData::executePerlScript(const QString& script, const QString& workingDi
     }
 
     _process = new QZProcess(this);
+    _processScript = script;
     _console = console;
     connect(_process, &QZProcess::stdoutReceived, this, &QZStData::charReceived);
     connect(_process, &QZProcess::stderrReceived, this, &QZStData::charErrorReceived);

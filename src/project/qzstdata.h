@@ -273,6 +273,8 @@ protected:
     bool _modified = false;
     bool _valid = true;
     QZProcess* _process = nullptr;
+    // The script that _process was started for, as it was named to executePerlScript().
+    QString _processScript;
     QZStData* _first = nullptr;
     QZStData* _parent = nullptr;
     QZStData* _next = nullptr;

@@ -3,6 +3,7 @@
 #include "qzstdatafactory.h"
 
 #include <QDomDocument>
+#include <QHash>
 
 #include <cstring>
 #include <utility>
@@ -21,6 +22,10 @@ QZStDataUndoAction::QZStDataUndoAction(QZStDataUndoAction::Action action, QZStDa
       _data(data)
 {
     qWarning("QZStDataUndoAction::QZStDataUndoAction");
+    if (_parent)
+        _parentQuid = _parent->quid();
+    if (_after)
+        _afterQuid = _after->quid();
     if (action == Removed && data)
         _xml = data->toString();
 }
@@ -34,6 +39,11 @@ QZStDataUndoActionManager::~QZStDataUndoActionManager()
 
 void QZStDataUndoActionManager::add(QZStDataUndoAction* action)
 {
+    if (_operationDepth > 0) {
+        if (action)
+            _operation.append(action);
+        return;
+    }
     clear();
     if (action)
         _undoStack.append(QList<QZStDataUndoAction*>{action});
@@ -41,12 +51,31 @@ void QZStDataUndoActionManager::add(QZStDataUndoAction* action)
 
 void QZStDataUndoActionManager::add(const QList<QZStDataUndoAction*>& actions)
 {
-    clear();
     QList<QZStDataUndoAction*> entry;
     for (QZStDataUndoAction* a : actions)
         if (a)
             entry.append(a);
+    if (_operationDepth > 0) {
+        _operation += entry;
+        return;
+    }
+    clear();
     _undoStack.append(entry);
+}
+
+void QZStDataUndoActionManager::beginOperation()
+{
+    ++_operationDepth;
+}
+
+void QZStDataUndoActionManager::endOperation()
+{
+    if (_operationDepth == 0 || --_operationDepth > 0)
+        return;
+    const QList<QZStDataUndoAction*> operation = std::exchange(_operation, {});
+    // An operation that recorded nothing leaves the last one to undo.
+    if (!operation.isEmpty())
+        add(operation);
 }
 
 void QZStDataUndoActionManager::undo()
@@ -70,9 +99,12 @@ void QZStDataUndoActionManager::clear()
 }
 
 // Takes the newest entry of `from`, applies the inverse of its records newest first, and puts
-// the inverse operation, in the order it happened, on `to`. A record whose objects are gone is
-// dropped: an addition whose object is destroyed or no longer under its parent, a removal whose
-// parent is destroyed; a removal whose previous sibling is gone or has moved comes back first.
+// the records of what it did, in the order it did it, on `to`. An object re-created here takes
+// the place of the old one whose quid a later-applied record names as its parent or previous
+// sibling, so several objects of one operation come back in their order. A record whose
+// objects are gone is dropped: an addition whose object is destroyed or no longer under its
+// parent, a removal whose parent is destroyed; a removal whose previous sibling is gone or has
+// moved comes back first.
 void QZStDataUndoActionManager::apply(QList<QList<QZStDataUndoAction*>>& from,
                                       QList<QList<QZStDataUndoAction*>>& to)
 {
@@ -83,27 +115,35 @@ void QZStDataUndoActionManager::apply(QList<QList<QZStDataUndoAction*>>& from,
             return;
 
     const QList<QZStDataUndoAction*> taken = from.takeLast();
-    QList<QZStDataUndoAction*> inverse;
+    QList<QZStDataUndoAction*> done;
+    QHash<unsigned, QPointer<QZStData>> recreated;
+    // An object re-created in this pass stands in for the old one of its quid, which is
+    // destroyed or about to be.
+    const auto resolve = [&recreated](QZStData* linked, unsigned quid) -> QZStData* {
+        QZStData* again = quid ? recreated.value(quid).data() : nullptr;
+        return again ? again : linked;
+    };
     for (int i = taken.size() - 1; i >= 0; --i) {
         QZStDataUndoAction* r = taken.at(i);
-        QZStData* parent = r->parent();
+        QZStData* parent = resolve(r->parent(), r->parentQuid());
         if (r->action() == QZStDataUndoAction::Added) {
             QZStData* data = r->data();
             if (data && parent && data->parent() == parent) {
-                inverse.prepend(new QZStDataUndoAction(QZStDataUndoAction::Removed, data));
+                done.append(new QZStDataUndoAction(QZStDataUndoAction::Removed, data));
                 data->remove();
                 delete data;
             }
         } else if (parent) {
             QDomDocument document;
             if (document.setContent(r->xml())) {
-                QZStData* after = r->after();
+                QZStData* after = resolve(r->after(), r->afterQuid());
                 if (after && after->parent() != parent)
                     after = nullptr;
                 QZStData* object = QZStDataFactory::create(document.documentElement(), 1, parent, after);
                 if (object && object->parent() == parent) {
                     parent->addChild(object, nullptr);
-                    inverse.prepend(new QZStDataUndoAction(QZStDataUndoAction::Added, object));
+                    recreated.insert(object->quid(), object);
+                    done.append(new QZStDataUndoAction(QZStDataUndoAction::Added, object));
                 } else {
                     delete object;
                 }
@@ -111,7 +151,7 @@ void QZStDataUndoActionManager::apply(QList<QList<QZStDataUndoAction*>>& from,
         }
         delete r;
     }
-    to.append(inverse);
+    to.append(done);
 }
 
 // --- QZStDataMoveDrag ---

@@ -12,6 +12,8 @@
 
 // One recorded change of the project tree. The links are guarded: a record whose objects were
 // destroyed since it was made (by a change that records nothing) is skipped, never followed.
+// The quids of the parent and of the previous sibling are kept too: an object re-created by the
+// same undo or redo stands in for one that was destroyed.
 class GRAVIK_EXPORT QZStDataUndoAction
 {
 public:
@@ -25,6 +27,8 @@ public:
     QZStData* parent() const { return _parent; }
     QZStData* after() const { return _after; }
     QZStData* data() const { return _data; }
+    unsigned parentQuid() const { return _parentQuid; }
+    unsigned afterQuid() const { return _afterQuid; }
 
 private:
     Action _action;
@@ -32,11 +36,14 @@ private:
     QPointer<QZStData> _parent;
     QPointer<QZStData> _after;
     QPointer<QZStData> _data;
+    unsigned _parentQuid = 0;
+    unsigned _afterQuid = 0;
 };
 
 // Single-level undo and redo. Each entry is one operation, a list of records in the order they
-// happened; undo and redo apply their inverses newest first. Any new operation empties both
-// stacks. The stacks own their records.
+// happened; undo and redo apply their inverses newest first and store the records of what they
+// did in the order they did it, so that the next undo or redo replays it exactly. Any new
+// operation empties both stacks. The stacks own their records.
 class GRAVIK_EXPORT QZStDataUndoActionManager
 {
 public:
@@ -45,6 +52,10 @@ public:
 
     void add(QZStDataUndoAction* action);
     void add(const QList<QZStDataUndoAction*>& actions);
+    // Between the two calls (which may nest) every add() joins one operation, recorded when the
+    // outermost endOperation() is reached.
+    void beginOperation();
+    void endOperation();
     bool hasUndoAction() const { return !_undoStack.isEmpty(); }
     bool hasRedoAction() const { return !_redoStack.isEmpty(); }
     // Nothing happens while an object to be taken out runs or lies in a running chain.
@@ -60,6 +71,8 @@ private:
 
     QList<QList<QZStDataUndoAction*>> _undoStack; // newest last
     QList<QList<QZStDataUndoAction*>> _redoStack;
+    int _operationDepth = 0;
+    QList<QZStDataUndoAction*> _operation;
 };
 
 // The payload of a move inside this process: MIME type "gravik-project/item-data" holding the

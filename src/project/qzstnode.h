@@ -267,6 +267,8 @@ private:
     bool _inChain = false;
     int _childrenResult = 5;
     QZProcess* _stopProcess = nullptr;
+    // The script run that _stopProcess was started to stop; its end acts on that run only.
+    QPointer<QZProcess> _stoppedRun;
     bool _directoryChanged = false;
 
     void initGlobal();

@@ -63,16 +63,37 @@ void QZStNode::rebuild()
     rebuildProcess(false);
 }
 
-// A node that runs, lies inside a running chain or waits for its stop script takes no second
-// chain.
+// A node that runs or lies inside a running chain takes no second chain; nor does one that
+// waits for its stop script, or has an ancestor or a descendant that does: the end of that stop
+// script would stop the new run.
 bool QZStNode::chainRefused()
 {
     for (QZStData* d = this; d; d = d->parent()) {
         QZStNode* n = toNode(d);
-        if (n && (n->_inChain || n->_stopProcess))
+        if (n && n->_inChain)
             return true;
     }
-    return isRunning();
+    if (isRunning())
+        return true;
+    QZStNode* stopping = nullptr;
+    for (QZStData* d = this; d && !stopping; d = d->parent()) {
+        QZStNode* n = toNode(d);
+        if (n && n->_stopProcess)
+            stopping = n;
+    }
+    const QList<QZStData*> nodes = stopping ? QList<QZStData*>() : childrenOfClass("QZStNode", true);
+    for (QZStData* d : nodes) {
+        if (static_cast<QZStNode*>(d)->_stopProcess) {
+            stopping = static_cast<QZStNode*>(d);
+            break;
+        }
+    }
+    if (!stopping)
+        return false;
+    displayMessage(OutputConsole,
+                   tr("%1: not started, the stop script of %2 still runs\n").arg(name(), stopping->name()),
+                   NormalText);
+    return true;
 }
 
 void QZStNode::buildProcess(bool debug)
@@ -80,7 +101,6 @@ void QZStNode::buildProcess(bool debug)
     if (chainRefused())
         return;
     _debug = debug;
-    setExecutionResult(5);
     emit buildExecuteInvoked();
 
     if (doneOwner.isNull()) {
@@ -95,6 +115,7 @@ void QZStNode::buildProcess(bool debug)
     }
 
     if (skipped(this)) {
+        setExecutionResult(5);
         emit buildExecuteFinished();
         return;
     }
@@ -102,7 +123,13 @@ void QZStNode::buildProcess(bool debug)
         buildNode();
         return;
     }
+    // Nothing runs: the node keeps the status of its last build, as it does when its parent
+    // finds it up to date, and no "Done" follows.
     displayMessage(OutputConsole, tr("%1: is up-to-date\n").arg(name()), NormalText);
+    if (doneOwner == this) {
+        disconnect(this, &QZStNode::buildExecuteFinished, this, &QZStNode::done);
+        doneOwner = nullptr;
+    }
     emit buildExecuteFinished();
 }
 

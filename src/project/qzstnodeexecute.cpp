@@ -316,7 +316,7 @@ void QZStNode::launchStopProcess(int pid)
         return;
     QStringList args = perlCommand();
     args << scriptsDir() + QDir::separator() + QStringLiteral("Stop.pl") << environmentFileName()
-         << QString::number(pid) << _perlScriptAfterChild;
+         << QString::number(pid) << _processScript;
 
     _stopProcess = new QZProcess(this);
     connect(_stopProcess, &QZProcess::stdoutReceived, this, &QZStData::charReceived);
@@ -325,8 +325,10 @@ void QZStNode::launchStopProcess(int pid)
     bool normalExit = false;
     int exitStatus = 0;
     const QString program = perlCommand().value(0);
+    _stoppedRun = _process;
     if (!program.isEmpty() && _stopProcess->start(args, QDir(directory()), normalExit, exitStatus, nullptr, true))
         return;
+    _stoppedRun = nullptr;
     displayMessage(OutputConsole, tr("%1: unable to start the command\n", "%1 is the name of the command").arg(program),
                    NormalText);
     delete _stopProcess;
@@ -349,5 +351,10 @@ void QZStNode::stopProcessTerminated(bool normalExit, int exitCode)
         _stopProcess->deleteLater();
         _stopProcess = nullptr;
     }
-    executeAfterStopProcess();
+    // A script that ended before its stop script did is over: a later run of the node is not
+    // the one this stop was asked for.
+    const bool sameRun = _stoppedRun && _stoppedRun == _process;
+    _stoppedRun = nullptr;
+    if (sameRun)
+        executeAfterStopProcess();
 }

@@ -231,14 +231,25 @@ void QZStNode::del()
 {
     if (isInRunningChain())
         return;
+    // The links to this node go with it as one operation: one undo brings all of them back, and
+    // their saved quids keep them pointing at the node. A link inside the node's own subtree
+    // is part of the node's record.
+    QZStDataUndoActionManager* undo = undoManager();
+    undo->beginOperation();
     if (QZStProject* p = project()) {
         if (p != this) {
             for (QZStData* d : p->childrenOfClass("QZStNodeLink", true)) {
                 auto* link = static_cast<QZStNodeLink*>(d);
-                if (link->linkedNode() == quid())
+                if (link->linkedNode() != quid())
+                    continue;
+                bool inside = false;
+                for (QZStData* a = link->parent(); a && !inside; a = a->parent())
+                    inside = a == this;
+                if (!inside)
                     link->del();
             }
         }
     }
     QZStData::del();
+    undo->endOperation();
 }

@@ -15,8 +15,13 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUuid>
+
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -39,11 +44,66 @@ QString configurationPrefix(const QString& configuration)
     return _hashCode(configuration) + QLatin1Char('_');
 }
 
-void appendNew(QStringList& out, const QString& path)
+// Appends paths to a list that must hold each once, keeping the order: a set answers whether a
+// path is already there. The nested calls that fill one list (a node asking its child nodes, a
+// link asking its target) share one set; what other code appended to the list in between is
+// taken into the set before the next test.
+class PathList
 {
-    if (!out.contains(path))
-        out << path;
-}
+public:
+    explicit PathList(QStringList& list) : _list(list)
+    {
+        for (Shared* s : std::as_const(active()))
+            if (s->list == &list)
+                _shared = s;
+        if (!_shared) {
+            _own = std::make_unique<Shared>();
+            _own->list = &list;
+            _shared = _own.get();
+            active().append(_shared);
+        }
+    }
+    ~PathList()
+    {
+        if (_own)
+            active().removeOne(_shared);
+    }
+    PathList(const PathList&) = delete;
+    PathList& operator=(const PathList&) = delete;
+
+    void append(const QString& path)
+    {
+        Shared& s = *_shared;
+        if (_list.size() < s.indexed) {
+            s.seen.clear();
+            s.indexed = 0;
+        }
+        for (; s.indexed < _list.size(); ++s.indexed)
+            s.seen.insert(_list.at(s.indexed));
+        if (s.seen.contains(path))
+            return;
+        s.seen.insert(path);
+        _list.append(path);
+        ++s.indexed;
+    }
+
+private:
+    struct Shared
+    {
+        QStringList* list = nullptr;
+        QSet<QString> seen;
+        qsizetype indexed = 0;   // _list[0, indexed) is in `seen`
+    };
+    static QList<Shared*>& active()
+    {
+        static QList<Shared*> lists;
+        return lists;
+    }
+
+    QStringList& _list;
+    Shared* _shared = nullptr;
+    std::unique_ptr<Shared> _own;
+};
 
 const QUuid& viewerIid()
 {
@@ -60,13 +120,17 @@ QString QZStNode::outFileNameKey(const QString& kind) const
 void QZStNode::addOutFileName(const QString& kind, const QString& file)
 {
     QStringList& entry = _outFilenames[outFileNameKey(kind)];
-    appendNew(entry, determineRelativePathFile(file));
+    const QString path = determineRelativePathFile(file);
+    if (!entry.contains(path))
+        entry.append(path);
 }
 
 void QZStNode::addOutFileName(const QString& kind, const QStringList& files)
 {
+    QStringList& entry = _outFilenames[outFileNameKey(kind)];
+    PathList paths(entry);
     for (const QString& f : files)
-        addOutFileName(kind, f);
+        paths.append(determineRelativePathFile(f));
 }
 
 void QZStNode::removeOutFileName(const QString& kind, const QString& file)
@@ -88,9 +152,10 @@ void QZStNode::outFileNames(const QString& kind, QStringList& out)
 {
     if (!answersOutFiles())
         return;
+    PathList paths(out);
     const QStringList stored = _outFilenames.value(outFileNameKey(kind));
     for (const QString& p : stored)
-        appendNew(out, determineAbsolutePathFile(p));
+        paths.append(determineAbsolutePathFile(p));
     for (QZStNode* child : children())
         child->outFileNames(kind, out);
 }
@@ -130,11 +195,12 @@ void QZStNode::listOutFileNames(QStringList& out)
         return;
     const QString prefix = configurationPrefix(_currentConfiguration);
     const QString dummies = outFileNameKey(QStringLiteral("DUM"));
+    PathList paths(out);
     for (auto it = _outFilenames.constBegin(); it != _outFilenames.constEnd(); ++it) {
         if (!it.key().startsWith(prefix) || it.key() == dummies)
             continue;
         for (const QString& p : it.value())
-            appendNew(out, determineAbsolutePathFile(p));
+            paths.append(determineAbsolutePathFile(p));
     }
     for (QZStNode* child : children())
         child->listOutFileNames(out);
@@ -219,6 +285,9 @@ void QZStNode::readLogFile()
         qWarning("cannot open file %s", path.toLocal8Bit().constData());
         return;
     }
+    // The paths of each kind, in the order of the log, recorded together at the end.
+    QStringList kinds;
+    QHash<QString, QStringList> paths;
     while (!file.atEnd()) {
         // Whole lines: only the line end is taken off, a last line without one keeps its text.
         QByteArray line = file.readLine();
@@ -234,13 +303,20 @@ void QZStNode::readLogFile()
         if (line.endsWith('\r'))
             line.chop(1);
         const QString text = QString::fromLocal8Bit(line);
-        const QString kind = text.left(3);
+        const QString kind = text.left(3).toUpper();
         const QString filePath = text.mid(4);
         if (filePath.isEmpty())
             continue;
-        addOutFileName(kind, QZFileUtil::longPath(filePath));
+        auto it = paths.find(kind);
+        if (it == paths.end()) {
+            kinds << kind;
+            it = paths.insert(kind, QStringList());
+        }
+        it->append(QZFileUtil::longPath(filePath));
     }
     file.close();
+    for (const QString& kind : std::as_const(kinds))
+        addOutFileName(kind, paths.value(kind));
     setModified(true);
     QFile::remove(path);
 }

@@ -113,6 +113,8 @@ bool QZProcess::start(const QStringList& args, const QDir& dir, bool& normalExit
         return false;
 
     _finished = false;
+    _endSeen = false;
+    _deliveringEnd = false;
     releaseChild();
     for (Stream& s : _streams) {
         s.pending.clear();
@@ -341,21 +343,40 @@ void QZProcess::readStream(int channel, bool flushTail)
             return;
     }
     s.busy = false;
+    // The child ended while this stream was being delivered.
+    if (_endSeen)
+        deliverEnd();
 }
 
 void QZProcess::terminated()
 {
+    if (!_child)
+        return;
+    _endSeen = true;
+    deliverEnd();
+}
+
+void QZProcess::deliverEnd()
+{
+    if (!_endSeen || _deliveringEnd || _streams[0].busy || _streams[1].busy)
+        return;   // again when the running delivery returns
     QProcess* child = _child;
     if (!child)
         return;
+    QPointer<QZProcess> self(this);
+    _deliveringEnd = true;
     readStream(QProcess::StandardOutput, true);
-    readStream(QProcess::StandardError, true);
-    if (_child != child)
+    if (self)
+        readStream(QProcess::StandardError, true);
+    if (!self)
+        return;
+    _deliveringEnd = false;
+    if (_child != child || !_endSeen)
         return;   // restarted by a receiver of the last lines
+    _endSeen = false;
     _normalExit = child->exitStatus() == QProcess::NormalExit;
     _exitStatus = child->exitCode();   // the signal number when the child was killed
     _finished = true;
-    QPointer<QZProcess> self(this);
     emit exited(_normalExit, _exitStatus);
     if (self && !_listOfProcess.isEmpty())
         _listOfProcess.removeOne(this);

@@ -17,7 +17,8 @@ class QProcess;
 // in the background, and turns its standard output and error into text signals: each signal
 // carries every complete line then available, each ending with "\n" (a CR LF ending arrives as
 // LF); when the child ends, a last line without a line end is delivered with "\n" appended,
-// before exited() is emitted.
+// before exited() is emitted. A receiver that runs the event loop while it takes a signal gets
+// the rest afterwards: exited() comes only when both streams have been delivered to the end.
 //
 // The child runs in a process group of its own; tryTerminate() and kill() reach the whole group.
 // Restarting or destroying the object leaves a running child running: it is handed to a keeper
@@ -88,11 +89,16 @@ private:
     };
 
     void readStream(int channel, bool flushTail);
+    // Delivers the end of the child once neither stream is being delivered: the last lines of
+    // both streams, then exited().
+    void deliverEnd();
     void releaseChild();
     void setDecoder(QStringConverter::Encoding encoding);
 
     QProcess* _child = nullptr;
     bool _finished = false;
+    bool _endSeen = false;      // the child has ended; its end is not delivered yet
+    bool _deliveringEnd = false;
     bool _normalExit = false;
     int _exitStatus = 0;
     QStringConverter::Encoding _encoding = QStringConverter::System;

@@ -57,12 +57,13 @@ QZStOutputWidget::~QZStOutputWidget() = default;
 
 void QZStOutputWidget::enqueue(const QString& text, Kind kind)
 {
-    if (kind == Html) {
-        _pending.append({text, kind});
-    } else {
-        for (const QString& piece : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            _pending.append({piece, kind});
-    }
+    for (const QString& piece : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        _pending.append({piece, kind});
+    scheduleWrite();
+}
+
+void QZStOutputWidget::scheduleWrite()
+{
     if (pendingLines() > 0 && !_flushTimer.isActive())
         _flushTimer.start();
 }
@@ -82,20 +83,28 @@ void QZStOutputWidget::error(const QString& text)
     ++_errorCount;
     const QString color = _errorColor.isValid() ? _errorColor.name() : QStringLiteral("#000000");
     const QString face = QStringLiteral("face=\"%1\"").arg(_errorFont.family().toHtmlEscaped());
-    QString markup = QStringLiteral("<font color=\"%1\" %2  >").arg(color, face);
+    QString open = QStringLiteral("<font color=\"%1\" %2  >").arg(color, face);
+    QString close = QStringLiteral("</font>");
+    if (_errorFont.italic()) {
+        open.prepend(QLatin1String("<i>"));
+        close.append(QLatin1String("</i>"));
+    }
+    if (_errorFont.weight() > QFont::Normal) {
+        open.prepend(QLatin1String("<b>"));
+        close.append(QLatin1String("</b>"));
+    }
+    if (_errorFont.underline()) {
+        open.prepend(QLatin1String("<u>"));
+        close.append(QLatin1String("</u>"));
+    }
+    // One piece a line, as log() queues them, so that a flood of errors is written in chunks.
     // The text is a message, not markup: "<", ">" and "&" must show as they are. Each line
     // names the face again, since <pre> would otherwise switch to a fixed-width font.
+    const QString before = open + QLatin1String("<pre><font ") + face + QLatin1Char('>');
+    const QString after = QLatin1String("</font></pre>") + close;
     for (const QString& piece : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        markup += QLatin1String("<pre><font ") + face + QLatin1Char('>') + piece.toHtmlEscaped()
-                  + QLatin1String("</font></pre>");
-    markup += QLatin1String("</font>");
-    if (_errorFont.italic())
-        markup = QLatin1String("<i>") + markup + QLatin1String("</i>");
-    if (_errorFont.weight() > QFont::Normal)
-        markup = QLatin1String("<b>") + markup + QLatin1String("</b>");
-    if (_errorFont.underline())
-        markup = QLatin1String("<u>") + markup + QLatin1String("</u>");
-    enqueue(markup, Html);
+        _pending.append({before + piece.toHtmlEscaped() + after, Html});
+    scheduleWrite();
 }
 
 void QZStOutputWidget::flush()
@@ -134,7 +143,8 @@ void QZStOutputWidget::write(int budgetMs)
         else
             c.insertText(p.text, QTextCharFormat());
         ++written;
-        if (budgetMs >= 0 && (written & 15) == 0 && clock.elapsed() >= budgetMs)
+        // An error line costs several times a plain one: the clock is read after each piece.
+        if (budgetMs >= 0 && clock.elapsed() >= budgetMs)
             break;
     }
     c.endEditBlock();

@@ -92,6 +92,8 @@ private:
     };
 
     void enqueue(const QString& text, Kind kind);
+    // Writes the queue from the event loop when it holds lines.
+    void scheduleWrite();
     void write(int budgetMs);
     bool selectionInOneParagraph() const;
 

@@ -1,12 +1,21 @@
 // The demo program as a user runs it, on the shipped example: a build that compiles, links and
 // runs the test program; a failing test; a stop; an editing script; broken input.
 
+#include "standinfiles.h"
+
 #include <QDomDocument>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +72,59 @@ QMultiMap<QString, QString> quids(const QString& path)
     return map;
 }
 
+// The process group of each live (not zombie) process, by process identifier.
+QMap<qint64, qint64> liveProcessGroups()
+{
+    QMap<qint64, qint64> groups;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& e : entries) {
+        bool ok = false;
+        const qint64 pid = e.toLongLong(&ok);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(e));
+        if (!ok || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const qsizetype paren = text.lastIndexOf(')');
+        const QList<QByteArray> fields = text.mid(paren + 2).split(' ');
+        // After the name: state, parent, process group.
+        if (fields.size() > 2 && fields.at(0) != "Z")
+            groups.insert(pid, fields.at(2).toLongLong());
+    }
+    return groups;
+}
+
+// A <group> or <step> element of the demo's tree language with the configuration "Host".
+QByteArray treeNode(const char* kind, const QByteArray& name, const QByteArray& quid, const QByteArray& children,
+                    const QByteArray& files = QByteArray())
+{
+    QByteArray node = "<node><data><name>" + name + "</name>" + (quid.isEmpty() ? QByteArray() : "<quid>" + quid + "</quid>")
+        + "</data><current_configuration>Host</current_configuration>" + files
+        + "<configuration_list><configuration><name>Host</name></configuration></configuration_list></node>";
+    const QByteArray group = "<group>" + node + "<group_child>" + children + "</group_child></group>";
+    return qstrcmp(kind, "step") == 0 ? "<step>" + group + "</step>" : group;
+}
+
+// The key of a recorded file kind of the configuration "Host" in a tree file.
+QByteArray hostFileKey(const char* kind)
+{
+    quint32 value = 0x4A4A4A4Au;
+    const QByteArray host("HOST");
+    for (int i = 0; i < host.size(); ++i)
+        value ^= quint32(uchar(host.at(i))) << (8 * (i % 4));
+    return QByteArray::number(value) + '_' + kind;
+}
+
+// The summary's dotted paths in their order, each followed by what the summary says below it.
+QStringList summaryPaths(const QString& out)
+{
+    QStringList paths;
+    const QString summary = out.mid(out.indexOf(QLatin1String("gvdemo: summary")));
+    static const QRegularExpression line(QStringLiteral("^  (\\S[^:]*): "), QRegularExpression::MultilineOption);
+    for (auto it = line.globalMatch(summary); it.hasNext();)
+        paths << it.next().captured(1);
+    return paths;
+}
+
 } // namespace
 
 class TestGvdemo : public QObject
@@ -84,9 +146,18 @@ private slots:
     void usage();
     void workFolderNotPrivate_data();
     void workFolderNotPrivate();
+    void deleteAndUndoKeepTheLinks();
+    void undoAndRedoOfSeveralSteps();
+    void stopScriptOutlivingItsScript();
+    void upToDateBuildSucceeds_data();
+    void upToDateBuildSucceeds();
+    void signalStopsTheRun_data();
+    void signalStopsTheRun();
 
 private:
     Run gvdemo(const QStringList& args, int timeoutMs = 60000);
+    // The work copy that gvdemo makes of the folder of `tree`.
+    QString workCopy(const QString& tree) const;
     QString writeFile(const QString& name, const QByteArray& text);
     // The status that the summary gives the node.
     static int status(const Run& r, const QString& path);
@@ -122,6 +193,11 @@ Run TestGvdemo::gvdemo(const QStringList& args, int timeoutMs)
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2,
             QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError()),
             clock.elapsed()};
+}
+
+QString TestGvdemo::workCopy(const QString& tree) const
+{
+    return _dir->filePath(QStringLiteral("gvdemo-gvtest/") + QFileInfo(tree).absoluteDir().dirName());
 }
 
 QString TestGvdemo::writeFile(const QString& name, const QByteArray& text)
@@ -393,6 +469,145 @@ void TestGvdemo::workFolderNotPrivate()
     QVERIFY2(r.err.contains(QLatin1String("is not a private directory of this user")), qPrintable(r.err));
     QVERIFY(QDir(elsewhere).isEmpty());
     QVERIFY(!QFileInfo::exists(works + QStringLiteral("/demo")));
+}
+
+// A link to a deleted step comes back with it at one undo, and points at it again.
+void TestGvdemo::deleteAndUndoKeepTheLinks()
+{
+    QVERIFY(QDir(_dir->path()).mkdir(QStringLiteral("linked")));
+    const QByteArray link = "<link><node><data><name>Link to Lib</name></data><current_configuration>Host"
+                            "</current_configuration><configuration_list><configuration><name>Host</name>"
+                            "</configuration></configuration_list></node><linked_node>820009001</linked_node></link>";
+    const QString tree = writeFile(
+        QStringLiteral("linked/tree.xml"),
+        treeNode("group", "Top", QByteArray(),
+                 treeNode("step", "Lib", "820009001", QByteArray()) + treeNode("group", "Uses", QByteArray(), link)));
+    const QString script = writeFile(QStringLiteral("delete.gvs"), "delete Top.Lib\nundo\n");
+    const Run r = gvdemo({QStringLiteral("--batch"), QStringLiteral("--script"), script, tree});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    QCOMPARE(summaryPaths(r.out), (QStringList{"Top", "Top.Lib", "Top.Uses", "Top.Uses.Link to Lib"}));
+    QVERIFY2(r.out.contains(QLatin1String("  Top.Uses.Link to Lib: 5 not run\n      links to Top.Lib\n")), qPrintable(r.out));
+}
+
+// Three steps added at once, taken back and made again twice, come back in their order, and the
+// build runs them in it.
+void TestGvdemo::undoAndRedoOfSeveralSteps()
+{
+    const QString tree = exampleDir() + QStringLiteral("/tree.xml");
+    const QString script = writeFile(QStringLiteral("steps.gvs"), "add-steps 3 Demo.Tests\nundo\nredo\nundo\nredo\nbuild Demo\n");
+    const Run r = gvdemo({QStringLiteral("--batch"), QStringLiteral("--script"), script, tree});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    const QStringList tests = summaryPaths(r.out).filter(QStringLiteral("Demo.Tests."));
+    QCOMPARE(tests, (QStringList{"Demo.Tests.T1", "Demo.Tests.T2", "Demo.Tests.Step1", "Demo.Tests.Step2",
+                                 "Demo.Tests.Step3"}));
+    QStringList ran = StandInFiles::calledNodes(workCopy(tree));
+    ran = ran.filter(QRegularExpression(QStringLiteral("^(T\\d|Step\\d)$")));
+    QCOMPARE(ran, (QStringList{"T1", "T2", "Step1", "Step2", "Step3"}));
+}
+
+// After a stop, the link's script ends before its stop script does: a rebuild of the whole tree
+// is refused until the stop script has ended, rather than killed by its end.
+void TestGvdemo::stopScriptOutlivingItsScript()
+{
+    const QString tree = exampleDir() + QStringLiteral("/tree.xml");
+    QVERIFY(QDir(_dir->path()).mkdir(QStringLiteral("control")));
+    const QString control = writeFile(
+        QStringLiteral("control/slow-stop.json"),
+        QJsonDocument(QJsonObject{
+                          {"Compile", QJsonObject{{"compile", QJsonObject{{"sources", QJsonArray{"src/calc.c", "src/test_calc.c"}}}}}},
+                          {"Link", QJsonObject{{"link", "out/test_calc"}, {"sleep", 3}, {"stop", QJsonObject{{"sleep", 4}}}}}})
+            .toJson());
+    const QString script = writeFile(QStringLiteral("stop.gvs"), "build Demo &\nstop-after 1.5 Demo\nrebuild Demo\n");
+    const Run r =
+        gvdemo({QStringLiteral("--batch"), QStringLiteral("--control"), control, QStringLiteral("--script"), script, tree});
+    QVERIFY2(r.out.contains(QLatin1String("Demo: not started, the stop script of Link still runs\n")),
+             qPrintable(r.out + r.err));
+    QCOMPARE(StandInFiles::calledScripts(workCopy(tree)).filter(QStringLiteral(":Link")),
+             (QStringList{"Step:Link", "Stop:Link"}));
+    QCOMPARE(status(r, QStringLiteral("Demo.Link")), 2);
+    QCOMPARE(r.exitCode, 1);
+}
+
+// A build that finds its node up to date succeeds: the node keeps the status of its last build,
+// or, read up to date from the tree, ran nothing that failed.
+void TestGvdemo::upToDateBuildSucceeds_data()
+{
+    QTest::addColumn<bool>("readUpToDate");
+    QTest::newRow("built before in the run") << false;
+    QTest::newRow("up to date as read") << true;
+}
+
+void TestGvdemo::upToDateBuildSucceeds()
+{
+    QFETCH(bool, readUpToDate);
+    QStringList args{QStringLiteral("--batch")};
+    if (readUpToDate) {
+        QVERIFY(QDir(_dir->path()).mkdir(QStringLiteral("ready")));
+        const QByteArray files = "<outfilename_list><outfilename><filetype>" + hostFileKey("OBJ")
+            + "</filetype><filepath>./tree.xml</filepath></outfilename></outfilename_list>";
+        args << writeFile(QStringLiteral("ready/tree.xml"),
+                          treeNode("group", "Top", QByteArray(), treeNode("step", "Ready", QByteArray(), QByteArray(), files)));
+    } else {
+        args << QStringLiteral("--script") << writeFile(QStringLiteral("twice.gvs"), "build Demo.Link\nbuild Demo.Link\n")
+             << exampleDir() + QStringLiteral("/tree.xml");
+    }
+    const Run r = gvdemo(args);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    if (readUpToDate) {
+        QVERIFY2(r.out.contains(QLatin1String("Top: is up-to-date\n")), qPrintable(r.out));
+        QCOMPARE(status(r, QStringLiteral("Top.Ready")), 5);
+    } else {
+        QCOMPARE(r.out.count(QLatin1String("Link: is up-to-date\n")), 1);
+        QCOMPARE(status(r, QStringLiteral("Demo.Link")), 0);
+    }
+}
+
+// A signal to the program while a step runs a child of its own: the program stops the run,
+// kills and reaps its children, and exits with 128 + the signal; no process of the run is left.
+// SIGINT goes to the program's whole process group, as the terminal sends it.
+void TestGvdemo::signalStopsTheRun_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("toGroup");
+    QTest::newRow("Ctrl-C") << int(SIGINT) << true;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << false;
+}
+
+void TestGvdemo::signalStopsTheRun()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, toGroup);
+    const QString tree = exampleDir() + QStringLiteral("/tree.xml");
+    QVERIFY(QDir(_dir->path()).mkdir(QStringLiteral("control")));
+    const QString control = writeFile(
+        QStringLiteral("control/sleeping.json"),
+        QJsonDocument(QJsonObject{{"Compile", QJsonObject{{"run", QJsonObject{{"program", "/bin/sleep"}, {"args", QJsonArray{"60"}}}}}}})
+            .toJson());
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), _dir->path());
+    env.insert(QStringLiteral("USER"), QStringLiteral("gvtest"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(_dir->path());
+    p.setChildProcessModifier([] { ::setpgid(0, 0); });
+    p.start(QStringLiteral(GVDEMO_PATH), {QStringLiteral("--batch"), QStringLiteral("--control"), control, tree});
+    QVERIFY(p.waitForStarted());
+    const qint64 program = p.processId();
+
+    // The step's script runs the sleeping child in the script's own process group.
+    qint64 script = 0;
+    QTRY_VERIFY_WITH_TIMEOUT(!StandInFiles::calls(workCopy(tree)).isEmpty(), 20000);
+    script = StandInFiles::calls(workCopy(tree)).first().value(QStringLiteral("pid")).toInteger();
+    QTRY_VERIFY_WITH_TIMEOUT(liveProcessGroups().keys(script).size() >= 2, 20000);
+
+    ::kill(pid_t(toGroup ? -program : program), signal);
+    QVERIFY(p.waitForFinished(20000));
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 128 + signal);
+    QVERIFY2(err.contains(QLatin1String("gvdemo: stopped by SIG")), qPrintable(err));
+    QTRY_VERIFY_WITH_TIMEOUT(liveProcessGroups().keys(script).isEmpty(), 5000);
 }
 
 QTEST_GUILESS_MAIN(TestGvdemo)

@@ -94,6 +94,8 @@ private slots:
     void recordsWhoseObjectsWentAway();
     void attachingBehindAnObjectOfAnotherParent();
     void managerTakesListsInOrder();
+    void operationOfSeveralRecords_data();
+    void operationOfSeveralRecords();
     void runningObjectsStay_data();
     void runningObjectsStay();
     void nothingLeavesARunningChain();
@@ -368,6 +370,57 @@ void TestQZStDataUndo::managerTakesListsInOrder()
     QCOMPARE(added.after(), nullptr);
     manager.clear();
     QVERIFY(!manager.hasUndoAction() && !manager.hasRedoAction());
+}
+
+// One operation of several records, each undo and redo taking it back or doing it again whole:
+// the objects come back in their order and places, under parents re-created by the same pass.
+void TestQZStDataUndo::operationOfSeveralRecords_data()
+{
+    QTest::addColumn<QStringList>("deleted");   // deleted in this order; empty: additions
+    QTest::addColumn<QString>("changed");
+    QTest::newRow("three additions after the last child") << QStringList() << "Root(A(a1(a11),a2),B,C,S1,S2,S3)";
+    QTest::newRow("deletions, the later sibling first") << QStringList{"B", "A"} << "Root(C)";
+    QTest::newRow("deletions, the child before its parent") << QStringList{"a11", "a1", "a2", "C"} << "Root(A,B)";
+}
+
+void TestQZStDataUndo::operationOfSeveralRecords()
+{
+    QFETCH(QStringList, deleted);
+    QFETCH(QString, changed);
+    const QString full = shape(_root);
+    const QString ids = identities(_root);
+    QZStDataUndoActionManager* manager = QZStData::undoManager();
+    if (deleted.isEmpty()) {
+        QList<QZStDataUndoAction*> records;
+        for (int i = 1; i <= 3; ++i) {
+            auto* step = new QZStTestBox(QStringLiteral("S%1").arg(i), _root, _root->last());
+            _root->addChild(step, nullptr);
+            records << new QZStDataUndoAction(QZStDataUndoAction::Added, step);
+        }
+        manager->add(records);
+    } else {
+        // The objects are destroyed only later: the records name objects still alive.
+        manager->beginOperation();
+        for (const QString& name : std::as_const(deleted))
+            _root->searchChildOfClass(name, nullptr, true)->del();
+        manager->endOperation();
+    }
+    QCOMPARE(shape(_root), changed);
+    const QString changedIds = identities(_root);
+
+    for (int round = 0; round < 2; ++round) {
+        QZStData::undo();
+        QCOMPARE(shape(_root), full);
+        QCOMPARE(identities(_root), ids);
+        QVERIFY(consistent(_root));
+        flushDeletes();
+        QZStData::redo();
+        QCOMPARE(shape(_root), changed);
+        QCOMPARE(identities(_root), changedIds);
+        QVERIFY(consistent(_root));
+    }
+    QZStData::undo();
+    QCOMPARE(shape(_root), full);
 }
 
 void TestQZStDataUndo::runningObjectsStay_data()

@@ -197,12 +197,19 @@ void TestQZStNodeBuild::excludedAndUpToDate()
     const QString text = _studio->consoleText();
     QVERIFY(text.contains(QStringLiteral("Current: is up-to-date\n")));
     QVERIFY(!text.contains(QStringLiteral("Excluded")));
+    QCOMPARE(parent->executionResult(), 0);
 
-    // The whole tree is up to date now: one message, no script, no "Done".
+    // The whole tree is up to date now: one message, no script, no "Done", and the status of
+    // the last build stays, as for a child found up to date.
     QVERIFY(!parent->mustRebuilt());
+    parent->children().at(1)->setExecutionResult(6);
     buildAndWait(parent);
     QCOMPARE(_studio->consoleText(), QStringLiteral("Parent: is up-to-date"));
-    QCOMPARE(parent->executionResult(), 5);
+    QCOMPARE(parent->executionResult(), 0);
+    QCOMPARE(calledNodes().size(), 2);
+    QVERIFY(!QZStNode::isDoneConnected());
+    parent->children().at(1)->build();
+    QCOMPARE(parent->children().at(1)->executionResult(), 6);
 
     // Chosen directly while excluded: cleared and raised console, both signals, no message.
     parent->setState(QZStNode::NoBuild);

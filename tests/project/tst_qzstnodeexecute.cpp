@@ -120,6 +120,7 @@ private slots:
     void stopDuringExecutionEndsTheChain();
     void secondStopIsIgnored();
     void scriptEndedByTheStopScript();
+    void stopScriptOutlivingItsScript();
     void stopScriptCannotStart();
 
 private:
@@ -782,7 +783,8 @@ void TestQZStNodeExecute::stopDuringExecutionEndsTheChain()
     top->stop();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
     QCOMPARE(calledScripts(), (QStringList{"Echo:Slow", "Stop:Slow"}));
-    QCOMPARE(calls().at(1).value(QStringLiteral("argv")).toArray().last().toString(), QString());
+    // The stop script is told the script that runs, also when the node has no build script.
+    QCOMPARE(calls().at(1).value(QStringLiteral("argv")).toArray().last().toString(), QStringLiteral("Echo.pl"));
     QCOMPARE(slow->executionResult(), 2);
     QCOMPARE(parent->executionResult(), 2);
     QCOMPARE(top->executionResult(), 2);
@@ -838,6 +840,42 @@ void TestQZStNodeExecute::scriptEndedByTheStopScript()
     QCOMPARE(parent->executionResult(), 2);
     QCOMPARE(calledScripts(), (QStringList{"Echo:Slow", "Stop:Slow"}));
     QTRY_VERIFY_WITH_TIMEOUT(!slow->isStopping(), 10000);
+}
+
+// The script ends before its stop script does: until the stop script ends no chain enters the
+// node's subtree, and its end leaves a later run of the node alone.
+void TestQZStNodeExecute::stopScriptOutlivingItsScript()
+{
+    writeControl(QJsonObject{{"Slow", QJsonObject{{"sleep", 0.2}, {"stop", QJsonObject{{"sleep", 1.0}}}}}});
+    auto* parent = new ExecNode(QStringLiteral("Parent"), _project);
+    addExecSteps(parent, {"Slow"});
+    auto* slow = parent->children().first();
+    QSignalSpy finished(parent, &QZStNode::buildExecuteFinished);
+    parent->execute();
+    waitRunning(slow);
+    parent->stop();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(calledScripts(), (QStringList{"Echo:Slow", "Stop:Slow"}), 10000);
+    QVERIFY(slow->isStopping());
+    QCOMPARE(slow->executionResult(), 2);
+    QCOMPARE(parent->executionResult(), 2);
+
+    parent->execute();
+    QVERIFY(!parent->isInChain());
+    QVERIFY2(_studio->consoleText().contains(QStringLiteral("Parent: not started, the stop script of Slow still runs")),
+             qPrintable(_studio->consoleText()));
+    parent->rebuild();
+    QVERIFY(!parent->isInChain());
+    QCOMPARE(finished.count(), 1);
+
+    writeControl(QJsonObject{{"Slow", QJsonObject{{"sleep", 2.0}}}});
+    slow->executePerlScript(QStringLiteral("Echo.pl"), slow->directory(), nullptr, true, QZStData::OutputConsole);
+    QCOMPARE(slow->executionResult(), 3);
+    QTRY_VERIFY_WITH_TIMEOUT(!slow->isStopping(), 10000);
+    QTest::qWait(100);
+    QCOMPARE(slow->executionResult(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(slow->executionResult(), 0, 10000);
+    QCOMPARE(calledScripts(), (QStringList{"Echo:Slow", "Stop:Slow", "Echo:Slow"}));
 }
 
 // A stop script that cannot start is reported; the script goes on running.

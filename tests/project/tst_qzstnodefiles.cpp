@@ -421,21 +421,54 @@ void TestQZStNodeFiles::deleteTakesTheLinksFirst()
     QCOMPARE(l1->name(), QStringLiteral("Link to Lib"));
     QPointer<QZStNodeGroup> guard(lib);
 
+    const unsigned libQuid = lib->quid();
+    const auto linksBack = [&] {
+        auto* back = static_cast<QZStNode*>(_project->firstChild());
+        QCOMPARE(names(_project), (QStringList{"Lib", "Other", "G1", "G2"}));
+        QCOMPARE(back->quid(), libQuid);
+        QCOMPARE(names(g1), QStringList{"Link to Lib"});
+        QCOMPARE(names(g2->firstChild()->nextSibling()), QStringList{"Link to Lib"});
+        QCOMPARE(names(g2), (QStringList{"Link to Other", "Deep"}));
+        for (QZStData* d : _project->childrenOfClass("QZStNodeLink", true))
+            if (d->name() == QLatin1String("Link to Lib"))
+                QCOMPARE(static_cast<QZStNodeLink*>(d)->linkedNode(), libQuid);
+    };
+
     lib->del();
     QTRY_VERIFY(!guard);
     QVERIFY(!l1 && !l2);
     QVERIFY(keep);
     QCOMPARE(names(_project), (QStringList{"Other", "G1", "G2"}));
-    // Each deletion is its own operation: undo brings back the node alone.
+    // The links and the node went as one operation: one undo brings all back, pointing at it.
+    QZStData::undo();
+    linksBack();
+    QVERIFY(QZStData::isRedoAvailable());
+    QZStData::redo();
+    QCOMPARE(names(_project), (QStringList{"Other", "G1", "G2"}));
+    QVERIFY(!g1->firstChild());
+    QCOMPARE(names(g2->firstChild()->nextSibling()), QStringList());
+    QZStData::undo();
+    linksBack();
+
+    // A link inside the deleted node's subtree comes back with the node itself.
+    auto* inner = new QZStNodeGroup(QStringLiteral("Inner"), other, nullptr);
+    new QZStNodeLink(other, inner, nullptr);
+    QPointer<QZStData> otherGuard(other);
+    other->del();
+    QTRY_VERIFY(!otherGuard);
+    QVERIFY(!keep);
     QZStData::undo();
     QCOMPARE(names(_project), (QStringList{"Lib", "Other", "G1", "G2"}));
-    QVERIFY(!g1->firstChild());
+    auto* otherBack = _project->firstChild()->nextSibling();
+    QCOMPARE(names(otherBack->firstChild()), QStringList{"Link to Other"});
+    QCOMPARE(names(g2), (QStringList{"Link to Other", "Deep"}));
 
     // A link deletes only itself.
     auto* target = static_cast<QZStNode*>(_project->firstChild());
-    auto* link = new QZStNodeLink(target, g1, nullptr);
+    QPointer<QZStNodeLink> link = new QZStNodeLink(target, g1, nullptr);
     link->del();
-    QTRY_VERIFY(!g1->firstChild());
+    QTRY_VERIFY(!link);
+    QCOMPARE(names(g1), QStringList{"Link to Lib"});
     QCOMPARE(_project->firstChild(), static_cast<QZStData*>(target));
 }
 

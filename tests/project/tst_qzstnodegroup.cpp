@@ -60,6 +60,7 @@ private slots:
     void childResultsOverGroupScript_data();
     void childResultsOverGroupScript();
     void stoppedChildStopsTheGroup();
+    void stopOfTheGroupScript();
     void environmentLists_data();
     void environmentLists();
     void scriptSeesNoBuildStep_data();
@@ -156,6 +157,27 @@ void TestQZStNodeGroup::stoppedChildStopsTheGroup()
     QCOMPARE(g->executionResult(), 2);
     QCOMPARE(calledScripts(), (QStringList{"Step:A", "Step:Slow"}));
     QCOMPARE(QDir::currentPath(), _startDir);
+}
+
+// The stop script is told the script that the group runs, "Group.pl".
+void TestQZStNodeGroup::stopOfTheGroupScript()
+{
+    writeControl(QJsonObject{{"Group", QJsonObject{{"sleep", 30}}}});
+    auto* g = new QZStNodeGroup(QStringLiteral("Group"), _project, nullptr);
+    new Step(QStringLiteral("A"), g, nullptr);
+    g->setForceRebuild(true);
+
+    QSignalSpy finished(g, &QZStNode::buildExecuteFinished);
+    g->build();
+    QTRY_VERIFY_WITH_TIMEOUT(calledScripts().contains(QStringLiteral("Group:Group")), 10000);
+    g->stop();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QCOMPARE(calledScripts(), (QStringList{"Step:A", "Group:Group", "Stop:Group"}));
+    const QJsonArray argv = calls().last().value(QStringLiteral("argv")).toArray();
+    QCOMPARE(argv.size(), 3);
+    QCOMPARE(argv.at(1).toString(), QString::number(calls().at(1).value(QStringLiteral("pid")).toInteger()));
+    QCOMPARE(argv.at(2).toString(), QStringLiteral("Group.pl"));
+    QCOMPARE(g->executionResult(), 2);
 }
 
 void TestQZStNodeGroup::environmentLists_data()

@@ -38,6 +38,25 @@ public:
     bool openEnvironment(QTextStream& stream) { return createEnvironmentFile(stream); }
 };
 
+// A node that answers for another one, as a link does: it puts a file of its own straight into
+// the list, then the other node's files.
+class ForwardingNode : public QZStTestNode
+{
+public:
+    ForwardingNode(const QString& name, QZStData* parent, QZStData* after, QZStNode* target)
+        : QZStTestNode(name, parent, after), _target(target)
+    {
+    }
+    void outFileNames(const QString& kind, QStringList& out) override
+    {
+        out << QStringLiteral("/elsewhere/own.o");
+        _target->outFileNames(kind, out);
+    }
+
+private:
+    QZStNode* _target;
+};
+
 // The table's entries of the current configuration as "KIND:path", in key order.
 QStringList entries(QZStNode* node)
 {
@@ -67,6 +86,7 @@ private slots:
     void addAndRemove();
     void configurationsKeepTheirOwnFiles();
     void buildSelectionGovernsQueries();
+    void collectedListsKeepOrderOnce();
     void readsLog_data();
     void readsLog();
     void missingLogChangesNothing();
@@ -226,6 +246,39 @@ void TestQZStNodeOutput::buildSelectionGovernsQueries()
     QStringList some;
     _project->outFileNames(QStringLiteral("ZDF"), some);
     QCOMPARE(some, QStringList{_dir->filePath("n.zdf")});
+}
+
+// A subtree's files come each once, in the order of the tree and of each node's record, after
+// what the caller's list already held, also when a node puts files into the list itself.
+void TestQZStNodeOutput::collectedListsKeepOrderOnce()
+{
+    auto* other = new LoggingNode(QStringLiteral("Other"), _group, _node);
+    new ForwardingNode(QStringLiteral("Forward"), _group, other, _node);
+    QByteArray log;
+    for (int i = 0; i < 3000; ++i)
+        log += "OBJ f" + QByteArray::number(i % 2000) + ".o\nZDF t" + QByteArray::number(i % 7) + ".zdf\n";
+    writeLog(log);
+    _node->readLogFile();
+    QStringList expected;
+    for (int i = 0; i < 2000; ++i)
+        expected << _dir->filePath(QStringLiteral("f%1.o").arg(i));
+    QStringList own;
+    _node->outFileNames(QStringLiteral("OBJ"), own);
+    QCOMPARE(own, expected);
+
+    other->addOutFileName(QStringLiteral("OBJ"), {QStringLiteral("f5.o"), QStringLiteral("g.o"), QStringLiteral("f1.o")});
+    QStringList all{_dir->filePath(QStringLiteral("f1999.o")), QStringLiteral("/caller.o")};
+    _group->outFileNames(QStringLiteral("OBJ"), all);
+    QStringList want{_dir->filePath(QStringLiteral("f1999.o")), QStringLiteral("/caller.o")};
+    want += expected.mid(0, 1999);
+    want << _dir->filePath(QStringLiteral("g.o")) << QStringLiteral("/elsewhere/own.o");
+    QCOMPARE(all, want);
+
+    QStringList listed;
+    _group->listOutFileNames(listed);
+    QCOMPARE(listed.size(), 2000 + 7 + 1);
+    QCOMPARE(listed.mid(2000, 7).first(), _dir->filePath(QStringLiteral("t0.zdf")));
+    QCOMPARE(listed.last(), _dir->filePath(QStringLiteral("g.o")));
 }
 
 void TestQZStNodeOutput::readsLog_data()

@@ -80,6 +80,7 @@ private slots:
     void directoryEnvironmentAndStdin();
     void waitingStartRunsEventLoop();
     void readersDoNotReenter();
+    void endWaitsForABusyReceiver();
     void textCodec();
 
     void restartLeavesChildRunning();
@@ -378,6 +379,33 @@ void TestQZProcess::readersDoNotReenter()
     QVERIFY(p.start(helperArgs(commands), QDir::current(), normal, status));
     QVERIFY(!reentered);
     QCOMPARE(received, QStringLiteral("0\n1\n2\n3\n4\n5\n"));
+}
+
+// The child ends while a receiver of its first line runs the event loop: the rest of its
+// output, the last line without a line end included, comes before exited().
+void TestQZProcess::endWaitsForABusyReceiver()
+{
+    QZProcess p;
+    Recorder r(p);
+    bool spun = false;
+    connect(&p, &QZProcess::stdoutReceived, [&](const QString&) {
+        if (spun)
+            return;
+        spun = true;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    });
+    bool normal = false;
+    int status = -1;
+    QVERIFY(p.start(helperArgs({ "out", "first", "sleep", "100", "outraw", "second\nDone" }), QDir::current(), normal,
+                    status));
+    QTest::qWait(100);
+    QCOMPARE(r.out, QStringLiteral("first\nsecond\nDone\n"));
+    QCOMPARE(r.exits, 1);
+    QCOMPARE(r.events.last(), QStringLiteral("exit:1,0"));
+    QVERIFY(!QZProcess::runningProcesses().contains(&p));
 }
 
 void TestQZProcess::textCodec()

@@ -74,6 +74,7 @@ private slots:
     void errorLines();
     void errorCountAndClear();
     void queuedOutputKeepsOrder();
+    void errorFloodQueuedPerLine();
     void doubleClickPicksLine();
     void popupMenu();
     void keysOnlyCopy();
@@ -228,6 +229,30 @@ void TestQZStOutputWidget::queuedOutputKeepsOrder()
     QCOMPARE(w.document()->findBlockByNumber(12345).text(), QStringLiteral("line 12345"));
     QCOMPARE(w.document()->findBlockByNumber(n).text(), QStringLiteral("E<1>"));
     QCOMPARE(w.document()->lastBlock().text(), QStringLiteral("tail"));
+}
+
+// A build's standard error arrives in batches of many lines: each line is queued on its own, so
+// that the console writes a flood of errors in small chunks as it does normal lines.
+void TestQZStOutputWidget::errorFloodQueuedPerLine()
+{
+    QZStOutputWidget w;
+    w.setErrorTextColor(QColor(0xc0, 0x10, 0x20));
+    w.show();
+    const int batches = 32;
+    const int lines = 800;
+    QString batch;
+    for (int i = 0; i < lines; ++i)
+        batch += QStringLiteral("src/a.c:%1: error: x < y\n").arg(i);
+    for (int b = 0; b < batches; ++b)
+        w.error(batch);
+    QCOMPARE(w.pendingLines(), batches * lines);
+    QCOMPARE(w.errorCount(), batches);
+    QCoreApplication::processEvents();
+    QVERIFY(w.pendingLines() > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(w.pendingLines(), 0, 60000);
+    QCOMPARE(w.document()->blockCount(), batches * lines);
+    QCOMPARE(w.document()->findBlockByNumber(lines + 7).text(), QStringLiteral("src/a.c:7: error: x < y"));
+    QCOMPARE(formatOf(w, lines + 7).foreground().color(), QColor(0xc0, 0x10, 0x20));
 }
 
 void TestQZStOutputWidget::doubleClickPicksLine()
