@@ -42,7 +42,8 @@ struct Tree
     explicit Tree(int count)
     {
         dir = std::make_unique<QTemporaryDir>();
-        project = std::make_unique<QZStProject>(QStringLiteral("P"), dir->path(), QStringLiteral("p.gvp"));
+        project = std::make_unique<QZStProject>();
+        project->create(dir->path() + QStringLiteral("/P.gvp"));
         project->addConfiguration(QStringLiteral("Debug"));
         project->addConfiguration(QStringLiteral("Release"));
         project->setCurrentConfiguration(QStringLiteral("Debug"));
