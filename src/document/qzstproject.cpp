@@ -290,6 +290,8 @@ void QZStProject::closeDocument()
     _rootConfigurations.clear();
     _loaded = false;
     _valid = true;
+    // Nothing is left that a save could write.
+    _modified = false;
     blockSignals(blocked);
 }
 
