@@ -4,6 +4,7 @@
 // elements. One run gives all five.
 
 #include "benchmain.h"
+#include "benchxml.h"
 #include "qzstconfiguration.h"
 #include "qzstnodegroup.h"
 #include "qzstnodesource.h"
@@ -21,7 +22,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -158,18 +158,7 @@ void BM_XmlStreamWriterSameElements(benchmark::State& state)
         w.setAutoFormatting(true);
         w.setAutoFormattingIndent(2);
         w.writeStartDocument();
-        std::function<void(const QDomElement&)> element = [&](const QDomElement& e) {
-            QDomElement c = e.firstChildElement();
-            if (c.isNull()) {
-                w.writeTextElement(e.tagName(), e.text());
-                return;
-            }
-            w.writeStartElement(e.tagName());
-            for (; !c.isNull(); c = c.nextSiblingElement())
-                element(c);
-            w.writeEndElement();
-        };
-        element(doc.documentElement());
+        writeSameElements(w, doc.documentElement());
         w.writeEndDocument();
         file.commit();
     }
