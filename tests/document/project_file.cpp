@@ -344,19 +344,27 @@ void TestQZStProjectFile::refusedTrees()
     QCOMPARE(unloaded.count(), 0);
 }
 
-// Comments and processing instructions do not count as the node tree's place.
+// Comments and processing instructions do not count as the place of an element: the tree, its
+// names and quids are read whole.
 void TestQZStProjectFile::commentsBeforeTheTree()
 {
-    const QString file = editedFile(QStringLiteral("p.gvp"), [](QByteArray& b) {
-        b.replace("<project>\n", "<project>\n<!-- kept by hand -->\n<?editor line?>\n");
-        b.replace("  <group>\n    <node>\n", "  <group>\n  <!-- x -->\n    <node>\n");
-    });
+    QZStProject made;
+    QVERIFY(makeProject(made, path(QStringLiteral("p.gvp"))));
+    QByteArray bytes = contents(made.path());
+    bytes.replace("<project>\n", "<project>\n<!-- kept by hand -->\n<?editor line?>\n");
+    bytes.replace("<group>\n", "<group>\n<!-- a group -->\n");
+    bytes.replace("<node>\n", "<node>\n<!-- a node -->\n");
+    QVERIFY(write(made.path(), bytes));
     QZStProject p;
-    QCOMPARE(openAnswering(p, file), QString());
+    QCOMPARE(openAnswering(p, made.path()), QString());
     QVERIFY(p.isLoaded());
     QCOMPARE(outline(&p), (QStringList{"A [Debug,Release]", "  A1 [Debug,Release]", "  A2 [Debug,Release]",
                                        "B [Debug,Release]"}));
+    for (const QString& node : {QStringLiteral("A"), QStringLiteral("A.A1"), QStringLiteral("B")})
+        QCOMPARE(p.findNode(node)->quid(), made.findNode(node)->quid());
+    QCOMPARE(p.quid(), made.quid());
     QCOMPARE(configurationsOf(p).roots, (QStringList{"Debug", "Release"}));
+    QVERIFY(!QZStData::_lastErrorString.contains(QStringLiteral("Unable to find tag data")));
 }
 
 // Each edit replaces the first occurrence of a text by another.
