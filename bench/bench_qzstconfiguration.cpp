@@ -27,7 +27,8 @@ struct Chain
     QZStConfiguration* leaf = nullptr;
     explicit Chain(int depth)
     {
-        project = std::make_unique<QZStProject>(QStringLiteral("P"));
+        project = std::make_unique<QZStProject>();
+        project->create(QStringLiteral("P"));
         project->addConfiguration(QStringLiteral("Host"));
         QZStNode* n = project.get();
         for (int i = 1; i < depth; ++i)

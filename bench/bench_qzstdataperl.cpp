@@ -55,7 +55,8 @@ struct Fixture
                           .toUtf8());
         control.close();
         QZStData::initialize(&studio, nullptr);
-        project = std::make_unique<QZStProject>(QStringLiteral("Project"), dir.path(), QStringLiteral("bench.gvp"));
+        project = std::make_unique<QZStProject>();
+        project->create(dir.path() + QStringLiteral("/Project.gvp"));
         node = new BenchNode(QStringLiteral("Node"), project.get());
     }
     ~Fixture()

@@ -66,7 +66,8 @@ struct Fixture
     {
         studio.perl = QStringList{QStringLiteral("/usr/bin/perl")};
         QZStData::initialize(&studio, nullptr);
-        project = std::make_unique<QZStProject>(QStringLiteral("Project"), dir.path(), QStringLiteral("bench.gvp"));
+        project = std::make_unique<QZStProject>();
+        project->create(dir.path() + QStringLiteral("/Project.gvp"));
         project->addConfiguration(QStringLiteral("Debug"));
         project->setCurrentConfiguration(QStringLiteral("Debug"));
         project->currentConfiguration()->setProperty(QStringLiteral("executionFlag"), 0x10);

@@ -6,6 +6,7 @@
 // configurations of the project (one setting each) and three output files.
 
 #include "benchmain.h"
+#include "benchxml.h"
 #include "qzstconfiguration.h"
 #include "qzstdatafactory.h"
 #include "qzstdataundo.h"
@@ -24,7 +25,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -42,7 +42,8 @@ struct Tree
     explicit Tree(int count)
     {
         dir = std::make_unique<QTemporaryDir>();
-        project = std::make_unique<QZStProject>(QStringLiteral("P"), dir->path(), QStringLiteral("p.gvp"));
+        project = std::make_unique<QZStProject>();
+        project->create(dir->path() + QStringLiteral("/P.gvp"));
         project->addConfiguration(QStringLiteral("Debug"));
         project->addConfiguration(QStringLiteral("Release"));
         project->setCurrentConfiguration(QStringLiteral("Debug"));
@@ -160,18 +161,7 @@ void BM_XmlStreamWriterSameElements(benchmark::State& state)
         QXmlStreamWriter w(&f);
         w.setAutoFormatting(true);
         w.setAutoFormattingIndent(2);
-        std::function<void(const QDomElement&)> element = [&](const QDomElement& e) {
-            QDomElement c = e.firstChildElement();
-            if (c.isNull()) {
-                w.writeTextElement(e.tagName(), e.text());
-                return;
-            }
-            w.writeStartElement(e.tagName());
-            for (; !c.isNull(); c = c.nextSiblingElement())
-                element(c);
-            w.writeEndElement();
-        };
-        element(doc.documentElement());
+        writeSameElements(w, doc.documentElement());
         f.commit();
     }
     state.counters["nodes"] = t.nodes;

@@ -34,7 +34,8 @@ struct Tree
 
     Tree()
     {
-        project = std::make_unique<QZStProject>(QStringLiteral("P"), dir->path(), QStringLiteral("p.gvp"));
+        project = std::make_unique<QZStProject>();
+        project->create(dir->filePath(QStringLiteral("p.gvp")));
         project->addConfiguration(QStringLiteral("Debug"));
         project->setCurrentConfiguration(QStringLiteral("Debug"));
         top = new QZStNodeGroup(QStringLiteral("Top"), project.get(), nullptr);

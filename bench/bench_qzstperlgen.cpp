@@ -27,10 +27,11 @@ struct Chain
     QZStNode* leaf = nullptr;
     explicit Chain(int depth)
     {
-        project = std::make_unique<QZStProject>(QStringLiteral("P"), QDir::tempPath(), QStringLiteral("p.gvp"));
+        project = std::make_unique<QZStProject>();
+        project->create(QDir::tempPath() + QStringLiteral("/P.gvp"));
         project->addConfiguration(QStringLiteral("Host"));
         project->setCurrentConfiguration(QStringLiteral("Host"));
-        project->rootConfiguration(QStringLiteral("Host"))->setProperty(QStringLiteral("targetPath"), QStringLiteral("HostC"));
+        project->initialConfiguration(QStringLiteral("Host"))->setProperty(QStringLiteral("targetPath"), QStringLiteral("HostC"));
         QZStNode* n = project.get();
         for (int i = 1; i < depth; ++i)
             n = new QZStTestNode(QStringLiteral("n%1").arg(i), n);

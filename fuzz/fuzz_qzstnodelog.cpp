@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     qInstallMessageHandler(quietMessages);
 
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
-    QZStProject project(QStringLiteral("Project"), dir->path(), QStringLiteral("fuzz.gvp"));
+    QZStProject project;
+    project.create(dir->path() + QStringLiteral("/Project.gvp"));
     {
         QFile log(project.logFilename());
         if (!log.open(QIODevice::WriteOnly))

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # README command 1: installs what is missing, builds, and runs the demo program in batch mode on
-# examples/demo, writing the tree it ends with to out.xml. Arguments replace the default ones:
-#   scripts/run-demo.sh --control examples/demo/control-fail.json examples/demo/tree.xml out.xml
+# the example project examples/calc/calc.gvp. Arguments replace the default one:
+#   scripts/run-demo.sh --control examples/calc/control-fail.json examples/calc/calc.gvp
 # BUILD_DIR (default build) chooses the build directory.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,6 +10,6 @@ dir=${BUILD_DIR:-$root/build}
 "$root/scripts/build.sh" "$dir"
 cd "$root"
 if [ $# -eq 0 ]; then
-  set -- examples/demo/tree.xml out.xml
+  set -- examples/calc/calc.gvp
 fi
 exec "$dir/host/gvdemo/gvdemo" --batch "$@"

@@ -6,19 +6,16 @@
 #include "qunknowninterface.h"
 #include "qzstconfiguration.h"
 #include "qzstdata.h"
-#include "qzstdatafactory.h"
 #include "qzstdataundo.h"
 #include "qzstnode.h"
 #include "qzstnodelink.h"
 #include "qzstnodeplugincenter.h"
 #include "qzsttestnodeinterface.h"
 #include "qzstproject.h"
-#include "qzsttargetpackage.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QDomDocument>
 #include <QDrag>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -27,8 +24,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QTextStream>
+#include <QSet>
 #include <QTimer>
 
 #include <cstdio>
@@ -37,8 +33,6 @@
 
 namespace {
 
-const char* const kConfiguration = "Host";
-const char* const kTargetPackage = "Host Demo";
 const char* const kControlFile = "standin-control.json";
 const char* const kWorkMarker = ".gvdemo-work";
 
@@ -175,13 +169,16 @@ int DemoRunner::run(DemoStudio* studio)
         }
     }
 
-    QDomDocument doc;
-    if (!readTreeFile(doc, error) || !prepareWorkCopy(error) || !createProject(error) || !buildTree(doc, error)) {
+    if (!prepareWorkCopy(error) || !openProject(error)) {
         std::fprintf(stderr, "gvdemo: %s\n", qPrintable(error));
         return Usage;
     }
 
     if (_options.script.isEmpty()) {
+        if (!_project->firstChild()) {
+            std::fprintf(stderr, "gvdemo: %s: the project holds no node to build\n", qPrintable(_options.project));
+            return Usage;
+        }
         DemoScript::Command c;
         c.words = QStringList{QStringLiteral("build"), _project->firstChild()->name()};
         c.where = QStringLiteral("default");
@@ -198,11 +195,6 @@ int DemoRunner::run(DemoStudio* studio)
     }
     waitForChains();
     printSummary();
-
-    if (!_options.out.isEmpty() && !writeTree(_options.out, error)) {
-        std::fprintf(stderr, "gvdemo: %s\n", qPrintable(error));
-        return Usage;
-    }
     // Only a chain command's node has a run status to tell; a node deleted since failed.
     if (!_hadChain)
         return Success;
@@ -211,25 +203,29 @@ int DemoRunner::run(DemoStudio* studio)
     return _lastChainNode && _lastChainNode->executionResult() == 0 ? Success : RunFailed;
 }
 
-// A fresh copy of the tree's folder under the temporary folder, so that the example stays as it
-// is: <temp>/gvdemo-<user>/<folder name>. An existing folder there is replaced only when an
+// A fresh copy of the project's folder under the temporary folder, so that the example stays as
+// it is: <temp>/gvdemo-<user>/<folder name>. An existing folder there is replaced only when an
 // earlier run made it.
 bool DemoRunner::prepareWorkCopy(QString& error)
 {
-    const QFileInfo tree(_options.tree);
-    const QString source = tree.absolutePath();
+    const QFileInfo project(_options.project);
+    if (!project.isFile() || !project.isReadable()) {
+        error = QStringLiteral("cannot read the project file %1").arg(_options.project);
+        return false;
+    }
+    const QString source = project.absolutePath();
     QString user = qEnvironmentVariable("USER");
     user.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
     if (user.isEmpty())
         user = QStringLiteral("user");
     QString name = QFileInfo(source).fileName();
     if (name.isEmpty())
-        name = QStringLiteral("tree");
+        name = QStringLiteral("project");
     const QString works = QDir::cleanPath(QDir::tempPath() + QStringLiteral("/gvdemo-") + user);
     _workDir = works + QLatin1Char('/') + name;
 
     if (source == works || source.startsWith(works + QLatin1Char('/'))) {
-        error = QStringLiteral("the tree file lies in the work copies of %1; give the example's own file").arg(works);
+        error = QStringLiteral("the project file lies in the work copies of %1; give the example's own file").arg(works);
         return false;
     }
     if (!smallFolder(source, works, error) || !privateFolder(works, error))
@@ -271,73 +267,24 @@ bool DemoRunner::prepareWorkCopy(QString& error)
     return true;
 }
 
-// The project in code: its directory is the work copy, its configuration "Host" is bound to the
-// target package of the demo and current.
-bool DemoRunner::createProject(QString& error)
+// The work copy's project file, opened as a host opens a project; a file the library refuses
+// stops the run (its message says why).
+bool DemoRunner::openProject(QString& error)
 {
-    const QString name = QFileInfo(_options.tree).completeBaseName();
-    _project = new QZStProject(name, _workDir, name + QStringLiteral(".gvp"));
-    if (!_project->addConfiguration(QString::fromLatin1(kConfiguration))) {
-        error = QStringLiteral("cannot add the configuration %1").arg(QString::fromLatin1(kConfiguration));
+    const QString path = QDir(_workDir).filePath(QFileInfo(_options.project).fileName());
+    _project = new QZStProject;
+    _project->open(path);
+    if (!_project->isLoaded()) {
+        error = QStringLiteral("%1: the project could not be opened").arg(_options.project);
         return false;
     }
-    _project->setCurrentConfiguration(QString::fromLatin1(kConfiguration));
-    QZStTargetPackage tsp;
-    if (!QZStNode::getTSP(QString::fromLatin1(kTargetPackage), tsp)) {
-        error = QStringLiteral("the target package \"%1\" is not installed in %2")
-                    .arg(QString::fromLatin1(kTargetPackage), QZStData::targetDir());
-        return false;
-    }
-    _project->setTSP(tsp);
-    return true;
-}
-
-// The tree file as XML whose root is a <group>, read before anything is copied.
-bool DemoRunner::readTreeFile(QDomDocument& doc, QString& error)
-{
-    QFile f(_options.tree);
-    if (!f.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("cannot read the tree file %1: %2").arg(_options.tree, f.errorString());
-        return false;
-    }
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!doc.setContent(&f, &message, &line, &column)) {
-        error = QStringLiteral("%1:%2:%3: the tree file is not well-formed XML: %4")
-                    .arg(_options.tree)
-                    .arg(line)
-                    .arg(column)
-                    .arg(message);
-        return false;
-    }
-    const QDomElement root = doc.documentElement();
-    if (root.tagName() != QLatin1String("group")) {
-        error = QStringLiteral("%1: the tree's root element is <%2>, not <group>").arg(_options.tree, root.tagName());
-        return false;
-    }
-    return true;
-}
-
-bool DemoRunner::buildTree(const QDomDocument& doc, QString& error)
-{
-    const QDomElement root = doc.documentElement();
-    QZStData::_lastErrorString.clear();
-    QZStData* top = QZStDataFactory::create(root, 1, _project, nullptr);
     printTree();
-    if (!QZStData::_lastErrorString.isEmpty())
-        out(QStringLiteral("gvdemo: messages of the reader:\n%1").arg(QZStData::_lastErrorString));
-    if (!top || !_project->isValid()) {
-        error = QStringLiteral("%1: the tree is not valid%2")
-                    .arg(_options.tree, top ? QString() : QStringLiteral(" (no group could be made of it)"));
-        return false;
-    }
     return true;
 }
 
 void DemoRunner::printTree() const
 {
-    out(QStringLiteral("gvdemo: tree of %1\n").arg(_options.tree));
+    out(QStringLiteral("gvdemo: project %1 (%2)\n").arg(_project->name(), _project->path()));
     const QList<QZStData*> all = _project->childrenOfClass(nullptr, true);
     for (QZStData* d : all) {
         int depth = 0;
@@ -407,8 +354,10 @@ bool DemoRunner::runCommand(const DemoScript::Command& c, QString& error)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return true;
     }
-    if (cmd == QLatin1String("write"))
-        return writeTree(w.at(1), error);
+    if (cmd == QLatin1String("save"))
+        return save(QString(), error);
+    if (cmd == QLatin1String("save-as"))
+        return save(w.at(1), error);
 
     QZStData* d = find(w.at(cmd == QLatin1String("set") ? 1 : w.size() - 1), error);
     if (!d)
@@ -503,15 +452,6 @@ void DemoRunner::waitForChains(double seconds)
     loop.exec();
 }
 
-QString DemoRunner::newStepName() const
-{
-    for (int i = 1;; ++i) {
-        const QString name = QStringLiteral("Step%1").arg(i);
-        if (!_project->searchChildOfClass(name, nullptr, true))
-            return name;
-    }
-}
-
 // New steps made through the registry as the node's last children, recorded for undo as one
 // operation.
 bool DemoRunner::addSteps(int count, QZStData* parent, QString& error)
@@ -523,14 +463,26 @@ bool DemoRunner::addSteps(int count, QZStData* parent, QString& error)
         return false;
     }
     auto* steps = static_cast<QZStTestNodeInterface*>(iface);
+    // The new names are "Step" and the lowest numbers no object of the project bears yet; the
+    // names taken are looked up once.
+    QSet<QString> taken;
+    for (const QZStData* d : _project->childrenOfClass(nullptr, true))
+        taken.insert(d->name());
+    int number = 0;
     QList<QZStDataUndoAction*> records;
+    QZStData* after = parent->last();
     for (int i = 0; i < count; ++i) {
-        QZStData* after = parent->last();
-        QZStData* node = steps->nodeTest(QStringLiteral("step"), newStepName(), parent, after);
+        QString name;
+        do
+            name = QStringLiteral("Step%1").arg(++number);
+        while (taken.contains(name));
+        taken.insert(name);
+        QZStData* node = steps->nodeTest(QStringLiteral("step"), name, parent, after);
         if (!node)
             break;
         parent->addChild(node, nullptr);
         records << new QZStDataUndoAction(QZStDataUndoAction::Added, node);
+        after = node;
     }
     iface->release();
     if (!records.isEmpty())
@@ -628,26 +580,20 @@ void DemoRunner::printSummary() const
     }
 }
 
-// The tree, the project's one top node, written as the tree file was.
-bool DemoRunner::writeTree(const QString& file, QString& error)
+// The project saved in place, or with a file name under that name (relative to where the program
+// started), where it then stays. A save the library refused keeps the project changed.
+bool DemoRunner::save(const QString& file, QString& error)
 {
-    QZStData* top = _project->firstChild();
-    if (!top || top->nextSibling()) {
-        error = QStringLiteral("cannot write %1: the project holds %2 top nodes, not one")
-                    .arg(file)
-                    .arg(_project->childrenOfClass(nullptr, false).size());
+    if (file.isEmpty()) {
+        _project->save();
+        if (_project->isModified()) {
+            error = QStringLiteral("the project was not saved to %1").arg(_project->path());
+            return false;
+        }
+    } else if (!_project->saveAs(QDir(_startDir).absoluteFilePath(file), QStringLiteral("gvp"))) {
+        error = QStringLiteral("the project was not saved as %1").arg(file);
         return false;
     }
-    QSaveFile f(QDir(_startDir).absoluteFilePath(file));
-    if (!f.open(QIODevice::WriteOnly)) {
-        error = QStringLiteral("cannot write %1: %2").arg(file, f.errorString());
-        return false;
-    }
-    f.write(top->toString().toUtf8());
-    if (!f.commit()) {
-        error = QStringLiteral("cannot write %1: %2").arg(file, f.errorString());
-        return false;
-    }
-    out(QStringLiteral("gvdemo: wrote %1\n").arg(file));
+    out(QStringLiteral("gvdemo: saved %1\n").arg(_project->path()));
     return true;
 }

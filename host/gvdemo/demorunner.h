@@ -10,13 +10,12 @@ namespace DemoScript {
 struct Command;
 }
 class DemoStudio;
-class QDomDocument;
 class QZStData;
 class QZStNode;
 class QZStProject;
 
-// The demo program after start-up: the work copy, the project, the tree read from its file, the
-// script's commands, the summary and the written tree.
+// The demo program after start-up: the work copy, the project opened from it, the script's
+// commands and the summary.
 class DemoRunner
 {
 public:
@@ -26,8 +25,7 @@ public:
         QString perl;
         QString control;
         QString script;
-        QString tree;
-        QString out;
+        QString project;
     };
 
     // Exit codes of the program.
@@ -47,9 +45,7 @@ private:
     };
 
     bool prepareWorkCopy(QString& error);
-    bool createProject(QString& error);
-    bool readTreeFile(QDomDocument& doc, QString& error);
-    bool buildTree(const QDomDocument& doc, QString& error);
+    bool openProject(QString& error);
     bool runCommand(const DemoScript::Command& c, QString& error);
     bool startChain(const DemoScript::Command& c, QZStNode* node, QString& error);
     void waitForChains(double seconds = -1);
@@ -57,12 +53,11 @@ private:
     bool addSteps(int count, QZStData* parent, QString& error);
     bool setValue(QZStNode* node, const QString& key, const QString& value, QString& error);
     bool moveByDrop(QZStData* item, QZStData* onto, QString& error);
-    bool writeTree(const QString& file, QString& error);
+    bool save(const QString& file, QString& error);
     QZStData* find(const QString& path, QString& error) const;
     QZStNode* findNode(const QString& path, QString& error) const;
     void printTree() const;
     void printSummary() const;
-    QString newStepName() const;
 
     Options _options;
     QString _startDir;

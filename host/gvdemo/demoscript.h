@@ -31,7 +31,8 @@ struct CommandKind
 inline const CommandKind kCommands[] = {
     {"build", 1, true},       {"rebuild", 1, true}, {"execute", 1, true},    {"debug", 1, true},  {"clean", 1, false},
     {"stop-after", 2, false}, {"delete", 1, false}, {"copy", 1, false},      {"paste", 1, false}, {"move", 2, false},
-    {"undo", 0, false},       {"redo", 0, false},   {"add-steps", 2, false}, {"set", 3, false},   {"write", 1, false},
+    {"undo", 0, false},       {"redo", 0, false},   {"add-steps", 2, false}, {"set", 3, false},   {"save", 0, false},
+    {"save-as", 1, false},
 };
 
 inline const CommandKind* commandKind(const QString& name)

@@ -31,19 +31,22 @@ QString withLineEnd(const QString& text)
     return text.endsWith(QLatin1Char('\n')) ? text : text + QLatin1Char('\n');
 }
 
-// A console whose lines also go to standard output as they arrive, error lines included.
+// A console whose messages also go to standard output as they arrive, error lines included,
+// each ending its line.
 class TerminalConsole : public QZStOutputWidget
 {
 public:
     TerminalConsole(QWidget* parent, const char* name) : QZStOutputWidget(parent, name) {}
     void log(const QString& text) override
     {
-        writeOut(text);
+        if (!text.isEmpty())
+            writeOut(withLineEnd(text));
         QZStOutputWidget::log(text);
     }
     void error(const QString& text) override
     {
-        writeOut(text);
+        if (!text.isEmpty())
+            writeOut(withLineEnd(text));
         QZStOutputWidget::error(text);
     }
 };

@@ -1,13 +1,15 @@
-// gvdemo: the demo program. It loads a tree of nodes from an XML file into a project made in
-// code, runs the build, execution and editing commands of a script on it with the
-// installation's real Perl scripts, prints each node's run status and writes the tree back.
+// gvdemo: the demo program. It opens a project file in a work copy of its folder, runs the
+// build, execution and editing commands of a script on it with the installation's real Perl
+// scripts and prints each node's run status; the project is written only when the script says
+// "save" or "save-as".
 //
-//     gvdemo [--batch] [--perl PROGRAM] [--control FILE] [--script FILE] TREE.xml [OUT.xml]
+//     gvdemo [--batch] [--perl PROGRAM] [--control FILE] [--script FILE] PROJECT.gvp
 //
 // Exit codes: 0 the last build, execution or stop command's node ended with run status 0, or
 // its build found it up to date (or the script ran no such command); 1 it ended otherwise; 2
-// bad usage, an unreadable or invalid tree, a bad script or a command that could not run;
-// 128 + N stopped by the signal N (SIGINT, SIGTERM, SIGHUP), the running scripts killed.
+// bad usage, a project the library refuses to open, a bad script or a command that could not
+// run (a save that failed among them); 128 + N stopped by the signal N (SIGINT, SIGTERM,
+// SIGHUP), the running scripts killed.
 
 #include "demorunner.h"
 #include "demosignals.h"
@@ -32,15 +34,14 @@ Q_IMPORT_PLUGIN(DemoStepPlugin)
 namespace {
 
 const char* const kUsage =
-    "usage: gvdemo [--batch] [--perl PROGRAM] [--control FILE] [--script FILE] TREE.xml [OUT.xml]\n"
+    "usage: gvdemo [--batch] [--perl PROGRAM] [--control FILE] [--script FILE] PROJECT.gvp\n"
     "  --batch           run as the library runs without a user interface (script output on\n"
     "                    standard error, no questions)\n"
     "  --perl PROGRAM    the Perl that runs the installation's scripts (default: perl on PATH)\n"
-    "  --control FILE    the behaviour of the stand-in scripts, in place of the tree folder's\n"
+    "  --control FILE    the behaviour of the stand-in scripts, in place of the project folder's\n"
     "                    standin-control.json\n"
     "  --script FILE     commands to run, one a line (default: build TOP)\n"
-    "  TREE.xml          the tree: a <group> element; its folder is copied to a fresh work copy\n"
-    "  OUT.xml           where the tree is written after the commands\n"
+    "  PROJECT.gvp       the project file; its folder is copied to a fresh work copy\n"
     "script commands (PATH: dotted node path such as Demo.Tests.T1):\n"
     "  build|rebuild|execute|debug PATH [&]   run the chain, waiting for its end unless \"&\"\n"
     "  clean PATH                             delete the node's output files\n"
@@ -48,7 +49,7 @@ const char* const kUsage =
     "  delete PATH | copy PATH | paste PATH | move PATH ONTO | undo | redo\n"
     "  add-steps N PATH                       N new steps as PATH's last children\n"
     "  set PATH KEY VALUE                     a setting of PATH's current configuration\n"
-    "  write FILE                             write the tree to FILE\n";
+    "  save | save-as FILE                    write the project file, in place or as FILE\n";
 
 // The library's developer traces and Qt's notes go to the warning output; the demo shows them
 // only when GVDEMO_TRACES is set, so that its own lines and the scripts' output stand out.
@@ -103,11 +104,9 @@ int main(int argc, char** argv)
             positional << QString::fromLocal8Bit(a);
         }
     }
-    if (positional.isEmpty() || positional.size() > 2)
-        return usage(positional.isEmpty() ? "no tree file given" : "too many arguments");
-    options.tree = positional.at(0);
-    if (positional.size() == 2)
-        options.out = positional.at(1);
+    if (positional.size() != 1)
+        return usage(positional.isEmpty() ? "no project file given" : "too many arguments");
+    options.project = positional.at(0);
 
     qInstallMessageHandler(messages);
     // Consoles and message boxes are widgets; no display is needed.

@@ -53,28 +53,11 @@ bool _canList(const QString& dir)
     return true;
 }
 
-// The TSP directories of the project preferences: the user's list when the preferences do not
-// use the default ones; otherwise the user's copy of the host's targets directory when it
-// exists, then the host's targets directory.
+// The TSP directories of the project preferences; none before the library's start-up.
 QStringList _tspDirectories()
 {
-    if (QZStProjectPref* prefs = QZStData::preferences())
-        if (!prefs->useDefaultTspDir())
-            return prefs->tspDirectories();
-    QStringList dirs;
-    StudioInterface* host = QZStData::studioIFace();
-    const QString targets = host ? host->targetDir() : QString();
-    if (targets.isEmpty())
-        return dirs;
-    const QString base = QFileInfo(QDir::cleanPath(targets)).baseName();
-    const QString data = base.isEmpty() ? QString() : QZInstall::applicationData(_program());
-    if (!data.isEmpty()) {
-        const QFileInfo user(data + QLatin1Char('/') + base);
-        if (user.isDir())
-            dirs << user.absoluteFilePath();
-    }
-    dirs << targets;
-    return dirs;
+    QZStProjectPref* prefs = QZStData::preferences();
+    return prefs ? prefs->tspDirectories() : QStringList();
 }
 
 // Holds the scan's error handler of the resource reader and puts the previous one back.

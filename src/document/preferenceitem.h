@@ -3,18 +3,33 @@
 
 #include "gravik_export.h"
 
+#include <QObject>
 #include <QString>
-#include <QStringList>
 
-// An entry of the host's preference dialog: a title and the names of its pages. The host takes
-// it with addPreferenceItem and never deletes it.
-class GRAVIK_EXPORT PreferenceItem
+// A page of the host's preference dialog: its title, tag and help tag, and its place in the page
+// tree (the first sub-page and the next page at the same level). An item does not own the
+// items it links.
+class GRAVIK_EXPORT PreferenceItem : public QObject
 {
+    Q_OBJECT
 public:
-    virtual ~PreferenceItem() = default;
+    PreferenceItem(const QString& title, const QString& tag, const QString& helpTag);
+    ~PreferenceItem() override;
 
-    virtual QString preferenceTitle() const = 0;
-    virtual QStringList preferencePages() const = 0;
+    virtual QString title() const;
+    virtual QString tag() const;
+    virtual QString helpTag() const;
+    virtual PreferenceItem* child() const;
+    virtual PreferenceItem* next() const;
+    virtual void setChild(PreferenceItem* child);
+    virtual void setNext(PreferenceItem* next);
+
+private:
+    QString _title;
+    QString _tag;
+    QString _helpTag;
+    PreferenceItem* _child = nullptr;
+    PreferenceItem* _next = nullptr;
 };
 
 #endif

@@ -1,86 +1,634 @@
 #include "qzstproject.h"
 
+#include "qzfileutil.h"
+#include "qzmessagebox.h"
+#include "qzprocess.h"
+#include "qzpropertyattrlineedit.h"
+#include "qzproperty.h"
 #include "qzstconfiguration.h"
 #include "qzstfile.h"
 #include "qzstfolder.h"
+#include "qzstnodefileref.h"
+#include "qzstoutputwidget.h"
+#include "studiointerface.h"
 
+#include <QApplication>
+#include <QMainWindow>
 #include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPair>
+#include <QSaveFile>
+#include <QTextStream>
 
 bool QZStProject::_modeBatch = false;
 
-QZStProject::QZStProject(const QString& name, const QString& directory, const QString& fileName)
-    : QZStNodeContainer(name, QPixmap(), nullptr, nullptr)
+namespace {
+
+// What a file holds, from the first line that tells: 0 an older resource-format project or
+// workspace, 1 an XML project file, 2 unreadable, 3 neither.
+int _isProjectFileFormat(const QString& path)
 {
-    _directory = directory;
-    _fileName = fileName;
+    QFile f(path);
+    if (QFileInfo(path).isDir() || !f.open(QIODevice::ReadOnly))
+        return 2;
+    while (!f.atEnd()) {
+        const QByteArray line = f.readLine();
+        if (line.contains("<!DOCTYPE project"))
+            return 1;
+        if (line.contains("PROJECT = ") || line.contains("WORKSPACE = "))
+            return 0;
+    }
+    return 3;
+}
+
+QString hostCaption()
+{
+    StudioInterface* host = QZStData::studioIFace();
+    return host ? host->caption() : QString();
+}
+
+// The wait cursor for as long as it lives, where there is a user interface.
+class WaitCursor
+{
+public:
+    WaitCursor() : _shown(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+    {
+        if (_shown)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor()
+    {
+        if (_shown)
+            QApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool _shown;
+};
+
+} // namespace
+
+// --- Construction ---
+
+QZStProject::QZStProject() : QZStNodeContainer(QString(), QZStData::pixmap(QStringLiteral("project_xpm")), nullptr, nullptr)
+{
+    initGlobal();
+}
+
+QZStProject::QZStProject(const QString& path)
+    : QZStNodeContainer(QFileInfo(path).baseName(), QZStData::pixmap(QStringLiteral("project_xpm")), nullptr, nullptr)
+{
+    initGlobal();
+    open(path);
+    _renameable = false;
+    _deletable = false;
+}
+
+QZStProject::QZStProject(const QString& path, const QPixmap& icon, QZStData* parent, QZStData* after)
+    : QZStNodeContainer(QFileInfo(path).baseName(), icon, parent, after)
+{
+    initGlobal();
+    open(path);
+    _renameable = false;
+    _deletable = false;
+}
+
+QZStProject::QZStProject(const QPixmap& icon, QZStData* parent, QZStData* after)
+    : QZStNodeContainer(QString(), icon, parent, after)
+{
+    initGlobal();
 }
 
 QZStProject::~QZStProject()
 {
-    qDeleteAll(_rootConfigurations);
+    // Nothing of the tree may outlive it: running scripts are killed, chains end with it.
+    if (isBuildRunning())
+        for (QZProcess* p : findChildren<QZProcess*>())
+            p->kill();
+    closeDocument();
+    if (_ownsRootFolder)
+        delete _rootFolder;
 }
 
-QZStConfiguration* QZStProject::inheritConfiguration(const QZStConfiguration* c)
+void QZStProject::initGlobal()
 {
-    if (!c || configuration(c->name()) != c)
-        return nullptr;
-    return _rootConfigurations.value(c->name());
+    _rootFolder = nullptr;
+    _ownsRootFolder = false;
+    _modified = false;
+    _loaded = false;
+    _sortMethod = ByType;
+    _renameable = false;
+    _deletable = false;
 }
 
-QZStConfiguration* QZStProject::addConfiguration(const QString& name)
+// --- Opening, creating, closing ---
+
+void QZStProject::setPlace(const QString& path)
 {
-    if (configuration(name)) {
-        qWarning("CONFIGURATION %s already exists", qPrintable(name));
-        return nullptr;
-    }
-    const bool blocked = blockSignals(true);
-    QZStConfiguration* c = QZStNode::addConfiguration(name);
-    blockSignals(blocked);
-    if (!_rootConfigurations.contains(name)) {
-        auto* root = new QZStConfiguration(name, this);
-        root->init();
-        _rootConfigurations.insert(name, root);
-    }
-    emit configurationAdded(name);
-    return c;
+    const QFileInfo info(path);
+    _fileName = info.fileName();
+    _directory = QZFileUtil::cleanDirPath(info.absolutePath());
 }
 
-QZStConfiguration* QZStProject::dupConfiguration(const QString& from, const QString& to)
+void QZStProject::setDocumentName(const QString& name)
 {
-    if (!configuration(from)) {
-        qWarning("CONFIGURATION %s not exists", qPrintable(from));
-        return nullptr;
-    }
-    const bool blocked = blockSignals(true);
-    QZStConfiguration* c = QZStNode::dupConfiguration(from, to);
-    blockSignals(blocked);
-    if (from != to) {
-        auto* root = new QZStConfiguration(to, this);
-        *root = *_rootConfigurations.value(from);
-        root->setName(to);
-        delete _rootConfigurations.take(to);
-        _rootConfigurations.insert(to, root);
-    }
-    emit configurationAdded(to);
-    return c;
+    setRenameable(true);
+    setName(name);
+    setRenameable(false);
 }
 
-void QZStProject::removeConfiguration(const QString& name)
+void QZStProject::create(const QString& path)
 {
-    if (!configuration(name))
+    if (_loaded && !close())
         return;
-    emit configurationWillBeRemoved(name);
-    const bool blocked = blockSignals(true);
-    QZStNode::removeConfiguration(name);
+    setPlace(path);
+    _loaded = false;
+    _modified = false;
+    setDocumentName(QFileInfo(path).baseName());
+    _valid = true;
+    createObjectView();
+    _loaded = true;
+    _modified = true;
+}
+
+void QZStProject::open(const QString& path)
+{
+    if (refuseWhileRunning())
+        return;
+    if (_loaded)
+        close();
+    if (!QFileInfo::exists(path)) {
+        create(path);
+        return;
+    }
+    setPlace(path);
+    _loaded = false;
+    setDocumentName(QFileInfo(path).baseName());
+    _modified = false;
+    loadProjectFile();
+}
+
+bool QZStProject::loadProjectFile()
+{
+    if (_loaded)
+        return false;
+    const QString p = path();
+    const QString file = _fileName.value();
+    const auto warn = [](const QString& text) {
+        QZMessageBox::warning(mainWindow(), !_modeBatch, hostCaption(), text);
+    };
+    // A refused file leaves nothing loaded, and tells no view about it.
+    const auto refuse = [this]() {
+        const bool blocked = blockSignals(true);
+        closeDocument();
+        blockSignals(blocked);
+        return false;
+    };
+
+    if (!QFileInfo::exists(p)) {
+        warn(tr("%1\n\nThe project file don't exist.", "message Box Warning Text, %1 is the project path").arg(p));
+        return false;
+    }
+    switch (_isProjectFileFormat(p)) {
+    case 2:
+        warn(tr("%1\n\nYou don't have the read access right", "message Box Warning Text, %1 is the project path")
+                 .arg(p));
+        return false;
+    case 3:
+    // The older resource format is not read yet: refused rather than opened empty, so that no
+    // save can put an empty project over it.
+    case 0:
+        warn(tr("%1\n\nThis file content is not a valid project file",
+                "message Box Warning Text, %1 is the project path")
+                 .arg(p));
+        return false;
+    default:
+        break;
+    }
+
+    QFile f(p);
+    if (!f.open(QIODevice::ReadOnly)) {
+        warn(tr("%1\n\nUnable to read the project.\n", "message Box Warning Text, %1 is the file name").arg(file));
+        return false;
+    }
+    qWarning("Read XML file = %s", qPrintable(p));
+    QDomDocument doc(file);
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!doc.setContent(&f, &message, &line, &column)) {
+        f.close();
+        warn(tr("%1\n\nUnable to read the project :%2 at line #%3 column #%4",
+                "message Box Warning Text, %1 is the file name, %2 is the error message, %3 is the line number, "
+                "%4 is the column number")
+                 .arg(file, message)
+                 .arg(line)
+                 .arg(column));
+        return false;
+    }
+    qWarning("XML File Read %s", qPrintable(p));
+    bool blocked = blockSignals(true);
+    _lastErrorString.clear();
+    _loaded = true;
+    _valid = true;
+    init(doc.documentElement());
+    f.close();
     blockSignals(blocked);
-    delete _rootConfigurations.take(name);
-    emit configurationRemoved(name);
+
+    if (!isValid()) {
+        warn(tr("%1\n\nIt is a bad project file.\nThe reason is:\n%2",
+                "message Box Warning Text, %1 is the file name, %2 is the error message during the read process")
+                 .arg(p, _lastErrorString));
+        if (StudioInterface* host = studioIFace())
+            host->raiseWidget(host->secondConsole());
+        return refuse();
+    }
+    qWarning("Project rebuilt %s", qPrintable(name()));
+
+    blocked = blockSignals(true);
+    createObjectView();
+    setCurrentConfiguration(currentConfigurationName());
+    _loaded = true;
+    // A tree just read holds no change.
+    clearModified();
+    blockSignals(blocked);
+    if (QZStProject* root = rootProject())
+        emit root->loaded(this);
+    return true;
+}
+
+bool QZStProject::close()
+{
+    if (!_loaded)
+        return true;
+    if (refuseWhileRunning())
+        return false;
+    closeDocument();
+    return true;
+}
+
+void QZStProject::closeDocument()
+{
+    if (!_loaded)
+        return;
+    if (QZStProject* root = rootProject())
+        emit root->unloaded(this);
+    const bool blocked = blockSignals(true);
+    if (_ownsRootFolder)
+        delete _rootFolder;
+    _rootFolder = nullptr;
+    _ownsRootFolder = false;
+    removeAllConfigurations();
+    deleteChildren();
+    // The next document holds exactly the root configurations of its own file.
+    qDeleteAll(_rootConfigurations);
+    _rootConfigurations.clear();
+    _loaded = false;
+    _valid = true;
+    // Nothing is left that a save could write.
+    _modified = false;
+    blockSignals(blocked);
+}
+
+void QZStProject::reload()
+{
+    if (refuseWhileRunning())
+        return;
+    if (isModified()) {
+        save();
+        // A save that failed or was cancelled keeps the changes where they are.
+        if (isModified())
+            return;
+    }
+    if (close())
+        open(path());
+}
+
+void QZStProject::createObjectView()
+{
+    if (_rootFolder)
+        return;
+    auto* folder = new QZStFolder(name(), nullptr, nullptr);
+    folder->setRenameable(true);
+    folder->setName(name());
+    folder->setIcon(icon());
+    folder->setRenameable(false);
+    _rootFolder = folder;
+    _ownsRootFolder = true;
+}
+
+void QZStProject::setRootFolder(QZStFolder* folder)
+{
+    if (_ownsRootFolder && _rootFolder != folder)
+        delete _rootFolder;
+    _rootFolder = folder;
+    _ownsRootFolder = false;
+}
+
+bool QZStProject::isBuildRunning()
+{
+    if (isRunning() || isInChain() || isStopping())
+        return true;
+    for (QZStData* d : childrenOfClass("QZStNode", true)) {
+        auto* n = static_cast<QZStNode*>(d);
+        if (n->isInChain() || n->isStopping())
+            return true;
+    }
+    return false;
+}
+
+bool QZStProject::refuseWhileRunning()
+{
+    if (!isBuildRunning())
+        return false;
+    displayMessage(OutputConsole, tr("%1: a build is running, stop it first").arg(name()) + QLatin1Char('\n'),
+                   NormalText);
+    return true;
+}
+
+// --- Saving ---
+
+bool QZStProject::isTemplate() const
+{
+    return _loaded && QFileInfo(_fileName.value()).completeSuffix() == QLatin1String("gvpl");
+}
+
+void QZStProject::save()
+{
+    if (!_loaded)
+        return;
+    if (isTemplate())
+        saveAs();
+    else
+        saveProcess();
+}
+
+bool QZStProject::saveProcess()
+{
+    const QString p = path();
+    const auto fail = [&p]() {
+        QZMessageBox::warning(mainWindow(), !_modeBatch, hostCaption(),
+                              tr("%1: unable to open the file in write mode", "Error Message Text, %1 is the project path")
+                                  .arg(p));
+        return false;
+    };
+    // Written beside the file and renamed over it only when complete; in place only where the
+    // directory takes no new file.
+    QSaveFile f(p);
+    f.setDirectWriteFallback(true);
+    if (!f.open(QIODevice::WriteOnly))
+        return fail();
+    WaitCursor cursor;
+    QTextStream stream(&f);
+    stream.setEncoding(QStringConverter::Utf8);
+    write(stream, 0);
+    stream.flush();
+    if (stream.status() != QTextStream::Ok || !f.commit())
+        return fail();
+    clearModified();
+    return true;
+}
+
+void QZStProject::clearModified()
+{
+    for (QZStData* d : childrenOfClass(nullptr, true))
+        if (d->project() == this)
+            d->setModified(false);
+    if (_rootFolder) {
+        for (QZStData* d : _rootFolder->childrenOfClass(nullptr, true))
+            d->setModified(false);
+        _rootFolder->setModified(false);
+    }
+    setModified(false);
+}
+
+void QZStProject::saveAs()
+{
+    saveAsDialog(tr("Save project As", "File Dialog Test"), QStringLiteral("gvp"));
+}
+
+void QZStProject::saveAsTemplate()
+{
+    saveAsDialog(tr("Save project template As", "File Dialog Test"), QStringLiteral("gvpl"));
+}
+
+void QZStProject::saveAsDialog(const QString& caption, const QString& extension)
+{
+    if (!_loaded)
+        return;
+    QString start = _directory.value();
+    if (!QFileInfo(start).permission(QFile::WriteUser))
+        start = QDir::homePath();
+    const QString filter = tr("Project", "Extended Filter Text") + QStringLiteral(" (*.%1)").arg(extension);
+    const QString answer = QFileDialog::getSaveFileName(mainWindow(), caption, start, filter);
+    if (!answer.isEmpty())
+        saveAs(answer, extension);
+}
+
+bool QZStProject::saveAs(const QString& path, const QString& extension)
+{
+    if (!_loaded)
+        return false;
+    WaitCursor cursor;
+    const QFileInfo info(path);
+    const QString newDirectory = info.absolutePath();
+
+    // What a failed save puts back.
+    const QString oldFileName = _fileName.value();
+    const QString oldDirectory = _directory.value();
+    const QString oldName = name();
+    QList<QPair<QPointer<QZStNodeFileRef>, QString>> refKeys;
+    QList<QPair<QPointer<QZStFile>, QString>> fileKeys;
+
+    // The file references and the files of the object view keep naming the same files.
+    for (QZStData* d : childrenOfClass("QZStNodeFileRef", true)) {
+        auto* ref = static_cast<QZStNodeFileRef*>(d);
+        if (ref->project() != this)
+            continue;
+        refKeys.append({ref, ref->fileKey()});
+        ref->setFileKey(QZFileUtil::absPathToRelative(newDirectory, ref->absolutePath()));
+    }
+    if (_rootFolder) {
+        for (QZStData* d : _rootFolder->childrenOfClass("QZStFile", true)) {
+            auto* file = static_cast<QZStFile*>(d);
+            fileKeys.append({file, file->fileKey()});
+            file->changeFileKey(QZFileUtil::absPathToRelative(newDirectory, determineAbsolutePathFile(file->fileKey())));
+        }
+    }
+
+    const QString fileName =
+        info.suffix() == extension ? info.fileName() : info.fileName() + QLatin1Char('.') + extension;
+    _fileName = fileName;
+    _directory = QZFileUtil::cleanDirPath(newDirectory);
+    const auto rename = [this](const QString& name) {
+        setDocumentName(name);
+        if (_rootFolder) {
+            _rootFolder->setRenameable(true);
+            _rootFolder->setName(name);
+            _rootFolder->setRenameable(false);
+        }
+    };
+    rename(QFileInfo(fileName).baseName());
+
+    if (!saveProcess()) {
+        _fileName = oldFileName;
+        _directory = oldDirectory;
+        rename(oldName);
+        for (const auto& k : std::as_const(refKeys))
+            if (k.first)
+                k.first->setFileKey(k.second);
+        for (const auto& k : std::as_const(fileKeys))
+            if (k.first)
+                k.first->changeFileKey(k.second);
+        return false;
+    }
+    QDir::setCurrent(_directory.value());
+    return true;
+}
+
+// --- The file format ---
+
+void QZStProject::write(QTextStream& stream, int indent)
+{
+    stream << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+    stream << "<!DOCTYPE project SYSTEM \"" << installDir() << QDir::separator() << "lib" << QDir::separator()
+           << "project.dtd\" >\n";
+    indentXML(stream, indent);
+    stream << "<project>\n";
+    const int level = indent + 1;
+    QZStNodeContainer::write(stream, level);
+    toStream(stream, "object_file", stringToXMLValue(browseInformationFileName()), level);
+    toStream(stream, "sort_method", intToXMLValue(_sortMethod), level);
+    indentXML(stream, level);
+    stream << "<root_configuration_list>\n";
+    for (QZStConfiguration* c : std::as_const(_rootConfigurations))
+        c->write(stream, level + 1);
+    indentXML(stream, level);
+    stream << "</root_configuration_list>\n";
+    toStream(stream, "version_file", QStringLiteral("1"), level);
+    indentXML(stream, indent);
+    stream << "</project>\n";
+}
+
+void QZStProject::init(const QDomElement& element)
+{
+    // A file without its version or without its node tree is no project: reading it would
+    // leave an empty tree to be saved over the file.
+    if (!CHECK_TAG(element, "project")) {
+        _valid = false;
+        return;
+    }
+    const QDomElement versionElement = element.firstChildElement(QStringLiteral("version_file"));
+    if (!CHECK_TAG(versionElement, "version_file")) {
+        _valid = false;
+        return;
+    }
+    const int version = xmlValueToInt(versionElement.text());
+
+    // The node tree stands first: <group>, its <node>, and that one's <data>, as elements.
+    const QDomElement group = element.firstChildElement();
+    const QDomElement node = group.firstChildElement();
+    const QDomElement data = node.firstChildElement();
+    QZStData::init(data, version);
+    QZStNode::init(node, version);
+    QZStNodeContainer::init(group, version);
+    if (group.tagName() != QLatin1String("group") || node.tagName() != QLatin1String("node")
+        || data.tagName() != QLatin1String("data")) {
+        _valid = false;
+        return;
+    }
+
+    // Its text is not used: the name follows the project's.
+    CHECK_TAG(element.firstChildElement(QStringLiteral("object_file")), "object_file");
+    const QDomElement sort = element.firstChildElement(QStringLiteral("sort_method"));
+    if (CHECK_TAG(sort, "sort_method"))
+        _sortMethod = Method(xmlValueToInt(sort.text()));
+
+    const QDomElement list = element.firstChildElement(QStringLiteral("root_configuration_list"));
+    if (!CHECK_TAG(list, "root_configuration_list"))
+        return;
+    for (QDomElement c = list.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+        if (c.tagName() != QLatin1String("configuration"))
+            continue;
+        auto* conf = new QZStConfiguration(QString(), this);
+        conf->init();
+        conf->init(c, version);
+        const QString name = conf->name();
+        delete _rootConfigurations.take(name);
+        _rootConfigurations.insert(name, conf);
+    }
+
+    // Files of an older form keep the build options in the project's node.
+    const QDomElement flag = node.firstChildElement(QStringLiteral("execution_flag"));
+    if (CHECK_TAG(flag, "execution_flag")) {
+        const int value = xmlValueToInt(flag.text());
+        for (QZStConfiguration* c : configurationList())
+            c->setProperty(QStringLiteral("executionFlag"), value);
+    }
+}
+
+QString QZStProject::browseInformationFileName() const
+{
+    return name() + QStringLiteral(".inf");
+}
+
+// --- Queries ---
+
+QString QZStProject::path() const
+{
+    return _directory.value() + QDir::separator() + _fileName.value();
+}
+
+QZPropertyGroup* QZStProject::propertyGroup()
+{
+    QZPropertyGroup* group = QZStNodeContainer::propertyGroup();
+    auto* fileName = new QZPropertyAttrLineEdit(QStringLiteral("filename"), &_fileName);
+    fileName->setLabel(tr("File name", "Property Name"));
+    fileName->setReadOnly(true);
+    group->addChild(fileName);
+    auto* directory = new QZPropertyAttrLineEdit(QStringLiteral("directory"), &_directory);
+    directory->setLabel(tr("Directory", "Property Name"));
+    directory->setReadOnly(true);
+    group->addChild(directory);
+    return group;
+}
+
+unsigned int QZStProject::settingsMask() const
+{
+    return 0x80000;
+}
+
+QStringList QZStProject::disableViewerList() const
+{
+    return QZStNodeContainer::disableViewerList() << QStringLiteral("Tracer") << QStringLiteral("Gvx");
+}
+
+bool QZStProject::abortBuildOnChildError(QZStNode* child)
+{
+    return child && child->executionResult() == 2;
 }
 
 void QZStProject::settingsCommited()
 {
-    qDebug("QZStProject::settingsCommited");
+    qWarning("QZStProject::settingsCommited");
     QZStNode::settingsCommited();
+}
+
+void QZStProject::prefUpdated() {}
+
+void QZStProject::setReadOnly(bool on)
+{
+    Q_UNUSED(on);
+}
+
+QStringList QZStProject::vcsItems()
+{
+    return QStringList();
 }
 
 QZStFile* QZStProject::addFile(const QString& key)
@@ -93,12 +641,73 @@ QZStFile* QZStProject::file(const QString& path)
     return _rootFolder ? _rootFolder->file(determineRelativePathFile(path)) : nullptr;
 }
 
-QString QZStProject::path() const
+// --- Root configurations ---
+
+QZStConfiguration* QZStProject::inheritConfiguration(const QZStConfiguration* c)
 {
-    return _directory.value() + QDir::separator() + _fileName.value();
+    if (!c || configuration(c->name()) != c)
+        return nullptr;
+    return _rootConfigurations.value(c->name());
 }
 
-QStringList QZStProject::vcsItems()
+QZStConfiguration* QZStProject::addConfiguration(const QString& name)
 {
-    return QStringList();
+    if (!_loaded)
+        return nullptr;
+    if (QZStConfiguration* existing = configuration(name)) {
+        qWarning("CONFIGURATION %s already exists", qPrintable(name));
+        return existing;
+    }
+    const bool blocked = blockSignals(true);
+    QZStNode::addConfiguration(name);
+    blockSignals(blocked);
+    if (!_rootConfigurations.contains(name)) {
+        auto* root = new QZStConfiguration(name, this);
+        root->init();
+        _rootConfigurations.insert(name, root);
+    }
+    emit configurationAdded(name);
+    return configuration(name);
+}
+
+QZStConfiguration* QZStProject::dupConfiguration(const QString& from, const QString& to)
+{
+    if (!_loaded)
+        return nullptr;
+    if (!configuration(from)) {
+        qWarning("CONFIGURATION %s not exists", qPrintable(from));
+        return nullptr;
+    }
+    if (QZStConfiguration* existing = configuration(to)) {
+        qWarning("CONFIGURATION %s already exists", qPrintable(to));
+        return existing;
+    }
+    const bool blocked = blockSignals(true);
+    QZStNode::dupConfiguration(from, to);
+    blockSignals(blocked);
+    // Without a root configuration `from` the copy starts from the built-in defaults; the
+    // project node's `to` already holds the values of its `from`.
+    auto* root = new QZStConfiguration(to, this);
+    if (QZStConfiguration* source = _rootConfigurations.value(from))
+        *root = *source;
+    else
+        root->init();
+    root->setName(to);
+    delete _rootConfigurations.take(to);
+    _rootConfigurations.insert(to, root);
+    emit configurationAdded(to);
+    return configuration(to);
+}
+
+void QZStProject::removeConfiguration(const QString& name)
+{
+    if (!_loaded)
+        return;
+    emit configurationWillBeRemoved(name);
+    const bool blocked = blockSignals(true);
+    QZStNode::removeConfiguration(name);
+    blockSignals(blocked);
+    if (!configuration(name))
+        delete _rootConfigurations.take(name);
+    emit configurationRemoved(name);
 }

@@ -6,65 +6,149 @@
 #include "qzstfolder.h"
 #include "qzstnodecontainer.h"
 
+#include <QList>
 #include <QMap>
 #include <QPointer>
-
 #include <QString>
 
-// The project: the top of a project tree (it has no parent) and the file it is stored in. Its
-// root configurations, one per configuration name, hold the built-in defaults and end every
-// inheritance chain: the project's own configuration of a name reads from the root one.
+class QDomElement;
 class QZStFile;
+class QZStTestedTag;
 
+// The project: the top node of a project tree and the document it is stored in, a project file
+// (".gvp") or a project template (".gvpl"). It is opened, created, closed, reloaded and saved;
+// the root configurations, one per configuration name, end every inheritance chain of the
+// tree's configurations and are stored with the file.
 class GRAVIK_EXPORT QZStProject : public QZStNodeContainer
 {
     Q_OBJECT
 public:
-    // A new project named `name` whose file is `fileName` in `directory`.
-    QZStProject(const QString& name, const QString& directory = QString(), const QString& fileName = QString());
+    // How the object view orders files.
+    enum Method : int { ByFile = 0, ByType = 1, Alphabetically = 2 };
+
+    // An empty project, not loaded.
+    QZStProject();
+    // A project named after the file, opened at `path` (a new one when no file is there).
+    explicit QZStProject(const QString& path);
+    QZStProject(const QString& path, const QPixmap& icon, QZStData* parent, QZStData* after);
+    QZStProject(const QPixmap& icon, QZStData* parent, QZStData* after);
+    // Stops the tree and kills what still runs, then closes.
     ~QZStProject() override;
 
-    // True when the library runs without a user interface; set by the host.
+    // True while the library runs without a user interface; set by the host.
     static bool modeBatch() { return _modeBatch; }
     static void setModeBatch(bool batch) { _modeBatch = batch; }
 
+    // --- The document ---
+
+    // A new, empty project at `path`; nothing is written before the first save.
+    void create(const QString& path);
+    // Opens the file at `path`, or creates a project there when no file exists. Refused while
+    // a node of the tree runs.
+    virtual void open(const QString& path);
+    // Reads the file at path() into the project; true when it was read and loaded() emitted.
+    virtual bool loadProjectFile();
+    // Gives up the document: the tree, the configurations and the object view go, the name
+    // and the place stay. Refused (false) while a node of the tree runs.
+    bool close();
+    void createObjectView();
+
+    bool isLoaded() const { return _loaded; }
+    // Loaded, with a file name whose complete extension is "gvpl".
+    bool isTemplate() const;
+    // True while a node of the tree runs a script or walks a build or execution chain.
+    bool isBuildRunning();
+    // Moves the project to `path` (given the extension when it lacks it) and saves it there;
+    // on failure everything is as before. True when the project was saved.
+    bool saveAs(const QString& path, const QString& extension);
+    // Writes the project file; false, with the message, when it could not be written.
+    bool saveProcess();
+
+    // --- The file format ---
+
+    void write(QTextStream& stream, int indent) override;
+    // Reads the document element of a project file; a file without its version or its node
+    // tree leaves the project invalid.
+    void init(const QDomElement& element);
+    // The name of the object-information file: the project's name and ".inf".
+    QString browseInformationFileName() const;
+
+    // --- Queries ---
+
     // The absolute directory of the project file, without the file name.
     const QZStAttribute<QString>& directoryAttribute() const { return _directory; }
-    void setDirectory(const QString& directory) { _directory = directory; }
     // The project file's name with its extension.
     const QZStAttribute<QString>& fileNameAttribute() const { return _fileName; }
-    void setFileName(const QString& fileName) { _fileName = fileName; }
     // The directory, the platform separator, then the file name.
     QString path() const;
-
-    // The root configuration of that name, or null.
-    QZStConfiguration* rootConfiguration(const QString& name) const { return _rootConfigurations.value(name); }
-    QZStConfiguration* inheritConfiguration(const QZStConfiguration* c) override;
-    // The node operations, refusing an existing name on add and a missing source on duplicate,
-    // keeping the root configuration of the name in step (made and filled with init()).
-    QZStConfiguration* addConfiguration(const QString& name);
-    QZStConfiguration* dupConfiguration(const QString& from, const QString& to) override;
-    void removeConfiguration(const QString& name);
-    void settingsCommited() override;
+    QZPropertyGroup* propertyGroup() override;
+    Method sortMethod() const { return _sortMethod; }
+    void setSortMethod(Method method) { _sortMethod = method; }
+    QList<QZStTestedTag*> componentsList() const { return QList<QZStTestedTag*>(); }
+    unsigned int settingsMask() const override;
+    QStringList disableViewerList() const override;
+    QStringList vcsItems() override;
+    virtual void setReadOnly(bool on);
 
     // The root folder of the project's object view, null before the view exists.
     QZStFolder* rootFolder() const { return _rootFolder; }
-    void setRootFolder(QZStFolder* folder) { _rootFolder = folder; }
+    // Puts a folder tree the caller keeps owning in place of the project's own view.
+    void setRootFolder(QZStFolder* folder);
     // The entry of a project-relative path, added through the root folder when missing; null
     // without a root folder.
     QZStFile* addFile(const QString& key);
     // The entry of a path known to the project, or null.
     QZStFile* file(const QString& path);
 
-    QStringList vcsItems() override;
+    // --- Root configurations ---
+
+    // The root configuration of that name, or null.
+    QZStConfiguration* initialConfiguration(const QString& name) const { return _rootConfigurations.value(name); }
+    QZStConfiguration* inheritConfiguration(const QZStConfiguration* c) override;
+    // The node operations over the whole tree, keeping the root configuration of the name in
+    // step; each does nothing on a project that is not loaded.
+    QZStConfiguration* addConfiguration(const QString& name);
+    QZStConfiguration* dupConfiguration(const QString& from, const QString& to) override;
+    void removeConfiguration(const QString& name);
+
+public slots:
+    virtual void save();
+    virtual void saveAs();
+    virtual void saveAsTemplate();
+    // Saves a changed project first; closes and opens the same path again when nothing is
+    // left unsaved. Refused while a node of the tree runs.
+    virtual void reload();
+    virtual void prefUpdated();
+    void settingsCommited() override;
+
+signals:
+    void loaded(QZStProject* project);
+    void unloaded(QZStProject* project);
 
 protected:
-    QZStAttribute<QString> _directory;
-    QZStAttribute<QString> _fileName;
+    // The build goes on after a failed child and stops after a stopped one.
+    bool abortBuildOnChildError(QZStNode* child) override;
+
     QMap<QString, QZStConfiguration*> _rootConfigurations;
     QPointer<QZStFolder> _rootFolder;
+    QZStAttribute<QString> _directory;
+    QZStAttribute<QString> _fileName;
+    bool _loaded = false;
+    Method _sortMethod = ByType;
 
 private:
+    void initGlobal();
+    // close() without the refusal.
+    void closeDocument();
+    void setPlace(const QString& path);
+    void setDocumentName(const QString& name);
+    // Refuses with a console line while a node of the tree runs.
+    bool refuseWhileRunning();
+    void saveAsDialog(const QString& caption, const QString& extension);
+    void clearModified();
+
+    // The root folder was made by createObjectView() and is deleted with the document.
+    bool _ownsRootFolder = false;
     static bool _modeBatch;
 };
 

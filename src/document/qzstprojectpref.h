@@ -2,66 +2,90 @@
 #define QZSTPROJECTPREF_H
 
 #include "gravik_export.h"
-#include "preferenceitem.h"
+#include "preferenceproviderinterface.h"
 
+#include <QMap>
+#include <QObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
+class PreferenceItem;
 class QZRes;
+class QZStProjectPrefDir;
+class QZStProjectPrefFileTypes;
+class QZStProjectPrefGeneral;
 
-// The project preferences: one object for the library, created by QZStData::initialize when a
-// host is given and registered with the host's preference dialog. Pages "Project",
-// "TSP Directories" and "Source File Types".
-class GRAVIK_EXPORT QZStProjectPref : public PreferenceItem
+// The user's project preferences, one object for the whole library (QZStData::preferences()).
+// They persist in the host's preference file as the group "gravik_project"; the host shows
+// them as the page "Project" with the sub-pages "TSP Directories" and "Source File Types".
+// The pages hold the settings themselves; the accessors below read and write them there.
+class GRAVIK_EXPORT QZStProjectPref : public QObject, public PreferenceProviderInterface
 {
+    Q_OBJECT
 public:
     QZStProjectPref();
     ~QZStProjectPref() override;
 
-    QString preferenceTitle() const override;
-    QStringList preferencePages() const override;
+    // The root of the page tree, for the host's preference dialog.
+    PreferenceItem* preferenceSettings();
+    QZStProjectPrefGeneral* generalPage() const { return _general; }
+    QZStProjectPrefDir* directoriesPage() const { return _directories; }
+    QZStProjectPrefFileTypes* fileTypesPage() const { return _fileTypes; }
 
-    // Reads the entries of the preference group; missing entries, and entries of another kind,
-    // keep their values.
-    void fromResources(QZRes* group);
+    // A new "gravik_project" group holding every setting; the caller owns it. The argument
+    // is not used.
+    QZRes* toResources(const char* name) override;
+    // Reads a "gravik_project" group: each known key of its own kind; others are skipped and a
+    // key given twice is taken twice.
+    void fromResources(QZRes* res);
+
+    // The directories searched for target support packages: the default search path when the
+    // default is in use, otherwise the user's list.
+    QStringList tspDirectories() const;
+    QStringList tspDirList() const;
+    void setTspDirList(const QStringList& list);
 
     // "Project" page.
-    bool autoTag() const { return _autoTag; } // "autotag"
-    void setAutoTag(bool on) { _autoTag = on; }
-    bool calcMet() const { return _calcMet; } // "calcmet"
-    void setCalcMet(bool on) { _calcMet = on; }
-    bool verbose() const { return _verbose; } // "verbose"
-    void setVerbose(bool on) { _verbose = on; }
-    bool testNode() const { return _testNode; } // "testnode"
-    void setTestNode(bool on) { _testNode = on; }
-    bool autoRel() const { return _autoRel; } // "autorel"
-    void setAutoRel(bool on) { _autoRel = on; }
-    bool useRelativePath() const { return _useRelativePath; } // "use_relative_path"
-    void setUseRelativePath(bool on) { _useRelativePath = on; }
-    bool useKeepExecution() const { return _useKeepExecution; } // "use_keep_execution"
-    void setUseKeepExecution(bool on) { _useKeepExecution = on; }
-
+    bool autoTag() const;
+    void setAutoTag(bool on);
+    bool calcMet() const;
+    void setCalcMet(bool on);
+    bool verbose() const;
+    void setVerbose(bool on);
+    bool testNode() const;
+    void setTestNode(bool on);
+    bool useRelativePath() const;
+    void setUseRelativePath(bool on);
+    bool useKeepExecution() const;
+    void setUseKeepExecution(bool on);
     // "TSP Directories" page.
-    bool useDefaultTspDir() const { return _useDefaultTspDir; } // "use_default_tsp_dir"
-    void setUseDefaultTspDir(bool on) { _useDefaultTspDir = on; }
-    QStringList tspDirectories() const { return _tspDirectories; } // "tspDirectories"
-    void setTspDirectories(const QStringList& dirs) { _tspDirectories = dirs; }
+    bool useDefaultTspDir() const;
+    void setUseDefaultTspDir(bool on);
+    // "Source File Types" page.
+    QMap<QString, QString> fileTypes() const;
+    void setFileTypes(const QMap<QString, QString>& types);
 
-    // "Source File Types" page: the user's source-file types, one text each.
-    QStringList fileTypes() const { return _fileTypes; } // "fileTypes"
-    void setFileTypes(const QStringList& types) { _fileTypes = types; }
+    // Placement values, stored and given back only.
+    int place() const { return _place; }
+    int dock() const { return _dock; }
+    QRect geometry() const { return _geometry; }
+
+signals:
+    // The preferences were accepted in the host's dialog.
+    void updated();
+
+private slots:
+    void prefDialogAccepted();
+    void prefDialogRejected();
 
 private:
-    bool _autoTag = true;
-    bool _calcMet = false;
-    bool _verbose = false;
-    bool _testNode = false;
-    bool _autoRel = false;
-    bool _useRelativePath = true;
-    bool _useKeepExecution = false;
-    bool _useDefaultTspDir = true;
-    QStringList _tspDirectories;
-    QStringList _fileTypes;
+    int _place = 0;
+    int _dock = 4;
+    QRect _geometry{0, 0, -1, -1};
+    QZStProjectPrefGeneral* _general = nullptr;
+    QZStProjectPrefDir* _directories = nullptr;
+    QZStProjectPrefFileTypes* _fileTypes = nullptr;
 };
 
 #endif

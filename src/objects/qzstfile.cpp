@@ -74,18 +74,11 @@ QString filterOf(const Table& table)
     return QLatin1String(table.label) + QStringLiteral(" (") + patterns.join(QLatin1Char(';')) + QLatin1Char(')');
 }
 
-// The user's types: patterns (";"-separated) to label, in key order. The preference holds the
-// pairs one after the other.
+// The user's types of the project preferences: patterns (";"-separated) to label.
 QMap<QString, QString> userTypes()
 {
-    QMap<QString, QString> map;
     QZStProjectPref* prefs = QZStData::preferences();
-    if (!prefs)
-        return map;
-    const QStringList list = prefs->fileTypes();
-    for (int i = 0; i < list.size(); i += 2)
-        map.insert(list.at(i), i + 1 < list.size() ? list.at(i + 1) : QString());
-    return map;
+    return prefs ? prefs->fileTypes() : QMap<QString, QString>();
 }
 
 } // namespace

@@ -194,19 +194,20 @@ void QZStData::initialize(StudioInterface* host, QZRes* preferences)
         _menuMap.insert(QStringLiteral("All_Report"), 1000);
         for (int i = 0; i < viewers.size(); ++i)
             _menuMap.insert(viewers.at(i), 1001 + i);
-        if (!_projectpref)
-            _projectpref = new QZStProjectPref;
-        host->addPreferenceItem(_projectpref);
     }
+    // The preferences exist with or without a host: the target package scan and the other
+    // readers rely on them. Only a host gets them registered.
+    if (!_projectpref)
+        _projectpref = new QZStProjectPref;
+    if (host)
+        host->addPreferenceItem(_projectpref->preferenceSettings());
     if (preferences && preferences->toResGroup()) {
-        QZRes* group = preferenceEntry(preferences, "gravik_project");
-        if (group && _projectpref)
+        if (QZRes* group = preferenceEntry(preferences, "gravik_project"))
             _projectpref->fromResources(group);
         QZRes* browsing = preferenceEntry(preferences, "automatic_source_browsing");
         if (QZResBoolean* b = browsing ? browsing->toResBoolean() : nullptr)
-            if (_projectpref)
-                _projectpref->setAutoTag(b->value());
-    } else if (_projectpref) {
+            _projectpref->setAutoTag(b->value());
+    } else {
         _projectpref->setAutoTag(true);
     }
 }

@@ -33,7 +33,7 @@ QZStNode::QZStNode(const QString& name, const QPixmap& icon, QZStData* parent, Q
 }
 
 QZStNode::QZStNode(const QDomElement& element, int version, QZStData* parent, QZStData* after)
-    : QZStData(element.firstChild().toElement(), version, parent, after)
+    : QZStData(element.firstChildElement(), version, parent, after)
 {
     _state.init(0, false);
     _background.init(false, false);
@@ -364,7 +364,7 @@ void QZStNode::init(const QDomElement& e, int version)
 {
     if (!CHECK_TAG(e, "node"))
         return;
-    for (QDomNode n = e.firstChild().nextSibling(); !n.isNull(); n = n.nextSibling()) {
+    for (QDomNode n = e.firstChildElement().nextSibling(); !n.isNull(); n = n.nextSibling()) {
         if (!n.isElement())
             continue;
         const QDomElement c = n.toElement();

@@ -41,7 +41,7 @@ QZStNodeContainer::QZStNodeContainer(const QString& name, const QPixmap& icon, Q
 }
 
 QZStNodeContainer::QZStNodeContainer(const QDomElement& element, int version, QZStData* parent, QZStData* after)
-    : QZStNode(element.firstChild().toElement(), version, parent, after)
+    : QZStNode(element.firstChildElement(), version, parent, after)
 {
     init(element, version);
 }

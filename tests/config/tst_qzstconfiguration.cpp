@@ -102,7 +102,7 @@ void TestQZStConfiguration::init()
     _host.rootDirectory = installation();
     QZStProjectPref* prefs = QZStData::preferences();
     prefs->setUseDefaultTspDir(false);
-    prefs->setTspDirectories({installation() + QStringLiteral("/targets"), fixtureTargets()});
+    prefs->setTspDirList({installation() + QStringLiteral("/targets"), fixtureTargets()});
     QVERIFY(QZStConfiguration::initialize(&_host, nullptr));
     QVERIFY(QZStTargetPackage::initialize(&_host, nullptr));
 }
@@ -229,7 +229,8 @@ void TestQZStConfiguration::languageType()
 
 void TestQZStConfiguration::inheritanceAcrossTheTree()
 {
-    QZStProject project(QStringLiteral("P"));
+    QZStProject project;
+    project.create(QStringLiteral("P"));
     project.addConfiguration(QStringLiteral("Host"));
     project.setCurrentConfiguration(QStringLiteral("Host"));
     auto& group = *new QZStTestNode(QStringLiteral("G"), &project);
@@ -258,18 +259,19 @@ void TestQZStConfiguration::inheritanceAcrossTheTree()
     // The project's own configuration comes before its root one.
     project.configuration(QStringLiteral("Host"))->setProperty(flag, 0x7);
     QCOMPARE(src.executionFlag(), 0x7);
-    QCOMPARE(project.rootConfiguration(QStringLiteral("Host"))->property(flag).toInt(), 0x3F);
+    QCOMPARE(project.initialConfiguration(QStringLiteral("Host"))->property(flag).toInt(), 0x3F);
 
     // A node moved elsewhere reads from its new parent at once.
     group.configuration(QStringLiteral("Host"))->setProperty(flag, 0x22);
     other.addChild(&app, nullptr);
     QCOMPARE(src.executionFlag(), 0x7);
-    QVERIFY(!project.rootConfiguration(QStringLiteral("Host"))->inheritOf());
+    QVERIFY(!project.initialConfiguration(QStringLiteral("Host"))->inheritOf());
 }
 
 void TestQZStConfiguration::copyOutsideTheMapInheritsNothing()
 {
-    QZStProject project(QStringLiteral("P"));
+    QZStProject project;
+    project.create(QStringLiteral("P"));
     project.addConfiguration(QStringLiteral("Host"));
     project.setCurrentConfiguration(QStringLiteral("Host"));
     auto& node = *new QZStTestNode(QStringLiteral("N"), &project);
@@ -282,7 +284,8 @@ void TestQZStConfiguration::copyOutsideTheMapInheritsNothing()
 
 void TestQZStConfiguration::writeAndReadBack()
 {
-    QZStProject project(QStringLiteral("P"));
+    QZStProject project;
+    project.create(QStringLiteral("P"));
     project.addConfiguration(QStringLiteral("Host"));
     project.setCurrentConfiguration(QStringLiteral("Host"));
     auto& node = *new QZStTestNode(QStringLiteral("N"), &project);
@@ -527,7 +530,8 @@ void TestQZStConfiguration::targetPackageDefaultValues()
 
 void TestQZStConfiguration::resetTargetPackage()
 {
-    QZStProject project(QStringLiteral("P"));
+    QZStProject project;
+    project.create(QStringLiteral("P"));
     project.addConfiguration(QStringLiteral("Host"));
     project.setCurrentConfiguration(QStringLiteral("Host"));
     auto& node = *new QZStTestNode(QStringLiteral("N"), &project);

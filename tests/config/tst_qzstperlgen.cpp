@@ -174,7 +174,8 @@ void TestQZStPerlGen::init()
 {
     QZStProject::setModeBatch(false);
     _dir = std::make_unique<QTemporaryDir>();
-    _project = std::make_unique<QZStProject>(QStringLiteral("Project"), _dir->path(), QStringLiteral("p.gvp"));
+    _project = std::make_unique<QZStProject>();
+    _project->create(_dir->path() + QStringLiteral("/Project.gvp"));
     _project->addConfiguration(QStringLiteral("Debug"));
     _project->setCurrentConfiguration(QStringLiteral("Debug"));
     _node = new QZStTestNode(QStringLiteral("Node"), _project.get());
@@ -464,7 +465,7 @@ void TestQZStPerlGen::conditionalLines()
     _conf->setProperty(QStringLiteral("st_bufsize"), 0);
     _conf->setProperty(QStringLiteral("st_thread"), true);
     _conf->unsetProperty(QStringLiteral("st_thread_function"));
-    _project->rootConfiguration(QStringLiteral("Debug"))->unsetProperty(QStringLiteral("st_thread_function"));
+    _project->initialConfiguration(QStringLiteral("Debug"))->unsetProperty(QStringLiteral("st_thread_function"));
     QVERIFY(!has("$USER_ALK_FILE='"));
     QVERIFY(!has("@KXG_SELECTIVE_FILES=("));
     QVERIFY(has("@SOURCES_DIR_LIST=();"));

@@ -1,5 +1,6 @@
-// The demo program as a user runs it, on the shipped example: a build that compiles, links and
-// runs the test program; a failing test; a stop; an editing script; broken input.
+// The demo program as a user runs it, on the shipped example project: a build that compiles,
+// links and runs the test program; a failing test; a stop; an editing script; saving; broken
+// input.
 
 #include "standinfiles.h"
 
@@ -29,10 +30,22 @@ struct Run
 
 const QString exampleDir()
 {
-    return QStringLiteral(GRAVIK_SOURCE_DIR "/examples/demo");
+    return QStringLiteral(GRAVIK_SOURCE_DIR "/examples/calc");
 }
 
-// Names of the tree file's nodes in document order, each indented by two blanks a level.
+const QString exampleProject()
+{
+    return exampleDir() + QStringLiteral("/calc.gvp");
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+// Names of the nodes below the project of a project file in document order, each indented by
+// two blanks a level.
 QStringList treeOutline(const QString& path)
 {
     QFile f(path);
@@ -51,8 +64,8 @@ QStringList treeOutline(const QString& path)
             walk(c, depth + (level ? 1 : 0));
         }
     };
-    QDomElement root = doc.documentElement();
-    walk(root, 0);
+    walk(doc.documentElement().firstChildElement(QStringLiteral("group")).firstChildElement(QStringLiteral("group_child")),
+         0);
     return lines;
 }
 
@@ -141,6 +154,9 @@ private slots:
     void failingTest();
     void stopAfter();
     void editingScript();
+    void saving_data();
+    void saving();
+    void addStepsNaming();
     void brokenInput_data();
     void brokenInput();
     void usage();
@@ -219,8 +235,7 @@ int TestGvdemo::status(const Run& r, const QString& path)
 
 void TestGvdemo::buildOfTheExample()
 {
-    const Run r =
-        gvdemo({QStringLiteral("--batch"), exampleDir() + QStringLiteral("/tree.xml"), QStringLiteral("out.xml")});
+    const Run r = gvdemo({QStringLiteral("--batch"), exampleProject()});
     const QString all = r.out + r.err;
     QVERIFY2(r.exitCode == 0, qPrintable(all));
     for (const char* path : {"Demo", "Demo.Link", "Demo.Link.Compile", "Demo.Tests", "Demo.Tests.T1", "Demo.Tests.T2"})
@@ -232,8 +247,7 @@ void TestGvdemo::buildOfTheExample()
     QVERIFY(r.err.contains(QLatin1String("PASS mul: 4 of 4 checks passed")));
 
     // The produced files are in the work copy and recorded on their nodes; the example is untouched.
-    const QString work =
-        _dir->filePath(QStringLiteral("gvdemo-gvtest/demo"));
+    const QString work = _dir->filePath(QStringLiteral("gvdemo-gvtest/calc"));
     for (const char* file : {"out/calc.o", "out/test_calc.o", "out/test_calc"}) {
         QVERIFY2(QFileInfo::exists(work + QLatin1Char('/') + QLatin1String(file)), file);
         QVERIFY(r.out.contains(work + QLatin1Char('/') + QLatin1String(file)));
@@ -242,12 +256,8 @@ void TestGvdemo::buildOfTheExample()
     QVERIFY(r.out.contains(QStringLiteral("EXE ") + work + QStringLiteral("/out/test_calc")));
     QVERIFY(!QFileInfo::exists(exampleDir() + QStringLiteral("/out")));
 
-    // The written tree is the example's with the recorded files, and reads back the same way.
-    QCOMPARE(treeOutline(_dir->filePath(QStringLiteral("out.xml"))),
-             treeOutline(exampleDir() + QStringLiteral("/tree.xml")));
-    QFile written(_dir->filePath(QStringLiteral("out.xml")));
-    QVERIFY(written.open(QIODevice::ReadOnly));
-    QVERIFY(written.readAll().contains("<outfilename_list>"));
+    // Nothing asked for a save: the work copy's project file is the example's, byte for byte.
+    QCOMPARE(contents(work + QStringLiteral("/calc.gvp")), contents(exampleProject()));
 }
 
 // A step is built again only when a file it recorded is gone: the second build compiles and
@@ -257,7 +267,7 @@ void TestGvdemo::incrementalBuild()
     const QString script =
         writeFile(QStringLiteral("inc.gvs"), "build Demo\nbuild Demo\nclean Demo.Link\nbuild Demo\n");
     const Run r = gvdemo(
-        {QStringLiteral("--batch"), QStringLiteral("--script"), script, exampleDir() + QStringLiteral("/tree.xml")});
+        {QStringLiteral("--batch"), QStringLiteral("--script"), script, exampleProject()});
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
     // The steps are the plug-in's kind, made through the registry from <step>.
     QVERIFY(r.out.contains(QLatin1String("      Compile (DemoStepNode)\n")));
@@ -273,7 +283,7 @@ void TestGvdemo::incrementalBuild()
 void TestGvdemo::withoutBatch()
 {
     const QString script = writeFile(QStringLiteral("execute.gvs"), "execute Demo\n");
-    const Run r = gvdemo({QStringLiteral("--script"), script, exampleDir() + QStringLiteral("/tree.xml")});
+    const Run r = gvdemo({QStringLiteral("--script"), script, exampleProject()});
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
     QVERIFY2(r.out.contains(QLatin1String("[Demo execution] You have changed settings")), qPrintable(r.out));
     QVERIFY(r.out.contains(QLatin1String("Do you want to rebuild the node? -> Yes\n")));
@@ -300,7 +310,7 @@ void TestGvdemo::perlProgram()
     QFETCH(int, stepStatus);
     QFETCH(QString, message);
     const Run r =
-        gvdemo({QStringLiteral("--batch"), QStringLiteral("--perl"), perl, exampleDir() + QStringLiteral("/tree.xml")});
+        gvdemo({QStringLiteral("--batch"), QStringLiteral("--perl"), perl, exampleProject()});
     QVERIFY2(r.exitCode == exitCode, qPrintable(r.out + r.err));
     QCOMPARE(status(r, QStringLiteral("Demo.Link.Compile")), stepStatus);
     QCOMPARE(status(r, QStringLiteral("Demo.Tests.T2")), stepStatus);
@@ -327,7 +337,7 @@ void TestGvdemo::failingTest()
         args << QStringLiteral("--control") << exampleDir() + QLatin1Char('/') + control;
     if (!script.isEmpty())
         args << QStringLiteral("--script") << writeFile(QStringLiteral("fail.gvs"), script);
-    const Run r = gvdemo(args << exampleDir() + QStringLiteral("/tree.xml"));
+    const Run r = gvdemo(args << exampleProject());
     const QString all = r.out + r.err;
     QVERIFY2(r.exitCode == 1, qPrintable(all));
     QCOMPARE(status(r, QStringLiteral("Demo.Link")), 0);
@@ -341,10 +351,10 @@ void TestGvdemo::failingTest()
 
 void TestGvdemo::stopAfter()
 {
-    const QString script = writeFile(QStringLiteral("stop.gvs"), "build Demo &\nwrite during.xml\nstop-after 1 Demo\n");
+    const QString script = writeFile(QStringLiteral("stop.gvs"), "build Demo &\nsave\nstop-after 1 Demo\n");
     const Run r = gvdemo({QStringLiteral("--batch"), QStringLiteral("--control"),
                           exampleDir() + QStringLiteral("/control-slow.json"), QStringLiteral("--script"), script,
-                          exampleDir() + QStringLiteral("/tree.xml")});
+                          exampleProject()});
     const QString all = r.out + r.err;
     QVERIFY2(r.exitCode == 1, qPrintable(all));
     // The slow link was killed, not waited for.
@@ -354,8 +364,10 @@ void TestGvdemo::stopAfter()
     QCOMPARE(status(r, QStringLiteral("Demo.Link.Compile")), 0);
     QCOMPARE(status(r, QStringLiteral("Demo.Tests.T1")), 5);
     QVERIFY(!r.out.contains(QLatin1String("Done")));
-    // Written while the chain ran in the work copy: still where the program started.
-    QVERIFY(QFileInfo::exists(_dir->filePath(QStringLiteral("during.xml"))));
+    // Saved while the chain ran, which went on: the work copy's project file, written by the library.
+    const QByteArray saved = contents(_dir->filePath(QStringLiteral("gvdemo-gvtest/calc/calc.gvp")));
+    QVERIFY2(saved.contains("<!DOCTYPE project SYSTEM \"" GRAVIK_INSTALLATION_DIR "/lib/project.dtd\" >\n"),
+             saved.left(200).constData());
 }
 
 void TestGvdemo::editingScript()
@@ -363,80 +375,161 @@ void TestGvdemo::editingScript()
     const QString script = writeFile(QStringLiteral("edit.gvs"), "# a copy of Tests pasted into Demo, then taken back\n"
                                                                  "copy Demo.Tests\n"
                                                                  "paste Demo\n"
-                                                                 "write pasted.xml\n"
+                                                                 "save-as pasted\n"
                                                                  "undo\n"
                                                                  "move Demo.Tests Demo.Link\n"
                                                                  "delete Demo.Link.Compile\n"
                                                                  "add-steps 2 Demo.Link.Tests\n"
                                                                  "undo\n"
-                                                                 "add-steps 1 Demo.Link.Tests.T2\n");
-    const Run r = gvdemo({QStringLiteral("--batch"), QStringLiteral("--script"), script,
-                          exampleDir() + QStringLiteral("/tree.xml"), QStringLiteral("edited.xml")});
+                                                                 "add-steps 1 Demo.Link.Tests.T2\n"
+                                                                 "save-as edited.gvp\n");
+    const Run r = gvdemo({QStringLiteral("--batch"), QStringLiteral("--script"), script, exampleProject()});
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
 
     const QStringList pasted = {QStringLiteral("Demo"),    QStringLiteral("  Tests"), QStringLiteral("    T1"),
                                 QStringLiteral("    T2"),  QStringLiteral("  Link"),  QStringLiteral("    Compile"),
                                 QStringLiteral("  Tests"), QStringLiteral("    T1"),  QStringLiteral("    T2")};
-    QCOMPARE(treeOutline(_dir->filePath(QStringLiteral("pasted.xml"))), pasted);
+    QCOMPARE(treeOutline(_dir->filePath(QStringLiteral("pasted.gvp"))), pasted);
     // The pasted copy has quids of its own.
-    const QMultiMap<QString, QString> ids = quids(_dir->filePath(QStringLiteral("pasted.xml")));
+    const QMultiMap<QString, QString> ids = quids(_dir->filePath(QStringLiteral("pasted.gvp")));
     QCOMPARE(ids.values(QStringLiteral("T1")).size(), 2);
     QVERIFY(ids.values(QStringLiteral("T1")).at(0) != ids.values(QStringLiteral("T1")).at(1));
 
     const QStringList edited = {QStringLiteral("Demo"),      QStringLiteral("  Link"),
                                 QStringLiteral("    Tests"), QStringLiteral("      T1"),
                                 QStringLiteral("      T2"),  QStringLiteral("        Step1")};
-    QCOMPARE(treeOutline(_dir->filePath(QStringLiteral("edited.xml"))), edited);
+    QCOMPARE(treeOutline(_dir->filePath(QStringLiteral("edited.gvp"))), edited);
     // The moved group is the same object: its quid stayed.
-    QCOMPARE(quids(_dir->filePath(QStringLiteral("edited.xml"))).value(QStringLiteral("Tests")),
-             quids(exampleDir() + QStringLiteral("/tree.xml")).value(QStringLiteral("Tests")));
+    QCOMPARE(quids(_dir->filePath(QStringLiteral("edited.gvp"))).value(QStringLiteral("Tests")),
+             quids(exampleProject()).value(QStringLiteral("Tests")));
 }
 
+// Saving writes what the script changed, in place or under a new name; a save the library
+// refuses says why and exits with 2. A saved file is valid against the installation's DTD.
+void TestGvdemo::saving_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QByteArray>("holds");
+    QTest::newRow("save") << QByteArray("set Demo.Link.Compile cflags \"-O1 -g\"\nsave\n")
+                          << "gvdemo-gvtest/calc/calc.gvp" << QByteArray("<cflags>-O1 -g</cflags>");
+    QTest::newRow("save-as") << QByteArray("delete Demo.Tests.T2\nsave-as new\n") << "new.gvp"
+                             << QByteArray("<object_file>new.inf</object_file>");
+}
+
+void TestGvdemo::saving()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(QString, saved);
+    QFETCH(QByteArray, holds);
+    const Run r = gvdemo({QStringLiteral("--batch"), QStringLiteral("--script"),
+                          writeFile(QStringLiteral("save.gvs"), script), exampleProject()});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    const QString file = _dir->filePath(saved);
+    QVERIFY2(r.out.contains(QStringLiteral("gvdemo: saved %1\n").arg(file)), qPrintable(r.out));
+    QVERIFY(contents(file).contains(holds));
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--valid"), QStringLiteral("--noout"), file});
+    QVERIFY(xmllint.waitForFinished(30000));
+    QVERIFY2(xmllint.exitCode() == 0, xmllint.readAllStandardError().constData());
+    if (saved != QLatin1String("gvdemo-gvtest/calc/calc.gvp"))
+        QCOMPARE(contents(_dir->filePath(QStringLiteral("gvdemo-gvtest/calc/calc.gvp"))), contents(exampleProject()));
+
+    // A file in the place of the directory: the message, exit code 2, nothing written.
+    writeFile(QStringLiteral("blocker"), "not a directory");
+    const Run failed = gvdemo({QStringLiteral("--batch"), QStringLiteral("--script"),
+                               writeFile(QStringLiteral("fail.gvs"), "delete Demo.Tests\nsave-as blocker/p.gvp\n"),
+                               exampleProject()});
+    QCOMPARE(failed.exitCode, 2);
+    QVERIFY2(failed.err.contains(QStringLiteral("%1: unable to open the file in write mode")
+                                     .arg(_dir->filePath(QStringLiteral("blocker/p.gvp")))),
+             qPrintable(failed.err));
+    QVERIFY(failed.err.contains(QLatin1String("fail.gvs:2: the project was not saved as blocker/p.gvp")));
+    QCOMPARE(contents(_dir->filePath(QStringLiteral("blocker"))), QByteArray("not a directory"));
+}
+
+// New steps take "Step" and the lowest numbers that no node bears.
+void TestGvdemo::addStepsNaming()
+{
+    const QString script = writeFile(QStringLiteral("steps.gvs"), "add-steps 2 Demo.Tests\n"
+                                                                  "delete Demo.Tests.Step1\n"
+                                                                  "add-steps 2 Demo.Link\n"
+                                                                  "save-as steps\n");
+    const Run r = gvdemo({QStringLiteral("--batch"), QStringLiteral("--script"), script, exampleProject()});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    const QStringList outline = {QStringLiteral("Demo"),      QStringLiteral("  Link"),
+                                 QStringLiteral("    Compile"), QStringLiteral("    Step1"),
+                                 QStringLiteral("    Step3"), QStringLiteral("  Tests"),
+                                 QStringLiteral("    T1"),    QStringLiteral("    T2"),
+                                 QStringLiteral("    Step2")};
+    QCOMPARE(treeOutline(_dir->filePath(QStringLiteral("steps.gvp"))), outline);
+}
+
+// A project file the library refuses: its message on standard error, exit code 2, nothing run
+// and the file as it was.
 void TestGvdemo::brokenInput_data()
 {
-    QTest::addColumn<QByteArray>("tree");
+    QTest::addColumn<QByteArray>("project");
     QTest::addColumn<QByteArray>("script");
-    QTest::addColumn<QString>("message");
-    const QByteArray group =
-        "<group><node><data><name>Top</name></data><configuration_list><configuration><name>Host</name>"
-        "</configuration></configuration_list><current_configuration>Host</current_configuration></node>"
-        "<group_child>%1</group_child></group>";
-    QTest::newRow("not XML") << QByteArray("<group><node>\n") << QByteArray()
-                             << "tree.xml:2:0: the tree file is not well-formed XML";
-    QTest::newRow("other root") << QByteArray("<node/>") << QByteArray()
-                                << "tree.xml: the tree's root element is <node>, not <group>";
-    QTest::newRow("step without group") << QByteArray(group).replace("%1", "<step><node/></step>") << QByteArray()
-                                        << "tree.xml: the tree is not valid";
-    QTest::newRow("unknown kind") << QByteArray(group).replace("%1", "<gizmo/>") << QByteArray()
-                                  << "tree.xml: the tree is not valid";
-    QTest::newRow("bad script") << QByteArray(group).replace("%1", "") << QByteArray("build Top\nfrobnicate Top\n")
-                                << "edit.gvs:2: unknown command \"frobnicate\"";
-    QTest::newRow("missing node") << QByteArray(group).replace("%1", "") << QByteArray("delete Top.Nothing\n")
-                                  << "edit.gvs:1: no node Top.Nothing in the tree";
+    QTest::addColumn<QStringList>("messages");
+    const QByteArray frame =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE project SYSTEM \"/lib/project.dtd\" >\n<project>\n"
+        "<group><node><data><name>p</name></data><current_configuration>Host</current_configuration>"
+        "<configuration_list><configuration><name>Host</name></configuration></configuration_list></node>\n"
+        "<group_child>%1</group_child></group>\n<object_file>p.inf</object_file><sort_method>1</sort_method>"
+        "<root_configuration_list/>%2\n</project>\n";
+    const auto project = [&frame](const char* children, bool version = true) {
+        return QByteArray(frame).replace("%1", children).replace("%2", version ? "<version_file>1</version_file>" : "");
+    };
+    const char* top = "<group><node><data><name>Top</name></data></node><group_child/></group>";
+    const QString bad = QStringLiteral("/calc.gvp\n\nIt is a bad project file.\nThe reason is:\n");
+    QTest::newRow("not XML") << QByteArray(frame).left(frame.indexOf("<group>")) << QByteArray()
+                             << QStringList{"calc.gvp\n\nUnable to read the project :", " at line #4 column #0\n"};
+    QTest::newRow("no project file") << QByteArray("hello\n") << QByteArray()
+                                     << QStringList{"/calc.gvp\n\nThis file content is not a valid project file\n"};
+    QTest::newRow("no version") << project(top, false) << QByteArray()
+                                << QStringList{bad + "Unable to find tag version_file\n"};
+    QTest::newRow("unknown kind") << project("<gizmo/>") << QByteArray()
+                                  << QStringList{bad, "No plugin found for feature \"gizmo\"\n"};
+    QTest::newRow("bad script") << project(top) << QByteArray("build Top\nfrobnicate Top\n")
+                                << QStringList{"edit.gvs:2: unknown command \"frobnicate\""};
+    QTest::newRow("missing node") << project(top) << QByteArray("delete Top.Nothing\nsave\n")
+                                  << QStringList{"edit.gvs:1: no node Top.Nothing in the tree"};
 }
 
 void TestGvdemo::brokenInput()
 {
-    QFETCH(QByteArray, tree);
+    QFETCH(QByteArray, project);
     QFETCH(QByteArray, script);
-    QFETCH(QString, message);
+    QFETCH(QStringList, messages);
     QVERIFY(QDir(_dir->path()).mkdir(QStringLiteral("broken")));
-    const QString treeFile = writeFile(QStringLiteral("broken/tree.xml"), tree);
+    const QString file = writeFile(QStringLiteral("broken/calc.gvp"), project);
     QStringList args{QStringLiteral("--batch")};
     if (!script.isEmpty())
         args << QStringLiteral("--script") << writeFile(QStringLiteral("edit.gvs"), script);
-    const Run r = gvdemo(args << treeFile << QStringLiteral("out.xml"));
+    const Run r = gvdemo(args << file);
     QCOMPARE(r.exitCode, 2);
-    QVERIFY2(r.err.contains(message), qPrintable(r.err));
-    QVERIFY(!QFileInfo::exists(_dir->filePath(QStringLiteral("out.xml"))));
+    for (const QString& message : messages)
+        QVERIFY2(r.err.contains(message), qPrintable(message + QLatin1String(" in:\n") + r.err));
+    QVERIFY(!r.out.contains(QLatin1String("Done")));
+    const QString work = _dir->filePath(QStringLiteral("gvdemo-gvtest/broken/calc.gvp"));
+    if (QFileInfo::exists(work))
+        QCOMPARE(contents(work), project);
+    // A console message without a line end still ends its line.
+    if (project.contains("<gizmo/>"))
+        QVERIFY2(r.out.contains(QLatin1String("Tag ignored in the group: gizmo\n")), qPrintable(r.out));
+
+    const Run missing = gvdemo({QStringLiteral("--batch"), _dir->filePath(QStringLiteral("broken/none.gvp"))});
+    QCOMPARE(missing.exitCode, 2);
+    QVERIFY(missing.err.contains(QLatin1String("cannot read the project file")));
 }
 
 void TestGvdemo::usage()
 {
     for (const QStringList& args :
-         {QStringList(), QStringList{QStringLiteral("--bogus"), QStringLiteral("t.xml")},
-          QStringList{QStringLiteral("a.xml"), QStringLiteral("b.xml"), QStringLiteral("c.xml")},
-          QStringList{QStringLiteral("t.xml"), QStringLiteral("--script")}}) {
+         {QStringList(), QStringList{QStringLiteral("--bogus"), QStringLiteral("p.gvp")},
+          QStringList{QStringLiteral("a.gvp"), QStringLiteral("b.gvp")},
+          QStringList{QStringLiteral("p.gvp"), QStringLiteral("--script")}}) {
         const Run r = gvdemo(args);
         QCOMPARE(r.exitCode, 2);
         QVERIFY2(r.err.contains(QLatin1String("usage: gvdemo [--batch]")), qPrintable(r.err));
@@ -464,11 +557,11 @@ void TestGvdemo::workFolderNotPrivate()
         QVERIFY(QDir().mkpath(works));
         QVERIFY(QFile::setPermissions(works, QFile::permissions(works) | QFile::WriteOther | QFile::ExeOther));
     }
-    const Run r = gvdemo({QStringLiteral("--batch"), exampleDir() + QStringLiteral("/tree.xml")});
+    const Run r = gvdemo({QStringLiteral("--batch"), exampleProject()});
     QCOMPARE(r.exitCode, 2);
     QVERIFY2(r.err.contains(QLatin1String("is not a private directory of this user")), qPrintable(r.err));
     QVERIFY(QDir(elsewhere).isEmpty());
-    QVERIFY(!QFileInfo::exists(works + QStringLiteral("/demo")));
+    QVERIFY(!QFileInfo::exists(works + QStringLiteral("/calc")));
 }
 
 // A link to a deleted step comes back with it at one undo, and points at it again.

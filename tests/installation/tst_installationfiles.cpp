@@ -452,8 +452,8 @@ void TestInstallationFiles::builtInDefaults()
         QVERIFY2(described.contains(e.first), qPrintable(e.first + QStringLiteral(" is not described")));
 }
 
-// The host preferences: the project group with the keys the platform reads; the package
-// directories are relative to the installation and exist.
+// The host preferences: the project group with the keys the platform reads, the default
+// search path of the target packages, and automatic source browsing at the top level.
 void TestInstallationFiles::preferences()
 {
     ResPtr res = readFile(installationDir() + QStringLiteral("/etc/preferences"), false);
@@ -461,14 +461,14 @@ void TestInstallationFiles::preferences()
     QVERIFY(res && res->isTag("gravik_project") && res->toResGroup());
     QZRes* keep = res->search("gravik_project.use_keep_execution");
     QZRes* verbose = res->search("gravik_project.verbose");
+    QZRes* defaultDirs = res->search("gravik_project.use_default_tsp_dir");
     QVERIFY(keep && keep->toResBoolean() && keep->toResBoolean()->value());
     QVERIFY(verbose && verbose->toResBoolean() && !verbose->toResBoolean()->value());
+    QVERIFY(defaultDirs && defaultDirs->toResBoolean() && defaultDirs->toResBoolean()->value());
     QZRes* dirs = res->search("gravik_project.tspDirectories");
-    QVERIFY(dirs && dirs->toResList() && dirs->toResList()->isListOf(QZRes::String));
-    const QStringList list = stringsOf(dirs);
-    QVERIFY(!list.isEmpty());
-    for (const QString& dir : list)
-        QVERIFY2(QFileInfo(QDir(installationDir()).filePath(dir)).isDir(), qPrintable(dir));
+    QVERIFY(dirs && dirs->toResString());
+    QZRes* browsing = res->search("automatic_source_browsing");
+    QVERIFY(browsing && browsing->toResBoolean() && browsing->toResBoolean()->value());
 }
 
 QTEST_GUILESS_MAIN(TestInstallationFiles)

@@ -308,7 +308,8 @@ void TestQZStNodePluginCenter::nullOutPointer()
 void TestQZStNodePluginCenter::addMenus()
 {
     const unsigned long before = references("samplenode");
-    QZStProject project(QStringLiteral("P"));
+    QZStProject project;
+    project.create(QStringLiteral("P"));
     auto* group = new QZStNodeContainer(QStringLiteral("G"), QPixmap(), &project, nullptr);
     std::unique_ptr<QMenu> menu(group->addChildPopupMenu(nullptr));
     QVERIFY(menu);
@@ -413,7 +414,8 @@ void TestQZStNodePluginCenter::settingsAndEnvironment()
     }
     QZStConfiguration::terminate(_host.get(), nullptr);
 
-    QZStProject project(QStringLiteral("P"));
+    QZStProject project;
+    project.create(QStringLiteral("P"));
     auto* node = new QZStNodeContainer(QStringLiteral("Envy"), QPixmap(), &project, nullptr);
     QString text;
     QTextStream stream(&text);

@@ -6,6 +6,7 @@
 #include "qzstdata.h"
 #include "qzstdatafactory.h"
 #include "qzstproject.h"
+#include "qzstprojectpref.h"
 #include "qzsttestnode.h"
 
 #include <QDir>
@@ -434,7 +435,8 @@ void TestQZStData::findNode()
 
 void TestQZStData::projectAndRoot()
 {
-    QZStProject project(QStringLiteral("prj"), QStringLiteral("/tmp/prj"), QStringLiteral("prj.gvp"));
+    QZStProject project;
+    project.create(QStringLiteral("/tmp/prj/prj.gvp"));
     Item* g = new Item(QStringLiteral("g"), &project);
     Item* n = new Item(QStringLiteral("n"), g);
     QCOMPARE(n->project(), &project);
@@ -507,7 +509,9 @@ void TestQZStData::nameIconAndFlags()
 
 void TestQZStData::modifiedAndValidLookDeep()
 {
-    QZStProject project(QStringLiteral("p"));
+    QZStProject project;
+    project.create(QStringLiteral("p"));
+    project.setModified(false); // a new project counts as changed
     Item* g = new Item(QStringLiteral("g"), &project);
     Item* n = new Item(QStringLiteral("n"), g);
     QVERIFY(!project.isModified());
@@ -610,9 +614,12 @@ void TestQZStData::numbersAndBooleans()
 
 void TestQZStData::writeFormat()
 {
+    // A finished status is written as not run unless the preferences keep execution results.
+    QZStData::initialize(nullptr, nullptr);
+    QZStData::preferences()->setUseKeepExecution(false);
     Item item(QStringLiteral("a,b"));
     item.setDeletable(false);
-    item.setExecutionResult(0); // not kept: no preferences exist without a host
+    item.setExecutionResult(0);
     QString text;
     QTextStream s(&text);
     item.write(s, 2);
@@ -627,6 +634,7 @@ void TestQZStData::writeFormat()
                                   "      <executionResult>5</executionResult>\n"
                                   "    </data>\n")
                        .arg(item.quid()));
+    QZStData::preferences()->setUseKeepExecution(true);
 }
 
 void TestQZStData::roundTrip_data()

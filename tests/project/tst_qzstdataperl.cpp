@@ -95,7 +95,8 @@ void TestQZStDataPerl::init()
     QZStProject::setModeBatch(false);
     _dir = std::make_unique<QTemporaryDir>();
     QVERIFY(_dir->isValid());
-    _project = new QZStProject(QStringLiteral("Project"), _dir->path(), QStringLiteral("demo.gvp"));
+    _project = new QZStProject;
+    _project->create(_dir->path() + QStringLiteral("/Project.gvp"));
     _node = new Runner(QStringLiteral("Node"), _project);
 }
 

@@ -113,7 +113,8 @@ void TestQZStDataProperty::construction()
 
 void TestQZStDataProperty::showsTheObjectsGroup()
 {
-    QZStProject project(QStringLiteral("P"));
+    QZStProject project;
+    project.create(QStringLiteral("P"));
     auto* node = new QZStTestNode(QStringLiteral("N"), &project);
     Panel p;
     p.panel.setData(node);
@@ -138,7 +139,8 @@ void TestQZStDataProperty::showsTheObjectsGroup()
 
 void TestQZStDataProperty::renameThroughTheNameRow()
 {
-    QZStProject project(QStringLiteral("P"));
+    QZStProject project;
+    project.create(QStringLiteral("P"));
     auto* node = new QZStTestNode(QStringLiteral("N"), &project);
     node->setModified(false);
     QSignalSpy renamed(node, &QZStData::renamed);
@@ -167,7 +169,8 @@ void TestQZStDataProperty::renameThroughTheNameRow()
 
 void TestQZStDataProperty::choicesReachTheNode()
 {
-    QZStProject project(QStringLiteral("P"));
+    QZStProject project;
+    project.create(QStringLiteral("P"));
     auto* node = new QZStTestNode(QStringLiteral("N"), &project);
     node->setModified(false);
     QSignalSpy state(node, &QZStNode::stateChanged);
@@ -194,7 +197,8 @@ void TestQZStDataProperty::choicesReachTheNode()
 
 void TestQZStDataProperty::switchingDisconnectsThePrevious()
 {
-    QZStProject project(QStringLiteral("P"));
+    QZStProject project;
+    project.create(QStringLiteral("P"));
     auto* a = new QZStTestNode(QStringLiteral("A"), &project);
     auto* b = new QZStTestNode(QStringLiteral("B"), &project, a);
     Panel p;
@@ -225,7 +229,8 @@ void TestQZStDataProperty::switchingDisconnectsThePrevious()
 
 void TestQZStDataProperty::showingAgainRebuildsTheGroup()
 {
-    QZStProject project(QStringLiteral("P"));
+    QZStProject project;
+    project.create(QStringLiteral("P"));
     auto* node = new QZStTestNode(QStringLiteral("N"), &project);
     Panel p;
     p.panel.setData(node);
@@ -251,7 +256,8 @@ void TestQZStDataProperty::leavingTheTreeEmptiesThePanel()
 {
     QFETCH(bool, destroy);
     QFETCH(bool, editing);
-    QZStProject project(QStringLiteral("P"));
+    QZStProject project;
+    project.create(QStringLiteral("P"));
     auto* group = new QZStTestNode(QStringLiteral("G"), &project);
     auto* node = new QZStTestNode(QStringLiteral("N"), group);
     Panel p;
@@ -287,7 +293,9 @@ void TestQZStDataProperty::leavingTheTreeEmptiesThePanel()
 void TestQZStDataProperty::destroyedTopLevelObjectEmptiesThePanel()
 {
     // A project has no parent: it leaves no tree and emits no removed() when it goes.
-    auto* project = new QZStProject(QStringLiteral("P"));
+    auto* project = new QZStProject;
+    project->create(QStringLiteral("P"));
+    project->setRenameable(true);
     QSignalSpy removed(project, &QZStData::removed);
     Panel p;
     p.panel.setData(project);
@@ -301,7 +309,9 @@ void TestQZStDataProperty::destroyedTopLevelObjectEmptiesThePanel()
     QVERIFY(p.empty());
 
     // A panel destroyed while it shows an object leaves the object working.
-    QZStProject other(QStringLiteral("O"));
+    QZStProject other;
+    other.create(QStringLiteral("O"));
+    other.setRenameable(true);
     {
         QZStDataProperty panel;
         panel.setData(&other);

@@ -2,6 +2,7 @@
 // preference trees read by the resource reader; the host wrappers, consoles and report-viewer
 // numbers; what the preferences change in the written <data> element.
 
+#include "preferenceitem.h"
 #include "qzres.h"
 #include "qzstdata.h"
 #include "qzstoutputwidget.h"
@@ -65,12 +66,15 @@ private slots:
 // Runs first: nothing has given the library a host yet.
 void TestQZStDataStartup::withoutHostEverythingDegrades()
 {
-    ResPtr tree = readRes("gravik_project = { use_keep_execution = true; }\n");
+    // The preferences exist without a host as well, read from the tree given.
+    ResPtr tree = readRes("gravik_project = { use_keep_execution = false; }\n");
     QZStData::initialize(nullptr, tree.get());
     QCOMPARE(QZStData::studioIFace(), nullptr);
-    QCOMPARE(QZStData::preferences(), nullptr);
+    QZStProjectPref* prefs = QZStData::preferences();
+    QVERIFY(prefs);
+    QVERIFY(!prefs->useKeepExecution());
     QZStData::initialize(nullptr, nullptr);
-    QCOMPARE(QZStData::preferences(), nullptr);
+    QCOMPARE(QZStData::preferences(), prefs);
 
     QCOMPARE(QZStData::perlCommand(), QStringList{QString()});
     for (const QString& dir : {QZStData::scriptsDir(), QZStData::installDir(), QZStData::binaryDir(),
@@ -89,7 +93,7 @@ void TestQZStDataStartup::withoutHostEverythingDegrades()
     QZStData::displayMessage(QZStData::SecondConsole, QStringLiteral("tool error"), QZStData::ErrorText);
     QZStData::clearMessage(QZStData::OutputConsole);
 
-    // Written without preferences, a finished status is not kept.
+    // With execution results not kept, a finished status is written as not run.
     Item item(QStringLiteral("n"));
     item.setExecutionResult(0);
     QVERIFY(item.toString().contains("<executionResult>5</executionResult>"));
@@ -105,8 +109,14 @@ void TestQZStDataStartup::hostCreatesAndRegistersPreferences()
     QVERIFY(prefs->autoTag());
     QCOMPARE(host.callNames(), (QStringList{"featureList", "addPreferenceItem"}));
     QCOMPARE(host.lastArguments("featureList"), QStringList{QStringLiteral(QZST_VIEWER_IID)});
-    QCOMPARE(host.preferenceItems(), QList<PreferenceItem*>{prefs});
-    QCOMPARE(prefs->preferencePages(), (QStringList{"Project", "TSP Directories", "Source File Types"}));
+    // The host takes the root of the page tree: "Project" over "TSP Directories" and "Source File Types".
+    PreferenceItem* page = prefs->preferenceSettings();
+    QCOMPARE(host.preferenceItems(), QList<PreferenceItem*>{page});
+    QCOMPARE(page->title(), QStringLiteral("Project"));
+    QVERIFY(page->child() && !page->next());
+    QCOMPARE(page->child()->title(), QStringLiteral("TSP Directories"));
+    QVERIFY(page->child()->next() && !page->child()->child());
+    QCOMPARE(page->child()->next()->title(), QStringLiteral("Source File Types"));
 
     // Again: the same object, registered once more.
     prefs->setAutoTag(false);
@@ -262,7 +272,8 @@ void TestQZStDataStartup::installationPreferences()
     QVERIFY(prefs->useKeepExecution());
     QVERIFY(!prefs->verbose());
     QVERIFY(prefs->autoTag());
-    QCOMPARE(prefs->tspDirectories(), QStringList{"targets"});
+    QVERIFY(prefs->useDefaultTspDir());
+    QCOMPARE(prefs->tspDirList(), QStringList());
     QZStData::initialize(nullptr, nullptr);
 }
 

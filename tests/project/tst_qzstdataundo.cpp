@@ -473,7 +473,8 @@ void TestQZStDataUndo::nothingLeavesARunningChain()
         QVERIFY(control.open(QIODevice::WriteOnly));
         control.write(QJsonDocument(QJsonObject{{"Slow", QJsonObject{{"sleep", 1.0}}}}).toJson());
     }
-    auto* project = new QZStProject(QStringLiteral("Project"), dir.path(), QStringLiteral("undo.gvp"));
+    auto* project = new QZStProject;
+    project->create(dir.path() + QStringLiteral("/Project.gvp"));
     project->addConfiguration(QStringLiteral("Debug"));
     project->setCurrentConfiguration(QStringLiteral("Debug"));
     auto* group = new QZStTestBox(QStringLiteral("Group"), project);

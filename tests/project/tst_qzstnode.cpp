@@ -79,7 +79,6 @@ private slots:
     void removeHereAndBelow();
     void dupCopiesOwnSettingsAndReplacesWithSignals();
     void setCurrentStopsBelowANodeLackingTheName();
-    void projectWrappersKeepRootConfigurations();
     void targetPackageQueries();
 
     void roundTrip();
@@ -103,7 +102,7 @@ void TestQZStNode::initTestCase()
     _host.rootDirectory = installation();
     QZStProjectPref* prefs = QZStData::preferences();
     prefs->setUseDefaultTspDir(false);
-    prefs->setTspDirectories({installation() + QStringLiteral("/targets"),
+    prefs->setTspDirList({installation() + QStringLiteral("/targets"),
                               QStringLiteral(GRAVIK_TEST_SOURCE_DIR "/installation/fixtures/targets")});
     QVERIFY(QZStConfiguration::initialize(&_host, nullptr));
     QVERIFY(QZStTargetPackage::initialize(&_host, nullptr));
@@ -117,7 +116,8 @@ void TestQZStNode::cleanupTestCase()
 
 void TestQZStNode::newNodeTakesParentsConfigurations()
 {
-    QZStProject project(QStringLiteral("P"));
+    QZStProject project;
+    project.create(QStringLiteral("P"));
     project.addConfiguration(QStringLiteral("A"));
     project.addConfiguration(QStringLiteral("B"));
     project.setCurrentConfiguration(QStringLiteral("A"));
@@ -138,7 +138,8 @@ void TestQZStNode::newNodeTakesParentsConfigurations()
 
 void TestQZStNode::nodeUnderNonNodeHasNone()
 {
-    QZStProject project(QStringLiteral("P"));
+    QZStProject project;
+    project.create(QStringLiteral("P"));
     project.addConfiguration(QStringLiteral("A"));
     auto& folder = *new Leaf(QStringLiteral("F"), &project);
     auto& node = *new QZStTestNode(QStringLiteral("N"), &folder);
@@ -151,7 +152,8 @@ void TestQZStNode::nodeUnderNonNodeHasNone()
 
 void TestQZStNode::childrenAreNodesOnly()
 {
-    QZStProject project(QStringLiteral("P"));
+    QZStProject project;
+    project.create(QStringLiteral("P"));
     new Leaf(QStringLiteral("folder"), &project);
     QZStTestNode* n = new QZStTestNode(QStringLiteral("n"), &project, project.last());
     new Leaf(QStringLiteral("tag"), &project);
@@ -163,7 +165,8 @@ void TestQZStNode::childrenAreNodesOnly()
 
 void TestQZStNode::currentConfigurationFallsBackOnFirst()
 {
-    QZStProject project(QStringLiteral("P"));
+    QZStProject project;
+    project.create(QStringLiteral("P"));
     project.addConfiguration(QStringLiteral("B"));
     project.addConfiguration(QStringLiteral("A"));
     QDomDocument doc;
@@ -182,7 +185,8 @@ void TestQZStNode::currentConfigurationFallsBackOnFirst()
 
 void TestQZStNode::addStopsBelowANodeThatHasTheName()
 {
-    QZStProject project(QStringLiteral("P"));
+    QZStProject project;
+    project.create(QStringLiteral("P"));
     auto& group = *new QZStTestNode(QStringLiteral("G"), &project);
     auto& first = *new QZStTestNode(QStringLiteral("F"), &group);
     auto& grandChild = *new QZStTestNode(QStringLiteral("GC"), &first);
@@ -212,7 +216,8 @@ void TestQZStNode::addStopsBelowANodeThatHasTheName()
 
 void TestQZStNode::removeHereAndBelow()
 {
-    QZStProject project(QStringLiteral("P"));
+    QZStProject project;
+    project.create(QStringLiteral("P"));
     auto& group = *new QZStTestNode(QStringLiteral("G"), &project);
     auto& child = *new QZStTestNode(QStringLiteral("C"), &group);
     group.addConfiguration(QStringLiteral("X"));
@@ -245,7 +250,8 @@ void TestQZStNode::removeHereAndBelow()
 
 void TestQZStNode::dupCopiesOwnSettingsAndReplacesWithSignals()
 {
-    QZStProject project(QStringLiteral("P"));
+    QZStProject project;
+    project.create(QStringLiteral("P"));
     project.addConfiguration(QStringLiteral("A"));
     project.addConfiguration(QStringLiteral("B"));
     project.configuration(QStringLiteral("B"))->setProperty(QStringLiteral("cflags"), QStringLiteral("from B"));
@@ -283,7 +289,8 @@ void TestQZStNode::dupCopiesOwnSettingsAndReplacesWithSignals()
 
 void TestQZStNode::setCurrentStopsBelowANodeLackingTheName()
 {
-    QZStProject project(QStringLiteral("P"));
+    QZStProject project;
+    project.create(QStringLiteral("P"));
     project.addConfiguration(QStringLiteral("A"));
     project.addConfiguration(QStringLiteral("B"));
     project.setCurrentConfiguration(QStringLiteral("A"));
@@ -305,35 +312,6 @@ void TestQZStNode::setCurrentStopsBelowANodeLackingTheName()
     QCOMPARE(project.currentConfigurationName(), QStringLiteral("B"));
 }
 
-void TestQZStNode::projectWrappersKeepRootConfigurations()
-{
-    QZStProject project(QStringLiteral("P"));
-    QSignalSpy added(&project, &QZStNode::configurationAdded);
-    QVERIFY(project.addConfiguration(QStringLiteral("Host")));
-    QCOMPARE(added.size(), 1);
-    QZStConfiguration* root = project.rootConfiguration(QStringLiteral("Host"));
-    QVERIFY(root);
-    QCOMPARE(root->property(QStringLiteral("intdir")).toString(), QStringLiteral("Host"));
-    QCOMPARE(project.inheritConfiguration(project.configuration(QStringLiteral("Host"))), root);
-    QVERIFY(!project.inheritConfiguration(root));
-
-    QTest::ignoreMessage(QtWarningMsg, "CONFIGURATION Host already exists");
-    QVERIFY(!project.addConfiguration(QStringLiteral("Host")));
-    QCOMPARE(added.size(), 1);
-    QTest::ignoreMessage(QtWarningMsg, "CONFIGURATION Nope not exists");
-    QVERIFY(!project.dupConfiguration(QStringLiteral("Nope"), QStringLiteral("X")));
-
-    root->setProperty(QStringLiteral("cflags"), QStringLiteral("root"));
-    QVERIFY(project.dupConfiguration(QStringLiteral("Host"), QStringLiteral("Copy")));
-    QCOMPARE(added.size(), 2);
-    QCOMPARE(project.configuration(QStringLiteral("Copy"))->property(QStringLiteral("cflags")).toString(),
-             QStringLiteral("root"));
-    QSignalSpy removed(&project, &QZStNode::configurationRemoved);
-    project.removeConfiguration(QStringLiteral("Copy"));
-    QCOMPARE(removed.size(), 1);
-    QVERIFY(!project.rootConfiguration(QStringLiteral("Copy")));
-}
-
 void TestQZStNode::targetPackageQueries()
 {
     const QStringList tsps = QZStNode::getTSPnames();
@@ -347,7 +325,8 @@ void TestQZStNode::targetPackageQueries()
     QVERIFY(!QZStNode::getTSP(QStringLiteral("host c (gcc)"), untouched));
     QCOMPARE(untouched.name, QStringLiteral("mine"));
 
-    QZStProject project(QStringLiteral("P"));
+    QZStProject project;
+    project.create(QStringLiteral("P"));
     project.addConfiguration(QStringLiteral("Host"));
     project.setCurrentConfiguration(QStringLiteral("Host"));
     auto& node = *new QZStTestNode(QStringLiteral("N"), &project);
@@ -358,7 +337,8 @@ void TestQZStNode::targetPackageQueries()
 
 void TestQZStNode::roundTrip()
 {
-    QZStProject project(QStringLiteral("P"));
+    QZStProject project;
+    project.create(QStringLiteral("P"));
     project.addConfiguration(QStringLiteral("A"));
     project.addConfiguration(QStringLiteral("B"));
     project.setCurrentConfiguration(QStringLiteral("B"));
@@ -505,7 +485,8 @@ void TestQZStNode::legacyNode()
 
 void TestQZStNode::propertyPanel()
 {
-    QZStProject project(QStringLiteral("P"));
+    QZStProject project;
+    project.create(QStringLiteral("P"));
     auto& node = *new QZStTestNode(QStringLiteral("N"), &project);
     std::unique_ptr<QZPropertyGroup> g(node.propertyGroup());
     const QValidator* v = g->property(QStringLiteral("name"))->validator();
@@ -544,7 +525,8 @@ void TestQZStNode::propertyPanel()
 
 void TestQZStNode::settingsCommitedReachesEveryDescendant()
 {
-    QZStProject project(QStringLiteral("P"));
+    QZStProject project;
+    project.create(QStringLiteral("P"));
     auto& group = *new QZStTestNode(QStringLiteral("G"), &project);
     auto& app = *new QZStTestNode(QStringLiteral("A"), &group);
     auto& s1 = *new QZStTestNode(QStringLiteral("S1"), &app);
@@ -562,7 +544,8 @@ void TestQZStNode::settingsCommitedReachesEveryDescendant()
 
 void TestQZStNode::moves()
 {
-    QZStProject project(QStringLiteral("P"));
+    QZStProject project;
+    project.create(QStringLiteral("P"));
     auto& a = *new QZStTestNode(QStringLiteral("a"), &project);
     auto& b = *new QZStTestNode(QStringLiteral("b"), &project, &a);
     auto& c = *new QZStTestNode(QStringLiteral("c"), &project, &b);

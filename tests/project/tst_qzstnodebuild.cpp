@@ -308,7 +308,8 @@ void TestQZStNodeBuild::executionFlagRestored()
 
 void TestQZStNodeBuild::withoutConfigurationTheStepFails()
 {
-    QZStProject bare(QStringLiteral("Bare"), _dir->path(), QStringLiteral("bare.gvp"));
+    QZStProject bare;
+    bare.create(_dir->path() + QStringLiteral("/Bare.gvp"));
     auto* n = new BuildNode(QStringLiteral("Lone"), &bare, QStringLiteral("Step.pl"));
     QVERIFY(!n->currentConfiguration());
     buildAndWait(n);

@@ -218,7 +218,8 @@ void TestQZStNodeContainer::init()
 {
     _dir = std::make_unique<QTemporaryDir>();
     QVERIFY(_dir->isValid());
-    _project = new QZStProject(QStringLiteral("Project"), _dir->path(), QStringLiteral("p.gvp"));
+    _project = new QZStProject;
+    _project->create(_dir->path() + QStringLiteral("/Project.gvp"));
     _project->addConfiguration(QStringLiteral("Debug"));
     _project->addConfiguration(QStringLiteral("Release"));
     _project->setCurrentConfiguration(QStringLiteral("Debug"));
@@ -440,7 +441,8 @@ void TestQZStNodeContainer::nameDialog()
 void TestQZStNodeContainer::nameInsideSubProjectIsFree()
 {
     // An object below a second project belongs to that project.
-    auto* sub = new QZStProject(QStringLiteral("Sub"));
+    auto* sub = new QZStProject;
+    sub->create(QStringLiteral("Sub"));
     auto* holder = new QZStNodeGroup(QStringLiteral("Holder"), _project, nullptr);
     auto* inSub = new QZStNodeGroup(QStringLiteral("OnlyInSub"), sub, nullptr);
     Q_UNUSED(inSub);

@@ -199,7 +199,8 @@ void TestQZStNodeContainerMenus::init()
     initHost({"Reporter", "Covview", "Tracer", "MyView"});
     _dir = std::make_unique<QTemporaryDir>();
     QVERIFY(_dir->isValid());
-    _project = new QZStProject(QStringLiteral("Project"), _dir->path(), QStringLiteral("demo.gvp"));
+    _project = new QZStProject;
+    _project->create(_dir->path() + QStringLiteral("/Project.gvp"));
     _project->addConfiguration(QStringLiteral("Debug"));
     _project->setCurrentConfiguration(QStringLiteral("Debug"));
     _group = new QZStNodeContainer(QStringLiteral("Group"), QPixmap(), _project, nullptr);
@@ -530,7 +531,7 @@ void TestQZStNodeContainerMenus::fixedItemsCreateNodes()
     // File nodes need the project's object view.
     _host->rootDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
     QVERIFY(QZStConfiguration::initialize(_host.get(), nullptr));
-    QZStData::preferences()->setFileTypes(QStringList());
+    QZStData::preferences()->setFileTypes({});
     std::unique_ptr<QZStFolder> root(new QZStFolder(QStringLiteral("Root"), nullptr, nullptr));
     root->setFilters(QStringLiteral("*.c"));
     _project->setRootFolder(root.get());

@@ -26,7 +26,8 @@ void TestQZStNodeContainerMenusNoPlugin::noPluginItems()
 {
     QZStData::initialize(&_host, nullptr);
     QVERIFY(QZStNodePluginCenter::nodePluginCenter()->featureList(QUuid(QZST_NODETEST_IID)).isEmpty());
-    QZStProject project(QStringLiteral("P"));
+    QZStProject project;
+    project.create(QStringLiteral("P"));
     auto* group = new QZStNodeContainer(QStringLiteral("G"), QPixmap(), &project, nullptr);
     std::unique_ptr<QMenu> add(group->addChildPopupMenu(nullptr));
     std::unique_ptr<QMenu> append(group->addNextPopupMenu(nullptr));

@@ -142,7 +142,8 @@ void TestQZStNodeFiles::init()
 {
     _dir = std::make_unique<QTemporaryDir>();
     QVERIFY(_dir->isValid());
-    _project = new QZStProject(QStringLiteral("Project"), _dir->path(), QStringLiteral("p.gvp"));
+    _project = new QZStProject;
+    _project->create(_dir->path() + QStringLiteral("/Project.gvp"));
     _project->addConfiguration(QStringLiteral("Debug"));
     _project->setCurrentConfiguration(QStringLiteral("Debug"));
     _root = new QZStFolder(QStringLiteral("Root"), nullptr, nullptr);
@@ -153,7 +154,7 @@ void TestQZStNodeFiles::init()
     auto* scripts = new QZStFolder(QStringLiteral("Scripts"), _root, sources);
     scripts->setFilters(QStringLiteral("*.zut;*.zsy;*.zsv"));
     _project->setRootFolder(_root);
-    QZStData::preferences()->setFileTypes(QStringList());
+    QZStData::preferences()->setFileTypes({});
 }
 
 void TestQZStNodeFiles::cleanup()
@@ -197,7 +198,7 @@ void TestQZStNodeFiles::fileTypes()
 {
     QFETCH(QString, path);
     QFETCH(int, type);
-    QZStData::preferences()->setFileTypes({QStringLiteral("*.inc;*.def"), QStringLiteral("Includes")});
+    QZStData::preferences()->setFileTypes({{QStringLiteral("*.inc;*.def"), QStringLiteral("Includes")}});
     QCOMPARE(int(QZStFile::fileType(path)), type);
     QCOMPARE(QZStFile::fileTypeFilter(QZStFile::UserSourceFiles), QStringList{"Includes (*.inc;*.def)"});
     QCOMPARE(QZStFile::fileTypeFilter(QZStFile::FileType(30)), QStringList{"All Files (*)"});
@@ -216,7 +217,7 @@ void TestQZStNodeFiles::filtersFollowTheLanguage()
 {
     QFETCH(QString, language);
     QFETCH(QString, first);
-    QZStData::preferences()->setFileTypes({QStringLiteral("*.inc"), QStringLiteral("Includes")});
+    QZStData::preferences()->setFileTypes({{QStringLiteral("*.inc"), QStringLiteral("Includes")}});
     auto* g = new QZStNodeGroup(QStringLiteral("G"), _project, nullptr);
     g->currentConfiguration()->setProperty(QStringLiteral("sourceLanguage"), language);
     QStringList expected{first};
@@ -494,7 +495,8 @@ void TestQZStNodeFiles::copyCarriesAbsolutePaths()
 
     // Pasted into another project the copy still names the same files.
     QTemporaryDir otherDir;
-    QZStProject other(QStringLiteral("Other"), otherDir.path(), QStringLiteral("o.gvp"));
+    QZStProject other;
+    other.create(otherDir.path() + QStringLiteral("/Other.gvp"));
     other.addConfiguration(QStringLiteral("Debug"));
     auto* target = new QZStNodeGroup(QStringLiteral("T"), &other, nullptr);
     target->paste();

@@ -130,7 +130,8 @@ void TestQZStNodeOutput::init()
 {
     QZStProject::setModeBatch(false);
     _dir = std::make_unique<QTemporaryDir>();
-    _project = std::make_unique<QZStProject>(QStringLiteral("Project"), _dir->path(), QStringLiteral("demo.gvp"));
+    _project = std::make_unique<QZStProject>();
+    _project->create(_dir->path() + QStringLiteral("/Project.gvp"));
     _project->addConfiguration(QStringLiteral("Debug"));
     _project->setCurrentConfiguration(QStringLiteral("Debug"));
     _group = new QZStTestNode(QStringLiteral("Group"), _project.get());
@@ -170,7 +171,8 @@ void TestQZStNodeOutput::keys()
     QFETCH(QString, kind);
     QFETCH(QString, key);
 
-    QZStProject project(QStringLiteral("P"), _dir->path());
+    QZStProject project;
+    project.create(_dir->path() + QStringLiteral("/P.gvp"));
     if (!configuration.isEmpty()) {
         project.addConfiguration(configuration);
         project.setCurrentConfiguration(configuration);

@@ -57,8 +57,8 @@ void TestQZStPrjMacroAnalyse::init()
     _studio = std::make_unique<TestStudio>();
     QZStData::initialize(_studio.get(), nullptr);
     QZStProject::setModeBatch(false);
-    _project = std::make_unique<QZStProject>(QStringLiteral("Project"), QStringLiteral("/home/u/p"),
-                                             QStringLiteral("demo.gvp"));
+    _project = std::make_unique<QZStProject>();
+    _project->create(QStringLiteral("/home/u/p/demo.gvp"));
     _leaf = new Leaf(QStringLiteral("Leaf"), _project.get());
 }
 

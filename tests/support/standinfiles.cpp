@@ -70,7 +70,8 @@ void StandInProjectTest::openProject(const QString& subdir)
         QVERIFY(QDir().mkpath(path));
     }
     _projectDir = QDir(path).canonicalPath();
-    _project = new QZStProject(QStringLiteral("Project"), _projectDir, QStringLiteral("demo.gvp"));
+    _project = new QZStProject;
+    _project->create(_projectDir + QStringLiteral("/Project.gvp"));
     _project->addConfiguration(QStringLiteral("Debug"));
     _project->setCurrentConfiguration(QStringLiteral("Debug"));
 }

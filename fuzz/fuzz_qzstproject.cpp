@@ -1,0 +1,125 @@
+// Arbitrary bytes as a project file, opened in batch mode and saved. A refused file is never
+// written over; an accepted one saves a file that opens again and saves to the same bytes.
+// The library's messages go to standard error, which is silenced around each open and save
+// unless GRAVIK_FUZZ_STDERR is set (set it to read them, or a report from inside those calls).
+
+#include "qzstconfiguration.h"
+#include "qzstproject.h"
+#include "qzsttargetpackage.h"
+#include "teststudio.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+// Standard error goes to /dev/null while it lives.
+class Silence
+{
+public:
+    Silence()
+    {
+        if (!qEnvironmentVariableIsEmpty("GRAVIK_FUZZ_STDERR"))
+            return;
+        std::fflush(stderr);
+        _saved = ::dup(2);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 2);
+        ::close(null);
+    }
+    ~Silence()
+    {
+        if (_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(_saved, 2);
+        ::close(_saved);
+    }
+    Silence(const Silence&) = delete;
+    Silence& operator=(const Silence&) = delete;
+
+private:
+    int _saved = -1;
+};
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QTemporaryDir* _dir = nullptr;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    static QCoreApplication app(*argc, *argv);
+    qInstallMessageHandler(quiet);
+    static TestStudio host;
+    host.installDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
+    host.rootDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
+    host.targetDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR "/targets");
+    QZStData::initialize(&host, nullptr);
+    if (!QZStConfiguration::initialize(&host, nullptr) || !QZStTargetPackage::initialize(&host, nullptr))
+        std::abort();
+    QZStProject::setModeBatch(true);
+    _dir = new QTemporaryDir;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
+    const QString path = _dir->filePath(QStringLiteral("p.gvp"));
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            std::abort();
+    }
+    QByteArray saved;
+    {
+        QZStProject project;
+        bool loaded = false;
+        {
+            Silence silence;
+            project.open(path);
+            loaded = project.isLoaded();
+            project.save();
+        }
+        if (!loaded) {
+            if (contents(path) != bytes)
+                std::abort();
+            return 0;
+        }
+        saved = contents(path);
+        if (saved.isEmpty())
+            std::abort();
+    }
+    // What the library wrote, it reads back, and writes the same way again.
+    QZStProject again;
+    {
+        Silence silence;
+        again.open(path);
+    }
+    if (!again.isLoaded())
+        std::abort();
+    again.setModified(true);
+    {
+        Silence silence;
+        again.save();
+    }
+    if (contents(path) != saved)
+        std::abort();
+    return 0;
+}
