@@ -85,6 +85,16 @@ QMultiMap<QString, QString> quids(const QString& path)
     return map;
 }
 
+// The example project with its top nodes replaced by the given elements: the same project node
+// and root configuration "Host" on "Host Demo".
+QByteArray exampleWith(const QByteArray& children)
+{
+    QByteArray text = contents(exampleProject());
+    const qsizetype from = text.indexOf("<group_child>") + qsizetype(qstrlen("<group_child>"));
+    const qsizetype to = text.lastIndexOf("</group_child>", text.indexOf("<object_file>"));
+    return text.replace(from, to - from, children);
+}
+
 // The process group of each live (not zombie) process, by process identifier.
 QMap<qint64, qint64> liveProcessGroups()
 {
@@ -572,9 +582,9 @@ void TestGvdemo::deleteAndUndoKeepTheLinks()
                             "</current_configuration><configuration_list><configuration><name>Host</name>"
                             "</configuration></configuration_list></node><linked_node>820009001</linked_node></link>";
     const QString tree = writeFile(
-        QStringLiteral("linked/tree.xml"),
-        treeNode("group", "Top", QByteArray(),
-                 treeNode("step", "Lib", "820009001", QByteArray()) + treeNode("group", "Uses", QByteArray(), link)));
+        QStringLiteral("linked/linked.gvp"),
+        exampleWith(treeNode("group", "Top", QByteArray(),
+                             treeNode("step", "Lib", "820009001", QByteArray()) + treeNode("group", "Uses", QByteArray(), link))));
     const QString script = writeFile(QStringLiteral("delete.gvs"), "delete Top.Lib\nundo\n");
     const Run r = gvdemo({QStringLiteral("--batch"), QStringLiteral("--script"), script, tree});
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
@@ -586,7 +596,7 @@ void TestGvdemo::deleteAndUndoKeepTheLinks()
 // build runs them in it.
 void TestGvdemo::undoAndRedoOfSeveralSteps()
 {
-    const QString tree = exampleDir() + QStringLiteral("/tree.xml");
+    const QString tree = exampleProject();
     const QString script = writeFile(QStringLiteral("steps.gvs"), "add-steps 3 Demo.Tests\nundo\nredo\nundo\nredo\nbuild Demo\n");
     const Run r = gvdemo({QStringLiteral("--batch"), QStringLiteral("--script"), script, tree});
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
@@ -602,7 +612,7 @@ void TestGvdemo::undoAndRedoOfSeveralSteps()
 // is refused until the stop script has ended, rather than killed by its end.
 void TestGvdemo::stopScriptOutlivingItsScript()
 {
-    const QString tree = exampleDir() + QStringLiteral("/tree.xml");
+    const QString tree = exampleProject();
     QVERIFY(QDir(_dir->path()).mkdir(QStringLiteral("control")));
     const QString control = writeFile(
         QStringLiteral("control/slow-stop.json"),
@@ -637,12 +647,13 @@ void TestGvdemo::upToDateBuildSucceeds()
     if (readUpToDate) {
         QVERIFY(QDir(_dir->path()).mkdir(QStringLiteral("ready")));
         const QByteArray files = "<outfilename_list><outfilename><filetype>" + hostFileKey("OBJ")
-            + "</filetype><filepath>./tree.xml</filepath></outfilename></outfilename_list>";
-        args << writeFile(QStringLiteral("ready/tree.xml"),
-                          treeNode("group", "Top", QByteArray(), treeNode("step", "Ready", QByteArray(), QByteArray(), files)));
+            + "</filetype><filepath>./ready.gvp</filepath></outfilename></outfilename_list>";
+        args << writeFile(QStringLiteral("ready/ready.gvp"),
+                          exampleWith(treeNode("group", "Top", QByteArray(),
+                                               treeNode("step", "Ready", QByteArray(), QByteArray(), files))));
     } else {
         args << QStringLiteral("--script") << writeFile(QStringLiteral("twice.gvs"), "build Demo.Link\nbuild Demo.Link\n")
-             << exampleDir() + QStringLiteral("/tree.xml");
+             << exampleProject();
     }
     const Run r = gvdemo(args);
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
@@ -671,7 +682,7 @@ void TestGvdemo::signalStopsTheRun()
 {
     QFETCH(int, signal);
     QFETCH(bool, toGroup);
-    const QString tree = exampleDir() + QStringLiteral("/tree.xml");
+    const QString tree = exampleProject();
     QVERIFY(QDir(_dir->path()).mkdir(QStringLiteral("control")));
     const QString control = writeFile(
         QStringLiteral("control/sleeping.json"),
