@@ -147,7 +147,9 @@ QZStConfiguration::~QZStConfiguration() = default;
 
 QString QZStConfiguration::name() const
 {
-    return property(QStringLiteral("name")).toString();
+    // Always set here: read without a walk up the chain.
+    const QVariant* v = localProperty(QStringLiteral("name"));
+    return v ? v->toString() : QString();
 }
 
 void QZStConfiguration::setName(const QString& name)

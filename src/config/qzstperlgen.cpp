@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTextStream>
 #include <QVariantMap>
@@ -77,11 +78,47 @@ QString _escape(const QString& text, bool allBackslashes)
 
 enum Esc { P, P0, S, Q };
 
+// The stores a configuration reads through, followed once for a whole file: each setting is
+// then looked up in them in turn, with the result of property(), instead of walking the node
+// tree again for every setting. A store that goes away meanwhile (a prompting macro runs the
+// event loop) sends the lookups back to property().
+class ConfigurationReader
+{
+public:
+    explicit ConfigurationReader(const QZStConfiguration* conf) : _conf(conf)
+    {
+        const QZPropertyStore* s = conf;
+        for (int depth = 0; s && depth <= QZPropertyStore::kMaxInheritDepth; ++depth) {
+            _stores.append(QPointer<const QZPropertyStore>(s));
+            s = s->inheritOf();
+        }
+        // A chain that loops: property() warns and ends it.
+        _direct = s != nullptr;
+    }
+    QVariant value(const QString& key) const
+    {
+        if (_direct)
+            return _conf->property(key);
+        for (const QPointer<const QZPropertyStore>& s : _stores) {
+            if (!s)
+                return _conf->property(key);
+            if (const QVariant* v = s->localProperty(key))
+                return *v;
+        }
+        return QVariant();
+    }
+
+private:
+    const QZStConfiguration* _conf;
+    QList<QPointer<const QZPropertyStore>> _stores;
+    bool _direct = false;
+};
+
 // Writes the environment file's lines for one node and configuration.
 class EnvWriter
 {
 public:
-    EnvWriter(QTextStream& s, QZStNode* node, QZStConfiguration* conf) : ts(s), node(node), conf(conf) {}
+    EnvWriter(QTextStream& s, QZStNode* node, QZStConfiguration* conf) : ts(s), node(node), conf(conf), reader(conf) {}
 
     QString esc(const QString& v, Esc e) const
     {
@@ -93,7 +130,7 @@ public:
         }
         return QString();
     }
-    QVariant value(const char* key) const { return conf->property(QLatin1String(key)); }
+    QVariant value(const char* key) const { return reader.value(QLatin1String(key)); }
     QString text(const char* key) const { return value(key).toString(); }
     int integer(const char* key) const { return value(key).toInt(); }
     bool flag(const char* key) const { return value(key).toBool(); }
@@ -147,6 +184,7 @@ public:
     QTextStream& ts;
     QZStNode* node;
     QZStConfiguration* conf;
+    ConfigurationReader reader;
 };
 
 using Row = EnvWriter::Row;
@@ -420,6 +458,7 @@ void QZStPerlGen::generatePerlVariables(QTextStream& stream, QList<QZProperty*>*
         return;
     // A copy: a prompting macro may run code that changes the shared list.
     const QList<QZProperty*> properties = *list;
+    const ConfigurationReader reader(configuration);
     for (QZProperty* p : properties) {
         const QString name = p->perlVarName();
         const QByteArray latin = name.toLatin1();
@@ -428,7 +467,7 @@ void QZStPerlGen::generatePerlVariables(QTextStream& stream, QList<QZProperty*>*
             continue;
         }
         const QMetaType::Type type = p->type();
-        QVariant v = configuration ? configuration->property(p->name()) : p->value();
+        QVariant v = configuration ? reader.value(p->name()) : p->value();
         if (v.isValid() && type != QMetaType::QVariantMap && v.metaType().id() != int(type)
             && !(type == QMetaType::QStringList && v.metaType().id() == QMetaType::QString))
             v = QVariant();

@@ -1,14 +1,6 @@
 #include "qzpropertystore.h"
 
-#include <QList>
-
-namespace {
-
-// The stores whose lookup is in progress, innermost last. Stores live in one thread.
-thread_local QList<const QZPropertyStore*> lookupChain;
-constexpr int kMaxInheritDepth = 256;
-
-} // namespace
+#include <algorithm>
 
 QZPropertyStore::QZPropertyStore(QObject* parent, const char* name) : QObject(parent)
 {
@@ -25,22 +17,27 @@ QZPropertyStore& QZPropertyStore::operator=(const QZPropertyStore& other)
     return *this;
 }
 
+QStringList QZPropertyStore::propertyNames() const
+{
+    QStringList names = _values.keys();
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 QVariant QZPropertyStore::property(const QString& name) const
 {
-    const auto it = _values.constFind(name);
-    if (it != _values.constEnd())
-        return it.value();
-    const QZPropertyStore* parent = inheritOf();
-    if (!parent)
-        return QVariant();
-    if (lookupChain.contains(this) || lookupChain.size() >= kMaxInheritDepth) {
-        qWarning("QZPropertyStore: inheritance cycle while looking up '%s'", qPrintable(name));
-        return QVariant();
+    // One store after the other, each asked once; the bound ends a chain that loops.
+    const QZPropertyStore* store = this;
+    for (int depth = 0; store; ++depth) {
+        if (const QVariant* v = store->localProperty(name))
+            return *v;
+        if (depth == kMaxInheritDepth) {
+            qWarning("QZPropertyStore: inheritance cycle while looking up '%s'", qPrintable(name));
+            return QVariant();
+        }
+        store = store->inheritOf();
     }
-    lookupChain.append(this);
-    const QVariant v = parent->property(name);
-    lookupChain.removeLast();
-    return v;
+    return QVariant();
 }
 
 bool QZPropertyStore::setProperty(const QString& name, const QVariant& value)

@@ -4,6 +4,7 @@
 #include "gravik_export.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -22,11 +23,19 @@ public:
     QZPropertyStore& operator=(const QZPropertyStore& other);
 
     // The names set locally, by character code.
-    QStringList propertyNames() const { return _values.keys(); }
+    QStringList propertyNames() const;
     bool hasProperty(const QString& name) const { return _values.contains(name); }
-    // The local value, else the inherited one, else an invalid value. An inheritance cycle
-    // ends the lookup with a warning and an invalid value.
+    // The value set here, or null; valid until this store changes.
+    const QVariant* localProperty(const QString& name) const
+    {
+        const auto it = _values.constFind(name);
+        return it == _values.constEnd() ? nullptr : &it.value();
+    }
+    // The local value, else the first one up the chain of inheritOf(), else an invalid value.
+    // A chain longer than kMaxInheritDepth (an inheritance cycle) ends the lookup with a
+    // warning and an invalid value.
     virtual QVariant property(const QString& name) const;
+    static constexpr int kMaxInheritDepth = 256;
     virtual QZPropertyStore* inheritOf() const { return nullptr; }
 
     bool setProperty(const QString& name, const QVariant& value);
@@ -45,7 +54,7 @@ public:
     void clear() { _values.clear(); }
 
 private:
-    QMap<QString, QVariant> _values;
+    QHash<QString, QVariant> _values;
 };
 
 #endif
