@@ -1,0 +1,75 @@
+#include "qzstpropertybuildoptionwidget.h"
+
+#include "qzpropertymap.h"
+#include "qzstbuildoptionwidget.h"
+#include "qzstconfiguration.h"
+#include "qzstpropertybuildoption.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+QZStPropertyBuildOptionWidget::QZStPropertyBuildOptionWidget(QZStPropertyBuildOption* property, QWidget* parent,
+                                                             const char* name)
+    : QZPropertyWidget(property, parent, name), _buildOption(property)
+{
+    if (!property)
+        return;
+    _lineEdit = new QLineEdit(this);
+    _lineEdit->setReadOnly(true);
+    _lineEdit->setText(property->displayValue());
+    addInput(_lineEdit);
+    addEditButton();
+    addResetButton();
+}
+
+int QZStPropertyBuildOptionWidget::acceptedMask(int mask, int ticks)
+{
+    return (mask & ~QZStBuildOptionWidget::ListedBits) | (ticks & QZStBuildOptionWidget::ListedBits);
+}
+
+void QZStPropertyBuildOptionWidget::update(const QVariant&)
+{
+    if (!_lineEdit)
+        return;
+    const QSignalBlocker blocker(_lineEdit);
+    _lineEdit->setText(_buildOption->displayValue());
+}
+
+void QZStPropertyBuildOptionWidget::commit(int mask)
+{
+    writeBack(QVariant(mask));
+}
+
+void QZStPropertyBuildOptionWidget::edit()
+{
+    if (!_buildOption || !_lineEdit)
+        return;
+    auto* dialog = new QDialog(this);
+    dialog->setWindowTitle(_buildOption->label());
+    dialog->resize(640, 480);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(5, 5, 5, 5);
+    auto* configuration = dynamic_cast<QZStConfiguration*>(qzPropertyStoreOf(_buildOption));
+    auto* lists = new QZStBuildOptionWidget(configuration, dialog);
+    const int old = _buildOption->value().toInt();
+    lists->setFlag(old);
+    layout->addWidget(lists);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(5);
+    auto* ok = new QPushButton(tr("&Ok", "Button Text"), dialog);
+    auto* cancel = new QPushButton(tr("&Cancel", "Button Text"), dialog);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    layout->addLayout(row);
+    connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    if (dialog->exec() == QDialog::Accepted) {
+        commit(acceptedMask(old, lists->flag()));
+        update(QVariant());
+    }
+    delete dialog;
+}
