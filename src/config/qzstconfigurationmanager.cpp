@@ -106,14 +106,15 @@ QZStConfigurationManager::QZStConfigurationManager(QZStProject* project, QWidget
     if (project) {
         _root = new QTreeWidgetItem(_list);
         _root->setText(0, project->name());
-        _root->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
-        _root->setExpanded(true);
         QTreeWidgetItem* previous = nullptr;
         for (const QString& configuration : project->configurations()) {
             auto* item = previous ? new ConfListViewItem(_root, previous, project) : new ConfListViewItem(_root, project);
             item->setText(0, configuration);
             previous = item;
         }
+        // Open for good: the user cannot close the project's line.
+        _root->setExpanded(true);
+        _list->setItemsExpandable(false);
     }
     connect(_list, &QTreeWidget::itemSelectionChanged, this, &QZStConfigurationManager::update);
     connect(_list, &QTreeWidget::currentItemChanged, this, &QZStConfigurationManager::update);

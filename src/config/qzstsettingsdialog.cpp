@@ -88,11 +88,24 @@ QZStSettingsDialog::QZStSettingsDialog(QWidget* parent, const char* name, bool m
     if (_lastGeometry) {
         setGeometry(*_lastGeometry);
         if (_lastSizes)
-            _editor->splitter()->setSizes(*_lastSizes);
+            _splitterSizes = *_lastSizes;
     } else {
         resize(700, 480);
-        _editor->splitter()->setSizes({150});
     }
+}
+
+void QZStSettingsDialog::showEvent(QShowEvent* event)
+{
+    // The splitter takes its sizes once it has its width, at the first show: the last
+    // dialog's, or 150 pixels for the group list.
+    if (!_sizesSet) {
+        QSplitter* splitter = _editor->splitter();
+        if (_splitterSizes.isEmpty())
+            _splitterSizes = {150, qMax(1, splitter->width() - splitter->handleWidth() - 150)};
+        splitter->setSizes(_splitterSizes);
+        _sizesSet = true;
+    }
+    QDialog::showEvent(event);
 }
 
 QZStSettingsDialog::~QZStSettingsDialog()

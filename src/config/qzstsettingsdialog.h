@@ -61,6 +61,9 @@ signals:
     // After every commit, with the node written.
     void commited(QZStNode* node);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private slots:
     void accept() override;
     void reject() override;
@@ -97,6 +100,9 @@ private:
     QPushButton* _applyButton = nullptr;
     QPushButton* _helpButton = nullptr;
     QZPropertyMapGroup* _descriptor = nullptr;
+    // The splitter's sizes, taken at the first show.
+    QList<int> _splitterSizes;
+    bool _sizesSet = false;
 
     // The place of the last settings dialog destroyed, taken by the next one constructed.
     static QRect* _lastGeometry;
