@@ -14,9 +14,11 @@
 #include "qzxml.h"
 #include "studiointerface.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDomElement>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QTextStream>
 #include <QUuid>
@@ -128,6 +130,22 @@ QHash<const QZPropertyGroup*, QList<QZPropertyGroup*>>& blockGroups()
 {
     static QHash<const QZPropertyGroup*, QList<QZPropertyGroup*>> groups;
     return groups;
+}
+
+// The last description read from a file, with the file's identity then: later trees of the
+// same unchanged file are copies of it, without reading the file again.
+struct DescriptionCache
+{
+    QString path;
+    QDateTime modified;
+    qint64 size = -1;
+    std::unique_ptr<QZPropertyMapGroup> tree;
+};
+
+DescriptionCache& descriptionCache()
+{
+    static DescriptionCache cache;
+    return cache;
 }
 
 QStringList splitItems(const QString& text)
@@ -378,6 +396,7 @@ void QZStConfiguration::terminate(StudioInterface* studio, QZRes* preferences)
     Q_UNUSED(preferences);
     deletePropertyDescriptor(_configurationDescriptor);
     _configurationDescriptor = nullptr;
+    descriptionCache().tree.reset();
     delete _perlVariables;
     _perlVariables = nullptr;
     _iface = nullptr;
@@ -419,10 +438,27 @@ QZPropertyMapGroup* QZStConfiguration::createPropertyDescriptor()
         monitor->resetError();
     const QString file = _iface->rootDir() + QDir::separator() + QStringLiteral("Common") + QDir::separator()
                          + QStringLiteral("lib") + QDir::separator() + QStringLiteral("gravikprojectsettings.properties");
-    QZPropertyMapGroup* tree = loader.load(file, filters, groups, monitor);
-    if ((monitor && monitor->errorCount() > 0) || !tree) {
-        delete tree;
-        return nullptr;
+    DescriptionCache& cache = descriptionCache();
+    const QFileInfo info(file);
+    QZPropertyMapGroup* tree = nullptr;
+    if (cache.tree && cache.path == file && info.exists() && cache.modified == info.lastModified()
+        && cache.size == info.size())
+        tree = _copyDescription(cache.tree.get());
+    if (!tree) {
+        cache.tree.reset();
+        tree = loader.load(file, filters, groups, monitor);
+        if ((monitor && monitor->errorCount() > 0) || !tree) {
+            delete tree;
+            return nullptr;
+        }
+        // Kept for the next trees only when every kind can be copied.
+        if (QZPropertyMapGroup* copy = _copyDescription(tree)) {
+            cache.tree.reset(tree);
+            cache.path = file;
+            cache.modified = info.lastModified();
+            cache.size = info.size();
+            tree = copy;
+        }
     }
     forEachConfBlock([tree](const QString& feature, auto* block) {
         if (QZPropertyGroup* g = block->propertyDescriptor(feature)) {

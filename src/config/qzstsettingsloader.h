@@ -4,6 +4,7 @@
 #include "gravik_export.h"
 #include "qzpropertymaploader.h"
 
+class QZPropertyMapGroup;
 class QZPropertyStore;
 
 // The loader of the configurations' settings description: the description loader with the
@@ -25,5 +26,9 @@ public:
 // to: the directory of the project of the configuration's node, when `store` is a
 // configuration of a node and the project preference "use_relative_path" is on; else empty.
 GRAVIK_EXPORT QString _projectPath(QZPropertyStore* store);
+
+// A copy of a tree that a settings loader made (every kind of the loader and of the base loader,
+// with all their keys), bound to no store; null when the tree holds a kind of another loader.
+GRAVIK_EXPORT QZPropertyMapGroup* _copyDescription(const QZPropertyMapGroup* tree);
 
 #endif
