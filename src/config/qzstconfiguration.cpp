@@ -14,11 +14,9 @@
 #include "qzxml.h"
 #include "studiointerface.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QDomElement>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QTextStream>
 #include <QUuid>
@@ -132,15 +130,20 @@ QHash<const QZPropertyGroup*, QList<QZPropertyGroup*>>& blockGroups()
     return groups;
 }
 
-// The last description read from a file, with the file's identity then: later trees of the
-// same unchanged file are copies of it, without reading the file again.
+// The last description loaded, with the file's path and contents then: later trees of the
+// same unchanged file are copies of it, without parsing the file again.
 struct DescriptionCache
 {
     QString path;
-    QDateTime modified;
-    qint64 size = -1;
+    QByteArray contents;
     std::unique_ptr<QZPropertyMapGroup> tree;
 };
+
+QByteArray fileContents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 DescriptionCache& descriptionCache()
 {
@@ -439,10 +442,9 @@ QZPropertyMapGroup* QZStConfiguration::createPropertyDescriptor()
     const QString file = _iface->rootDir() + QDir::separator() + QStringLiteral("Common") + QDir::separator()
                          + QStringLiteral("lib") + QDir::separator() + QStringLiteral("gravikprojectsettings.properties");
     DescriptionCache& cache = descriptionCache();
-    const QFileInfo info(file);
+    const QByteArray contents = fileContents(file);
     QZPropertyMapGroup* tree = nullptr;
-    if (cache.tree && cache.path == file && info.exists() && cache.modified == info.lastModified()
-        && cache.size == info.size())
+    if (cache.tree && cache.path == file && !contents.isEmpty() && cache.contents == contents)
         tree = _copyDescription(cache.tree.get());
     if (!tree) {
         cache.tree.reset();
@@ -455,8 +457,7 @@ QZPropertyMapGroup* QZStConfiguration::createPropertyDescriptor()
         if (QZPropertyMapGroup* copy = _copyDescription(tree)) {
             cache.tree.reset(tree);
             cache.path = file;
-            cache.modified = info.lastModified();
-            cache.size = info.size();
+            cache.contents = contents;
             tree = copy;
         }
     }

@@ -99,6 +99,8 @@ private slots:
     void wordsDifferingInCase_data();
     void wordsDifferingInCase();
     void pathKindsReadTheirKeys();
+    void copiesOfTheDescriptionAreFaithful();
+    void changedFileIsReadAgain();
     void offeredTargetPackages();
     void relativePaths_data();
     void relativePaths();
@@ -212,6 +214,84 @@ void TestQZStSettingsLoader::pathKindsReadTheirKeys()
     QCOMPARE(multi->fileDialogMode(), QZFileDialogMode::DirectoryOnly);
     QCOMPARE(rules->fileDialogMode(), QZFileDialogMode::AnyFile);
     QVERIFY(tsp->isReadOnly());
+}
+
+// Everything a property of the shipped description carries, as text, for comparisons.
+static QString fingerprint(QZProperty* p)
+{
+    QStringList f{QString::fromLatin1(typeid(*p).name()), p->name(), p->label(), p->whatThis(),
+                  QString::number(p->mask(), 16), QString::number(p->isReadOnly()), p->perlVarName(),
+                  p->defaultValue().toStringList().join(QLatin1Char('|')) + p->defaultValue().toString(),
+                  p->dependsOn() ? p->dependsOn()->name() : QString()};
+    if (auto* i = dynamic_cast<QZPropertyInt*>(p))
+        f << QStringLiteral("%1..%2/%3%4").arg(i->min()).arg(i->max()).arg(i->step()).arg(i->suffix());
+    if (auto* c = dynamic_cast<QZPropertyComboInt*>(p))
+        for (const QString& label : c->originalList())
+            f << label + QLatin1Char('=') + QString::number(c->content().value(label));
+    if (auto* c = dynamic_cast<QZPropertyComboString*>(p))
+        for (const QString& label : c->originalList())
+            f << label + QLatin1Char('=') + c->content().value(label);
+    if (auto* i = dynamic_cast<QZPropertyPathItem*>(p))
+        f << QString::number(int(i->fileDialogMode())) << i->extensions();
+    if (auto* b = dynamic_cast<QZPropertyPathBox*>(p))
+        f << QString::number(int(b->fileDialogMode())) << QString::number(b->buttonsMode())
+          << QString::number(b->selectorMode()) << b->extensions();
+    if (auto* g = dynamic_cast<QZPropertyGroup*>(p))
+        for (QZProperty* child : g->children())
+            f << QLatin1Char('{') + fingerprint(child) + QLatin1Char('}');
+    return f.join(QLatin1Char(';'));
+}
+
+// A tree of the unchanged file is a copy of the one read first, equal in every kind and key.
+void TestQZStSettingsLoader::copiesOfTheDescriptionAreFaithful()
+{
+    DescriptionRoot root([] {
+        QFile f(settingsFile());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }());
+    _world.host.rootDirectory = root.path();
+    _world.host.clearMonitor();
+    Tree first;
+    Tree second;
+    QVERIFY(first.root && second.root && first.root != second.root);
+    QCOMPARE(_world.host.monitorErrors(), QString());
+    QCOMPARE(fingerprint(second.root), fingerprint(first.root));
+    // The copy is a tree of its own: binding one leaves the other alone.
+    QZStConfiguration c(QStringLiteral("Host"), nullptr);
+    second.root->setPropertyStore(&c);
+    QVERIFY(!first.root->propertyStore());
+    QVERIFY(findProperty(second.root, QStringLiteral("zcs_name_opt")) != findProperty(first.root, QStringLiteral("zcs_name_opt")));
+}
+
+// A file that changed is read again, with its messages when it is broken now.
+void TestQZStSettingsLoader::changedFileIsReadAgain()
+{
+    DescriptionRoot root("properties = {\n  property = { path = \"s\"; type = \"Group\"; }\n"
+                         "  property = { path = \"s/a\"; type = \"LineEdit\"; }\n}\n");
+    _world.host.rootDirectory = root.path();
+    {
+        Tree tree;
+        QVERIFY(findProperty(tree.root, QStringLiteral("a")));
+    }
+    const QString path = root.path() + QStringLiteral("/Common/lib/gravikprojectsettings.properties");
+    auto rewrite = [&](const QByteArray& text) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+    rewrite("properties = {\n  property = { path = \"s\"; type = \"Group\"; }\n"
+            "  property = { path = \"s/bb\"; type = \"TableMap\"; }\n}\n");
+    {
+        Tree tree;
+        QVERIFY(!findProperty(tree.root, QStringLiteral("a")));
+        QVERIFY(tree.kind<QZPropertyTableMap>(QStringLiteral("bb")));
+    }
+    rewrite("properties = {\n  property = { path = \"s\"; type = \"Group\"; }\n"
+            "  property = { path = \"s/bb\"; type = \"Tablemap\"; }\n}\n");
+    _world.host.clearMonitor();
+    QVERIFY(!QZStConfiguration::createPropertyDescriptor());
+    QVERIFY(_world.host.monitorErrors().contains(QStringLiteral("the type 'Tablemap' is not expected")));
 }
 
 // The combo offers the NAMEs of the installed packages in the list's order and stores the
