@@ -3,7 +3,7 @@
 // parent's list and whose settings bind to a configuration, read, write, show, reset and free
 // cleanly, or gives null after at least one message; every message is one line.
 
-#include "qzilogmonitor.h"
+#include "checkingmonitor.h"
 #include "qzpropertymap.h"
 #include "qzpropertytagselector.h"
 #include "qzstconfiguration.h"
@@ -21,23 +21,6 @@
 #include <unistd.h>
 
 namespace {
-
-class Checker : public QZILogMonitor
-{
-public:
-    void log(const QString&) override {}
-    void error(const QString& text) override
-    {
-        if (!text.endsWith(QLatin1Char('\n')))
-            std::abort();
-        ++_errors;
-    }
-    int errorCount() const override { return _errors; }
-    void resetError() override { _errors = 0; }
-
-private:
-    int _errors = 0;
-};
 
 void walk(QZPropertyGroup* group)
 {
@@ -87,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {"C", 0x1}, {"C++", 0x2}, {"ADA", 0x4}, {"JAVA", 0x8}, {"GROUP", 0x100}, {"TEST", 0x200},
         {"SOURCE", 0x4000}, {"APPLICATION", 0x100000}, {"STUDIO", 0x10000000}};
     static const QList<unsigned> groups{0xFu, 0xFFFF00u, 0x70000000u};
-    Checker monitor;
+    CheckingMonitor monitor;
     QZStSettingsLoader loader;
     QZPropertyMapGroup* root = loader.load(inputPath(), filters, groups, &monitor);
     if (!root) {

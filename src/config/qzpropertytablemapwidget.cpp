@@ -2,13 +2,10 @@
 
 #include "qzpropertytablemap.h"
 #include "qzstmapselector.h"
+#include "qzstpropertydialog.h"
 
-#include <QDialog>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 QZPropertyTableMapWidget::QZPropertyTableMapWidget(QZPropertyTableMap* property, QWidget* parent, const char* name)
     : QZPropertyWidget(property, parent, name)
@@ -58,27 +55,13 @@ void QZPropertyTableMapWidget::edit()
     QZProperty* p = property();
     if (!p || !_lineEdit)
         return;
-    auto* dialog = new QDialog(this);
-    dialog->setWindowTitle(p->label());
-    auto* layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(5, 5, 5, 5);
-
+    auto* dialog = new QZStPropertyDialog(p->label(), this);
     QMap<QString, QString> texts;
     const QVariantMap map = p->value().toMap();
     for (auto it = map.cbegin(); it != map.cend(); ++it)
         texts.insert(it.key(), it.value().toString());
     auto* selector = new QZStMapSelector(tr("Variable"), tr("Value"), texts, dialog);
-    layout->addWidget(selector);
-
-    auto* row = new QHBoxLayout;
-    row->setSpacing(5);
-    auto* ok = new QPushButton(tr("&Ok", "Push Button text"), dialog);
-    auto* cancel = new QPushButton(tr("&Cancel", "Push Button text"), dialog);
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    layout->addLayout(row);
-    connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    dialog->setContents(selector);
 
     if (dialog->exec() == QDialog::Accepted) {
         QVariantMap result;

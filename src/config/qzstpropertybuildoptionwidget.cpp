@@ -4,13 +4,10 @@
 #include "qzstbuildoptionwidget.h"
 #include "qzstconfiguration.h"
 #include "qzstpropertybuildoption.h"
+#include "qzstpropertydialog.h"
 
-#include <QDialog>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 QZStPropertyBuildOptionWidget::QZStPropertyBuildOptionWidget(QZStPropertyBuildOption* property, QWidget* parent,
                                                              const char* name)
@@ -48,25 +45,13 @@ void QZStPropertyBuildOptionWidget::edit()
 {
     if (!_buildOption || !_lineEdit)
         return;
-    auto* dialog = new QDialog(this);
-    dialog->setWindowTitle(_buildOption->label());
+    auto* dialog = new QZStPropertyDialog(_buildOption->label(), this);
     dialog->resize(640, 480);
-    auto* layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(5, 5, 5, 5);
     auto* configuration = dynamic_cast<QZStConfiguration*>(qzPropertyStoreOf(_buildOption));
     auto* lists = new QZStBuildOptionWidget(configuration, dialog);
     const int old = _buildOption->value().toInt();
     lists->setFlag(old);
-    layout->addWidget(lists);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(5);
-    auto* ok = new QPushButton(tr("&Ok", "Button Text"), dialog);
-    auto* cancel = new QPushButton(tr("&Cancel", "Button Text"), dialog);
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    layout->addLayout(row);
-    connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    dialog->setContents(lists);
     if (dialog->exec() == QDialog::Accepted) {
         commit(acceptedMask(old, lists->flag()));
         update(QVariant());
