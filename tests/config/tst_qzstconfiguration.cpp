@@ -75,6 +75,7 @@ private slots:
     void languageType();
 
     void inheritanceAcrossTheTree();
+    void deepChainsReachTheRoot();
     void copyOutsideTheMapInheritsNothing();
 
     void writeAndReadBack();
@@ -266,6 +267,27 @@ void TestQZStConfiguration::inheritanceAcrossTheTree()
     other.addChild(&app, nullptr);
     QCOMPARE(src.executionFlag(), 0x7);
     QVERIFY(!project.initialConfiguration(QStringLiteral("Host"))->inheritOf());
+}
+
+// A chain far deeper than any real tree is walked to the root configuration; the nearest
+// value wins at every depth.
+void TestQZStConfiguration::deepChainsReachTheRoot()
+{
+    QZStProject project;
+    project.create(QStringLiteral("P"));
+    project.addConfiguration(QStringLiteral("Host"));
+    QList<QZStNode*> chain{&project};
+    for (int i = 0; i < 200; ++i)
+        chain << new QZStTestNode(QStringLiteral("n%1").arg(i), chain.last());
+    const QString key = QStringLiteral("kxt_split_size");
+    QZStConfiguration* leaf = chain.last()->configuration(QStringLiteral("Host"));
+    QCOMPARE(leaf->property(key).toInt(), 5000);
+    chain.at(120)->configuration(QStringLiteral("Host"))->setProperty(key, 7);
+    QCOMPARE(leaf->property(key).toInt(), 7);
+    QCOMPARE(chain.at(119)->configuration(QStringLiteral("Host"))->property(key).toInt(), 5000);
+    chain.at(120)->configuration(QStringLiteral("Host"))->unsetProperty(key);
+    QCOMPARE(leaf->property(key).toInt(), 5000);
+    QVERIFY(!leaf->property(QStringLiteral("noSuchSetting")).isValid());
 }
 
 void TestQZStConfiguration::copyOutsideTheMapInheritsNothing()
