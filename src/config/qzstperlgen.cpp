@@ -17,7 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
-#include <QPointer>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTextStream>
 #include <QVariantMap>
@@ -78,39 +78,39 @@ QString _escape(const QString& text, bool allBackslashes)
 
 enum Esc { P, P0, S, Q };
 
-// The stores a configuration reads through, followed once for a whole file: each setting is
-// then looked up in them in turn, with the result of property(), instead of walking the node
-// tree again for every setting. A store that goes away meanwhile (a prompting macro runs the
-// event loop) sends the lookups back to property().
+// The values a configuration reads, gathered once for a whole file: every value set along its
+// chain of stores, the nearest winning, so that each setting is one lookup instead of a walk up
+// the node tree. A chain that loops sends the lookups to property(), which warns and ends it.
 class ConfigurationReader
 {
 public:
     explicit ConfigurationReader(const QZStConfiguration* conf) : _conf(conf)
     {
+        QList<const QZPropertyStore*> chain;
         const QZPropertyStore* s = conf;
         for (int depth = 0; s && depth <= QZPropertyStore::kMaxInheritDepth; ++depth) {
-            _stores.append(QPointer<const QZPropertyStore>(s));
+            chain.append(s);
             s = s->inheritOf();
         }
-        // A chain that loops: property() warns and ends it.
         _direct = s != nullptr;
+        if (_direct)
+            return;
+        for (auto store = chain.crbegin(); store != chain.crend(); ++store) {
+            const QHash<QString, QVariant>& values = (*store)->localProperties();
+            for (auto it = values.cbegin(); it != values.cend(); ++it)
+                _values.insert(it.key(), it.value());
+        }
     }
     QVariant value(const QString& key) const
     {
         if (_direct)
             return _conf->property(key);
-        for (const QPointer<const QZPropertyStore>& s : _stores) {
-            if (!s)
-                return _conf->property(key);
-            if (const QVariant* v = s->localProperty(key))
-                return *v;
-        }
-        return QVariant();
+        return _values.value(key);
     }
 
 private:
     const QZStConfiguration* _conf;
-    QList<QPointer<const QZPropertyStore>> _stores;
+    QHash<QString, QVariant> _values;
     bool _direct = false;
 };
 

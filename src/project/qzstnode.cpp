@@ -181,10 +181,14 @@ QList<QZStConfiguration*> QZStNode::configurationList() const
 
 QZStConfiguration* QZStNode::inheritConfiguration(const QZStConfiguration* c)
 {
-    if (!c)
+    if (!c || c->node() != this)
         return nullptr;
-    const QString name = c->name();
-    if (configuration(name) != c)
+    const QVariant* v = c->localProperty(QStringLiteral("name"));
+    if (!v || v->typeId() != QMetaType::QString)
+        return nullptr;
+    const QString& name = *static_cast<const QString*>(v->constData());
+    const auto own = _configurations.constFind(name);
+    if (own == _configurations.constEnd() || own.value() != c)
         return nullptr;
     QZStNode* parent = toNode(QZStData::parent());
     return parent ? parent->configuration(name) : nullptr;

@@ -25,6 +25,8 @@ public:
     // The names set locally, by character code.
     QStringList propertyNames() const;
     bool hasProperty(const QString& name) const { return _values.contains(name); }
+    // Every value set here, by name.
+    const QHash<QString, QVariant>& localProperties() const { return _values; }
     // The value set here, or null; valid until this store changes.
     const QVariant* localProperty(const QString& name) const
     {
