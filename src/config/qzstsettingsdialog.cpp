@@ -202,6 +202,8 @@ void QZStSettingsDialog::showCurrentCopy()
 {
     if (!_node || !_currentConf)
         return;
+    // Emptied first, so that the new mask does not refill the table with the old group.
+    _editor->clear();
     _editor->setMask(_node->settingsMask() | _currentConf->languageType() | kStudioMask);
     if (!_descriptor)
         return;
