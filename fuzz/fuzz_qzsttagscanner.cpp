@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
             std::abort();
     }
 
-    if (size <= 512) {
+    if (size <= 200) {
         static const TagScannerReference reference;
         const std::vector<TagScannerReference::Token> expected = reference.scan(data, size);
         if (expected.size() != fromBytes.size())

@@ -4,7 +4,12 @@
 #include "qzsttagscanner.h"
 #include "tagscannerreference.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdio>
@@ -124,6 +129,8 @@ private slots:
     void restartForgetsTheLastReading();
     void streamFromItsPosition();
     void lineCounterStart();
+    void tagsScriptOutput_data();
+    void tagsScriptOutput();
 };
 
 void TestQZStTagScanner::tokens_data()
@@ -425,6 +432,104 @@ void TestQZStTagScanner::lineCounterStart()
     QCOMPARE(lines, QList<int>({ 10, 11, 11, 12, 12, 13 }));
     scanner.setYyline(1);
     QCOMPARE(scanner.yyline(), 1);
+}
+
+void TestQZStTagScanner::tagsScriptOutput_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("includes");
+
+    QTest::newRow("C") << "c" << "src/main.c" << "inc";
+    QTest::newRow("C++") << "cpp" << "src/stream.cpp" << "include";
+    QTest::newRow("Ada") << "ada" << "src/p-q.adb" << "specs";
+    QTest::newRow("Ada subunit") << "ada" << "src/p-q-sep.adb" << "specs";
+    QTest::newRow("Java") << "java" << "src/p/q/C.java" << QString();
+    // Templates, operators and default arguments of a real library header.
+    QTest::newRow("libstdc++ vector") << QString() << "/usr/include/c++/12/bits/stl_vector.h" << QString();
+    QTest::newRow("libstdc++ string") << QString() << "/usr/include/c++/12/bits/basic_string.h" << QString();
+}
+
+void TestQZStTagScanner::tagsScriptOutput()
+{
+    // What tags.pl writes, the scanner reads as one tag line per line: name, file and line
+    // number as the line holds them, and no token running on into the next line.
+    QFETCH(QString, fixture);
+    QFETCH(QString, file);
+    QFETCH(QString, includes);
+    if (QStandardPaths::findExecutable(QStringLiteral("ctags-universal")).isEmpty()
+        && QStandardPaths::findExecutable(QStringLiteral("ctags")).isEmpty())
+        QSKIP("universal-ctags is not installed");
+    if (QDir::isAbsolutePath(file) && !QFileInfo::exists(file))
+        QSKIP("the header is not installed");
+
+    QTemporaryDir project;
+    QVERIFY(project.isValid());
+    if (!fixture.isEmpty()) {
+        const QString from = QStringLiteral(GRAVIK_SOURCE_DIR "/tests/installation/fixtures/tags/") + fixture;
+        QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString source = it.next();
+            const QString target = project.filePath(QDir(from).relativeFilePath(source));
+            QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+            QVERIFY(QFile::copy(source, target));
+        }
+    }
+    QFile env(project.filePath(QStringLiteral("environment_tags.pl")));
+    QVERIFY(env.open(QIODevice::WriteOnly));
+    env.write("$PROJECT_PATH='" + QFile::encodeName(project.path()) + "';\n$FILENAME='" + QFile::encodeName(file)
+              + "';\n@INCLUDE_DIR_LIST=('" + includes.toUtf8() + "');\n1;\n");
+    env.close();
+
+    QProcess perl;
+    perl.setWorkingDirectory(project.path());
+    perl.start(QStringLiteral("perl"), { QStringLiteral(GRAVIK_INSTALLATION_DIR "/scripts/tags.pl"), env.fileName(),
+                                         QStringLiteral("file") });
+    QVERIFY(perl.waitForFinished(60000));
+    QVERIFY2(perl.exitStatus() == QProcess::NormalExit && perl.exitCode() == 0, perl.readAllStandardError().constData());
+
+    QFile tags(project.filePath(QStringLiteral("tags")));
+    QVERIFY(tags.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = tags.readAll().split('\n');
+    QVERIFY(lines.size() > 3);
+    QVERIFY(lines.last().isEmpty());
+
+    File in(std::fopen(QFile::encodeName(tags.fileName()).constData(), "r"));
+    QVERIFY(in);
+    S scanner(in.get());
+    scanner.setUnknownTokenStream(nullptr);
+    int tagLines = 0;
+    for (int i = 0; i + 1 < lines.size(); ++i) {
+        const QByteArray& line = lines.at(i);
+        QCOMPARE(scanner.yyline(), i + 1);
+        int code = scanner.yylex();
+        if (line.startsWith('!')) {
+            QCOMPARE(code, int(S::TK_EOL));
+            continue;
+        }
+        const QList<QByteArray> columns = line.split('\t');
+        QVERIFY2(code == S::TK_IDENT || code == S::TK_NUMBER, line.constData());
+        QCOMPARE(QByteArray(scanner.yytext()), columns.at(0));
+        QCOMPARE(scanner.yylex(), int(S::TK_TAB));
+        QCOMPARE(scanner.yylex(), int(S::TK_IDENT));
+        QCOMPARE(QByteArray(scanner.yytext()), columns.at(1));
+        QCOMPARE(scanner.yylex(), int(S::TK_TAB));
+        QCOMPARE(scanner.yylex(), int(S::TK_NUMBER));
+        QCOMPARE(QByteArray(scanner.yytext()) + ";\"", columns.at(2));
+        QCOMPARE(scanner.yylex(), int(S::TK_EXTSEP));
+        QCOMPARE(scanner.yylex(), int(S::TK_TAB));
+        QCOMPARE(scanner.yylex(), int(S::TK_IDENT));
+        QCOMPARE(QByteArray(scanner.yytext()), columns.at(3));
+        int tabs = 0;
+        while ((code = scanner.yylex()) != S::TK_EOL) {
+            QVERIFY2(code != S::TK_END && code != S::TK_UNKNOWN, line.constData());
+            tabs += code == S::TK_TAB;
+        }
+        QCOMPARE(tabs, int(columns.size()) - 4);
+        ++tagLines;
+    }
+    QCOMPARE(scanner.yylex(), int(S::TK_END));
+    QVERIFY(tagLines > 3);
 }
 
 QTEST_APPLESS_MAIN(TestQZStTagScanner)

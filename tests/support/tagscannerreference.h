@@ -66,8 +66,11 @@ public:
 
     // The tokens of the bytes, header lines left out; the rules are tried in their order, so a
     // later rule wins only with a longer match.
-    std::vector<Token> scan(const char* data, size_t size) const
+    std::vector<Token> scan(const char* bytes, size_t size) const
     {
+        // A null byte behind the end: regexec interceptors of the sanitizers read up to one.
+        const std::string copy(bytes, size);
+        const char* const data = copy.c_str();
         std::vector<Token> tokens;
         size_t pos = 0;
         bool lineStart = true;
