@@ -531,11 +531,11 @@ nothing: the tags file holds its header lines only.
 universal-ctags (L<Ctags>) runs once over the files, as a list of arguments without a shell, a
 name starting with "-" given as F<./name>:
 
-    ctags -f - --excmd=number --fields=+KSaim-t --sort=no --kinds-C=+p --kinds-C++=+p
+    ctags --quiet --options=NONE -f - --excmd=number --fields=+KSaim-t --sort=no --kinds-C=+p --kinds-C++=+p
           --kinds-Ada=+E --fields-C++=+{properties} [--language-force=C] FILES
 
-(C<--language-force=C> for a C file, so that its headers are read as C). The command is
-printed first. Its output becomes the lines of the tags file:
+(C<--language-force=C> for a C file, so that its headers are read as C; no option file of
+F<~/.ctags.d> or of the project's F<.ctags.d> is read). The command is printed first. Its output becomes the lines of the tags file:
 
 =over 4
 

@@ -37,7 +37,8 @@ sub run {
     my ($options, $files) = @_;
     my $ctags = program();
     die "ctags: universal-ctags is not installed (none of @PROGRAMS on PATH)\n" unless defined $ctags;
-    my @command = ($ctags, '-f', '-', @$options, map { argument_path($_) } @$files);
+    # No option files: the user's ~/.ctags.d and a project's .ctags.d must not change the output.
+    my @command = ($ctags, '--quiet', '--options=NONE', '-f', '-', @$options, map { argument_path($_) } @$files);
     print STDOUT join(' ', @command), "\n";
     my $pid = open(my $out, '-|', @command);
     die "ctags: cannot run $ctags: $!\n" unless $pid;
@@ -130,8 +131,9 @@ found on C<PATH>, or undef.
 
 =item C<run(\@options, \@files)>
 
-Runs the program as C<PROGRAM -f - OPTIONS FILES> (a list of arguments, no shell; a file name
-starting with "-" is given as C<./NAME>) and returns a reference to its output lines without
+Runs the program as C<PROGRAM --quiet --options=NONE -f - OPTIONS FILES> (a list of arguments,
+no shell; a file name starting with "-" is given as C<./NAME>; no option file of the user or of
+the working directory is read) and returns a reference to its output lines without
 their line ends. Dies with a one-line message ("ctags: ...") when the program is missing, cannot
 be started, is killed or exits with a code other than 0. The command is printed on standard
 output first; the program's standard error goes to the caller's.

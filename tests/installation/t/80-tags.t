@@ -68,8 +68,9 @@ sub files_of {
     my $project = project_of('c');
     my $r = tags_run($project, 'src/main.c', include => ['inc']);
     is($r->{exit}, 0, 'C: tags.pl succeeds') or diag($r->{err});
-    like($r->{out}, qr{^\S*ctags\S* -f - --excmd=number --fields=\+KSaim-t --sort=no --kinds-C=\+p --kinds-C\+\+=\+p }m,
-         'C: the ctags command is printed first');
+    my $options = '--quiet --options=NONE -f - --excmd=number --fields=+KSaim-t --sort=no --kinds-C=+p --kinds-C++=+p '
+                . '--kinds-Ada=+E --fields-C++=+{properties}';
+    like($r->{out}, qr{^\S*ctags\S* \Q$options\E }m, 'C: the ctags command is printed first');
     like($r->{out}, qr{ --language-force=C src/main\.c src/util\.h inc/cfg\.h$}m, 'C: the files in order, each once');
     is_deeply(files_of($r), ['src/main.c', 'src/util.h', 'inc/cfg.h'],
               'C: the file first, then its headers: beside it, then in the include directory');
@@ -104,6 +105,19 @@ sub files_of {
     is_deeply(described($r, 'Buffer', $h), ['struct namespace:io'], 'C++: a structure in a namespace');
     is_deeply(described($r, 'fd', $h), ['member class:io::Stream access:protected'], 'C++: a protected member');
     ok(!grep({ /properties:/ } @{ $r->{lines} }), 'C++: the properties field is left out');
+}
+
+# Option files of ctags in the project and in the home directory change nothing.
+{
+    my $project = project_of('cpp');
+    my $plain = tags_run($project, 'src/stream.cpp', include => ['include']);
+    for my $dir ("$project/.ctags.d", "$project/home/.ctags.d") {
+        File::Path::make_path($dir);
+        write_file("$dir/extra.ctags", "--extras=+q\n--fields=+n\n");
+    }
+    my $r = tags_run($project, 'src/stream.cpp', include => ['include'], env => { HOME => "$project/home" });
+    is($r->{exit}, 0, 'option files: tags.pl succeeds') or diag($r->{err});
+    is($r->{text}, $plain->{text}, 'option files: the same tags as without them');
 }
 
 # C++ lines the library could not read: a name with a comma, a file name starting with "0", a
