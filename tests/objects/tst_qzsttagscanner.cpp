@@ -305,10 +305,10 @@ void TestQZStTagScanner::randomBytesAgainstReference()
 {
     // Short strings of the bytes and words where the rules meet, against the rules written as
     // regular expressions.
-    const char* const pieces[] = { "a", "Z", ":", "::", ";", "\"", "!", ",", "\t", "\n", "\r", "0", "1", "9", " ",
+    const char* const fragments[] = { "a", "Z", ":", "::", ";", "\"", "!", ",", "\t", "\n", "\r", "0", "1", "9", " ",
                                    ".", "\\", "\x01", "\x10", "\x1f", "\x7f", "\xff", "class:", "file:", "C:/",
                                    "signature:", "\n!", "12", "ab", ";\"" };
-    const int count = int(sizeof pieces / sizeof pieces[0]);
+    const int count = int(sizeof fragments / sizeof fragments[0]);
     const TagScannerReference reference;
     QVERIFY(reference.valid());
     QRandomGenerator random(2201);
@@ -316,7 +316,7 @@ void TestQZStTagScanner::randomBytesAgainstReference()
         QByteArray input;
         const int n = random.bounded(12);
         for (int i = 0; i < n; ++i)
-            input += pieces[random.bounded(count)];
+            input += fragments[random.bounded(count)];
         const Scan bytes = scanBytes(input);
         const QStringList expected = referenceTokens(reference, input);
         if (bytes.tokens != expected)
