@@ -5,6 +5,7 @@
 #include "studiointerface.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <QXmlStreamReader>
@@ -55,11 +56,16 @@ void QMetReader::addMetFile(QString file)
 // reads them. An error leaves the combined document as it was.
 QDomElement QMetReader::readXmlFile(const QString& file)
 {
+    // A pipe or a device would keep the reader waiting.
+    if (!QFileInfo(file).isFile())
+        return QDomElement();
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return QDomElement();
     QXmlStreamReader xml(&f);
     xml.setNamespaceProcessing(false);
+    if (f.size() > maxFileSize)
+        xml.raiseError(QStringLiteral("file too large"));
     QDomElement top;
     QList<QDomElement> open;
     while (!xml.atEnd()) {

@@ -12,9 +12,10 @@
 class QMetTree;
 
 // Loads metric files into one combined document whose document element "ROOT" holds the
-// document element of each loaded file, in loading order. A file that cannot be opened is
-// skipped; one that is not well-formed XML, or is nested deeper than maxDepth elements, is
-// skipped with "Parsing error for file %1" on the host's second console.
+// document element of each loaded file, in loading order. A file that cannot be opened, or is
+// no regular file, is skipped; one that is not well-formed XML, is nested deeper than maxDepth
+// elements or is larger than maxFileSize is skipped with "Parsing error for file %1" on the
+// host's second console.
 class GRAVIK_EXPORT QMetReader : public QObject
 {
     Q_OBJECT
@@ -22,6 +23,9 @@ public:
     // Deeper documents are refused: no metric file nests this far, and the document model
     // spends time in the depth on every node it adds.
     static constexpr int maxDepth = 512;
+    // Larger files are refused: the document model takes some 80 times a file's size in memory.
+    // A metric file of a source of 30,000 functions is some 15 MB.
+    static constexpr qint64 maxFileSize = 32 * 1024 * 1024;
 
     // `tree` is not used.
     QMetReader(QString file, QMetTree* tree, const char* name);
