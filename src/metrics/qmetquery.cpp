@@ -5,7 +5,6 @@
 #include "qmettree.h"
 #include "qstroudnumber.h"
 
-#include <QFileInfo>
 
 namespace {
 
@@ -54,7 +53,33 @@ QMetElement* QMetQuery::fileElement(const QString& file)
             _files.insert(e->name.toUpper(), e);
         _filesIndexed = true;
     }
-    return _files.value(QFileInfo(file).fileName().toUpper());
+    // The last component, as QFileInfo::fileName() gives it.
+    return _files.value(file.mid(file.lastIndexOf(QLatin1Char('/')) + 1).toUpper());
+}
+
+namespace {
+
+// The descendants of `e` in depth-first order, each line's first one kept.
+void indexLines(QMetElement* e, QHash<QString, QMetElement*>& index)
+{
+    for (QMetElement* child : std::as_const(*e->childElements)) {
+        index.insert(child->line, index.value(child->line, child));
+        indexLines(child, index);
+    }
+}
+
+} // namespace
+
+QMetElement* QMetQuery::lineElement(QMetElement* file, int line)
+{
+    if (!file)
+        return nullptr;
+    auto it = _lines.find(file);
+    if (it == _lines.end()) {
+        it = _lines.insert(file, QHash<QString, QMetElement*>());
+        indexLines(file, *it);
+    }
+    return it->value(QString::number(line));
 }
 
 QString QMetQuery::fileMetric(QString file, QString key)
@@ -80,7 +105,7 @@ QMetElement* QMetQuery::findLine(QMetElement* element, int line)
 
 QString QMetQuery::itemMetric(QString file, int line, QString key)
 {
-    QMetElement* e = findLine(fileElement(file), line);
+    QMetElement* e = lineElement(fileElement(file), line);
     if (!e)
         return kMissing;
     const QMetMetric* m = nullptr;

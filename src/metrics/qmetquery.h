@@ -49,10 +49,14 @@ public:
 
 private:
     QMetElement* fileElement(const QString& file);
+    // findLine() through an index of the file element's descendants by line text, the first in
+    // depth-first order kept; made at the file's first lookup (the tree never changes).
+    QMetElement* lineElement(QMetElement* file, int line);
 
     // The root's children by upper-case name, the last of a name kept; made at the first lookup.
     QHash<QString, QMetElement*> _files;
     bool _filesIndexed = false;
+    QHash<const QMetElement*, QHash<QString, QMetElement*>> _lines;
 };
 
 #endif
