@@ -3,14 +3,12 @@
 # the documentation at the end (perldoc Metrics.pl) and lib/Metric.pm for the metrics.
 use strict;
 use warnings;
-use FindBin;
-use lib "$FindBin::RealBin/lib";
-use File::Spec;
-use IO::Handle;
+# The script runs once per source file: its modules are found beside it without FindBin and lib,
+# and it loads nothing it does not use, so that starting it stays cheap.
+BEGIN { unshift @INC, (__FILE__ =~ m{\A(.*)/[^/]*\z}s ? $1 : '.') . '/lib' }
 use Metric;
 
-STDOUT->autoflush(1);
-STDERR->autoflush(1);
+$| = 1;
 
 sub fail {
     my ($code, $text) = @_;
@@ -23,7 +21,7 @@ fail(2, 'usage: Metrics.pl ENVIRONMENT_FILE [NAME]') unless @ARGV;
 # The environment file's assignments land in package main; "do" compiles the file in a scope
 # of its own, without this file's strictures.
 {
-    my $file = File::Spec->rel2abs($ARGV[0]);
+    my $file = Metric::absolute($ARGV[0]);
     fail(98, "the environment file $ARGV[0] does not exist") unless -e $file;
     $! = 0;
     my $result = do $file;
@@ -42,11 +40,11 @@ my @missing = grep { my $v = do { no strict 'refs'; ${"main::$_"} }; !defined $v
 fail(96, "required variables are not defined: @missing") if @missing;
 
 my $project = defined $PROJECT_PATH && length $PROJECT_PATH ? $PROJECT_PATH : $METDIR;
-my $source = File::Spec->rel2abs($FILENAME, $project);
+my $source = Metric::absolute($FILENAME, $project);
 fail(1, "METDIR $METDIR is not a writable directory") unless -d $METDIR && -w _;
 fail(1, "METDIR $METDIR holds a line break") if $METDIR =~ /\n/;
 
-my @include_dirs = map { File::Spec->rel2abs($_, $project) } grep { defined && length } @INCLUDE_DIR_LIST;
+my @include_dirs = map { Metric::absolute($_, $project) } grep { defined && length } @INCLUDE_DIR_LIST;
 push @include_dirs, $project if defined $PROJECT_PATH && length $PROJECT_PATH;
 
 my ($result, $error) = Metric::measure($source, tsp_language => $TSP_LANGUAGE, include_dirs => \@include_dirs);

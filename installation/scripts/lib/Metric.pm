@@ -9,10 +9,36 @@ use warnings;
 no warnings 'recursion';
 
 use Digest::MD5 ();
-use File::Basename ();
-use File::Spec;
 
 our $VERSION = '1.00';
+
+# --- Paths (without File::Spec, whose loading costs more than a metric run's own work) ---
+
+# The path made absolute against $base (the current directory when not given); "." and empty
+# components are dropped, ".." is kept.
+sub absolute {
+    my ($path, $base) = @_;
+    unless ($path =~ m{\A/}) {
+        unless (defined $base && length $base) {
+            require Cwd;
+            $base = Cwd::getcwd();
+        }
+        $path = "$base/$path";
+    }
+    $path =~ s{/(?:\.?/)+}{/}g;
+    $path =~ s{/\.\z}{};
+    $path =~ s{(?<=.)/\z}{};
+    return $path;
+}
+
+sub basename { my ($path) = @_; return $path =~ m{([^/]*)/*\z} ? $1 : $path }
+
+sub dirname {
+    my ($path) = @_;
+    return '.' unless $path =~ m{/};
+    (my $dir = $path) =~ s{/+[^/]*/*\z}{};
+    return length $dir ? $dir : '/';
+}
 
 # --- Languages ---
 
@@ -127,6 +153,14 @@ sub _lex_c {
             $bol = 1;
             next;
         }
+        # Names first, the most frequent tokens; a prefix before a quote starts a literal.
+        if ($text =~ /\G([A-Za-z_\$\x80-\xff][\w\$\x80-\xff]*+)(?!["'])/gc) {
+            $bol = 0;
+            $code[$line] = 1;
+            my $word = $1;
+            push @tokens, [$LITERAL_WORDS{$word} ? 'lit' : $keywords->{$word} ? 'kw' : 'id', $word, $line];
+            next;
+        }
         if ($c_family && $text =~ /\G\\\n/gc) {
             $line++;
             next;
@@ -181,7 +215,7 @@ sub _lex_c {
             $code[$line] = 1;
             push @tokens, ['num', substr($text, $-[0], $+[0] - $-[0]), $at];
         } elsif ($text =~ /\G([A-Za-z_\$\x80-\xff][\w\$\x80-\xff]*)/gc) {
-            $code[$line] = 1;
+            $code[$line] = 1;    # a name before a quote that starts no literal
             my $word = $1;
             push @tokens, [$LITERAL_WORDS{$word} ? 'lit' : $keywords->{$word} ? 'kw' : 'id', $word, $at];
         } elsif ($text =~ /\G($C_PUNCT)/gc) {
@@ -617,14 +651,24 @@ sub _measure_ada {
 # scope. Undef and the reason when ctags cannot run or fails.
 sub ctags {
     my ($path, $lang) = @_;
+    my ($run, $error) = _ctags_start($path, $lang);
+    return $run ? _ctags_read($run) : (undef, $error);
+}
+
+# Starts ctags on the file, so that it runs while the file is read and lexed.
+sub _ctags_start {
+    my ($path, $lang) = @_;
     my $program = defined $ENV{GRAVIK_CTAGS} && length $ENV{GRAVIK_CTAGS} ? $ENV{GRAVIK_CTAGS} : 'ctags';
     my @command = ($program, '-f', '-', '--excmd=number', '--fields=+KSnesZ', '--sort=no',
                    '--kinds-C=+px', '--kinds-C++=+px', "--language-force=$CTAGS_LANGUAGE{$lang}", $path);
-    my $fh;
-    unless (open $fh, '-|', @command) {
-        return (undef, "cannot run $program: $!");
-    }
+    open my $fh, '-|', @command or return (undef, "cannot run $program: $!");
     binmode $fh;
+    return { fh => $fh, program => $program };
+}
+
+sub _ctags_read {
+    my ($run) = @_;
+    my $fh = $run->{fh};
     my @tags;
     while (my $line = <$fh>) {
         chomp $line;
@@ -642,9 +686,8 @@ sub ctags {
         push @tags, \%tag if defined $tag{line};
     }
     close $fh;
-    if ($? != 0) {
-        return (undef, $? == -1 ? "cannot run $program" : "$program failed with status " . ($? >> 8));
-    }
+    return (undef, $? == -1 ? "cannot run $run->{program}" : "$run->{program} failed with status " . ($? >> 8))
+        if $? != 0;
     return (\@tags);
 }
 
@@ -676,19 +719,19 @@ sub _last_component {
 sub _project_headers {
     my ($path, $includes, $dirs, $lang) = @_;
     my (@found, %seen);
-    my @queue = map { [File::Basename::dirname($path), $_] } @$includes;
+    my @queue = map { [dirname($path), $_] } @$includes;
     while (my $item = shift @queue) {
         last if @found >= 200;
         my ($from, $name) = @$item;
         for my $dir ($from, @$dirs) {
-            my $candidate = File::Spec->rel2abs($name, $dir);
+            my $candidate = absolute($name, $dir);
             next unless -f $candidate && -r _;
             last if $seen{$candidate}++;
             push @found, $candidate;
             my $text = _read($candidate);
             if (defined $text) {
                 my (undef, undef, $more) = _lex_c($text, $lang);
-                push @queue, map { [File::Basename::dirname($candidate), $_] } @$more;
+                push @queue, map { [dirname($candidate), $_] } @$more;
             }
             last;
         }
@@ -722,8 +765,11 @@ sub measure {
         close $fh;
         return (undef, "cannot read the file: $error") unless $ok;
     }
+    my ($run, $error) = _ctags_start($path, $lang);
+    return (undef, $error) unless $run;
     my ($tokens, $lines, $includes) = lex($text, $lang);
-    my ($tags, $error) = ctags($path, $lang);
+    my $tags;
+    ($tags, $error) = _ctags_read($run);
     return (undef, $error) unless $tags;
     my $match = $lang eq 'ADA' ? [] : _matches($tokens);
     my $fold = $lang eq 'ADA';
@@ -915,8 +961,7 @@ sub met_xml {
     (my $comment = _xml_text($result->{path})) =~ s/-(?=-)|-\z/- /g;
     my $out = qq{<?xml version="1.0" encoding="UTF-8"?>\n<!-- Metrics.pl $VERSION, $result->{language}, $comment -->\n};
     _xml_element(\$out, {
-        kind => 'FILE', name => File::Basename::basename($result->{path}),
-        dir => File::Basename::dirname($result->{path}), line => 1,
+        kind => 'FILE', name => basename($result->{path}), dir => dirname($result->{path}), line => 1,
         metrics => $result->{metrics}, items => $result->{items},
     }, 0);
     return $out;
@@ -926,18 +971,18 @@ sub met_xml {
 # absolute path>.met, the name's unusual characters made "_".
 sub met_path {
     my ($metdir, $source) = @_;
-    (my $name = File::Basename::basename($source)) =~ s/[^A-Za-z0-9._+-]/_/g;
+    (my $name = basename($source)) =~ s/[^A-Za-z0-9._+-]/_/g;
     $name =~ s/^\./_/;
     $name = substr($name, 0, 200);
     my $hash = substr(Digest::MD5::md5_hex($source), 0, 8);
-    return File::Spec->catfile($metdir, 'metrics', "$name.$hash.met");
+    return "$metdir/metrics/$name.$hash.met";
 }
 
 # Writes the bytes to the path through a temporary file renamed into place. Undef and the reason
 # on failure.
 sub write_atomic {
     my ($path, $bytes) = @_;
-    my $dir = File::Basename::dirname($path);
+    my $dir = dirname($path);
     unless (-d $dir) {
         mkdir $dir or -d $dir or return (undef, "cannot create $dir: $!");
     }

@@ -146,6 +146,29 @@ subtest 'names that XML must escape and bytes that are not UTF-8' => sub {
     is($run->{tree}{attrs}{Name}, $expected, 'the name reads back, Latin-1 made UTF-8');
 };
 
+subtest 'the lexers' => sub {
+    use lib File::Spec->catdir(installation(), 'scripts', 'lib');
+    require Metric;
+    my $tokens = sub {
+        my ($text, $lang) = @_;
+        my ($t) = Metric::lex($text, $lang);
+        return join ' ', map { "$_->[0]:$_->[1]" } @$t;
+    };
+    is($tokens->(qq{return"ab"[0] ? L'x' : u8"y";}, 'C'),
+       q{kw:return str:"ab" op:[ num:0 op:] op:? chr:L'x' op:: str:u8"y" op:;}, 'literal prefixes and a keyword before a quote');
+    is($tokens->(q!x = R"d(a "}" b)d"; y = 1'000;!, 'CPP'),
+       q!id:x op:= str:R"d(a "}" b)d" op:; id:y op:= num:1'000 op:;!, 'a raw string and a digit separator');
+    is($tokens->(qq{s = """\n  if (a) { }\n  """; // c \\\nt = 1;}, 'JAVA'),
+       qq{id:s op:= str:"""\n  if (a) { }\n  """ op:; id:t op:= num:1 op:;}, 'a text block; no continued line comment');
+    is($tokens->(qq{// c \\\nint x;\n#define A(b) \\\n  ((b) && 1)\nint y;}, 'C'),
+       q{kw:int id:y op:;}, 'a continued comment and a continued directive give no tokens');
+    is($tokens->(qq{C := 'a'; N := X'Length; S := "it""s"; -- IF\nIF A then}, 'ADA'),
+       q{id:C op::= chr:'a' op:; id:N op::= id:X op:' id:Length op:; id:S op::= str:"it""s" op:; kw:if id:A kw:then},
+       'Ada: a character literal, an attribute, a doubled quote, keywords in any case');
+    my (undef, $lines) = Metric::lex(qq{a;\n/* x\n y */\n\n"s\\\nt";\n}, 'C');
+    is_deeply([@$lines{qw(Lines Src1 Src2 Blank)}], [6, 3, 2, 1], 'a string over a continued line is code');
+};
+
 subtest 'refusals' => sub {
     my $dir = new_project();
     File::Copy::copy(metrics_fixture('halstead.c'), "$dir/ok.c");
