@@ -5,6 +5,7 @@
 // a QHash of (file, line). The query's texts are checked against a golden file first.
 
 #include "benchmain.h"
+#include "benchxml.h"
 #include "qmetelement.h"
 #include "qmetquery.h"
 #include "qmettree.h"
@@ -14,7 +15,6 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QHash>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -225,12 +225,9 @@ void BM_DomSetContent(benchmark::State& state)
 void BM_XmllintNoout(benchmark::State& state)
 {
     Fixture& f = fixture();
-    for (auto _ : state) {
-        QProcess p;
-        p.start(QStringLiteral("xmllint"), QStringList{QStringLiteral("--noout")} + f.files);
-        if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    for (auto _ : state)
+        if (!xmllintNoout(f.files))
             state.SkipWithError("xmllint failed");
-    }
     counters(state);
 }
 

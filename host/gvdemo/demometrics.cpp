@@ -16,16 +16,7 @@
 #include <QJsonObject>
 #include <QSet>
 
-#include <cstdio>
-
 namespace {
-
-void out(const QString& text)
-{
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-}
 
 QJsonObject readControl(const QString& file)
 {
@@ -100,8 +91,9 @@ QStringList sources(QZStNode* node, const QString& controlFile)
 }
 
 bool run(QZStNode* node, const QString& path, const QStringList& files, const QString& directory, bool& allComputed,
-         QString& error)
+         QString& report, QString& error)
 {
+    auto out = [&report](const QString& text) { report += text; };
     if (files.isEmpty()) {
         error = QStringLiteral("%1 has no source files").arg(path);
         return false;

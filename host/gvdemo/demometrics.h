@@ -17,10 +17,10 @@ namespace DemoMetrics {
 QStringList sources(QZStNode* node, const QString& controlFile);
 
 // Computes the metrics of `files` with `node` (named `path` in messages) as the context (the
-// manager's files lie in `directory`), prints the file and unit tables, and tells whether every
-// file was computed. False with `error` when there is nothing to compute.
+// manager's files lie in `directory`), gives the file and unit tables in `report`, and tells
+// whether every file was computed. False with `error` when there is nothing to compute.
 bool run(QZStNode* node, const QString& path, const QStringList& files, const QString& directory, bool& allComputed,
-         QString& error);
+         QString& report, QString& error);
 
 } // namespace DemoMetrics
 

@@ -601,8 +601,11 @@ bool DemoRunner::metrics(const QString& path, QString& error)
     const QStringList files =
         DemoMetrics::sources(node, QDir(_project->directory()).filePath(QString::fromLatin1(kControlFile)));
     bool allComputed = true;
-    if (!DemoMetrics::run(node, path.isEmpty() ? node->name() : path, files, _project->directory(), allComputed, error))
+    QString report;
+    if (!DemoMetrics::run(node, path.isEmpty() ? node->name() : path, files, _project->directory(), allComputed, report,
+                          error))
         return false;
+    out(report);
     if (!allComputed)
         _metricsFailed = true;
     return true;

@@ -211,7 +211,18 @@ void TestQZStMetricManager::failingFileAmongThree()
     QZStMetricManager manager(QStringList{a, QStringLiteral("src/notes.txt"), QStringLiteral("src/b.c")}, _context,
                               false, false);
     source(QStringLiteral("b.c"));
+    // One script at a time.
+    int running = 0;
+    int most = 0;
+    int runs = 0;
+    connect(&manager, &QZStData::perlScriptStarted, this, [&]() {
+        most = qMax(most, ++running);
+        ++runs;
+    });
+    connect(&manager, &QZStData::perlScriptTerminated, this, [&]() { --running; });
     runToEnd(manager);
+    QCOMPARE(runs, 3);
+    QCOMPARE(most, 1);
     QVERIFY(!manager.allComputed);
     const QMap<QString, QStringList> map = manager.metricFilesMap();
     QCOMPARE(map.keys(), (QStringList{a, QStringLiteral("src/b.c")}));
