@@ -15,7 +15,6 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QXmlStreamWriter>
@@ -119,12 +118,9 @@ void BM_DomSetContent(benchmark::State& state)
 void BM_XmllintNoout(benchmark::State& state)
 {
     Fixture& f = fixture();
-    for (auto _ : state) {
-        QProcess p;
-        p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), f.file});
-        if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    for (auto _ : state)
+        if (!xmllintNoout({f.file}))
             state.SkipWithError("xmllint failed");
-    }
     counters(state);
 }
 
