@@ -173,7 +173,7 @@ void TestQZStProjectSave::saveWritesAndClearsTheFlags()
     QVERIFY(!_project->rootFolder()->isModified());
     QVERIFY(contents(_project->path()).contains("<name>H</name>"));
     // Written beside and renamed over: no file of its own is left behind.
-    QCOMPARE(QDir(_projectDir).entryList(QDir::Files), QStringList{"Project.gvp"});
+    QCOMPARE(QDir(_projectDir).entryList(QDir::Files), (QStringList{"Project.gvp", "Project.inf"}));
 }
 
 void TestQZStProjectSave::sortMethodIsSaved()
@@ -315,7 +315,7 @@ void TestQZStProjectSave::saveAsMovesTheFileReferences()
     QVERIFY(file);
     auto* ref = new QZStNodeFileRef(file, QPixmap(), _project, nullptr);
     auto* absolute = new QZStNodeFileRef(file, QPixmap(), _project, ref);
-    absolute->setFileKey(QStringLiteral("/usr/include/stdio.h"));
+    absolute->changeFileKey(QStringLiteral("/usr/include/stdio.h"));
     const QString sibling = _dir->filePath(QStringLiteral("sibling"));
     QVERIFY(QDir().mkpath(sibling));
 
@@ -380,7 +380,7 @@ void TestQZStProjectSave::failedWriteKeepsTheOldFile()
     }
     QCOMPARE(contents(_project->path()), old);
     QVERIFY(_project->isModified());
-    QCOMPARE(QDir(_projectDir).entryList(QDir::Files), QStringList{"Project.gvp"});
+    QCOMPARE(QDir(_projectDir).entryList(QDir::Files), (QStringList{"Project.gvp", "Project.inf"}));
     QVERIFY(_project->saveProcess());
     QVERIFY(contents(_project->path()).size() > old.size() + 2000);
 }
