@@ -48,32 +48,6 @@ public:
     using QZStData::executeAfterStopProcess;
 };
 
-// Files of this process may grow to `bytes` at most while it lives; a write beyond fails with
-// EFBIG instead of raising SIGXFSZ. Holds for root as well.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &_saved);
-        _handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = _saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &_saved);
-        std::signal(SIGXFSZ, _handler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit _saved{};
-    void (*_handler)(int) = nullptr;
-};
-
 ino_t inode(const QString& path)
 {
     struct stat st{};
