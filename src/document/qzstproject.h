@@ -97,7 +97,9 @@ public:
     // Every file of the object view, depth first; empty without an object view.
     QList<QZStFile*> files() const;
     // Adds the paths to the object view (nothing said about those already there): the entries
-    // already there, then the new ones; empty without an object view.
+    // already there, then the new ones; empty without an object view. The node's forms (the
+    // dialog, and file nodes made under a parent) stay.
+    using QZStNodeContainer::addFiles;
     QList<QZStFile*> addFiles(const QStringList& paths);
     // The entry of the path, added when missing; null without an object view.
     QZStFile* addFile(const QString& path);

@@ -101,6 +101,37 @@ void QZStFolder::initGlobal()
 {
     _open = true;
     _automatic = true;
+    // Made in place under a folder without addChild(): that folder looks at its children again.
+    if (auto* parentFolder = qobject_cast<QZStFolder*>(QZStData::parent()))
+        parentFolder->_subFoldersKnown = false;
+}
+
+const QList<QPointer<QZStFolder>>& QZStFolder::subFolders() const
+{
+    if (!_subFoldersKnown) {
+        _subFolders.clear();
+        for (QZStData* c = firstChild(); c; c = c->nextSibling())
+            if (auto* sub = qobject_cast<QZStFolder*>(c))
+                _subFolders << sub;
+        _subFoldersKnown = true;
+    }
+    return _subFolders;
+}
+
+void QZStFolder::childAddEvent(QZStData* added)
+{
+    QZStData::childAddEvent(added);
+    if (added && added->parent() == this && qobject_cast<QZStFolder*>(added))
+        _subFoldersKnown = false;
+}
+
+// `removed` may already be in its destructor: it is only compared.
+void QZStFolder::childRemoveEvent(QZStData* removed)
+{
+    QZStData::childRemoveEvent(removed);
+    for (const QPointer<QZStFolder>& sub : std::as_const(_subFolders))
+        if (static_cast<QZStData*>(sub.data()) == removed)
+            _subFoldersKnown = false;
 }
 
 // --- Filters and files ---
@@ -125,8 +156,8 @@ const QList<QRegularExpression>& QZStFolder::patterns() const
 
 QZStFolder* QZStFolder::accept(const QString& name)
 {
-    for (QZStData* c = firstChild(); c; c = c->nextSibling())
-        if (auto* sub = qobject_cast<QZStFolder*>(c))
+    for (const QPointer<QZStFolder>& sub : subFolders())
+        if (sub)
             if (QZStFolder* taker = sub->accept(name))
                 return taker;
     for (const QRegularExpression& re : patterns())
@@ -146,8 +177,9 @@ QList<QZStFile*> QZStFolder::files() const
 QList<QZStFolder*> QZStFolder::folders() const
 {
     QList<QZStFolder*> out;
-    for (QZStData* d : childrenOfClass("QZStFolder", false))
-        out << static_cast<QZStFolder*>(d);
+    for (const QPointer<QZStFolder>& sub : subFolders())
+        if (sub)
+            out << sub.data();
     return out;
 }
 

@@ -88,6 +88,9 @@ signals:
     void taggingTerminated();
 
 protected:
+    void childAddEvent(QZStData* added) override;
+    void childRemoveEvent(QZStData* removed) override;
+
     // The analysis of files running in the program, shared by every folder; empty when none runs.
     static QPointer<QObject> _fileAnalyse;
 
@@ -95,12 +98,16 @@ private:
     void initGlobal();
     // The filter patterns, compiled again whenever the filter text changed.
     const QList<QRegularExpression>& patterns() const;
+    // The direct sub-folders in child order, found again after a sub-folder came or went.
+    const QList<QPointer<QZStFolder>>& subFolders() const;
 
     QZStAttribute<QString> _filter;
     bool _automatic = true;
     mutable QString _compiledFilter;
     mutable QList<QRegularExpression> _patterns;
     mutable bool _compiled = false;
+    mutable QList<QPointer<QZStFolder>> _subFolders;
+    mutable bool _subFoldersKnown = false;
 };
 
 #endif
