@@ -644,6 +644,12 @@ void QZStProject::settingsCommited()
 
 void QZStProject::prefUpdated() {}
 
+void QZStProject::rebuildFileList()
+{
+    if (_rootFolder)
+        _rootFolder->rebuildFromProject();
+}
+
 void QZStProject::setReadOnly(bool on)
 {
     Q_UNUSED(on);

@@ -128,6 +128,8 @@ public slots:
     // left unsaved. Refused while a node of the tree runs.
     virtual void reload();
     virtual void prefUpdated();
+    // Asks, then rebuilds the object view from the file references; nothing without a view.
+    virtual void rebuildFileList();
     void settingsCommited() override;
 
 signals:

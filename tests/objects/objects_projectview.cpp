@@ -294,6 +294,8 @@ void TestQZStProjectView::saveAsMovesTheView()
 void TestQZStProjectView::fileQueries()
 {
     QZStProject bare;
+    bare.rebuildFileList();
+    QVERIFY(!ModalAnswer::currentModal());
     QVERIFY(bare.files().isEmpty());
     QVERIFY(bare.addFiles({touch("x.c")}).isEmpty());
     QCOMPARE(bare.addFile(touch("x.c")), nullptr);
@@ -309,6 +311,11 @@ void TestQZStProjectView::fileQueries()
     QCOMPARE(_project->file(QStringLiteral("./y.h")), added.at(1));
     QCOMPARE(_project->file(path("nowhere.c")), nullptr);
     QCOMPARE(_project->addFile(path("x.c")), x);
+    // Rebuilt from the references, of which there are none.
+    ModalAnswer answer(ModalAnswer::clickButton(QMessageBox::Yes));
+    _project->rebuildFileList();
+    QVERIFY(answer.answered());
+    QVERIFY(_project->files().isEmpty());
 }
 
 void TestQZStProjectView::viewNameStaysInTheDirectory_data()
