@@ -175,7 +175,8 @@ void BM_SortUnique(benchmark::State& state)
     const QString list = f.pathListOf(int(state.range(0)));
     for (auto _ : state) {
         QProcess p;
-        p.start(QStringLiteral("sort"), {QStringLiteral("-u"), QStringLiteral("-o"), QStringLiteral("/dev/null"), list});
+        p.start(QStringLiteral("sort"),
+                {QStringLiteral("-u"), QStringLiteral("-o"), QStringLiteral("/dev/null"), list});
         if (!p.waitForFinished(60000) || p.exitCode() != 0)
             state.SkipWithError("sort failed");
     }

@@ -4,6 +4,7 @@
 #include "qzmessagebox.h"
 #include "qzproperty.h"
 #include "qzstfile.h"
+#include "qzstobjectmenu.h"
 #include "qzstproject.h"
 #include "studiointerface.h"
 
@@ -14,24 +15,13 @@
 #include <QSet>
 #include <QTextStream>
 
+using namespace QZStObjectMenu;
+
 namespace {
 
 QString menuText(const char* text)
 {
     return QZStATag::tr(text, "Menu Item Text");
-}
-
-QAction* addCommand(QMenu* menu, const QIcon& icon, const QString& text, QObject* receiver, const char* member)
-{
-    QAction* action = menu->addAction(icon, text);
-    QObject::connect(action, SIGNAL(triggered()), receiver, member);
-    return action;
-}
-
-QString hostCaption()
-{
-    StudioInterface* host = QZStData::studioIFace();
-    return host ? host->caption() : QString();
 }
 
 // Test generation of one element. The component-testing item wizard is not part of the library
@@ -159,12 +149,7 @@ QMenu* QZStATag::popupMenu(QWidget* parent)
         addCommand(menu, QIcon(), menuText("Test..."), this, SLOT(test()));
     }
     menu->addSeparator();
-    QAction* sort =
-        addCommand(menu, QIcon(pixmap(QStringLiteral("sort_asc_xpm"))), menuText("Sort Alphabetically"), this,
-                   SLOT(sortChildren()));
-    sort->setCheckable(true);
-    sort->setChecked(isAlphabeticallySorted());
-    sort->setEnabled(firstChild() != nullptr);
+    addSortEntry(menu, this, menuText("Sort Alphabetically"))->setEnabled(firstChild() != nullptr);
     menu->addSeparator();
     addCommand(menu, QIcon(), menuText("Proper&ties"), this, SLOT(properties()));
     return menu;

@@ -8,6 +8,7 @@
 #include "qzres.h"
 #include "qzstfolder.h"
 #include "qzstnodefileref.h"
+#include "qzstobjectmenu.h"
 #include "qzstprjmacroanalyse.h"
 #include "qzstproject.h"
 #include "qzstprojectpref.h"
@@ -24,6 +25,10 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
+
+#include <functional>
+
+using namespace QZStObjectMenu;
 
 namespace {
 
@@ -150,13 +155,6 @@ QString menuText(const char* text)
     return QZStFile::tr(text, "Menu Item Text");
 }
 
-QAction* addCommand(QMenu* menu, const QIcon& icon, const QString& text, QObject* receiver, const char* member)
-{
-    QAction* action = menu->addAction(icon, text);
-    QObject::connect(action, SIGNAL(triggered()), receiver, member);
-    return action;
-}
-
 // The counterpart of a function tag: the tag itself when it has the bit, else the first function
 // tag of the project's object view with the bit and the same qualified name.
 QZStATag* counterpart(QZStATag* tag, int bit)
@@ -174,6 +172,25 @@ QZStATag* counterpart(QZStATag* tag, int bit)
             return other;
     }
     return nullptr;
+}
+
+// The files of the counterparts (declarations for 0x80, bodies for 0x100) of the file's
+// functions that are none themselves, each once, those that `take` accepts.
+QStringList counterpartFiles(QZStFile* file, int bit, const std::function<bool(QZStFile*)>& take)
+{
+    QStringList out;
+    for (QZStATag* t : file->functions(true)) {
+        if (t->qualifier() & bit)
+            continue;
+        QZStATag* other = counterpart(t, bit);
+        QZStFile* where = other ? other->file() : nullptr;
+        if (!where || !take(where))
+            continue;
+        const QString path = where->absolutePath();
+        if (!out.contains(path))
+            out << path;
+    }
+    return out;
 }
 
 template <class T>
@@ -443,43 +460,18 @@ QList<QZStATag*> QZStFile::packages(bool recursive) const
 
 QStringList QZStFile::headerFiles()
 {
-    QStringList out;
     const int lang = language();
     if (lang == 8)
-        return out;
-    for (QZStATag* t : functions(true)) {
-        if (t->qualifier() & 0x80)
-            continue;
-        QZStATag* declaration = counterpart(t, 0x80);
-        QZStFile* d = declaration ? declaration->file() : nullptr;
-        if (!d)
-            continue;
-        if (lang == 4 || fileType(d->fileKey()) == HeaderFiles) {
-            const QString path = d->absolutePath();
-            if (!out.contains(path))
-                out << path;
-        }
-    }
-    return out;
+        return QStringList();
+    return counterpartFiles(this, 0x80,
+                            [lang](QZStFile* d) { return lang == 4 || fileType(d->fileKey()) == HeaderFiles; });
 }
 
 QStringList QZStFile::sourceFiles()
 {
-    QStringList out;
     if (fileType(fileKey()) != HeaderFiles && language() != 4)
-        return out;
-    for (QZStATag* t : functions(true)) {
-        if (t->qualifier() & 0x100)
-            continue;
-        QZStATag* implementation = counterpart(t, 0x100);
-        QZStFile* i = implementation ? implementation->file() : nullptr;
-        if (!i)
-            continue;
-        const QString path = i->absolutePath();
-        if (!out.contains(path))
-            out << path;
-    }
-    return out;
+        return QStringList();
+    return counterpartFiles(this, 0x100, [](QZStFile*) { return true; });
 }
 
 QStringList QZStFile::stubbableFiles()
@@ -556,11 +548,7 @@ QMenu* QZStFile::popupMenu(QWidget* parent)
     addCommand(menu, QIcon(pixmap(QStringLiteral("delete_xpm"))), tr("Delete"), this, SLOT(del()));
     menu->addSeparator();
 
-    QAction* sort = addCommand(menu, QIcon(pixmap(QStringLiteral("sort_asc_xpm"))), menuText("Sort Alphabetically"),
-                               this, SLOT(sortChildren()));
-    sort->setCheckable(true);
-    sort->setChecked(isAlphabeticallySorted());
-    sort->setEnabled(firstChild() != nullptr);
+    addSortEntry(menu, this, menuText("Sort Alphabetically"))->setEnabled(firstChild() != nullptr);
 
     switch (fileType(fileKey())) {
     case CFiles:
@@ -594,8 +582,7 @@ void QZStFile::doubleClickAction()
 void QZStFile::del()
 {
     if (!references().isEmpty()) {
-        StudioInterface* host = studioIFace();
-        QZMessageBox::warning(mainWindow(), !QZStProject::modeBatch(), host ? host->caption() : QString(),
+        QZMessageBox::warning(mainWindow(), !QZStProject::modeBatch(), hostCaption(),
                               tr("Unable to remove this file because is referenced in the Tests browser.\n",
                                  "Message Box Warning Text"),
                               QZMessageBox::Ok | QZMessageBox::Default);

@@ -8,6 +8,7 @@
 #include "qzstconfiguration.h"
 #include "qzstfile.h"
 #include "qzstfolderdialog.h"
+#include "qzstobjectmenu.h"
 #include "qzstproject.h"
 #include "qzstprojectpref.h"
 #include "qzstrootfolder.h"
@@ -29,6 +30,8 @@
 
 QPointer<QObject> QZStFolder::_fileAnalyse;
 
+using namespace QZStObjectMenu;
+
 namespace {
 
 // Where the "Add files" dialog starts and the filter chosen last, kept for the program run.
@@ -38,19 +41,6 @@ QString _selectedFilter;
 QString menuText(const char* text)
 {
     return QZStFolder::tr(text, "Menu Item Text");
-}
-
-QAction* addCommand(QMenu* menu, const QIcon& icon, const QString& text, QObject* receiver, const char* member)
-{
-    QAction* action = menu->addAction(icon, text);
-    QObject::connect(action, SIGNAL(triggered()), receiver, member);
-    return action;
-}
-
-QString hostCaption()
-{
-    StudioInterface* host = QZStData::studioIFace();
-    return host ? host->caption() : QString();
 }
 
 // The files of a subtree that lie in no other file, which deletes them with itself.
@@ -333,8 +323,8 @@ void QZStFolder::addFolder()
     const QString name = dialog.nameLine->text();
     const QZStData* view = p->rootFolder() ? static_cast<const QZStData*>(p->rootFolder()) : this;
     if (view->searchChildOfClass(name, "QZStFolder", true)) {
-        QZMessageBox::warning(mainWindow(), !QZStProject::modeBatch(), hostCaption(),
-                              name + tr("\nThis folder already exists.\nIt cannot be added.", "Message Box Warning Text"));
+        const QString text = name + tr("\nThis folder already exists.\nIt cannot be added.", "Message Box Warning Text");
+        QZMessageBox::warning(mainWindow(), !QZStProject::modeBatch(), hostCaption(), text);
         return;
     }
     auto* folder = new QZStFolder(name, this, nullptr);
@@ -379,10 +369,7 @@ QMenu* QZStFolder::popupMenu(QWidget* parent)
     QAction* refresh = addCommand(menu, QIcon(), menuText("&Refresh Information"), this, SLOT(taggingInformation()));
     refresh->setEnabled(!taggingInProgress());
     menu->addSeparator();
-    QAction* sort = addCommand(menu, QIcon(pixmap(QStringLiteral("sort_asc_xpm"))), menuText("Sort Alphabetically"),
-                               this, SLOT(sortChildren()));
-    sort->setCheckable(true);
-    sort->setChecked(isAlphabeticallySorted());
+    addSortEntry(menu, this, menuText("Sort Alphabetically"));
     menu->addSeparator();
     addCommand(menu, QIcon(), menuText("Proper&ties"), this, SLOT(properties()));
     return menu;

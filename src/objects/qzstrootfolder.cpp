@@ -3,6 +3,7 @@
 #include "qzmessagebox.h"
 #include "qzstfile.h"
 #include "qzstnodefileref.h"
+#include "qzstobjectmenu.h"
 #include "qzstproject.h"
 #include "studiointerface.h"
 
@@ -16,18 +17,13 @@
 #include <QSaveFile>
 #include <QTextStream>
 
+using namespace QZStObjectMenu;
+
 namespace {
 
 QString menuText(const char* text)
 {
     return QZStRootFolder::tr(text, "Menu Item Text");
-}
-
-QAction* addCommand(QMenu* menu, const QIcon& icon, const QString& text, QObject* receiver, const char* member)
-{
-    QAction* action = menu->addAction(icon, text);
-    QObject::connect(action, SIGNAL(triggered()), receiver, member);
-    return action;
 }
 
 // The ancestors of `d` up to (not including) `top`, nearest last: the path from `top` down.
@@ -117,7 +113,8 @@ QZStFolder* QZStRootFolder::sourceFolder()
         return static_cast<QZStFolder*>(found);
     QZStFolder* scripts = scriptFolder();
     auto* folder = new QZStFolder(tr("Sources", "Folder Title"), this, scripts);
-    folder->setFilters(QStringLiteral("*.h;*.hxx;*.c;*.cpp;*.cxx;*.cc;*.java;*.ada;*.adb;*.ads;*.zsv;*.mat;*.mdl;*.rc;*"));
+    folder->setFilters(
+        QStringLiteral("*.h;*.hxx;*.c;*.cpp;*.cxx;*.cc;*.java;*.ada;*.adb;*.ads;*.zsv;*.mat;*.mdl;*.rc;*"));
     addChild(folder, nullptr);
     return folder;
 }
@@ -322,9 +319,8 @@ void QZStRootFolder::normalize()
 
 void QZStRootFolder::rebuildFromProject()
 {
-    StudioInterface* host = studioIFace();
     const int answer = QZMessageBox::information(
-        mainWindow(), !QZStProject::modeBatch(), host ? host->caption() : QString(),
+        mainWindow(), !QZStProject::modeBatch(), hostCaption(),
         tr("Project %1\nThis process deletes the files that are not yet referenced in the test.\nDo you want to "
            "continue?",
            "Message Box Information Text, %1 is the root folder name")

@@ -46,14 +46,6 @@ QZStATag* tag(const QString& name, QZStData* parent, int line = 1)
     return new QZStATag(name, QPixmap(), QString(), line, parent, parent->last());
 }
 
-QStringList texts(const QMenu* menu)
-{
-    QStringList out;
-    for (QAction* a : menu->actions())
-        out << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isEnabled() ? "" : "(off)"));
-    return out;
-}
-
 // The item wizard requests noted on the developer trace.
 QStringList wizardRuns(const WarningCapture& warnings)
 {
@@ -66,7 +58,7 @@ QStringList wizardRuns(const WarningCapture& warnings)
 
 } // namespace
 
-class TestQZStATag : public QObject
+class TestQZStATag : public ObjectViewTest
 {
     Q_OBJECT
 private slots:
@@ -87,42 +79,30 @@ private slots:
     void editOpensTheLine();
 
 private:
-    TestStudio _host;
-    std::unique_ptr<QTemporaryDir> _dir;
-    std::unique_ptr<QZStProject> _project;
     QZStFile* _file = nullptr;
 };
 
 void TestQZStATag::initTestCase()
 {
-    _host.rootDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-    _host.captionText = QStringLiteral("Studio");
-    QZStData::initialize(&_host, nullptr);
-    QVERIFY(QZStConfiguration::initialize(&_host, nullptr));
+    startLibrary(true);
 }
 
 void TestQZStATag::cleanupTestCase()
 {
-    QZStConfiguration::terminate(&_host, nullptr);
-    QZStData::initialize(nullptr, nullptr);
+    stopLibrary();
 }
 
 void TestQZStATag::init()
 {
-    QZStProject::setModeBatch(false);
-    _dir = std::make_unique<QTemporaryDir>();
-    _project = std::make_unique<QZStProject>();
-    _project->create(QDir(_dir->path()).canonicalPath() + QStringLiteral("/P.gvp"));
+    newProject();
     _project->addConfiguration(QStringLiteral("Debug"));
     _file = _project->addFile(QStringLiteral("io.cpp"));
     QVERIFY(_file);
-    QZStData::_lastErrorString.clear();
 }
 
 void TestQZStATag::cleanup()
 {
-    ModalAnswer::closeAllModal();
-    _project.reset();
+    dropProject();
 }
 
 void TestQZStATag::names()
@@ -208,10 +188,12 @@ void TestQZStATag::readingRules_data()
                + "<line>3</line><qualifier>4</qualifier><tag_child><tag>" + dataOf(70008)
                + "<line>4</line><qualifier>0</qualifier></tag></tag_child></tag></tested_tag>"
         << "t" << 3 << 4 << "" << 1 << "";
-    QTest::newRow("no line") << "<tested_tag><tag>" + data + "<qualifier>4</qualifier><signature>s</signature></tag></tested_tag>"
-                             << "t" << 0 << 0 << "" << 0 << "Unable to find tag line\n";
-    QTest::newRow("no qualifier") << "<tested_tag><tag>" + data + "<line>3</line><signature>s</signature></tag></tested_tag>"
-                                  << "t" << 3 << 0 << "" << 0 << "Unable to find tag qualifier\n";
+    QTest::newRow("no line")
+        << "<tested_tag><tag>" + data + "<qualifier>4</qualifier><signature>s</signature></tag></tested_tag>" << "t" << 0
+        << 0 << "" << 0 << "Unable to find tag line\n";
+    QTest::newRow("no qualifier")
+        << "<tested_tag><tag>" + data + "<line>3</line><signature>s</signature></tag></tested_tag>" << "t" << 3 << 0
+        << "" << 0 << "Unable to find tag qualifier\n";
     QTest::newRow("first child is no tag")
         << "<tested_tag><other/><tag>" + data + "<line>3</line><qualifier>4</qualifier></tag></tested_tag>"
         << "" << 0 << 0 << "" << 0 << "Unable to find tag data\nWait for tag tag and read other\n";
@@ -248,10 +230,11 @@ void TestQZStATag::menu()
     auto* unit = new Unit(QStringLiteral("unit"), true, _file);
     tag(QStringLiteral("child"), unit);
     std::unique_ptr<QMenu> m(plain->popupMenu(nullptr));
-    QCOMPARE(texts(m.get()), (QStringList{"Goto &Reference", "-", "Sort Alphabetically(off)", "-", "Proper&ties"}));
+    QCOMPARE(ObjectFiles::menuEntries(m.get()),
+             (QStringList{"Goto &Reference", "-", "Sort Alphabetically(off)", "-", "Proper&ties"}));
     QVERIFY(m->actions().first()->font().weight() > QFont::Normal);
     m.reset(unit->popupMenu(nullptr));
-    QCOMPARE(texts(m.get()),
+    QCOMPARE(ObjectFiles::menuEntries(m.get()),
              (QStringList{"Goto &Reference", "-", "Test...", "-", "Sort Alphabetically", "-", "Proper&ties"}));
     QSignalSpy edit(unit, &QZStData::editProperties);
     m->actions().last()->trigger();
@@ -260,7 +243,7 @@ void TestQZStATag::menu()
     QZStData::initialize(nullptr, nullptr);
     m.reset(unit->popupMenu(nullptr));
     QZStData::initialize(&_host, nullptr);
-    QVERIFY(!texts(m.get()).contains(QStringLiteral("Test...")));
+    QVERIFY(!ObjectFiles::menuEntries(m.get()).contains(QStringLiteral("Test...")));
 }
 
 void TestQZStATag::testRequests_data()
@@ -317,7 +300,8 @@ void TestQZStATag::testRequests()
     }
     QVERIFY(!ModalAnswer::currentModal());
     const QStringList runs = wizardRuns(warnings);
-    QCOMPARE(runs, wizardFor.isEmpty() ? QStringList() : QStringList{"QZStTestedTag::test: item wizard for " + wizardFor});
+    QCOMPARE(runs, wizardFor.isEmpty() ? QStringList()
+                                       : QStringList{"QZStTestedTag::test: item wizard for " + wizardFor});
 
     // In batch mode nothing is asked, and nothing runs.
     if (answer == int(QMessageBox::Yes)) {

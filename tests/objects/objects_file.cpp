@@ -31,6 +31,7 @@
 
 #include <memory>
 
+using namespace ObjectFiles;
 using namespace ProjectFiles;
 
 namespace {
@@ -48,47 +49,11 @@ public:
     int changes = 0;
 };
 
-// Lets a test pretend that an analysis of files runs.
-class AnalysisRunning : public QZStFolder
-{
-public:
-    explicit AnalysisRunning(QObject* analysis) : QZStFolder(QString(), nullptr, nullptr) { _fileAnalyse = analysis; }
-    ~AnalysisRunning() override { _fileAnalyse = nullptr; }
-};
-
 QDomElement element(QDomDocument& doc, const QString& text)
 {
     if (!doc.setContent(text))
         return QDomElement();
     return doc.documentElement();
-}
-
-// The texts of a menu's entries in order ("-" for a separator), each followed by "(off)" when
-// it is disabled and "(on)" when it is checked.
-QStringList entries(const QMenu* menu)
-{
-    QStringList out;
-    for (QAction* a : menu->actions()) {
-        if (a->isSeparator()) {
-            out << QStringLiteral("-");
-            continue;
-        }
-        QString text = a->text();
-        if (!a->isEnabled())
-            text += QStringLiteral("(off)");
-        if (a->isChecked())
-            text += QStringLiteral("(on)");
-        out << text;
-    }
-    return out;
-}
-
-QAction* entry(const QMenu* menu, const QString& text)
-{
-    for (QAction* a : menu->actions())
-        if (a->text() == text)
-            return a;
-    return nullptr;
 }
 
 bool setModificationTime(const QString& path, const QDateTime& time)
@@ -111,7 +76,7 @@ const char* const kFileElement = R"(<file>
 
 } // namespace
 
-class TestQZStFile : public QObject
+class TestQZStFile : public ObjectViewTest
 {
     Q_OBJECT
 private slots:
@@ -143,57 +108,30 @@ private slots:
     void stubbableFilesWithoutTags();
 
 private:
-    QString touch(const QString& relative);
     QZStFile* add(const QString& relative) { return _project->addFile(touch(relative)); }
-
-    TestStudio _host;
-    std::unique_ptr<QTemporaryDir> _dir;
-    QString _projectDir;
-    std::unique_ptr<QZStProject> _project;
 };
 
 void TestQZStFile::initTestCase()
 {
-    _host.rootDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-    QZStData::initialize(&_host, nullptr);
-    QVERIFY(QZStConfiguration::initialize(&_host, nullptr));
-    QZStProject::setModeBatch(false);
+    startLibrary(true);
 }
 
 void TestQZStFile::cleanupTestCase()
 {
-    QZStConfiguration::terminate(&_host, nullptr);
-    QZStData::initialize(nullptr, nullptr);
+    stopLibrary();
 }
 
 void TestQZStFile::init()
 {
-    _dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(_dir->isValid());
-    _projectDir = QDir(_dir->path()).canonicalPath();
-    _project = std::make_unique<QZStProject>();
-    _project->create(_projectDir + QStringLiteral("/P.gvp"));
+    newProject();
     _project->addConfiguration(QStringLiteral("Debug"));
     QZStData::preferences()->setFileTypes({});
-    QZStData::_lastErrorString.clear();
     _host.sourceControl.clear();
 }
 
 void TestQZStFile::cleanup()
 {
-    ModalAnswer::closeAllModal();
-    _project.reset();
-    QZStData::undoManager()->clear();
-}
-
-QString TestQZStFile::touch(const QString& relative)
-{
-    const QString path = _projectDir + QLatin1Char('/') + relative;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (f.open(QIODevice::Append))
-        f.close();
-    return path;
+    dropProject();
 }
 
 void TestQZStFile::fileTypes_data()
@@ -309,7 +247,8 @@ void TestQZStFile::elementsRead()
     QFETCH(QStringList, dependencies);
     QFETCH(QString, notes);
     QDomDocument doc;
-    const QDomElement e = element(doc, QString::fromLatin1(kFileElement).arg(QString(fields).replace("@DIR@", _projectDir)));
+    const QString text = QString::fromLatin1(kFileElement).arg(QString(fields).replace("@DIR@", _projectDir));
+    const QDomElement e = element(doc, text);
     QVERIFY(!e.isNull());
     auto* f = new QZStFile(e, 1, _project->rootFolder()->sourceFolder(), nullptr);
     QCOMPARE(f->name(), QStringLiteral("a.c"));
@@ -459,7 +398,6 @@ void TestQZStFile::keyEditedOnANode()
 // A file that a test node names is not deleted; another one is, and comes back with undo.
 void TestQZStFile::deletion()
 {
-    _host.captionText = QStringLiteral("Studio");
     QZStFile* used = add(QStringLiteral("used.c"));
     QZStFile* lone = add(QStringLiteral("lone.c"));
     new CountingRef(used, _project.get());
@@ -468,7 +406,8 @@ void TestQZStFile::deletion()
         ModalAnswer answer(ModalAnswer::clickButton(QMessageBox::Ok));
         used->del();
         QVERIFY(answer.answered());
-        QCOMPARE(answer.dialogText(), QStringLiteral("Unable to remove this file because is referenced in the Tests browser.\n"));
+        QCOMPARE(answer.dialogText(),
+                 QStringLiteral("Unable to remove this file because is referenced in the Tests browser.\n"));
         QCOMPARE(answer.dialogTitle(), QStringLiteral("Studio"));
     }
     QCOMPARE(used->parent(), folder);
@@ -534,7 +473,7 @@ void TestQZStFile::contextMenu()
     if (test)
         expected << "-" << "Test...";
     expected << "-" << "Proper&ties";
-    QCOMPARE(entries(menu.get()), expected);
+    QCOMPARE(menuEntries(menu.get()), expected);
     QVERIFY(menu->actions().first()->font().weight() > QFont::Normal);
 }
 
@@ -547,32 +486,32 @@ void TestQZStFile::contextMenuWithHost()
     _host.sourceControl = QStringLiteral("git");
     {
         std::unique_ptr<QMenu> menu(f->popupMenu(nullptr));
-        QCOMPARE(entries(menu.get()),
+        QCOMPARE(menuEntries(menu.get()),
                  (QStringList{"&Open", "Open &with", "-", "&Refresh Information", "&Source Control", "-", "Delete",
                               "-", "Sort Alphabetically(on)", "-", "Test...", "-", "Proper&ties"}));
-        QCOMPARE(entries(entry(menu.get(), "Open &with")->menu()), QStringList{"Text Editor"});
-        QCOMPARE(entries(entry(menu.get(), "&Source Control")->menu()), (QStringList{"Check In git", "Check Out git"}));
+        QCOMPARE(menuEntries(menuEntry(menu.get(), "Open &with")->menu()), QStringList{"Text Editor"});
+        QCOMPARE(menuEntries(menuEntry(menu.get(), "&Source Control")->menu()),
+                 (QStringList{"Check In git", "Check Out git"}));
         QSignalSpy sort(f, &QZStData::sortChildrenRequired);
-        entry(menu.get(), "Sort Alphabetically")->trigger();
+        menuEntry(menu.get(), "Sort Alphabetically")->trigger();
         QCOMPARE(sort.count(), 1);
         QVERIFY(!f->isAlphabeticallySorted());
         _host.clearCalls();
-        entry(menu.get(), "&Open")->trigger();
+        menuEntry(menu.get(), "&Open")->trigger();
         QCOMPARE(_host.lastArguments(QStringLiteral("openUrl")),
                  (QStringList{_projectDir + QStringLiteral("/a.c:1"), "0", "1"}));
     }
     {
-        QObject analysis;
-        AnalysisRunning running(&analysis);
+        AnalysisRunning running;
         QVERIFY(QZStFolder::taggingInProgress());
         std::unique_ptr<QMenu> menu(f->popupMenu(nullptr));
-        QVERIFY(!entry(menu.get(), "&Refresh Information")->isEnabled());
+        QVERIFY(!menuEntry(menu.get(), "&Refresh Information")->isEnabled());
     }
     QVERIFY(!QZStFolder::taggingInProgress());
     new CountingRef(f, _project.get());
     std::unique_ptr<QMenu> menu(f->popupMenu(nullptr));
     ModalAnswer answer(ModalAnswer::clickButton(QMessageBox::Ok));
-    entry(menu.get(), "Delete")->trigger();
+    menuEntry(menu.get(), "Delete")->trigger();
     QVERIFY(answer.answered());
     QCOMPARE(_project->file(QStringLiteral("a.c")), f);
 }

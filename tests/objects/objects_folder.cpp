@@ -36,42 +36,6 @@ using namespace ObjectFiles;
 
 namespace {
 
-class AnalysisRunning : public QZStFolder
-{
-public:
-    explicit AnalysisRunning(QObject* analysis) : QZStFolder(QString(), nullptr, nullptr) { _fileAnalyse = analysis; }
-    ~AnalysisRunning() override { _fileAnalyse = nullptr; }
-};
-
-QStringList texts(const QMenu* menu)
-{
-    QStringList out;
-    for (QAction* a : menu->actions()) {
-        if (a->isSeparator()) {
-            out << QStringLiteral("-");
-            continue;
-        }
-        out << a->text() + (a->isEnabled() ? "" : "(off)") + (a->isChecked() ? "(on)" : "");
-    }
-    return out;
-}
-
-QAction* entry(const QMenu* menu, const QString& text)
-{
-    for (QAction* a : menu->actions())
-        if (a->text() == text)
-            return a;
-    return nullptr;
-}
-
-QZStFolder* folder(const QString& name, const QString& filters, QZStData* parent)
-{
-    auto* f = new QZStFolder(name, parent, parent->last());
-    f->setFilters(filters);
-    parent->addChild(f, f->previousSibling());
-    return f;
-}
-
 // Types the name and filters into the folder dialog and presses its OK button.
 ModalAnswer::Action fillFolderDialog(const QString& name, const QString& filters, bool* okWasOff)
 {
@@ -89,7 +53,7 @@ ModalAnswer::Action fillFolderDialog(const QString& name, const QString& filters
 
 } // namespace
 
-class TestQZStFolder : public QObject
+class TestQZStFolder : public ObjectViewTest
 {
     Q_OBJECT
 private slots:
@@ -115,55 +79,28 @@ private slots:
     void resourceGroup();
 
 private:
-    QString touch(const QString& relative);
-
-    TestStudio _host;
-    std::unique_ptr<QTemporaryDir> _dir;
-    QString _projectDir;
-    std::unique_ptr<QZStProject> _project;
     QZStRootFolder* _root = nullptr;
 };
 
 void TestQZStFolder::initTestCase()
 {
-    _host.rootDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-    _host.captionText = QStringLiteral("Studio");
-    QZStData::initialize(&_host, nullptr);
-    QVERIFY(QZStConfiguration::initialize(&_host, nullptr));
-    QZStProject::setModeBatch(false);
+    startLibrary(true);
 }
 
 void TestQZStFolder::cleanupTestCase()
 {
-    QZStConfiguration::terminate(&_host, nullptr);
-    QZStData::initialize(nullptr, nullptr);
+    stopLibrary();
 }
 
 void TestQZStFolder::init()
 {
-    _dir = std::make_unique<QTemporaryDir>();
-    _projectDir = QDir(_dir->path()).canonicalPath();
-    _project = std::make_unique<QZStProject>();
-    _project->create(_projectDir + QStringLiteral("/P.gvp"));
+    newProject();
     _root = _project->rootFolder();
-    QZStData::_lastErrorString.clear();
 }
 
 void TestQZStFolder::cleanup()
 {
-    ModalAnswer::closeAllModal();
-    _project.reset();
-    QZStData::undoManager()->clear();
-}
-
-QString TestQZStFolder::touch(const QString& relative)
-{
-    const QString path = _projectDir + QLatin1Char('/') + relative;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (f.open(QIODevice::Append))
-        f.close();
-    return path;
+    dropProject();
 }
 
 void TestQZStFolder::accept_data()
@@ -204,8 +141,8 @@ void TestQZStFolder::accept()
 void TestQZStFolder::subFoldersFirst()
 {
     QZStFolder* sources = _root->sourceFolder();
-    QZStFolder* headers = folder(QStringLiteral("Headers"), QStringLiteral("*.h"), sources);
-    QZStFolder* more = folder(QStringLiteral("More"), QStringLiteral("*.h;*.c"), sources);
+    QZStFolder* headers = addFolder(QStringLiteral("Headers"), QStringLiteral("*.h"), sources);
+    QZStFolder* more = addFolder(QStringLiteral("More"), QStringLiteral("*.h;*.c"), sources);
     QCOMPARE(sources->accept(QStringLiteral("./a.h")), headers);
     QCOMPARE(sources->accept(QStringLiteral("./a.c")), more);
     QCOMPARE(sources->accept(QStringLiteral("./a.txt")), sources);
@@ -217,7 +154,7 @@ void TestQZStFolder::subFoldersFirst()
 // The filters are compiled once and again when the property panel changes them.
 void TestQZStFolder::filtersEditedInThePanel()
 {
-    QZStFolder* f = folder(QStringLiteral("F"), QStringLiteral("*.c"), _root);
+    QZStFolder* f = addFolder(QStringLiteral("F"), QStringLiteral("*.c"), _root);
     QCOMPARE(f->accept(QStringLiteral("./a.c")), f);
     std::unique_ptr<QZPropertyGroup> group(f->propertyGroup());
     QZProperty* filter = group->property(QStringLiteral("filter"));
@@ -233,7 +170,7 @@ void TestQZStFolder::filtersEditedInThePanel()
 void TestQZStFolder::addFiles()
 {
     QZStFolder* sources = _root->sourceFolder();
-    QZStFolder* headers = folder(QStringLiteral("Headers"), QStringLiteral("*.h"), sources);
+    QZStFolder* headers = addFolder(QStringLiteral("Headers"), QStringLiteral("*.h"), sources);
     QZStFile* old = _project->addFile(touch(QStringLiteral("old.c")));
     const QList<QZStFile*> files =
         sources->addFiles({touch("b.c"), QString(), touch("a.h"), _projectDir + "/old.c", touch("c.c")}, true);
@@ -272,7 +209,8 @@ void TestQZStFolder::addFilesDialog()
 {
     _project->addConfiguration(QStringLiteral("Debug"));
     _project->setCurrentConfiguration(QStringLiteral("Debug"));
-    _project->configuration(QStringLiteral("Debug"))->setProperty(QStringLiteral("sourceLanguage"), QStringLiteral("CPP"));
+    QZStConfiguration* debug = _project->configuration(QStringLiteral("Debug"));
+    debug->setProperty(QStringLiteral("sourceLanguage"), QStringLiteral("CPP"));
     const QStringList chosen{touch("sub/x.cpp"), touch("sub/y.c")};
     QString title;
     QStringList filters;
@@ -340,12 +278,13 @@ void TestQZStFolder::addFilesDialogWithoutConfiguration()
 void TestQZStFolder::newFolderDialog()
 {
     QZStFolder* sources = _root->sourceFolder();
-    folder(QStringLiteral("Deep"), QStringLiteral("*.x"), folder(QStringLiteral("Sub"), QString(), _root->scriptFolder()));
+    QZStFolder* sub = addFolder(QStringLiteral("Sub"), QString(), _root->scriptFolder());
+    addFolder(QStringLiteral("Deep"), QStringLiteral("*.x"), sub);
     bool okOff = false;
     {
         ModalAnswer answer(fillFolderDialog(QStringLiteral("Headers"), QStringLiteral("*.h;*.hh"), &okOff));
         std::unique_ptr<QMenu> m(sources->popupMenu(nullptr));
-        entry(m.get(), QStringLiteral("Ne&w Folder..."))->trigger();
+        menuEntry(m.get(), QStringLiteral("Ne&w Folder..."))->trigger();
         QVERIFY(answer.answered());
     }
     QVERIFY(okOff);
@@ -381,7 +320,7 @@ void TestQZStFolder::newFolderDialog()
 void TestQZStFolder::deleteAllFiles()
 {
     QZStFolder* sources = _root->sourceFolder();
-    QZStFolder* headers = folder(QStringLiteral("Headers"), QStringLiteral("*.h"), sources);
+    QZStFolder* headers = addFolder(QStringLiteral("Headers"), QStringLiteral("*.h"), sources);
     _project->addFiles({touch("a.c"), touch("a.h"), touch("t.zut")});
     QCOMPARE(sources->vcsItems(), (QStringList{_projectDir + "/a.h", _projectDir + "/a.c"}));
     sources->deleteAllFiles();
@@ -398,7 +337,7 @@ void TestQZStFolder::deleteAllFiles()
 void TestQZStFolder::dragAndDrop()
 {
     QZStFolder* sources = _root->sourceFolder();
-    QZStFolder* target = folder(QStringLiteral("Target"), QString(), _root);
+    QZStFolder* target = addFolder(QStringLiteral("Target"), QString(), _root);
     QZStFile* file = _project->addFile(touch(QStringLiteral("a.c")));
     QVERIFY(target->acceptDrop(file));
     QVERIFY(target->acceptDrop(sources));
@@ -426,28 +365,28 @@ void TestQZStFolder::menu()
     QZStFolder* sources = _root->sourceFolder();
     sources->setAlphabeticallySorted(true, false);
     std::unique_ptr<QMenu> m(sources->popupMenu(nullptr));
-    QCOMPARE(texts(m.get()), (QStringList{"Ne&w Folder...", "Add &Files to Folder...", "-", "&Refresh Information",
+    QCOMPARE(menuEntries(m.get()), (QStringList{"Ne&w Folder...", "Add &Files to Folder...", "-", "&Refresh Information",
                                           "-", "Sort Alphabetically(on)", "-", "Proper&ties"}));
-    QVERIFY(!entry(m.get(), "Ne&w Folder...")->icon().isNull() || _host.pixmap("folder_xpm").isNull());
-    QObject analysis;
+    QVERIFY(!menuEntry(m.get(), "Ne&w Folder...")->icon().isNull() || _host.pixmap("folder_xpm").isNull());
     {
-        AnalysisRunning running(&analysis);
+        AnalysisRunning running;
         m.reset(sources->popupMenu(nullptr));
-        QVERIFY(!entry(m.get(), QStringLiteral("&Refresh Information"))->isEnabled());
+        QVERIFY(!menuEntry(m.get(), QStringLiteral("&Refresh Information"))->isEnabled());
     }
     m.reset(sources->popupMenu(nullptr));
-    QVERIFY(entry(m.get(), QStringLiteral("&Refresh Information"))->isEnabled());
+    QVERIFY(menuEntry(m.get(), QStringLiteral("&Refresh Information"))->isEnabled());
     QSignalSpy properties(sources, &QZStData::editProperties);
-    entry(m.get(), QStringLiteral("Proper&ties"))->trigger();
+    menuEntry(m.get(), QStringLiteral("Proper&ties"))->trigger();
     QCOMPARE(properties.count(), 1);
-    QVERIFY(!sources->addChildPopupMenu(nullptr) && !sources->addNextPopupMenu(nullptr) && !sources->viewPopupMenu(nullptr));
+    QVERIFY(!sources->addChildPopupMenu(nullptr) && !sources->addNextPopupMenu(nullptr));
+    QVERIFY(!sources->viewPopupMenu(nullptr));
 }
 
 // Empty filters and filters with a comma read back as written, sub-folders and files included.
 void TestQZStFolder::elementRoundTrip()
 {
-    QZStFolder* f = folder(QStringLiteral("F"), QStringLiteral("*.c,v;*.x"), _root);
-    folder(QStringLiteral("Empty"), QString(), f);
+    QZStFolder* f = addFolder(QStringLiteral("F"), QStringLiteral("*.c,v;*.x"), _root);
+    addFolder(QStringLiteral("Empty"), QString(), f);
     auto* file = new QZStFile(QStringLiteral("./a.c,v"), f, f->last());
     f->addChild(file, file->previousSibling());
     const QString text = f->toString();

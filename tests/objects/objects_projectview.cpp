@@ -26,17 +26,8 @@
 using namespace ObjectFiles;
 using namespace ProjectFiles;
 
-namespace {
 
-const QStringList kFixedFolders{
-    "Scripts [*.zut;*.zsy;*.zod;*.zoc;*.zdl;*.zsb;*.zsv]",
-    "Sources [*.h;*.hxx;*.c;*.cpp;*.cxx;*.cc;*.java;*.ada;*.adb;*.ads;*.zsv;*.mat;*.mdl;*.rc;*]",
-    "Dependencies []",
-};
-
-} // namespace
-
-class TestQZStProjectView : public QObject
+class TestQZStProjectView : public ObjectViewTest
 {
     Q_OBJECT
 private slots:
@@ -59,57 +50,31 @@ private slots:
     void closeDropsTheView();
 
 private:
-    QString path(const QString& name) const { return _projectDir + QLatin1Char('/') + name; }
-    QString touch(const QString& relative);
     // A saved project P with the files a.c, inc/a.h and t.zut in its view and a source node for
     // a.c and b.c.
     void makeViewProject();
-
-    TestStudio _host;
-    std::unique_ptr<QTemporaryDir> _dir;
-    QString _projectDir;
-    std::unique_ptr<QZStProject> _project;
 };
 
 void TestQZStProjectView::initTestCase()
 {
-    _host.rootDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-    _host.captionText = QStringLiteral("Studio");
-    QZStData::initialize(&_host, nullptr);
-    QVERIFY(QZStConfiguration::initialize(&_host, nullptr));
+    startLibrary(true);
 }
 
 void TestQZStProjectView::cleanupTestCase()
 {
-    QZStConfiguration::terminate(&_host, nullptr);
-    QZStData::initialize(nullptr, nullptr);
+    stopLibrary();
 }
 
+// The project itself is made by each test function, in the directory "project".
 void TestQZStProjectView::init()
 {
-    QZStProject::setModeBatch(false);
-    _dir = std::make_unique<QTemporaryDir>();
-    _projectDir = QDir(_dir->path()).canonicalPath() + QStringLiteral("/project");
-    QVERIFY(QDir().mkpath(_projectDir));
+    newProject(QStringLiteral("unused.gvp"), QStringLiteral("project"));
     _project = std::make_unique<QZStProject>();
-    QZStData::clearMessage(QZStData::SecondConsole);
 }
 
 void TestQZStProjectView::cleanup()
 {
-    ModalAnswer::closeAllModal();
-    _project.reset();
-    QZStProject::setModeBatch(false);
-}
-
-QString TestQZStProjectView::touch(const QString& relative)
-{
-    const QString p = path(relative);
-    QDir().mkpath(QFileInfo(p).absolutePath());
-    QFile f(p);
-    if (f.open(QIODevice::Append))
-        f.close();
-    return p;
+    dropProject();
 }
 
 void TestQZStProjectView::makeViewProject()
@@ -190,8 +155,8 @@ void TestQZStProjectView::missingViewAsks()
     QCOMPARE(answer.dialogTitle(), QStringLiteral("Studio"));
     QVERIFY(back.isLoaded());
     if (button == int(QMessageBox::Yes)) {
-        QCOMPARE(outline(back.rootFolder()), (QStringList{kFixedFolders.at(0), kFixedFolders.at(1), "  ./a.c", "  ./b.c",
-                                                          kFixedFolders.at(2)}));
+        QCOMPARE(outline(back.rootFolder()),
+                 (QStringList{kFixedFolders.at(0), kFixedFolders.at(1), "  ./a.c", "  ./b.c", kFixedFolders.at(2)}));
         QVERIFY(back.isModified());
         back.save();
         QVERIFY(QFileInfo::exists(path(QStringLiteral("P.inf"))));

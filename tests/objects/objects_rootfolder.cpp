@@ -30,29 +30,6 @@ using namespace ProjectFiles;
 
 namespace {
 
-QStringList texts(const QMenu* menu)
-{
-    QStringList out;
-    for (QAction* a : menu->actions())
-        out << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isEnabled() ? "" : "(off)"));
-    return out;
-}
-
-QAction* entry(const QMenu* menu, const QString& text)
-{
-    for (QAction* a : menu->actions())
-        if (a->text() == text)
-            return a;
-    return nullptr;
-}
-
-class AnalysisRunning : public QZStFolder
-{
-public:
-    explicit AnalysisRunning(QObject* analysis) : QZStFolder(QString(), nullptr, nullptr) { _fileAnalyse = analysis; }
-    ~AnalysisRunning() override { _fileAnalyse = nullptr; }
-};
-
 // What the depth-first scan finds: the first file in tree order with an equal key.
 QZStFile* scan(const QZStFolder* folder, const QString& key)
 {
@@ -60,14 +37,6 @@ QZStFile* scan(const QZStFolder* folder, const QString& key)
         if (QZStFile::isEqualKeys(static_cast<QZStFile*>(d)->fileKey(), key))
             return static_cast<QZStFile*>(d);
     return nullptr;
-}
-
-QZStFolder* folder(const QString& name, const QString& filters, QZStData* parent)
-{
-    auto* f = new QZStFolder(name, parent, parent->last());
-    f->setFilters(filters);
-    parent->addChild(f, f->previousSibling());
-    return f;
 }
 
 template <class Node>
@@ -79,26 +48,29 @@ Node* fileNode(const QString& key, QZStData* parent)
 }
 
 // The saved fixture: the outline of its view.
-const QStringList kSavedOutline{
-    "Scripts [*.zut;*.zsy;*.zod;*.zoc;*.zdl;*.zsb;*.zsv]",
-    "  ./tests/t1.zut",
-    "Sources [*.h;*.hxx;*.c;*.cpp;*.cxx;*.cc;*.java;*.ada;*.adb;*.ads;*.zsv;*.mat;*.mdl;*.rc;*]",
-    "  Headers [*.h;*.hh]",
-    "    ./inc/a.h",
-    "  ./src/main.c",
-    "    main",
-    "      inner",
-    "  ./src/util.c",
-    "    helper",
-    "  ./Makefile",
-    "Dependencies []",
-    "  ./inc/b.h",
-    "Old <kept> [*.c,v;*.bak]",
-};
+QStringList savedOutline()
+{
+    return QStringList{
+        kFixedFolders.at(0),
+        "  ./tests/t1.zut",
+        kFixedFolders.at(1),
+        "  Headers [*.h;*.hh]",
+        "    ./inc/a.h",
+        "  ./src/main.c",
+        "    main",
+        "      inner",
+        "  ./src/util.c",
+        "    helper",
+        "  ./Makefile",
+        kFixedFolders.at(2),
+        "  ./inc/b.h",
+        "Old <kept> [*.c,v;*.bak]",
+    };
+}
 
 } // namespace
 
-class TestQZStRootFolder : public QObject
+class TestQZStRootFolder : public ObjectViewTest
 {
     Q_OBJECT
 private slots:
@@ -127,44 +99,31 @@ private slots:
     void indexAfterReadingDuplicates();
 
 private:
-    QString path(const QString& name) const { return _projectDir + QLatin1Char('/') + name; }
     // The fixture written into the project directory as the library would have written it there.
     QString materialize(const QString& fixture, const QString& name = QString());
 
-    TestStudio _host;
-    std::unique_ptr<QTemporaryDir> _dir;
-    QString _projectDir;
-    std::unique_ptr<QZStProject> _project;
     QZStRootFolder* _root = nullptr;
 };
 
 void TestQZStRootFolder::initTestCase()
 {
-    _host.captionText = QStringLiteral("Studio");
-    QZStData::initialize(&_host, nullptr);
+    startLibrary(false);
 }
 
 void TestQZStRootFolder::cleanupTestCase()
 {
-    QZStData::initialize(nullptr, nullptr);
+    stopLibrary();
 }
 
 void TestQZStRootFolder::init()
 {
-    QZStProject::setModeBatch(false);
-    _dir = std::make_unique<QTemporaryDir>();
-    _projectDir = QDir(_dir->path()).canonicalPath();
-    _project = std::make_unique<QZStProject>();
-    _project->create(path(QStringLiteral("fixture.gvp")));
+    newProject(QStringLiteral("fixture.gvp"));
     _root = _project->rootFolder();
-    QZStData::_lastErrorString.clear();
-    QZStData::clearMessage(QZStData::SecondConsole);
 }
 
 void TestQZStRootFolder::cleanup()
 {
-    ModalAnswer::closeAllModal();
-    _project.reset();
+    dropProject();
 }
 
 QString TestQZStRootFolder::materialize(const QString& fixture, const QString& name)
@@ -177,9 +136,7 @@ QString TestQZStRootFolder::materialize(const QString& fixture, const QString& n
 void TestQZStRootFolder::fixedFolders()
 {
     QZStRootFolder root(_project.get());
-    QCOMPARE(outline(&root), (QStringList{"Scripts [*.zut;*.zsy;*.zod;*.zoc;*.zdl;*.zsb;*.zsv]",
-                                          "Sources [*.h;*.hxx;*.c;*.cpp;*.cxx;*.cc;*.java;*.ada;*.adb;*.ads;*.zsv;*.mat;*.mdl;*.rc;*]",
-                                          "Dependencies []"}));
+    QCOMPARE(outline(&root), kFixedFolders);
     QVERIFY(!root.isOpened());
     QVERIFY(!root.isModified());
     QVERIFY(root.scriptFolder()->isRenameable() && root.scriptFolder()->isDeletable());
@@ -199,7 +156,7 @@ void TestQZStRootFolder::fileReadAndWrittenAgain()
     _root->open(file);
     QVERIFY(_root->isOpened());
     QVERIFY(!_root->isModified());
-    QCOMPARE(outline(_root), kSavedOutline);
+    QCOMPARE(outline(_root), savedOutline());
     QZStFile* util = _project->file(QStringLiteral("src/util.c"));
     QVERIFY(util);
     QCOMPARE(util->dependencies(), (QStringList{"./inc/a.h", "./inc/b.h"}));
@@ -213,7 +170,7 @@ void TestQZStRootFolder::fileReadAndWrittenAgain()
     other.create(path(QStringLiteral("other.gvp")));
     other.rootFolder()->open(file);
     QCOMPARE(other.rootFolder()->name(), QStringLiteral("other"));
-    QCOMPARE(outline(other.rootFolder()), kSavedOutline);
+    QCOMPARE(outline(other.rootFolder()), savedOutline());
 }
 
 // Comments and processing instructions before the folder and inside a file's nesting.
@@ -222,12 +179,13 @@ void TestQZStRootFolder::commentsAreSkipped()
     const QString file = materialize(QStringLiteral("comment.inf"));
     _root->open(file);
     QVERIFY(_root->isOpened());
-    QCOMPARE(outline(_root), kSavedOutline);
+    QCOMPARE(outline(_root), savedOutline());
     QZStFile* script = _project->file(QStringLiteral("tests/t1.zut"));
     QCOMPARE(script->name(), QStringLiteral("t1.zut"));
     QVERIFY(QZStData::_lastErrorString.isEmpty());
     QVERIFY(_root->save(path(QStringLiteral("again.inf"))));
-    QCOMPARE(contents(path(QStringLiteral("again.inf"))), fixture(QStringLiteral("saved.inf"), _projectDir, _host.installDirectory));
+    QCOMPARE(contents(path(QStringLiteral("again.inf"))),
+             fixture(QStringLiteral("saved.inf"), _projectDir, _host.installDirectory));
 }
 
 // The view is what the file holds: no Dependencies until it is asked for, then as last child.
@@ -246,8 +204,8 @@ void TestQZStRootFolder::withoutDependencies()
 void TestQZStRootFolder::fixedFoldersFoundAnywhere()
 {
     _root->scriptFolder()->setName(QStringLiteral("Tests"));
-    QZStFolder* user = folder(QStringLiteral("User"), QString(), _root);
-    QZStFolder* nested = folder(QStringLiteral("Scripts"), QStringLiteral("*.x"), user);
+    QZStFolder* user = addFolder(QStringLiteral("User"), QString(), _root);
+    QZStFolder* nested = addFolder(QStringLiteral("Scripts"), QStringLiteral("*.x"), user);
     QCOMPARE(_root->scriptFolder(), nested);
     // Sources comes back after the folder scriptFolder() gives, which is no child of the root:
     // it becomes the first.
@@ -269,7 +227,8 @@ void TestQZStRootFolder::unreadFiles_data()
     QVERIFY(broken.open(QIODevice::ReadOnly));
     QTest::newRow("not well formed") << "fixture.inf" << broken.readAll() << "";
     QTest::newRow("a project file") << "fixture.inf"
-                                    << QByteArray("<?xml version=\"1.0\"?>\n<project><version_file>1</version_file></project>\n")
+                                    << QByteArray("<?xml version=\"1.0\"?>\n"
+                                                  "<project><version_file>1</version_file></project>\n")
                                     << "Wait for tag objects and read project\n";
     QTest::newRow("no version")
         << "fixture.inf" << QByteArray(saved).replace("  <version_file>1</version_file>\n", "")
@@ -287,7 +246,7 @@ void TestQZStRootFolder::unreadFiles()
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, notes);
-    folder(QStringLiteral("Mine"), QStringLiteral("*.mine"), _root);
+    addFolder(QStringLiteral("Mine"), QStringLiteral("*.mine"), _root);
     _project->addFile(QStringLiteral("a.mine"));
     const QStringList before = outline(_root);
     const QString file = path(name);
@@ -340,7 +299,7 @@ void TestQZStRootFolder::unwritableFile()
     QVERIFY(_root->save(file));
     const QByteArray old = contents(file);
     QVERIFY(!_root->isModified());
-    folder(QString(3000, QLatin1Char('f')), QString(), _root);
+    addFolder(QString(3000, QLatin1Char('f')), QString(), _root);
     {
         FileSizeLimit limit(rlim_t(old.size()));
         QVERIFY(!_root->save(file));
@@ -360,9 +319,7 @@ void TestQZStRootFolder::closeEmptiesTheView()
     QVERIFY(_root->isOpened());
     _root->close();
     QVERIFY(!_root->isOpened());
-    QCOMPARE(outline(_root), (QStringList{"Scripts [*.zut;*.zsy;*.zod;*.zoc;*.zdl;*.zsb;*.zsv]",
-                                          "Sources [*.h;*.hxx;*.c;*.cpp;*.cxx;*.cc;*.java;*.ada;*.adb;*.ads;*.zsv;*.mat;*.mdl;*.rc;*]",
-                                          "Dependencies []"}));
+    QCOMPARE(outline(_root), kFixedFolders);
     QCOMPARE(_project->file(QStringLiteral("src/main.c")), nullptr);
 }
 
@@ -370,7 +327,7 @@ void TestQZStRootFolder::closeEmptiesTheView()
 // Sources folders, scripts into Scripts whatever their extension.
 void TestQZStRootFolder::normalize()
 {
-    QZStFolder* headers = folder(QStringLiteral("Headers"), QStringLiteral("*.h"), _root->sourceFolder());
+    QZStFolder* headers = addFolder(QStringLiteral("Headers"), QStringLiteral("*.h"), _root->sourceFolder());
     _project->addFile(QStringLiteral("unused.c"));
     auto* group = new QZStNodeGroup(QStringLiteral("G"), _project.get(), nullptr);
     fileNode<QZStNodeSource>(QStringLiteral("./src/a.c"), group);
@@ -379,10 +336,8 @@ void TestQZStRootFolder::normalize()
     fileNode<QZStNodeTestScript>(QStringLiteral("./t/check.zzz"), group);
     fileNode<QZStNodeTestScript>(QStringLiteral("./t/unit.zut"), group);
     _root->normalize();
-    QCOMPARE(outline(_root), (QStringList{"Scripts [*.zut;*.zsy;*.zod;*.zoc;*.zdl;*.zsb;*.zsv]", "  ./t/check.zzz",
-                                          "  ./t/unit.zut",
-                                          "Sources [*.h;*.hxx;*.c;*.cpp;*.cxx;*.cc;*.java;*.ada;*.adb;*.ads;*.zsv;*.mat;*.mdl;*.rc;*]",
-                                          "  Headers [*.h]", "    ./inc/a.h", "  ./src/a.c", "Dependencies []"}));
+    QCOMPARE(outline(_root), (QStringList{kFixedFolders.at(0), "  ./t/check.zzz", "  ./t/unit.zut", kFixedFolders.at(1),
+                                          "  Headers [*.h]", "    ./inc/a.h", "  ./src/a.c", kFixedFolders.at(2)}));
     QCOMPARE(_project->file(QStringLiteral("inc/a.h"))->parent(), headers);
     QVERIFY(_root->isModified());
 
@@ -409,7 +364,7 @@ void TestQZStRootFolder::rebuildAsks()
     fileNode<QZStNodeSource>(QStringLiteral("./used.c"), _project.get());
     ModalAnswer answer(ModalAnswer::clickButton(button));
     std::unique_ptr<QMenu> m(_root->popupMenu(nullptr));
-    entry(m.get(), QStringLiteral("Rebuild the Project File List"))->trigger();
+    menuEntry(m.get(), QStringLiteral("Rebuild the Project File List"))->trigger();
     QVERIFY(answer.answered());
     QCOMPARE(answer.dialogText(), QStringLiteral("Project fixture\nThis process deletes the files that are not yet "
                                                  "referenced in the test.\nDo you want to continue?"));
@@ -424,7 +379,7 @@ void TestQZStRootFolder::clearDependency()
     deps->addFiles({QStringLiteral("inc/a.h"), QStringLiteral("inc/b.h")}, true);
     _project->addFile(QStringLiteral("a.c"));
     std::unique_ptr<QMenu> m(_root->popupMenu(nullptr));
-    entry(m.get(), QStringLiteral("Clear Dependency Files"))->trigger();
+    menuEntry(m.get(), QStringLiteral("Clear Dependency Files"))->trigger();
     QCOMPARE(outline(deps), QStringList());
     QCOMPARE(deps->parent(), static_cast<QZStData*>(_root));
     QVERIFY(_project->file(QStringLiteral("a.c")));
@@ -433,12 +388,11 @@ void TestQZStRootFolder::clearDependency()
 
 void TestQZStRootFolder::menu()
 {
-    QObject analysis;
-    AnalysisRunning running(&analysis);
+    AnalysisRunning running;
     std::unique_ptr<QMenu> m(_root->popupMenu(nullptr));
-    QCOMPARE(texts(m.get()), (QStringList{"Ne&w Folder...", "Add &Files to Folder...", "-", "&Refresh Information", "-",
-                                          "Clear Dependency Files", "Rebuild the Project File List", "-",
-                                          "Proper&ties"}));
+    QCOMPARE(menuEntries(m.get()),
+             (QStringList{"Ne&w Folder...", "Add &Files to Folder...", "-", "&Refresh Information", "-",
+                          "Clear Dependency Files", "Rebuild the Project File List", "-", "Proper&ties"}));
 }
 
 // The root folder belongs to its project without being one of its children.
@@ -502,7 +456,7 @@ void TestQZStRootFolder::indexAnswersAsTheScan()
             QZStFolder* target = pick(folders);
             target->addChild(d, randomPlace(target));
         } else if (op == 7) {
-            folders << folder(QStringLiteral("F%1").arg(step), QString(), pick(folders));
+            folders << addFolder(QStringLiteral("F%1").arg(step), QString(), pick(folders));
         } else {
             // A file inside a file, as an odd element of a tag list can give.
             QZStFile* host = pick(all);
