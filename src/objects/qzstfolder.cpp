@@ -96,7 +96,7 @@ void QZStFolder::initGlobal()
         parentFolder->_subFoldersKnown = false;
 }
 
-const QList<QPointer<QZStFolder>>& QZStFolder::subFolders() const
+const QList<QZStData*>& QZStFolder::subFolders() const
 {
     if (!_subFoldersKnown) {
         _subFolders.clear();
@@ -119,9 +119,8 @@ void QZStFolder::childAddEvent(QZStData* added)
 void QZStFolder::childRemoveEvent(QZStData* removed)
 {
     QZStData::childRemoveEvent(removed);
-    for (const QPointer<QZStFolder>& sub : std::as_const(_subFolders))
-        if (static_cast<QZStData*>(sub.data()) == removed)
-            _subFoldersKnown = false;
+    if (_subFolders.contains(removed))
+        _subFoldersKnown = false;
 }
 
 // --- Filters and files ---
@@ -146,10 +145,9 @@ const QList<QRegularExpression>& QZStFolder::patterns() const
 
 QZStFolder* QZStFolder::accept(const QString& name)
 {
-    for (const QPointer<QZStFolder>& sub : subFolders())
-        if (sub)
-            if (QZStFolder* taker = sub->accept(name))
-                return taker;
+    for (QZStData* sub : subFolders())
+        if (QZStFolder* taker = static_cast<QZStFolder*>(sub)->accept(name))
+            return taker;
     for (const QRegularExpression& re : patterns())
         if (re.match(name).hasMatch())
             return this;
@@ -167,9 +165,8 @@ QList<QZStFile*> QZStFolder::files() const
 QList<QZStFolder*> QZStFolder::folders() const
 {
     QList<QZStFolder*> out;
-    for (const QPointer<QZStFolder>& sub : subFolders())
-        if (sub)
-            out << sub.data();
+    for (QZStData* sub : subFolders())
+        out << static_cast<QZStFolder*>(sub);
     return out;
 }
 

@@ -99,14 +99,15 @@ private:
     // The filter patterns, compiled again whenever the filter text changed.
     const QList<QRegularExpression>& patterns() const;
     // The direct sub-folders in child order, found again after a sub-folder came or went.
-    const QList<QPointer<QZStFolder>>& subFolders() const;
+    const QList<QZStData*>& subFolders() const;
 
     QZStAttribute<QString> _filter;
     bool _automatic = true;
     mutable QString _compiledFilter;
     mutable QList<QRegularExpression> _patterns;
     mutable bool _compiled = false;
-    mutable QList<QPointer<QZStFolder>> _subFolders;
+    // Held as items: a sub-folder that leaves is compared while it is destroyed.
+    mutable QList<QZStData*> _subFolders;
     mutable bool _subFoldersKnown = false;
 };
 

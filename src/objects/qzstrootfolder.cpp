@@ -348,13 +348,13 @@ void QZStRootFolder::indexFile(QZStFile* file)
         const QString old = known.value();
         auto it = _byKey.find(old);
         if (it != _byKey.end()) {
-            it->removeOne(file);
+            it->removeOne(d);
             if (it->isEmpty())
                 _byKey.erase(it);
         }
     }
     _keyOf.insert(d, key);
-    _byKey[key].append(file);
+    _byKey[key].append(const_cast<QZStData*>(d));
 }
 
 void QZStRootFolder::indexTree(QZStData* top)
@@ -374,7 +374,7 @@ void QZStRootFolder::unindexTree(const QZStData* top)
     if (known != _keyOf.constEnd()) {
         auto it = _byKey.find(known.value());
         if (it != _byKey.end()) {
-            it->removeIf([top](QZStFile* f) { return static_cast<const QZStData*>(f) == top; });
+            it->removeOne(const_cast<QZStData*>(top));
             if (it->isEmpty())
                 _byKey.erase(it);
         }
@@ -395,8 +395,8 @@ QZStFile* QZStRootFolder::indexedFile(const QString& key, const QZStData* within
     const auto it = _byKey.constFind(QDir::cleanPath(key));
     if (it == _byKey.constEnd())
         return nullptr;
-    QZStFile* best = nullptr;
-    for (QZStFile* f : it.value()) {
+    QZStData* best = nullptr;
+    for (QZStData* f : it.value()) {
         if (within) {
             const QZStData* p = f->parent();
             while (p && p != within && p != this)
@@ -407,7 +407,7 @@ QZStFile* QZStRootFolder::indexedFile(const QString& key, const QZStData* within
         if (!best || precedes(this, f, best))
             best = f;
     }
-    return best;
+    return static_cast<QZStFile*>(best);
 }
 
 void QZStRootFolder::childAddEvent(QZStData* added)

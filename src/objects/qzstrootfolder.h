@@ -90,7 +90,9 @@ private:
     QPointer<QZStProject> _project;
     // An existing file that open() could not read, kept aside before the first save over it.
     QString _unreadPath;
-    QHash<QString, QList<QZStFile*>> _byKey;
+    // The files by cleaned key, held as items: a file that leaves is compared while it is
+    // destroyed.
+    QHash<QString, QList<QZStData*>> _byKey;
     QHash<const QZStData*, QString> _keyOf;
     bool _bulk = false;
 };
