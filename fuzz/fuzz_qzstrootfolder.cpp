@@ -27,6 +27,7 @@ QByteArray contents(const QString& path)
 }
 
 QTemporaryDir* _dir = nullptr;
+TestStudio* _host = nullptr;
 
 } // namespace
 
@@ -37,6 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     static TestStudio host;
     host.installDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
     QZStData::initialize(&host, nullptr);
+    _host = &host;
     QZStProject::setModeBatch(true);
     _dir = new QTemporaryDir;
     return 0;
@@ -44,6 +46,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The host's record of calls would only grow.
+    _host->clearCalls();
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
     const QString inf = _dir->filePath(QStringLiteral("f.inf"));
     const QString backup = inf + QStringLiteral(".bak");

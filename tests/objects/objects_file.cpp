@@ -63,7 +63,7 @@ bool setModificationTime(const QString& path, const QDateTime& time)
 }
 
 const char* const kFileElement = R"(<file>
-  <!-- F1: comments do not count -->
+  <!-- comments do not count -->
   <tested_tag>
     <tag>
       <data><name>a.c</name><quid>71001</quid><sorted>false</sorted><executionResult>5</executionResult></data>
