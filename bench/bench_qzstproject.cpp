@@ -61,7 +61,7 @@ struct Fixture
             QZStData* after = nullptr;
             for (int i = 1; i < kGroupSize && nodes < kNodes; ++i, ++nodes) {
                 auto* source = new QZStNodeSource(nullptr, group, after);
-                source->setFileKey(QStringLiteral("./src/g%1/s%2.c").arg(nodes - i).arg(i));
+                source->changeFileKey(QStringLiteral("./src/g%1/s%2.c").arg(nodes - i).arg(i));
                 decorate(source);
                 after = source;
             }
