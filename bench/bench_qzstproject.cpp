@@ -15,7 +15,6 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QXmlStreamWriter>
@@ -62,7 +61,7 @@ struct Fixture
             QZStData* after = nullptr;
             for (int i = 1; i < kGroupSize && nodes < kNodes; ++i, ++nodes) {
                 auto* source = new QZStNodeSource(nullptr, group, after);
-                source->setFileKey(QStringLiteral("./src/g%1/s%2.c").arg(nodes - i).arg(i));
+                source->changeFileKey(QStringLiteral("./src/g%1/s%2.c").arg(nodes - i).arg(i));
                 decorate(source);
                 after = source;
             }
@@ -119,12 +118,9 @@ void BM_DomSetContent(benchmark::State& state)
 void BM_XmllintNoout(benchmark::State& state)
 {
     Fixture& f = fixture();
-    for (auto _ : state) {
-        QProcess p;
-        p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), f.file});
-        if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    for (auto _ : state)
+        if (!xmllintNoout({f.file}))
             state.SkipWithError("xmllint failed");
-    }
     counters(state);
 }
 

@@ -2,6 +2,8 @@
 #define BENCHXML_H
 
 #include <QDomElement>
+#include <QProcess>
+#include <QStringList>
 #include <QXmlStreamWriter>
 
 // The peer of the library's XML writers: the elements and texts of a parsed document written
@@ -17,6 +19,14 @@ inline void writeSameElements(QXmlStreamWriter& w, const QDomElement& e)
     for (; !c.isNull(); c = c.nextSiblingElement())
         writeSameElements(w, c);
     w.writeEndElement();
+}
+
+// The peer of the library's XML readers: "xmllint --noout" on the files; false when it fails.
+inline bool xmllintNoout(const QStringList& files)
+{
+    QProcess p;
+    p.start(QStringLiteral("xmllint"), QStringList{QStringLiteral("--noout")} + files);
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 #endif

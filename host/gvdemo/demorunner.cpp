@@ -2,6 +2,7 @@
 
 #include "demoscript.h"
 
+#include "demometrics.h"
 #include "demostudio.h"
 #include "qunknowninterface.h"
 #include "qzstconfiguration.h"
@@ -195,6 +196,8 @@ int DemoRunner::run(DemoStudio* studio)
     }
     waitForChains();
     printSummary();
+    if (_metricsFailed)
+        return RunFailed;
     // Only a chain command's node has a run status to tell; a node deleted since failed.
     if (!_hadChain)
         return Success;
@@ -354,6 +357,8 @@ bool DemoRunner::runCommand(const DemoScript::Command& c, QString& error)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return true;
     }
+    if (cmd == QLatin1String("metrics"))
+        return metrics(w.value(1), error);
     if (cmd == QLatin1String("save"))
         return save(QString(), error);
     if (cmd == QLatin1String("save-as"))
@@ -578,6 +583,32 @@ void DemoRunner::printSummary() const
                 out(QStringLiteral("      %1 %2\n").arg(it.key().mid(prefix.size()), n->determineAbsolutePathFile(f)));
         }
     }
+}
+
+// The static metrics of the node's sources (the top node without a path).
+bool DemoRunner::metrics(const QString& path, QString& error)
+{
+    QZStNode* node = nullptr;
+    if (path.isEmpty()) {
+        node = QZStNode::toNode(_project->firstChild());
+        if (!node) {
+            error = QStringLiteral("the project holds no node");
+            return false;
+        }
+    } else if (!(node = findNode(path, error))) {
+        return false;
+    }
+    const QStringList files =
+        DemoMetrics::sources(node, QDir(_project->directory()).filePath(QString::fromLatin1(kControlFile)));
+    bool allComputed = true;
+    QString report;
+    if (!DemoMetrics::run(node, path.isEmpty() ? node->name() : path, files, _project->directory(), allComputed, report,
+                          error))
+        return false;
+    out(report);
+    if (!allComputed)
+        _metricsFailed = true;
+    return true;
 }
 
 // The project saved in place, or with a file name under that name (relative to where the program

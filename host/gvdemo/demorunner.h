@@ -54,6 +54,7 @@ private:
     bool setValue(QZStNode* node, const QString& key, const QString& value, QString& error);
     bool moveByDrop(QZStData* item, QZStData* onto, QString& error);
     bool save(const QString& file, QString& error);
+    bool metrics(const QString& path, QString& error);
     QZStData* find(const QString& path, QString& error) const;
     QZStNode* findNode(const QString& path, QString& error) const;
     void printTree() const;
@@ -69,6 +70,8 @@ private:
     // The last chain command was a build that found its node up to date.
     bool _lastChainUpToDate = false;
     bool _hadChain = false;
+    // A metrics command did not compute every file.
+    bool _metricsFailed = false;
 };
 
 #endif

@@ -20,19 +20,21 @@ struct Command
     QString where; // "FILE:LINE" or "default"
 };
 
-// A command's name, its number of arguments, and whether it runs a chain.
+// A command's name, its number of arguments, whether it runs a chain, and how many more
+// arguments it may take.
 struct CommandKind
 {
     const char* name;
     int arguments;
     bool chain; // waits for buildExecuteFinished(), may end in " &"
+    int optional = 0;
 };
 
 inline const CommandKind kCommands[] = {
     {"build", 1, true},       {"rebuild", 1, true}, {"execute", 1, true},    {"debug", 1, true},  {"clean", 1, false},
     {"stop-after", 2, false}, {"delete", 1, false}, {"copy", 1, false},      {"paste", 1, false}, {"move", 2, false},
     {"undo", 0, false},       {"redo", 0, false},   {"add-steps", 2, false}, {"set", 3, false},   {"save", 0, false},
-    {"save-as", 1, false},
+    {"save-as", 1, false},    {"metrics", 0, false, 1},
 };
 
 inline const CommandKind* commandKind(const QString& name)
@@ -107,8 +109,14 @@ inline bool parse(const QString& text, const QString& file, QList<Command>& comm
             error = where + QStringLiteral(": unknown command \"%1\"").arg(c.words.first());
             return false;
         }
-        if (c.words.size() - 1 != kind->arguments) {
-            error = where + QStringLiteral(": %1 takes %2 argument(s)").arg(c.words.first()).arg(kind->arguments);
+        const qsizetype given = c.words.size() - 1;
+        if (given < kind->arguments || given > kind->arguments + kind->optional) {
+            error = kind->optional
+                ? where + QStringLiteral(": %1 takes %2 to %3 argument(s)")
+                              .arg(c.words.first())
+                              .arg(kind->arguments)
+                              .arg(kind->arguments + kind->optional)
+                : where + QStringLiteral(": %1 takes %2 argument(s)").arg(c.words.first()).arg(kind->arguments);
             return false;
         }
         if (c.background && !kind->chain) {

@@ -6,7 +6,8 @@
 //     gvdemo [--batch] [--perl PROGRAM] [--control FILE] [--script FILE] PROJECT.gvp
 //
 // Exit codes: 0 the last build, execution or stop command's node ended with run status 0, or
-// its build found it up to date (or the script ran no such command); 1 it ended otherwise; 2
+// its build found it up to date (or the script ran no such command); 1 it ended otherwise, or a
+// metrics command did not compute every file; 2
 // bad usage, a project the library refuses to open, a bad script or a command that could not
 // run (a save that failed among them); 128 + N stopped by the signal N (SIGINT, SIGTERM,
 // SIGHUP), the running scripts killed.
@@ -49,7 +50,8 @@ const char* const kUsage =
     "  delete PATH | copy PATH | paste PATH | move PATH ONTO | undo | redo\n"
     "  add-steps N PATH                       N new steps as PATH's last children\n"
     "  set PATH KEY VALUE                     a setting of PATH's current configuration\n"
-    "  save | save-as FILE                    write the project file, in place or as FILE\n";
+    "  save | save-as FILE                    write the project file, in place or as FILE\n"
+    "  metrics [PATH]                         the static metrics of PATH's sources (default: TOP)\n";
 
 // The library's developer traces and Qt's notes go to the warning output; the demo shows them
 // only when GVDEMO_TRACES is set, so that its own lines and the scripts' output stand out.

@@ -7,7 +7,7 @@
 #include "qzproperty.h"
 #include "qzstconfiguration.h"
 #include "qzstfile.h"
-#include "qzstfolder.h"
+#include "qzstrootfolder.h"
 #include "qzstnodefileref.h"
 #include "qzstoutputwidget.h"
 #include "studiointerface.h"
@@ -111,14 +111,12 @@ QZStProject::~QZStProject()
         for (QZProcess* p : findChildren<QZProcess*>())
             p->kill();
     closeDocument();
-    if (_ownsRootFolder)
-        delete _rootFolder;
+    delete _rootFolder;
 }
 
 void QZStProject::initGlobal()
 {
     _rootFolder = nullptr;
-    _ownsRootFolder = false;
     _modified = false;
     _loaded = false;
     _sortMethod = ByType;
@@ -253,9 +251,8 @@ bool QZStProject::loadProjectFile()
     blocked = blockSignals(true);
     createObjectView();
     setCurrentConfiguration(currentConfigurationName());
+    openObjectView();
     _loaded = true;
-    // A tree just read holds no change.
-    clearModified();
     blockSignals(blocked);
     if (QZStProject* root = rootProject())
         emit root->loaded(this);
@@ -279,10 +276,11 @@ void QZStProject::closeDocument()
     if (QZStProject* root = rootProject())
         emit root->unloaded(this);
     const bool blocked = blockSignals(true);
-    if (_ownsRootFolder)
+    if (_rootFolder) {
+        _rootFolder->close();
         delete _rootFolder;
+    }
     _rootFolder = nullptr;
-    _ownsRootFolder = false;
     removeAllConfigurations();
     deleteChildren();
     // The next document holds exactly the root configurations of its own file.
@@ -313,21 +311,44 @@ void QZStProject::createObjectView()
 {
     if (_rootFolder)
         return;
-    auto* folder = new QZStFolder(name(), nullptr, nullptr);
+    auto* folder = new QZStRootFolder(this);
     folder->setRenameable(true);
     folder->setName(name());
     folder->setIcon(icon());
     folder->setRenameable(false);
+    folder->setModified(false);
     _rootFolder = folder;
-    _ownsRootFolder = true;
 }
 
-void QZStProject::setRootFolder(QZStFolder* folder)
+void QZStProject::openObjectView()
 {
-    if (_ownsRootFolder && _rootFolder != folder)
-        delete _rootFolder;
-    _rootFolder = folder;
-    _ownsRootFolder = false;
+    const QString info = objectInformationPath();
+    qWarning("Read info file = %s", qPrintable(info));
+    _rootFolder->open(info);
+    qWarning("Info file read");
+    // What was just read holds no change; a view rebuilt on request does.
+    clearModified(true);
+    if (_rootFolder->isOpened() || _modeBatch)
+        return;
+    const int answer = QZMessageBox::information(
+        mainWindow(), true, hostCaption(),
+        tr("%1\n\nUnable to open the project Object Information File\nDo you want to create it automatically?",
+           "message Box Information Text, %1 is the file name")
+            .arg(info),
+        QZMessageBox::Yes | QZMessageBox::Default, QZMessageBox::No | QZMessageBox::Escape);
+    if ((answer & QZMessageBox::ButtonMask) == QZMessageBox::Yes)
+        _rootFolder->normalize();
+}
+
+QString QZStProject::objectInformationPath() const
+{
+    // The name comes from the file: a name with a directory in it does not move the file.
+    return _directory.value() + QDir::separator() + QFileInfo(browseInformationFileName()).fileName();
+}
+
+bool QZStProject::isModified() const
+{
+    return QZStNodeContainer::isModified() || (_rootFolder && _rootFolder->isModified());
 }
 
 bool QZStProject::isBuildRunning()
@@ -390,16 +411,18 @@ bool QZStProject::saveProcess()
     stream.flush();
     if (stream.status() != QTextStream::Ok || !f.commit())
         return fail();
-    clearModified();
+    // The object view reports its own failure and then keeps its changes.
+    const bool viewSaved = !_rootFolder || _rootFolder->save(objectInformationPath());
+    clearModified(viewSaved);
     return true;
 }
 
-void QZStProject::clearModified()
+void QZStProject::clearModified(bool objectView)
 {
     for (QZStData* d : childrenOfClass(nullptr, true))
         if (d->project() == this)
             d->setModified(false);
-    if (_rootFolder) {
+    if (_rootFolder && objectView) {
         for (QZStData* d : _rootFolder->childrenOfClass(nullptr, true))
             d->setModified(false);
         _rootFolder->setModified(false);
@@ -451,7 +474,7 @@ bool QZStProject::saveAs(const QString& path, const QString& extension)
         if (ref->project() != this)
             continue;
         refKeys.append({ref, ref->fileKey()});
-        ref->setFileKey(QZFileUtil::absPathToRelative(newDirectory, ref->absolutePath()));
+        ref->changeFileKey(QZFileUtil::absPathToRelative(newDirectory, ref->absolutePath()));
     }
     if (_rootFolder) {
         for (QZStData* d : _rootFolder->childrenOfClass("QZStFile", true)) {
@@ -481,7 +504,7 @@ bool QZStProject::saveAs(const QString& path, const QString& extension)
         rename(oldName);
         for (const auto& k : std::as_const(refKeys))
             if (k.first)
-                k.first->setFileKey(k.second);
+                k.first->changeFileKey(k.second);
         for (const auto& k : std::as_const(fileKeys))
             if (k.first)
                 k.first->changeFileKey(k.second);
@@ -621,6 +644,12 @@ void QZStProject::settingsCommited()
 
 void QZStProject::prefUpdated() {}
 
+void QZStProject::rebuildFileList()
+{
+    if (_rootFolder)
+        _rootFolder->rebuildFromProject();
+}
+
 void QZStProject::setReadOnly(bool on)
 {
     Q_UNUSED(on);
@@ -631,14 +660,24 @@ QStringList QZStProject::vcsItems()
     return QStringList();
 }
 
-QZStFile* QZStProject::addFile(const QString& key)
-{
-    return _rootFolder ? _rootFolder->addFile(key, true) : nullptr;
-}
-
 QZStFile* QZStProject::file(const QString& path)
 {
-    return _rootFolder ? _rootFolder->file(determineRelativePathFile(path)) : nullptr;
+    return _rootFolder ? _rootFolder->isIn(determineRelativePathFile(path)) : nullptr;
+}
+
+QList<QZStFile*> QZStProject::files() const
+{
+    return _rootFolder ? _rootFolder->files() : QList<QZStFile*>();
+}
+
+QList<QZStFile*> QZStProject::addFiles(const QStringList& paths)
+{
+    return _rootFolder ? _rootFolder->addFiles(paths, true) : QList<QZStFile*>();
+}
+
+QZStFile* QZStProject::addFile(const QString& path)
+{
+    return _rootFolder ? _rootFolder->addFile(path, true) : nullptr;
 }
 
 // --- Root configurations ---

@@ -3,8 +3,8 @@
 
 #include "gravik_export.h"
 #include "qzstattribute.h"
-#include "qzstfolder.h"
 #include "qzstnodecontainer.h"
+#include "qzstrootfolder.h"
 
 #include <QList>
 #include <QMap>
@@ -91,14 +91,23 @@ public:
     virtual void setReadOnly(bool on);
 
     // The root folder of the project's object view, null before the view exists.
-    QZStFolder* rootFolder() const { return _rootFolder; }
-    // Puts a folder tree the caller keeps owning in place of the project's own view.
-    void setRootFolder(QZStFolder* folder);
-    // The entry of a project-relative path, added through the root folder when missing; null
-    // without a root folder.
-    QZStFile* addFile(const QString& key);
-    // The entry of a path known to the project, or null.
+    QZStRootFolder* rootFolder() const { return _rootFolder; }
+    // The object view's entry of the path (made relative to the project), or null.
     QZStFile* file(const QString& path);
+    // Every file of the object view, depth first; empty without an object view.
+    QList<QZStFile*> files() const;
+    // Adds the paths to the object view (nothing said about those already there): the entries
+    // already there, then the new ones; empty without an object view. The node's forms (the
+    // dialog, and file nodes made under a parent) stay.
+    using QZStNodeContainer::addFiles;
+    QList<QZStFile*> addFiles(const QStringList& paths);
+    // The entry of the path, added when missing; null without an object view.
+    QZStFile* addFile(const QString& path);
+    // The object-information file: the project's directory and browseInformationFileName(),
+    // whose directory part, if any, is not used.
+    QString objectInformationPath() const;
+    // The project's own changes, or those of its object view.
+    bool isModified() const override;
 
     // --- Root configurations ---
 
@@ -119,6 +128,8 @@ public slots:
     // left unsaved. Refused while a node of the tree runs.
     virtual void reload();
     virtual void prefUpdated();
+    // Asks, then rebuilds the object view from the file references; nothing without a view.
+    virtual void rebuildFileList();
     void settingsCommited() override;
 
 signals:
@@ -130,7 +141,7 @@ protected:
     bool abortBuildOnChildError(QZStNode* child) override;
 
     QMap<QString, QZStConfiguration*> _rootConfigurations;
-    QPointer<QZStFolder> _rootFolder;
+    QPointer<QZStRootFolder> _rootFolder;
     QZStAttribute<QString> _directory;
     QZStAttribute<QString> _fileName;
     bool _loaded = false;
@@ -145,10 +156,12 @@ private:
     // Refuses with a console line while a node of the tree runs.
     bool refuseWhileRunning();
     void saveAsDialog(const QString& caption, const QString& extension);
-    void clearModified();
+    // Clears the modified flags of the tree, and with `objectView` those of the object view.
+    void clearModified(bool objectView);
+    // Reads the object-information file; asks, outside batch mode, to rebuild a view that could
+    // not be read.
+    void openObjectView();
 
-    // The root folder was made by createObjectView() and is deleted with the document.
-    bool _ownsRootFolder = false;
     static bool _modeBatch;
 };
 

@@ -5,13 +5,16 @@
 #include "qzstproject.h"
 
 #include <QDomElement>
+#include <QFileInfo>
 #include <QTextStream>
 
 QZStNodeFileRef::QZStNodeFileRef(QZStFile* file, const QPixmap& icon, QZStData* parent, QZStData* after)
     : QZStNode(file ? file->name() : QString(), icon, parent, after)
 {
-    if (file)
+    if (file) {
         _fileKey = file->fileKey();
+        _previousKey = _fileKey.value();
+    }
 }
 
 QZStNodeFileRef::QZStNodeFileRef(const QDomElement& element, int version, QZStData* parent, QZStData* after)
@@ -28,6 +31,35 @@ void QZStNodeFileRef::init(const QDomElement& element, int version)
     const QDomElement key = element.firstChildElement(QStringLiteral("fileKey"));
     if (CHECK_TAG(key, "fileKey"))
         _fileKey = xmlValueToString(key.text());
+    _previousKey = _fileKey.value();
+}
+
+void QZStNodeFileRef::setFileKey(const QString& key)
+{
+    _fileKey = _previousKey;
+    QZStFile* entry = file();
+    changeFileKey(key);
+    if (entry)
+        entry->referenceFileKeyChanged(this);
+}
+
+void QZStNodeFileRef::changeFileKey(const QString& key)
+{
+    _fileKey = key;
+    _previousKey = key;
+    const QString name = QFileInfo(key).fileName();
+    if (name.isEmpty() || name == this->name())
+        return;
+    const bool renameable = isRenameable();
+    setRenameable(true);
+    setName(name);
+    setRenameable(renameable);
+}
+
+void QZStNodeFileRef::referencedFileKeyChanged(QZStFile* file)
+{
+    if (file)
+        changeFileKey(file->fileKey());
 }
 
 void QZStNodeFileRef::write(QTextStream& stream, int indent)

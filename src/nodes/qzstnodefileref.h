@@ -19,7 +19,13 @@ public:
     QZStNodeFileRef(const QDomElement& element, int version, QZStData* parent, QZStData* after);
 
     Q_INVOKABLE QString fileKey() const { return _fileKey.value(); }
-    void setFileKey(const QString& key) { _fileKey = key; }
+    // The user edited the key: the node takes it, and so do the project's entry of the file it
+    // named and every other reference to that entry.
+    void setFileKey(const QString& key);
+    // Takes the key, renamed after its file name; the project's entry is not touched.
+    virtual void changeFileKey(const QString& key);
+    // The entry of the node's file changed its key: the node follows without calling back.
+    void referencedFileKeyChanged(QZStFile* file);
     // The key with its project macros expanded, resolved against the node's directory.
     Q_INVOKABLE QString absolutePath();
     // The project's entry for the key; null without a project.
@@ -41,6 +47,8 @@ public:
 
 protected:
     QZStAttribute<QString> _fileKey;
+    // The key the node knew its file by before an edit of the attribute.
+    QString _previousKey;
 };
 
 #endif

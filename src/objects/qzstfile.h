@@ -2,16 +2,24 @@
 #define QZSTFILE_H
 
 #include "gravik_export.h"
-#include "qzstatag.h"
 #include "qzstattribute.h"
+#include "qzsttestedtag.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QStringList>
 
+class QZStNodeFileRef;
+class QZStRootFolder;
+
 // One source file of a project's object view, known by its file key: the path relative to the
-// project directory with forward slashes (absolute only where no relative form exists). The
-// static side classifies file names and builds the filters of file dialogs.
-class GRAVIK_EXPORT QZStFile : public QZStATag
+// project directory with forward slashes (absolute only where no relative form exists). Its
+// children are the tags found in it; it remembers the files it depends on and the modification
+// time it had when it was last analysed. Test nodes refer to it by the same key, and a change of
+// key on either side is carried to the other.
+//
+// The static side classifies file names and builds the filters of file dialogs.
+class GRAVIK_EXPORT QZStFile : public QZStTestedTag
 {
     Q_OBJECT
 public:
@@ -26,11 +34,18 @@ public:
     Q_ENUM(FileType)
 
     // A new entry for a path the caller made project-relative.
-    QZStFile(const QString& key, QZStData* parent, QZStData* after);
+    QZStFile(const QString& path, QZStData* parent, QZStData* after);
+    // Read from its <file> element: <tested_tag> first, then its own fields.
     QZStFile(const QDomElement& element, int version, QZStData* parent, QZStData* after);
+    // One file of an older resource-format project.
+    QZStFile(QZRes* group, QZStData* parent, QZStData* after);
+    ~QZStFile() override;
+
+    // --- File kinds ---
 
     // The kind of the path's file name: the fixed tables, then the user's source-file types of
-    // the project preferences (26); 27 when nothing matches.
+    // the project preferences (26); 27 when nothing matches. Names are matched whole and
+    // case-sensitively.
     static FileType fileType(const QString& path);
     // The file-dialog filters ("Label (patterns)") of a kind.
     static QStringList fileTypeFilter(FileType type);
@@ -38,20 +53,96 @@ public:
     static int languageType(const QString& path);
     // Equal after cleaning, compared exactly.
     static bool isEqualKeys(const QString& a, const QString& b);
+    static QStringList filesToRelPathStringList() { return QStringList(); }
+    static QStringList filesToAbsPathStringList() { return QStringList(); }
+
+    // --- Key, time stamp, dependencies ---
 
     QString fileKey() const override { return _fileKey.value(); }
-    QString absolutePath() override;
-    // Re-keys this entry only.
+    // Re-keys this entry only: renamed after the key's file name, analysis stamp unset.
     void changeFileKey(const QString& key);
+    // A reference edited its key: the entry takes it over, the other references follow.
+    void referenceFileKeyChanged(QZStNodeFileRef* reference);
+    // Every file reference of the project that names this entry, in tree order.
+    QList<QZStNodeFileRef*> references();
+    // True when the file changed on disk after its last analysis (or was never analysed); a
+    // file that does not exist never needs it. Compared to the second.
+    bool needUpdate();
+    // The stamp becomes the file's modification time, unset when there is no file.
+    void setTimeStamp();
     QDateTime timeStamp() const { return _timeStamp; }
+    void clearDependencies();
+    // Cleaned, with forward slashes, project-relative; kept once, in the order first added.
+    void addDependency(const QString& path);
+    const QStringList& dependencies() const { return _dependencies; }
+    bool isIncluded() const { return false; }
+
+    // --- The tags of the file, depth first (direct children only unless recursive) ---
+
+    QList<QZStTestedTag*> components(bool recursive) const;
+    QList<QZStATag*> namespaces(bool recursive) const;
+    // Class tags; with `withNamespaces` also those below each namespace directly in the file.
+    QList<QZStATag*> classes(bool recursive, bool withNamespaces) const;
+    QList<QZStATag*> structures(bool recursive) const;
+    // Function tags, methods included.
+    QList<QZStATag*> functions(bool recursive) const;
+    QList<QZStATag*> packages(bool recursive) const;
+
+    // --- Related files (absolute paths, each once, in the order found) ---
+
+    // The headers (for Ada, every file) that declare the functions of this file.
+    QStringList headerFiles();
+    // For a header or an Ada file: the files that implement the functions it declares.
+    QStringList sourceFiles();
+
+    // --- Overrides, in slot order ---
+
+    QZPropertyGroup* propertyGroup() override;
+    QMenu* popupMenu(QWidget* parent) override;
+    QStringList vcsItems() override;
+    void doubleClickAction() override;
+    void write(QTextStream& stream, int indent) override;
+    QStringList stubbableFiles() override;
+    bool isTestable() override { return true; }
+    bool isDirectlyTestable() override { return true; }
+    bool isInstrumentable() override { return true; }
+    bool isARootItem() override { return false; }
+    // The user edited the key: the entry and every reference that named it take the new key.
+    virtual void setFileKey(const QString& key);
+    // Called when the entry was placed under a new parent; nothing depends on its place.
+    virtual void addedInto();
 
     void init(const QDomElement& element, int version);
-    void write(QTextStream& stream, int indent) override;
-    QStringList vcsItems() override;
+    void init(QZRes* group);
+
+public slots:
+    // Analyses the file for its tags; the tagging run is not part of the library yet, so
+    // nothing runs.
+    virtual void taggingInformation();
+    virtual void taggingInformation(bool force);
+    void propertyModified(QZProperty* property) override;
+    // Removes the entry unless a test node refers to it.
+    void del() override;
+
+signals:
+    void taggingStarted();
+    void taggingTerminated();
+
+protected:
+    // True while the file's own tagging run is under way.
+    bool _tagging = false;
 
 private:
+    void initGlobal();
+    QZStRootFolder* rootFolder() const;
+    // The entry's key in the root folder's index follows its key.
+    void indexKey();
+
     QZStAttribute<QString> _fileKey;
+    QStringList _dependencies;
     QDateTime _timeStamp;
+    // The key the file references know the entry by.
+    QString _appliedKey;
 };
 
 #endif

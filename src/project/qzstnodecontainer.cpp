@@ -124,7 +124,7 @@ public:
     {
         for (const auto& k : _keys)
             if (k.first)
-                k.first->setFileKey(k.second);
+                k.first->changeFileKey(k.second);
     }
 
 private:

@@ -48,32 +48,6 @@ public:
     using QZStData::executeAfterStopProcess;
 };
 
-// Files of this process may grow to `bytes` at most while it lives; a write beyond fails with
-// EFBIG instead of raising SIGXFSZ. Holds for root as well.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &_saved);
-        _handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = _saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &_saved);
-        std::signal(SIGXFSZ, _handler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit _saved{};
-    void (*_handler)(int) = nullptr;
-};
-
 ino_t inode(const QString& path)
 {
     struct stat st{};
@@ -173,7 +147,7 @@ void TestQZStProjectSave::saveWritesAndClearsTheFlags()
     QVERIFY(!_project->rootFolder()->isModified());
     QVERIFY(contents(_project->path()).contains("<name>H</name>"));
     // Written beside and renamed over: no file of its own is left behind.
-    QCOMPARE(QDir(_projectDir).entryList(QDir::Files), QStringList{"Project.gvp"});
+    QCOMPARE(QDir(_projectDir).entryList(QDir::Files), (QStringList{"Project.gvp", "Project.inf"}));
 }
 
 void TestQZStProjectSave::sortMethodIsSaved()
@@ -315,7 +289,7 @@ void TestQZStProjectSave::saveAsMovesTheFileReferences()
     QVERIFY(file);
     auto* ref = new QZStNodeFileRef(file, QPixmap(), _project, nullptr);
     auto* absolute = new QZStNodeFileRef(file, QPixmap(), _project, ref);
-    absolute->setFileKey(QStringLiteral("/usr/include/stdio.h"));
+    absolute->changeFileKey(QStringLiteral("/usr/include/stdio.h"));
     const QString sibling = _dir->filePath(QStringLiteral("sibling"));
     QVERIFY(QDir().mkpath(sibling));
 
@@ -380,7 +354,7 @@ void TestQZStProjectSave::failedWriteKeepsTheOldFile()
     }
     QCOMPARE(contents(_project->path()), old);
     QVERIFY(_project->isModified());
-    QCOMPARE(QDir(_projectDir).entryList(QDir::Files), QStringList{"Project.gvp"});
+    QCOMPARE(QDir(_projectDir).entryList(QDir::Files), (QStringList{"Project.gvp", "Project.inf"}));
     QVERIFY(_project->saveProcess());
     QVERIFY(contents(_project->path()).size() > old.size() + 2000);
 }

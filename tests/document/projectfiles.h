@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/resource.h>
+
 class QZStProject;
 
 // Helpers of the project-document tests: files as bytes, a project tree written by the library
@@ -21,6 +23,21 @@ QStringList outline(QZStProject* project);
 bool makeProject(QZStProject& project, const QString& path);
 // xmllint --valid --noout on the file: its diagnostics, or an empty text when it is valid.
 QString xmllintProblems(const QString& path);
+
+// Files of this process may grow to `bytes` at most while it lives; a write beyond fails with
+// EFBIG instead of raising SIGXFSZ. Holds for root as well.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit _saved{};
+    void (*_handler)(int) = nullptr;
+};
 
 } // namespace ProjectFiles
 

@@ -179,6 +179,9 @@ private slots:
     void upToDateBuildSucceeds();
     void signalStopsTheRun_data();
     void signalStopsTheRun();
+    void metricsOfTheExample();
+    void metricsThatFail_data();
+    void metricsThatFail();
 
 private:
     Run gvdemo(const QStringList& args, int timeoutMs = 60000);
@@ -712,6 +715,61 @@ void TestGvdemo::signalStopsTheRun()
     QCOMPARE(p.exitCode(), 128 + signal);
     QVERIFY2(err.contains(QLatin1String("gvdemo: stopped by SIG")), qPrintable(err));
     QTRY_VERIFY_WITH_TIMEOUT(liveProcessGroups().keys(script).isEmpty(), 5000);
+}
+
+// README command 1: the example's main script builds the project and prints the static metrics
+// of the sources its steps compile, computed by Metrics.pl for real.
+void TestGvdemo::metricsOfTheExample()
+{
+    const Run r = gvdemo({QStringLiteral("--batch"), QStringLiteral("--script"), exampleDir() + QStringLiteral("/main.gvs"),
+                          exampleProject()});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    QVERIFY(r.out.contains(QLatin1String("\nDone\n")));
+    QVERIFY2(r.out.contains(QLatin1String("gvdemo: metrics of Demo: 2 of 2 files computed\n")), qPrintable(r.out));
+    // calc.c: 14 source lines, 3 statements and a V(g) sum of 2 over its two functions.
+    static const QRegularExpression calc(QStringLiteral("^  calc\\.c +14 +\\d+ +[\\d.]+ +3 +2$"),
+                                         QRegularExpression::MultilineOption);
+    QVERIFY2(r.out.contains(calc), qPrintable(r.out));
+    QVERIFY(r.out.contains(QRegularExpression(QStringLiteral("^  test_calc\\.c +\\d+ "), QRegularExpression::MultilineOption)));
+    for (const char* unit : {"calc.c:4 calc_add", "calc.c:13 calc_mul", "test_calc.c:"})
+        QVERIFY2(r.out.contains(QLatin1String("\n  ") + QLatin1String(unit)), unit);
+    QVERIFY(r.out.contains(QRegularExpression(QStringLiteral("^  calc\\.c:4 calc_add +1 +2 +0 +0 +0$"),
+                                              QRegularExpression::MultilineOption)));
+    // The metric files lie in the work copy; nothing of the run is left beside them.
+    const QString work = workCopy(exampleProject());
+    QCOMPARE(QDir(work + QStringLiteral("/metrics")).entryList({QStringLiteral("*.met")}).size(), 2);
+    QCOMPARE(QDir(work).entryList({QStringLiteral("environment_node*"), QStringLiteral("intermediates_files*")}),
+             QStringList());
+}
+
+void TestGvdemo::metricsThatFail_data()
+{
+    QTest::addColumn<QByteArray>("control");
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    const QByteArray missing = R"({"Compile": {"compile": {"sources": ["src/calc.c", "src/missing.c"]}}})";
+    QTest::newRow("a source that cannot be read") << missing << QByteArray("metrics\n") << 1
+                                                  << "gvdemo: metrics of Demo: 1 of 2 files computed, at least one";
+    QTest::newRow("no sources") << QByteArray() << QByteArray("metrics Demo.Tests\n") << 2
+                                << "Demo.Tests has no source files";
+    QTest::newRow("no such node") << QByteArray() << QByteArray("metrics Nope\n") << 2 << "no node Nope in the tree";
+    QTest::newRow("two paths") << QByteArray() << QByteArray("metrics Demo Demo\n") << 2
+                               << "metrics takes 0 to 1 argument(s)";
+}
+
+void TestGvdemo::metricsThatFail()
+{
+    QFETCH(QByteArray, control);
+    QFETCH(QByteArray, script);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QStringList args{QStringLiteral("--batch"), QStringLiteral("--script"), writeFile(QStringLiteral("m.gvs"), script)};
+    if (!control.isEmpty())
+        args << QStringLiteral("--control") << writeFile(QStringLiteral("control.json"), control);
+    const Run r = gvdemo(args << exampleProject());
+    QCOMPARE(r.exitCode, exitCode);
+    QVERIFY2((r.out + r.err).contains(message), qPrintable(r.out + r.err));
 }
 
 QTEST_GUILESS_MAIN(TestGvdemo)

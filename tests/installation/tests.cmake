@@ -3,3 +3,9 @@ add_test(NAME installation_scripts COMMAND prove -r ${CMAKE_CURRENT_LIST_DIR}/t)
 set_tests_properties(installation_scripts PROPERTIES
   TIMEOUT 300
   ENVIRONMENT "GRAVIK_INSTALLATION=${PROJECT_SOURCE_DIR}/installation")
+
+# V(g) of the metric script beside pmccabe.
+add_test(NAME installation_metrics_pmccabe COMMAND prove ${CMAKE_CURRENT_LIST_DIR}/metrics_pmccabe.t)
+set_tests_properties(installation_metrics_pmccabe PROPERTIES
+  TIMEOUT 300
+  ENVIRONMENT "GRAVIK_INSTALLATION=${PROJECT_SOURCE_DIR}/installation")

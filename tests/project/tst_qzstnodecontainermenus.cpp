@@ -9,7 +9,6 @@
 #include "qzfontmenuitem.h"
 #include "qzprocess.h"
 #include "qzstconfiguration.h"
-#include "qzstfolder.h"
 #include "qzstnodecontainer.h"
 #include "plainnodeplugin.h"
 #include "qzstproject.h"
@@ -532,9 +531,6 @@ void TestQZStNodeContainerMenus::fixedItemsCreateNodes()
     _host->rootDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
     QVERIFY(QZStConfiguration::initialize(_host.get(), nullptr));
     QZStData::preferences()->setFileTypes({});
-    std::unique_ptr<QZStFolder> root(new QZStFolder(QStringLiteral("Root"), nullptr, nullptr));
-    root->setFilters(QStringLiteral("*.c"));
-    _project->setRootFolder(root.get());
 
     std::unique_ptr<QMenu> popup(node->popupMenu(nullptr));
     QAction* action = item(submenu(popup.get(), menu), text);
@@ -562,7 +558,6 @@ void TestQZStNodeContainerMenus::fixedItemsCreateNodes()
         QCOMPARE(made->nextSibling(), static_cast<QZStData*>(after));
     delete _project;
     _project = nullptr;
-    root.reset();
     QZStConfiguration::terminate(_host.get(), nullptr);
 }
 

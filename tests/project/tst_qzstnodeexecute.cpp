@@ -4,7 +4,6 @@
 #include "modalanswer.h"
 #include "qzprocess.h"
 #include "qzstconfiguration.h"
-#include "qzstfolder.h"
 #include "qzstoutputwidget.h"
 #include "qzstproject.h"
 #include "qzsttestnode.h"
@@ -676,8 +675,6 @@ void TestQZStNodeExecute::cleanWithoutProject()
 // A recorded path that the project lists as one of its files stays.
 void TestQZStNodeExecute::cleanKeepsTheProjectsFiles()
 {
-    QZStFolder root(QStringLiteral("Root"), nullptr, nullptr);
-    _project->setRootFolder(&root);
     QVERIFY(QDir(_projectDir).mkpath(QStringLiteral("src")));
     for (const char* name : {"src/main.c", "main.o"}) {
         QFile f(projectPath(name));
@@ -691,7 +688,6 @@ void TestQZStNodeExecute::cleanKeepsTheProjectsFiles()
     QVERIFY(QFile::exists(projectPath(QStringLiteral("src/main.c"))));
     QVERIFY(!QFile::exists(projectPath(QStringLiteral("main.o"))));
     QVERIFY(node->outFileNameMap().isEmpty());
-    _project->setRootFolder(nullptr);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "qzstdatafactory.h"
 #include "qzstfile.h"
 #include "qzstfolder.h"
+#include "qzstrootfolder.h"
 #include "qzstnodegroup.h"
 #include "qzstnodelink.h"
 #include "qzstnodesource.h"
@@ -120,7 +121,7 @@ private:
     TestStudio _host;
     std::unique_ptr<QTemporaryDir> _dir;
     QZStProject* _project = nullptr;
-    QZStFolder* _root = nullptr;
+    QZStRootFolder* _root = nullptr;
     QString _startDir;
 };
 
@@ -146,14 +147,12 @@ void TestQZStNodeFiles::init()
     _project->create(_dir->path() + QStringLiteral("/Project.gvp"));
     _project->addConfiguration(QStringLiteral("Debug"));
     _project->setCurrentConfiguration(QStringLiteral("Debug"));
-    _root = new QZStFolder(QStringLiteral("Root"), nullptr, nullptr);
-    auto* sources = new QZStFolder(QStringLiteral("Sources"), _root, nullptr);
+    _root = _project->rootFolder();
+    QZStFolder* sources = _root->sourceFolder();
     sources->setFilters(QStringLiteral("*.c;*.cpp"));
     auto* headers = new QZStFolder(QStringLiteral("Headers"), sources, nullptr);
     headers->setFilters(QStringLiteral("*.h"));
-    auto* scripts = new QZStFolder(QStringLiteral("Scripts"), _root, sources);
-    scripts->setFilters(QStringLiteral("*.zut;*.zsy;*.zsv"));
-    _project->setRootFolder(_root);
+    _root->scriptFolder()->setFilters(QStringLiteral("*.zut;*.zsy;*.zsv"));
     QZStData::preferences()->setFileTypes({});
 }
 
@@ -162,7 +161,6 @@ void TestQZStNodeFiles::cleanup()
     ModalAnswer::closeAllModal();
     delete _project;
     _project = nullptr;
-    delete _root;
     _root = nullptr;
     QZStData::undoManager()->clear();
     QDir::setCurrent(_startDir);
@@ -299,7 +297,7 @@ void TestQZStNodeFiles::foldersGetTheirSwitchBack()
     g->addFiles({touch("a.c"), touch("a.h")}, g, nullptr);
     QCOMPARE(g->seen.size(), 2);
     for (const QList<bool>& flags : g->seen)
-        QCOMPARE(flags, (QList<bool>{false, false, false, false}));
+        QCOMPARE(flags, (QList<bool>{false, false, false, false, false}));
     QVERIFY(g->blockedDuring);
     QVERIFY(!g->signalsBlocked());
     QVERIFY(_root->automaticFileInformationFlag());
@@ -331,8 +329,9 @@ void TestQZStNodeFiles::cancelStopsTheAdditions()
 
 void TestQZStNodeFiles::withoutObjectViewNothingIsMade()
 {
-    _project->setRootFolder(nullptr);
-    auto* g = new QZStNodeGroup(QStringLiteral("G"), _project, nullptr);
+    QZStProject bare;
+    QVERIFY(!bare.rootFolder());
+    auto* g = new QZStNodeGroup(QStringLiteral("G"), &bare, nullptr);
     QVERIFY(g->addFiles({touch("a.c")}, g, nullptr).isEmpty());
     QVERIFY(!g->firstChild());
     QZStNodeGroup lone(QStringLiteral("Lone"), nullptr, nullptr);

@@ -107,6 +107,54 @@ sub run {
     exit behave($entry, $node);
 }
 
+# Start of a script of the installation that does real work: loads the environment file (first
+# of two or more arguments), records the call when a control file exists or STANDIN_RECORD=1, and
+# applies the node's control entry first: "stderr" lines, "sleep", "signal", then "exit" ends the
+# script before its work. Returns the node name (the last argument).
+sub begin {
+    my ($script) = @_;
+    STDOUT->autoflush(1);
+    STDERR->autoflush(1);
+
+    my $args = _parse_arguments($script, \@ARGV);
+    unless ($args && defined $args->{env_file}) {
+        print STDERR "usage: $script.pl ENVIRONMENT_FILE NODE_NAME\n";
+        exit EXIT_USAGE;
+    }
+    my $status = load_environment($args->{env_file});
+    exit $status if $status;
+
+    my $node = $args->{node};
+    my $project = project_dir();
+    my $control = eval { read_control($project) };
+    my $entry = $@ ? undef : eval { control_entry($control, $node) };
+    if ($@) {
+        print STDERR $@;
+        exit EXIT_CONTROL;
+    }
+    my $controlFile = $ENV{STANDIN_CONTROL};
+    $controlFile = File::Spec->catfile($project, CONTROL_FILE) unless defined $controlFile && length $controlFile;
+    if (-e $controlFile || ($ENV{STANDIN_RECORD} || '') eq '1') {
+        my %call = (script => $script, argv => [@ARGV], env_file => $args->{env_file}, node => $node,
+                    load => 'ok', project => $project);
+        my @names = (@RECORDED_SCALARS, map { '@' . $_ } @RECORDED_ARRAYS);
+        push @names, @{ _list($entry->{record}) };
+        $call{vars} = { map { _bare($_) => variable($_) } @names };
+        _record($project, \%call, $args->{env_file});
+    }
+
+    print STDERR "$_\n" for @{ _list($entry->{stderr}) };
+    _sleep($entry->{sleep}) if $entry->{sleep};
+    if (my $signal = $entry->{signal}) {
+        kill $signal, $$;
+        _sleep(5);
+        print STDERR "StandIn: signal $signal did not end the process\n";
+        exit 1;
+    }
+    exit int($entry->{exit}) if defined $entry->{exit};
+    return $node;
+}
+
 # The behaviour of one control entry, in the documented order. Returns the exit code.
 sub behave {
     my ($entry, $node) = @_;
@@ -515,6 +563,24 @@ exits 96 when a variable of C<require> is not defined; otherwise behaves as the 
 exits with its C<exit> code.
 
 =back
+
+=head2 Scripts that do real work
+
+Scripts such as C<tags.pl> start with C<StandIn::begin(NAME)>, which returns the node name and
+then leaves the work to the script:
+
+    use FindBin;
+    use lib "$FindBin::RealBin/lib";
+    use StandIn;
+    my $node = StandIn::begin('tags');
+
+It takes C<ENVIRONMENT_FILE NODE_NAME> (a usage line and exit 2 without an environment file),
+loads the environment file as above (exit 97 or 98), and reads the control file (exit 95 when
+broken). The call is recorded only when the control file exists or the environment variable
+C<STANDIN_RECORD> is 1. Of the node's entry only C<stderr>, C<sleep>, C<signal> and C<exit>
+act, in this order, before the script's own work: so tests make a real script slow, fail or
+die. C<exit> ends the script with that code without its work; C<record> names further
+variables to record.
 
 =head2 Recorded line
 

@@ -1,0 +1,167 @@
+package Ctags;
+
+# universal-ctags for the installation's scripts: finding the program, running it on a list of
+# arguments (never through a shell) and reading and writing the lines of its tags output.
+# The documentation is at the end of the file (perldoc Ctags.pm).
+
+use strict;
+use warnings;
+
+use File::Spec;
+
+our $VERSION = '1.00';
+
+# The program names tried on PATH, in this order.
+my @PROGRAMS = qw(ctags-universal universal-ctags ctags);
+
+sub program {
+    for my $name (@PROGRAMS) {
+        for my $dir (File::Spec->path) {
+            next unless length $dir;
+            my $path = File::Spec->catfile($dir, $name);
+            return $path if -f $path && -x _;
+        }
+    }
+    return undef;
+}
+
+# A path as a ctags argument: one starting with "-" would be read as an option.
+sub argument_path {
+    my ($path) = @_;
+    return $path =~ /^-/ ? "./$path" : $path;
+}
+
+# Runs ctags with the options on the files, its tags written to standard output. Returns the
+# output lines (line ends removed) or dies with a message that says what went wrong.
+sub run {
+    my ($options, $files) = @_;
+    my $ctags = program();
+    die "ctags: universal-ctags is not installed (none of @PROGRAMS on PATH)\n" unless defined $ctags;
+    # No option files: the user's ~/.ctags.d and a project's .ctags.d must not change the output.
+    my @command = ($ctags, '--quiet', '--options=NONE', '-f', '-', @$options, map { argument_path($_) } @$files);
+    print STDOUT join(' ', @command), "\n";
+    my $pid = open(my $out, '-|', @command);
+    die "ctags: cannot run $ctags: $!\n" unless $pid;
+    binmode $out;
+    my @lines = <$out>;
+    unless (close $out) {
+        die "ctags: cannot read the output of $ctags: $!\n" if $!;
+        my $status = $?;
+        die "ctags: $ctags was killed by signal " . ($status & 127) . "\n" if $status & 127;
+        die "ctags: $ctags failed with exit code " . ($status >> 8) . "\n";
+    }
+    s/\r?\n\z// for @lines;
+    return \@lines;
+}
+
+my %UNESCAPE = ('\\' => "\\", t => "\t", r => "\r", n => "\n", a => "\a", b => "\b", v => "\013", f => "\f");
+
+# Undoes the escapes of ctags' output: \\ \t \r \n \a \b \v \f and \xHH.
+sub unescape {
+    my ($text) = @_;
+    $text =~ s/\\(?:x([0-9A-Fa-f]{2})|([\\trnabvf]))/defined $1 ? chr(hex $1) : $UNESCAPE{$2}/ge;
+    return $text;
+}
+
+# One line of ctags' output as { name, file, line, kind, fields => [[key, value], ...] }, the
+# name, file and values unescaped; undef for a pseudo-tag or a line that is not a tag with a
+# line number (--excmd=number).
+sub parse_line {
+    my ($line) = @_;
+    return undef if $line =~ /^!_/;
+    my ($name, $file, $address, @rest) = split /\t/, $line, -1;
+    return undef unless defined $address && $address =~ /^([0-9]+)(;")?\z/;
+    my %tag = (name => unescape($name), file => unescape($file), line => $1, kind => '', fields => []);
+    if ($2) {
+        my @fields = @rest;
+        $tag{kind} = shift @fields if @fields && $fields[0] !~ /:/;
+        for my $field (@fields) {
+            push @{ $tag{fields} }, $field =~ /^([^:]*):(.*)\z/s ? [$1, unescape($2)] : [$field, undef];
+        }
+    } else {
+        $tag{short} = 1;
+    }
+    return \%tag;
+}
+
+# The value of a field of a tag (the first of that key), or undef.
+sub field {
+    my ($tag, $key) = @_;
+    for my $f (@{ $tag->{fields} }) {
+        return $f->[1] if $f->[0] eq $key;
+    }
+    return undef;
+}
+
+# The tag as one line of a tags file (without its line end).
+sub format_line {
+    my ($tag) = @_;
+    my $line = join "\t", $tag->{name}, $tag->{file}, $tag->{line};
+    return $line if $tag->{short};
+    $line .= ";\"\t$tag->{kind}";
+    $line .= "\t" . (defined $_->[1] ? "$_->[0]:$_->[1]" : $_->[0]) for @{ $tag->{fields} };
+    return $line;
+}
+
+1;
+
+__END__
+
+=head1 NAME
+
+Ctags - universal-ctags for the installation's scripts
+
+=head1 SYNOPSIS
+
+    use Ctags;
+    my $lines = eval { Ctags::run(['--excmd=number', '--fields=+KS'], ['src/a.c']) };
+    die $@ unless $lines;
+    for my $tag (grep { defined } map { Ctags::parse_line($_) } @$lines) {
+        print Ctags::format_line($tag), "\n";
+    }
+
+=head1 DESCRIPTION
+
+=over 4
+
+=item C<program()>
+
+The path of universal-ctags: the first of C<ctags-universal>, C<universal-ctags> and C<ctags>
+found on C<PATH>, or undef.
+
+=item C<run(\@options, \@files)>
+
+Runs the program as C<PROGRAM --quiet --options=NONE -f - OPTIONS FILES> (a list of arguments,
+no shell; a file name starting with "-" is given as C<./NAME>; no option file of the user or of
+the working directory is read) and returns a reference to its output lines without
+their line ends. Dies with a one-line message ("ctags: ...") when the program is missing, cannot
+be started, is killed or exits with a code other than 0. The command is printed on standard
+output first; the program's standard error goes to the caller's.
+
+=item C<parse_line($line)>
+
+A line of the output as a hash: C<name>, C<file>, C<line> (the number of C<--excmd=number>),
+C<kind> (the first extension field when it has no colon, as C<--fields=+K> writes it; empty
+otherwise), C<fields> (the other extension fields, each C<[KEY, VALUE]> split at the first
+colon, in their order; a field without a colon is C<[TEXT, undef]>) and C<short> (true for a line without the C<;"> separator). The name, the
+file and the values are unescaped (C<unescape>). Pseudo-tags (C<!_> lines) and lines with a
+pattern in place of a line number give undef.
+
+=item C<unescape($text)>
+
+Undoes the escapes of ctags' output format: C<\\>, C<\t>, C<\r>, C<\n>, C<\a>, C<\b>, C<\v>,
+C<\f> and C<\xHH>.
+
+=item C<field($tag, $key)>
+
+The value of the first field of that key, or undef.
+
+=item C<format_line($tag)>
+
+The tag as a line: name, file and line number separated by TABs, then (unless short) C<;">, a
+TAB and the kind, and each field as a TAB and C<KEY:VALUE> (or its text alone when the value is
+undef). Nothing is escaped.
+
+=back
+
+=cut

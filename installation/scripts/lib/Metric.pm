@@ -1,0 +1,1108 @@
+package Metric;
+
+# Static metrics of one source file: lexers for C, C++, Java and Ada, units from universal-ctags,
+# V(g), statements, nesting, Halstead counts, external calls and variables, and the metric file.
+# The documentation is at the end of the file (perldoc Metric.pm).
+
+use strict;
+use warnings;
+no warnings 'recursion';
+
+use Digest::MD5 ();
+
+our $VERSION = '1.00';
+
+# --- Paths (without File::Spec, whose loading costs more than a metric run's own work) ---
+
+# The path made absolute against $base (the current directory when not given); "." and empty
+# components are dropped, ".." is kept.
+sub absolute {
+    my ($path, $base) = @_;
+    unless ($path =~ m{\A/}) {
+        unless (defined $base && length $base) {
+            require Cwd;
+            $base = Cwd::getcwd();
+        }
+        $path = "$base/$path";
+    }
+    $path =~ s{/(?:\.?/)+}{/}g;
+    $path =~ s{/\.\z}{};
+    $path =~ s{(?<=.)/\z}{};
+    return $path;
+}
+
+sub basename { my ($path) = @_; return $path =~ m{([^/]*)/*\z} ? $1 : $path }
+
+sub dirname {
+    my ($path) = @_;
+    return '.' unless $path =~ m{/};
+    (my $dir = $path) =~ s{/+[^/]*/*\z}{};
+    return length $dir ? $dir : '/';
+}
+
+# --- Languages ---
+
+my %EXTENSION = (
+    c => 'C',
+    h => 'C',
+    cc => 'CPP', cpp => 'CPP', cxx => 'CPP', 'c++' => 'CPP', hh => 'CPP', hpp => 'CPP', hxx => 'CPP', 'h++' => 'CPP',
+    java => 'JAVA',
+    ads => 'ADA', adb => 'ADA', ada => 'ADA',
+);
+
+my %CTAGS_LANGUAGE = (C => 'C', CPP => 'C++', JAVA => 'Java', ADA => 'Ada');
+
+# The language of a source file by its extension ("C", "CPP", "JAVA", "ADA"), undef for any
+# other. A ".h" file is C++ under a C++ configuration ($tsp_language "CPP"); ".C" is C++.
+sub language_of {
+    my ($path, $tsp_language) = @_;
+    my ($ext) = $path =~ /\.([^.\/]+)\z/ or return undef;
+    return 'CPP' if $ext eq 'C';
+    my $lang = $EXTENSION{lc $ext} or return undef;
+    return 'CPP' if lc $ext eq 'h' && defined $tsp_language && uc $tsp_language eq 'CPP';
+    return $lang;
+}
+
+my %KEYWORDS;
+{
+    my @c = qw(auto break case char const continue default do double else enum extern float for goto if inline
+               int long register restrict return short signed sizeof static struct switch typedef union unsigned
+               void volatile while _Alignas _Alignof _Atomic _Bool _Complex _Generic _Imaginary _Noreturn
+               _Static_assert _Thread_local);
+    my @cpp = (grep({ !/^_/ } @c),
+               qw(alignas alignof and and_eq asm bitand bitor bool catch char16_t char32_t char8_t class compl
+                  concept consteval constexpr constinit const_cast co_await co_return co_yield decltype delete
+                  dynamic_cast explicit export friend mutable namespace new noexcept not not_eq operator or or_eq
+                  private protected public reinterpret_cast requires static_assert static_cast template this
+                  thread_local throw try typeid typename using virtual wchar_t xor xor_eq));
+    my @java = qw(abstract assert boolean break byte case catch char class const continue default do double else
+                  enum extends final finally float for goto if implements import instanceof int interface long
+                  native new package private protected public return short static strictfp super switch
+                  synchronized this throw throws transient try void volatile while var yield record sealed permits);
+    my @ada = qw(abort abs abstract accept access aliased all and array at begin body case constant declare delay
+                 delta digits do else elsif end entry exception exit for function generic goto if in interface is
+                 limited loop mod new not null of or others out overriding package pragma private procedure
+                 protected raise range record rem renames requeue return reverse select separate some subtype
+                 synchronized tagged task terminate then type until use when while with xor);
+    $KEYWORDS{C} = { map { $_ => 1 } @c };
+    $KEYWORDS{CPP} = { map { $_ => 1 } @cpp };
+    $KEYWORDS{JAVA} = { map { $_ => 1 } @java };
+    $KEYWORDS{ADA} = { map { $_ => 1 } @ada };
+}
+
+# Boolean and null literals are operands, like numbers and strings.
+my %LITERAL_WORDS = map { $_ => 1 } qw(true false null nullptr NULL);
+
+my $C_PUNCT = qr{
+    >>>= | <<= | >>= | >>> | \.\.\. | ->\* | <=> |
+    :: | -> | \+\+ | -- | << | >> | <= | >= | == | != | && | \|\| | \+= | -= | \*= | /= | %= | &= | \|= | \^= |
+    \.\* | \#\# |
+    [-+*/%=<>!&|^~?:;,.(){}\[\]\#\@\\]
+}x;
+
+my $ADA_PUNCT = qr{ => | \.\. | \*\* | := | /= | >= | <= | << | >> | <> | [-&'()*+,./:;<=>|] }x;
+
+# --- Lexers ---
+
+# Tokens of a source text: a list of [TYPE, TEXT, LINE], TYPE one of "kw", "id", "num", "str",
+# "chr", "op"; Ada keywords are in lower case. Also the line counts (Lines, Src1 code or
+# directive, Src2 comment only, Blank) and the targets of the #include "..." directives.
+# Preprocessor lines count as code and give no tokens.
+sub lex {
+    my ($text, $lang) = @_;
+    return $lang eq 'ADA' ? _lex_ada($text) : _lex_c($text, $lang);
+}
+
+sub _line_counts {
+    my ($text, $code, $comment) = @_;
+    my $lines = () = $text =~ /\n/g;
+    $lines++ if length $text && substr($text, -1) ne "\n";
+    my %count = (Lines => $lines, Src1 => 0, Src2 => 0, Blank => 0);
+    for my $l (1 .. $lines) {
+        if ($code->[$l]) { $count{Src1}++ }
+        elsif ($comment->[$l]) { $count{Src2}++ }
+        else { $count{Blank}++ }
+    }
+    return \%count;
+}
+
+# Marks the lines from $first over the text's line ends as code or comment; returns the last line.
+sub _span {
+    my ($flags, $first, $piece) = @_;
+    my $last = $first + (() = $piece =~ /\n/g);
+    $flags->[$_] = 1 for $first .. $last;
+    return $last;
+}
+
+sub _lex_c {
+    my ($text, $lang) = @_;
+    my $keywords = $KEYWORDS{$lang};
+    my $cpp = $lang eq 'CPP';
+    my $c_family = $lang ne 'JAVA';
+    my (@tokens, @code, @comment, @includes);
+    my $line = 1;
+    my $bol = 1;    # only blanks since the start of the line
+    pos($text) = 0;
+    my $len = length $text;
+    while (pos($text) < $len) {
+        if ($text =~ /\G[ \t\f\x0b\r]+/gc) {
+            next;
+        }
+        if ($text =~ /\G\n/gc) {
+            $line++;
+            $bol = 1;
+            next;
+        }
+        # Names first, the most frequent tokens; a prefix before a quote starts a literal.
+        if ($text =~ /\G([A-Za-z_\$\x80-\xff][\w\$\x80-\xff]*+)(?!["'])/gc) {
+            $bol = 0;
+            $code[$line] = 1;
+            my $word = $1;
+            push @tokens, [$LITERAL_WORDS{$word} ? 'lit' : $keywords->{$word} ? 'kw' : 'id', $word, $line];
+            next;
+        }
+        if ($c_family && $text =~ /\G\\\n/gc) {
+            $line++;
+            next;
+        }
+        # A C or C++ line comment goes on over a backslash at its line end; a Java one does not.
+        if ($c_family ? $text =~ m{\G//(?:[^\n\\]|\\\n?)*}gc : $text =~ m{\G//[^\n]*}gc) {
+            $line = _span(\@comment, $line, substr($text, $-[0], $+[0] - $-[0]));
+            next;
+        }
+        if ($text =~ m{\G/\*.*?(?:\*/|\z)}gcs) {
+            $line = _span(\@comment, $line, substr($text, $-[0], $+[0] - $-[0]));
+            next;
+        }
+        if ($c_family && $bol && $text =~ /\G#/gc) {
+            # A directive to its line end, over continued lines and comments inside it.
+            my $start = $line;
+            my $directive = '#';
+            while (1) {
+                if ($text =~ /\G([^\n\\\/]+|\/(?![\/*])|\\(?!\n))/gc) {
+                    $directive .= $1;
+                } elsif ($text =~ /\G\\\n/gc) {
+                    $line++;
+                } elsif ($text =~ m{\G/\*.*?(?:\*/|\z)}gcs) {
+                    $line = _span(\@comment, $line, substr($text, $-[0], $+[0] - $-[0]));
+                    $directive .= ' ';
+                } else {
+                    last;    # a line end, a // comment or the end of the text
+                }
+            }
+            $code[$_] = 1 for $start .. $line;
+            push @includes, $1 if $directive =~ /^#\s*include\s*"([^"\n]+)"/;
+            next;
+        }
+        $bol = 0;
+        my $at = $line;
+        if ($cpp && $text =~ /\G(?:u8|[uUL])?R"([^()\\\s]{0,16})\(.*?\)\1"/gcs) {
+            my $piece = substr($text, $-[0], $+[0] - $-[0]);
+            $line = _span(\@code, $line, $piece);
+            push @tokens, ['str', $piece, $at];
+        } elsif (!$c_family && $text =~ /\G"""(?:[^\\]|\\.)*?"""/gcs) {
+            my $piece = substr($text, $-[0], $+[0] - $-[0]);
+            $line = _span(\@code, $line, $piece);
+            push @tokens, ['str', $piece, $at];
+        } elsif ($text =~ /\G(?:u8|[uUL])?"(?:[^"\\\n]|\\(?:\n|.))*"?/gc) {
+            my $piece = substr($text, $-[0], $+[0] - $-[0]);
+            $line = _span(\@code, $line, $piece);
+            push @tokens, ['str', $piece, $at];
+        } elsif ($text =~ /\G(?:u8|[uUL])?'(?:[^'\\\n]|\\.)*'?/gc) {
+            $code[$line] = 1;
+            push @tokens, ['chr', substr($text, $-[0], $+[0] - $-[0]), $at];
+        } elsif ($text =~ /\G(?:\d|\.\d)(?:[eEpP][-+]|[\w.]|'(?=\w))*/gc) {
+            $code[$line] = 1;
+            push @tokens, ['num', substr($text, $-[0], $+[0] - $-[0]), $at];
+        } elsif ($text =~ /\G([A-Za-z_\$\x80-\xff][\w\$\x80-\xff]*)/gc) {
+            $code[$line] = 1;    # a name before a quote that starts no literal
+            my $word = $1;
+            push @tokens, [$LITERAL_WORDS{$word} ? 'lit' : $keywords->{$word} ? 'kw' : 'id', $word, $at];
+        } elsif ($text =~ /\G($C_PUNCT)/gc) {
+            $code[$line] = 1;
+            push @tokens, ['op', $1, $at];
+        } else {
+            $text =~ /\G(.)/gcs;
+            $code[$line] = 1;
+            push @tokens, ['op', $1, $at];
+        }
+    }
+    return (\@tokens, _line_counts($text, \@code, \@comment), \@includes);
+}
+
+sub _lex_ada {
+    my ($text) = @_;
+    my $keywords = $KEYWORDS{ADA};
+    my (@tokens, @code, @comment);
+    my $line = 1;
+    pos($text) = 0;
+    my $len = length $text;
+    while (pos($text) < $len) {
+        if ($text =~ /\G[ \t\f\x0b\r]+/gc) {
+            next;
+        }
+        if ($text =~ /\G\n/gc) {
+            $line++;
+            next;
+        }
+        if ($text =~ /\G--[^\n]*/gc) {
+            $comment[$line] = 1;
+            next;
+        }
+        $code[$line] = 1;
+        my $prev = @tokens ? $tokens[-1] : undef;
+        # A tick after a name, a closing parenthesis or "all" is an attribute; else a
+        # character literal when one character and a quote follow.
+        my $tick = $prev && ($prev->[0] eq 'id' || $prev->[1] eq ')' || $prev->[1] eq 'all');
+        if ($text =~ /\G"(?:[^"\n]|"")*"?/gc) {
+            push @tokens, ['str', substr($text, $-[0], $+[0] - $-[0]), $line];
+        } elsif (!$tick && $text =~ /\G'[^\n]'/gc) {
+            push @tokens, ['chr', substr($text, $-[0], $+[0] - $-[0]), $line];
+        } elsif ($text =~ /\G\d[\d_]*(?:#[\w.]*#?)?(?:\.\d[\d_]*)?(?:[eE][-+]?\d[\d_]*)?/gc) {
+            push @tokens, ['num', substr($text, $-[0], $+[0] - $-[0]), $line];
+        } elsif ($text =~ /\G([A-Za-z\x80-\xff][\w\x80-\xff]*)/gc) {
+            my $word = lc $1;
+            if ($keywords->{$word}) {
+                push @tokens, ['kw', $word, $line];
+            } else {
+                push @tokens, [$word eq 'true' || $word eq 'false' ? 'lit' : 'id', $1, $line];
+            }
+        } elsif ($text =~ /\G($ADA_PUNCT)/gc) {
+            push @tokens, ['op', $1, $line];
+        } else {
+            $text =~ /\G(.)/gcs;
+            push @tokens, ['op', $1, $line];
+        }
+    }
+    return (\@tokens, _line_counts($text, \@code, \@comment), []);
+}
+
+# --- Halstead ---
+
+# Operators: keywords, punctuators (a bracket pair counts once, at its opening bracket) and the
+# names called (a name followed by "("). Operands: the other names and the literals.
+sub halstead {
+    my ($tokens, $lang) = @_;
+    my $fold = $lang eq 'ADA';
+    my (%operators, %operands);
+    my ($n1_total, $n2_total) = (0, 0);
+    my %pair = ('(' => '()', '[' => '[]', '{' => '{}');
+    for my $i (0 .. $#$tokens) {
+        my ($type, $text) = @{ $tokens->[$i] };
+        if ($type eq 'kw' || $type eq 'op') {
+            next if $text eq ')' || $text eq ']' || $text eq '}';
+            $operators{ $pair{$text} || $text }++;
+            $n1_total++;
+        } elsif ($type eq 'id' && $i < $#$tokens && $tokens->[$i + 1][1] eq '(') {
+            $operators{ ($fold ? lc $text : $text) . '()' }++;
+            $n1_total++;
+        } else {
+            $operands{ $type eq 'id' && $fold ? lc $text : $text }++;
+            $n2_total++;
+        }
+    }
+    my ($n1, $n2) = (scalar keys %operators, scalar keys %operands);
+    my $length = $n1_total + $n2_total;
+    my $volume = $n1 + $n2 > 0 ? $length * log($n1 + $n2) / log(2) : 0;
+    my $difficulty = $n2 > 0 ? ($n1 / 2) * ($n2_total / $n2) : 0;
+    return {
+        N1 => $n1_total, N2 => $n2_total, n1 => $n1, n2 => $n2, N1_N2 => $length,
+        Volume => $volume, Difficulty => $difficulty, Effort => $difficulty * $volume,
+    };
+}
+
+# --- Bodies ---
+
+# For each bracket token its matching bracket's index (unmatched brackets have none).
+sub _matches {
+    my ($tokens) = @_;
+    my %close = (')' => '(', ']' => '[', '}' => '{');
+    my (@match, @stack);
+    for my $i (0 .. $#$tokens) {
+        next unless $tokens->[$i][0] eq 'op';
+        my $t = $tokens->[$i][1];
+        if ($t eq '(' || $t eq '[' || $t eq '{') {
+            push @stack, $i;
+        } elsif (my $open = $close{$t}) {
+            my $k = $#stack;
+            $k-- while $k >= 0 && $tokens->[ $stack[$k] ][1] ne $open;
+            next if $k < 0;
+            my $o = $stack[$k];
+            splice @stack, $k;
+            $match[$o] = $i;
+            $match[$i] = $o;
+        }
+    }
+    return \@match;
+}
+
+# The index of the first token on or after the line.
+sub _first_at_line {
+    my ($tokens, $line) = @_;
+    my ($lo, $hi) = (0, scalar @$tokens);
+    while ($lo < $hi) {
+        my $mid = int(($lo + $hi) / 2);
+        if ($tokens->[$mid][2] < $line) { $lo = $mid + 1 } else { $hi = $mid }
+    }
+    return $lo;
+}
+
+# The index of a tag's name: the token of that name on the tag's line (the last component of a
+# qualified name, a destructor's name without "~"); for an operator, the line's first token.
+# Undef when the name is not on its line (ctags' names of anonymous classes and lambdas).
+sub _name_index {
+    my ($tokens, $tag, $fold) = @_;
+    my $i = _first_at_line($tokens, $tag->{line});
+    my $name = $tag->{name};
+    $name =~ s/^.*:://;
+    $name =~ s/^~//;
+    $name = lc $name if $fold;
+    for (my $k = $i; $k < @$tokens && $tokens->[$k][2] == $tag->{line}; $k++) {
+        return $k if ($fold ? lc $tokens->[$k][1] : $tokens->[$k][1]) eq $name;
+    }
+    return $name =~ /^operator\b/ || $name =~ /^"/ ? $i : undef;
+}
+
+# The body of a C, C++ or Java unit: the indexes of its "{" and "}", or () when it has none (a
+# declaration). The parameter list is the first "(" after the name; then come qualifiers, K&R
+# parameter declarations (C), "throws" (Java) or a constructor's member initializers (C++), and
+# the body.
+sub _body_c {
+    my ($tokens, $match, $i, $lang) = @_;
+    my $n = @$tokens;
+    $i++ while $i < $n && $tokens->[$i][1] ne '(';
+    return () if $i >= $n || !defined $match->[$i];
+    $i = $match->[$i] + 1;
+    while ($i < $n) {
+        my $t = $tokens->[$i][1];
+        if ($t eq '{') {
+            return defined $match->[$i] ? ($i, $match->[$i]) : ();
+        }
+        if ($t eq ';') {
+            return () unless $lang eq 'C';
+        } elsif ($t eq '(' || $t eq '[') {
+            return () unless defined $match->[$i];
+            $i = $match->[$i];
+        } elsif ($t eq ':' && $lang eq 'CPP') {
+            # Member initializers, each a name with its arguments in parentheses or braces; the
+            # body is the brace that follows no name.
+            for ($i++; $i < $n; $i++) {
+                $t = $tokens->[$i][1];
+                return () if $t eq ';';
+                next unless $t eq '(' || $t eq '{';
+                my $before = $tokens->[ $i - 1 ];
+                return defined $match->[$i] ? ($i, $match->[$i]) : ()
+                    if $t eq '{' && $before->[0] ne 'id' && $before->[1] ne '>';
+                return () unless defined $match->[$i];
+                $i = $match->[$i];
+            }
+            return ();
+        } elsif ($t eq '=' || $t eq '}') {
+            return ();    # "= default", "= 0" and the like, or the end of a scope
+        }
+        $i++;
+    }
+    return ();
+}
+
+my %ADA_HEADER = map { $_ => 1 } qw(procedure function package task protected entry);
+my %ADA_NOT_BODY = map { $_ => 1 } qw(new separate abstract null <>);
+
+# The body of an Ada unit or package: the indexes of its "is" and of the "end" that closes it, or
+# () for a declaration, a renaming, an instantiation or a separate body.
+sub _body_ada {
+    my ($tokens, $i) = @_;
+    my $n = @$tokens;
+    my $depth = 0;
+    for (; $i < $n; $i++) {
+        my $t = $tokens->[$i][1];
+        if ($t eq '(') { $depth++ }
+        elsif ($t eq ')') { $depth-- }
+        elsif ($depth <= 0 && ($t eq ';' || $t eq 'renames')) { return () }
+        elsif ($depth <= 0 && $t eq 'is' && $tokens->[$i][0] eq 'kw') { last }
+    }
+    return () if $i >= $n;
+    return () if $i + 1 < $n && ($ADA_NOT_BODY{ $tokens->[ $i + 1 ][1] } || $tokens->[ $i + 1 ][1] eq '(');
+    my $end = _ada_end($tokens, $i);
+    return defined $end ? ($i, $end) : ();
+}
+
+# The "end" that closes the declarative region opened by the "is" at $start.
+sub _ada_end {
+    my ($tokens, $start) = @_;
+    my @stack = ('decl');
+    my $header = 0;    # a subprogram, package, task or protected header waits for its "is"
+    my $n = @$tokens;
+    for (my $i = $start + 1; $i < $n; $i++) {
+        my ($type, $t) = @{ $tokens->[$i] };
+        next unless $type eq 'kw' || $t eq ';';
+        my $prev = $tokens->[ $i - 1 ][1];
+        if ($t eq 'end') {
+            pop @stack;
+            return $i unless @stack;
+            # "end if", "end loop", "end case", "end record", "end select": the word after
+            # "end" is no opener.
+            $i++ if $i + 1 < $n && $tokens->[ $i + 1 ][0] eq 'kw';
+            $header = 0;
+        } elsif ($t eq ';') {
+            $header = 0;
+        } elsif ($ADA_HEADER{$t}) {
+            $header = 1 unless $prev eq 'access';
+        } elsif ($t eq 'is' && $header) {
+            $header = 0;
+            my $next = $i + 1 < $n ? $tokens->[ $i + 1 ][1] : '';
+            push @stack, 'decl' unless $ADA_NOT_BODY{$next} || $next eq '(';
+        } elsif ($t eq 'declare') {
+            push @stack, 'decl';
+        } elsif ($t eq 'begin') {
+            # The statements of a declarative region share its "end".
+            push @stack, 'block' unless $stack[-1] eq 'decl';
+            $stack[-1] = 'block';
+        } elsif ($t eq 'if' || $t eq 'case' || $t eq 'loop' || $t eq 'select') {
+            push @stack, $t;
+        } elsif ($t eq 'record' && $prev ne 'null') {
+            push @stack, $t;
+        } elsif ($t eq 'do' && $prev ne 'end') {
+            push @stack, $t;    # accept ... do
+        }
+    }
+    return undef;
+}
+
+# --- Units ---
+
+my %CONTROL = map { $_ => 1 } qw(if for while do switch);
+
+# V(g), statements and nesting of the tokens $from .. $to (a C, C++ or Java body without its
+# braces).
+sub _measure_c {
+    my ($tokens, $match, $from, $to, $lang) = @_;
+    my $vg = 1;
+    for my $i ($from .. $to) {
+        my ($type, $t) = @{ $tokens->[$i] };
+        if ($type eq 'kw') {
+            $vg++ if $t eq 'if' || $t eq 'for' || $t eq 'while' || $t eq 'case';
+        } elsif ($type eq 'op') {
+            if ($t eq '&&' || $t eq '||') {
+                $vg++;
+            } elsif ($t eq '?') {
+                # A Java wildcard (List<?>, <? extends T>) is no condition.
+                my $next = $i < $#$tokens ? $tokens->[ $i + 1 ][1] : '';
+                $vg++ unless $lang eq 'JAVA' && ($next eq '>' || $next eq ',' || $next eq 'extends'
+                                                 || $next eq 'super' || $next eq '>>' || $next eq '>>>');
+            }
+        }
+    }
+    my $parser = { tokens => $tokens, match => $match, to => $to, lang => $lang };
+    my ($statements, $nested) = (0, 0);
+    my $i = $from;
+    while ($i <= $to) {
+        my ($next, $depth, $count) = _statement($parser, $i, 0);
+        $statements += $count;
+        $nested = $depth if $depth > $nested;
+        $i = $next > $i ? $next : $i + 1;
+    }
+    return ($vg, $statements, $nested);
+}
+
+sub _skip_group {
+    my ($p, $i) = @_;
+    return $i + 1 unless $i <= $p->{to} && $p->{tokens}[$i][1] eq '(';
+    my $m = $p->{match}[$i];
+    return defined $m && $m <= $p->{to} ? $m + 1 : $p->{to} + 1;
+}
+
+# One statement from $i at nesting $level: (index after it, deepest nesting in it, statements
+# in it). Control statements (if, for, while, do, switch) count one and nest their bodies;
+# other statements count one at their ";"; blocks, labels, "else" and "try" count nothing.
+sub _statement {
+    my ($p, $i, $level) = @_;
+    my $tokens = $p->{tokens};
+    my $to = $p->{to};
+    return ($to + 1, $level, 0) if $i > $to;
+    my ($type, $t) = @{ $tokens->[$i] };
+    if ($t eq '{' && $type eq 'op') {
+        my $end = defined $p->{match}[$i] && $p->{match}[$i] <= $to ? $p->{match}[$i] : $to + 1;
+        my ($deepest, $count) = ($level, 0);
+        my $k = $i + 1;
+        while ($k < $end) {
+            my ($next, $d, $c) = _statement($p, $k, $level);
+            $deepest = $d if $d > $deepest;
+            $count += $c;
+            $k = $next > $k ? $next : $k + 1;
+        }
+        return ($end + 1, $deepest, $count);
+    }
+    if ($type eq 'kw') {
+        if ($t eq 'if') {
+            my $k = $i + 1;
+            $k++ if $k <= $to && $tokens->[$k][1] eq 'constexpr';
+            my ($next, $deepest, $count) = _statement($p, _skip_group($p, $k), $level + 1);
+            $count++;
+            $deepest = $level + 1 if $deepest < $level + 1;
+            if ($next <= $to && $tokens->[$next][1] eq 'else') {
+                my $else = $next + 1;
+                # "else if" continues the chain at the same nesting.
+                my $inner = $else <= $to && $tokens->[$else][1] eq 'if' ? $level : $level + 1;
+                my ($after, $d, $c) = _statement($p, $else, $inner);
+                $deepest = $d if $d > $deepest;
+                $count += $c;
+                $next = $after;
+            }
+            return ($next, $deepest, $count);
+        }
+        if ($t eq 'for' || $t eq 'while' || $t eq 'switch') {
+            my ($next, $deepest, $count) = _statement($p, _skip_group($p, $i + 1), $level + 1);
+            $deepest = $level + 1 if $deepest < $level + 1;
+            return ($next, $deepest, $count + 1);
+        }
+        if ($t eq 'do') {
+            my ($next, $deepest, $count) = _statement($p, $i + 1, $level + 1);
+            $deepest = $level + 1 if $deepest < $level + 1;
+            # Its "while (...)" and ";" belong to it.
+            if ($next <= $to && $tokens->[$next][1] eq 'while') {
+                $next = _skip_group($p, $next + 1);
+                $next++ if $next <= $to && $tokens->[$next][1] eq ';';
+            }
+            return ($next, $deepest, $count + 1);
+        }
+        if ($t eq 'case' || $t eq 'default') {
+            my $k = $i + 1;
+            my $depth = 0;
+            while ($k <= $to) {
+                my $x = $tokens->[$k][1];
+                if ($x eq '(' || $x eq '[') { $depth++ }
+                elsif ($x eq ')' || $x eq ']') { $depth-- }
+                elsif ($depth <= 0 && ($x eq ':' || ($x eq '->' && $p->{lang} eq 'JAVA'))) { last }
+                elsif ($depth <= 0 && ($x eq ';' || $x eq '{' || $x eq '}')) { return ($k, $level, 0) }
+                $k++;
+            }
+            return ($k + 1, $level, 0);
+        }
+        if ($t eq 'else') {
+            return ($i + 1, $level, 0);
+        }
+        if ($t eq 'try') {
+            my $k = $i + 1;
+            $k = _skip_group($p, $k) if $k <= $to && $tokens->[$k][1] eq '(';    # Java's resources
+            my ($next, $deepest, $count) = _statement($p, $k, $level);
+            while ($next <= $to && ($tokens->[$next][1] eq 'catch' || $tokens->[$next][1] eq 'finally')) {
+                my $handler = $tokens->[$next][1] eq 'catch' ? _skip_group($p, $next + 1) : $next + 1;
+                my ($after, $d, $c) = _statement($p, $handler, $level);
+                $deepest = $d if $d > $deepest;
+                $count += $c;
+                $next = $after;
+            }
+            return ($next, $deepest, $count);
+        }
+    }
+    if ($type eq 'id' && $i + 1 <= $to && $tokens->[ $i + 1 ][1] eq ':') {
+        return ($i + 2, $level, 0);    # a label
+    }
+    # A simple statement up to its ";" outside brackets; a "}" of the enclosing block ends it too.
+    my $k = $i;
+    while ($k <= $to) {
+        my $x = $tokens->[$k][1];
+        if ($tokens->[$k][0] eq 'op') {
+            last if $x eq ';';
+            return ($k, $level, 1) if $x eq '}';
+            if (($x eq '(' || $x eq '[' || $x eq '{') && defined $p->{match}[$k] && $p->{match}[$k] <= $to) {
+                $k = $p->{match}[$k];
+            }
+        }
+        $k++;
+    }
+    return ($k + 1, $level, 1);
+}
+
+# V(g), statements and nesting of an Ada body: the tokens after its "is" up to its "end".
+sub _measure_ada {
+    my ($tokens, $from, $to) = @_;
+    my ($vg, $statements, $depth, $nested) = (1, 0, 0, 0);
+    for my $i ($from .. $to) {
+        my ($type, $t) = @{ $tokens->[$i] };
+        if ($t eq ';') {
+            $statements++;
+            next;
+        }
+        next unless $type eq 'kw';
+        my $prev = $i > 0 ? $tokens->[ $i - 1 ][1] : '';
+        my $next = $i < $#$tokens ? $tokens->[ $i + 1 ][1] : '';
+        if ($t eq 'elsif' || $t eq 'while' || $t eq 'for' || $t eq 'when'
+            || ($t eq 'and' && $next eq 'then') || ($t eq 'or' && $next eq 'else')) {
+            $vg++;
+        }
+        if ($t eq 'if' || $t eq 'case' || $t eq 'loop') {
+            if ($prev eq 'end') {
+                $depth-- if $depth > 0;
+            } else {
+                $vg++ if $t eq 'if';
+                $depth++;
+                $nested = $depth if $depth > $nested;
+            }
+        }
+    }
+    return ($vg, $statements, $nested);
+}
+
+# --- ctags ---
+
+# The tags of a file: hashes of name, kind (ctags' long kind name), line, end, scope_kind and
+# scope. Undef and the reason when ctags cannot run or fails.
+sub ctags {
+    my ($path, $lang) = @_;
+    my ($run, $error) = _ctags_start($path, $lang);
+    return $run ? _ctags_read($run) : (undef, $error);
+}
+
+# Starts ctags on the file, so that it runs while the file is read and lexed.
+sub _ctags_start {
+    my ($path, $lang) = @_;
+    my $program = defined $ENV{GRAVIK_CTAGS} && length $ENV{GRAVIK_CTAGS} ? $ENV{GRAVIK_CTAGS} : 'ctags';
+    my @command = ($program, '-f', '-', '--excmd=number', '--fields=+KSnesZ', '--sort=no',
+                   '--kinds-C=+px', '--kinds-C++=+px', "--language-force=$CTAGS_LANGUAGE{$lang}", $path);
+    open my $fh, '-|', @command or return (undef, "cannot run $program: $!");
+    binmode $fh;
+    return { fh => $fh, program => $program };
+}
+
+sub _ctags_read {
+    my ($run) = @_;
+    my $fh = $run->{fh};
+    my @tags;
+    while (my $line = <$fh>) {
+        chomp $line;
+        my ($name, $fields) = $line =~ /^([^\t]*)\t.*\t\d+;"\t(.*)\z/s or next;
+        my @fields = split /\t/, $fields;
+        my %tag = (name => $name, kind => shift(@fields) // '');
+        for my $f (@fields) {
+            my ($key, $value) = $f =~ /^([^:]+):(.*)\z/s or next;
+            if ($key eq 'line' || $key eq 'end') {
+                $tag{$key} = $value + 0 if $value =~ /^\d+\z/;
+            } elsif ($key eq 'scope') {
+                @tag{qw(scope_kind scope)} = $value =~ /^([^:]*):(.*)\z/s;
+            }
+        }
+        push @tags, \%tag if defined $tag{line};
+    }
+    close $fh;
+    return (undef, $? == -1 ? "cannot run $run->{program}" : "$run->{program} failed with status " . ($? >> 8))
+        if $? != 0;
+    return (\@tags);
+}
+
+# --- The file ---
+
+my %UNIT_KINDS = (
+    C => { function => 1 },
+    CPP => { function => 1 },
+    JAVA => { method => 1 },
+    ADA => { subprogram => 1 },
+);
+my %CONTAINER_KINDS = (
+    C => {},
+    CPP => { class => 1, struct => 1 },
+    JAVA => { class => 1, interface => 1, enum => 1, record => 1 },
+    ADA => { package => 1, packspec => 1 },
+);
+my %DECLARATION_KINDS = map { $_ => 1 } qw(prototype externvar subprogspec packspec entryspec taskspec protectspec);
+
+sub _last_component {
+    my ($scope, $lang) = @_;
+    return '' unless defined $scope;
+    my @parts = split($lang eq 'CPP' || $lang eq 'C' ? qr/::/ : qr/\./, $scope);
+    return @parts ? $parts[-1] : '';
+}
+
+# The "#include "..."" files of a source as a project sees them: beside the includer, in the
+# include directories, in the project directory; each once, transitively, at most 200.
+sub _project_headers {
+    my ($path, $includes, $dirs, $lang) = @_;
+    my (@found, %seen);
+    my @queue = map { [dirname($path), $_] } @$includes;
+    while (my $item = shift @queue) {
+        last if @found >= 200;
+        my ($from, $name) = @$item;
+        for my $dir ($from, @$dirs) {
+            my $candidate = absolute($name, $dir);
+            next unless -f $candidate && -r _;
+            last if $seen{$candidate}++;
+            push @found, $candidate;
+            my $text = _read($candidate);
+            if (defined $text) {
+                my (undef, undef, $more) = _lex_c($text, $lang);
+                push @queue, map { [dirname($candidate), $_] } @$more;
+            }
+            last;
+        }
+    }
+    return \@found;
+}
+
+sub _read {
+    my ($path) = @_;
+    open my $fh, '<:raw', $path or return undef;
+    local $/;
+    my $text = <$fh>;
+    close $fh;
+    return defined $text ? $text : '';
+}
+
+# Measures one source file. Options: language (else by extension), tsp_language,
+# include_dirs (absolute). Returns the result, or undef and the reason.
+sub measure {
+    my ($path, %opt) = @_;
+    my $lang = $opt{language} || language_of($path, $opt{tsp_language});
+    return (undef, 'unknown source language (extension)') unless $lang;
+    return (undef, 'is a directory') if -d $path;
+    my $text;
+    {
+        open my $fh, '<:raw', $path or return (undef, "cannot read the file: $!");
+        local $/;
+        $text = <$fh>;
+        my $ok = defined $text;
+        my $error = "$!";
+        close $fh;
+        return (undef, "cannot read the file: $error") unless $ok;
+    }
+    my ($run, $error) = _ctags_start($path, $lang);
+    return (undef, $error) unless $run;
+    my ($tokens, $lines, $includes) = lex($text, $lang);
+    my $tags;
+    ($tags, $error) = _ctags_read($run);
+    return (undef, $error) unless $tags;
+    my $match = $lang eq 'ADA' ? [] : _matches($tokens);
+    my $fold = $lang eq 'ADA';
+    my $key = sub { $fold ? lc $_[0] : $_[0] };
+
+    # What the file defines, and the external variables it or its project headers declare.
+    my (%defined, %defined_var, %extern);
+    for my $tag (@$tags) {
+        next if $DECLARATION_KINDS{ $tag->{kind} };
+        $defined{ $key->($tag->{name}) } = 1;
+        $defined_var{ $tag->{name} } = 1 if $tag->{kind} eq 'variable';
+    }
+    if ($lang eq 'C' || $lang eq 'CPP') {
+        $extern{ $_->{name} } = 1 for grep { $_->{kind} eq 'externvar' } @$tags;
+        for my $header (@{ _project_headers($path, $includes, $opt{include_dirs} || [], $lang) }) {
+            my ($more) = ctags($header, $lang);
+            $extern{ $_->{name} } = 1 for grep { $_->{kind} eq 'externvar' } @{ $more || [] };
+        }
+    }
+
+    # Units with bodies, and the containers (classes, packages) that may hold them.
+    my (@units, @containers);
+    my %has_members;    # C++ structs are classes only when they have member functions
+    for my $tag (@$tags) {
+        next unless $UNIT_KINDS{$lang}{ $tag->{kind} } || $tag->{kind} eq 'prototype';
+        my $scope = $tag->{scope_kind} // '';
+        $has_members{ _last_component($tag->{scope}, $lang) } = 1 if $scope eq 'struct' || $scope eq 'class';
+    }
+    for my $tag (@$tags) {
+        my $kind = $tag->{kind};
+        my $is_container = $CONTAINER_KINDS{$lang}{$kind};
+        next unless $is_container || $UNIT_KINDS{$lang}{$kind};
+        next if $kind eq 'struct' && !$has_members{ $tag->{name} };
+        my $at = _name_index($tokens, $tag, $fold);
+        next unless defined $at;
+        my %e = (tag => $tag, at => $at, scope_name => _last_component($tag->{scope}, $lang));
+        my ($open, $close) = $lang eq 'ADA' ? _body_ada($tokens, $at)
+                           : $is_container ? () : _body_c($tokens, $match, $at, $lang);
+        if ($is_container) {
+            next if $lang eq 'ADA' && !defined $open;
+            $e{last} = defined $close ? $tokens->[$close][2] : $tag->{end} // $tag->{line};
+            push @containers, \%e;
+        } elsif (defined $open) {
+            @e{qw(open close)} = ($open, $close);
+            $e{last} = $tokens->[$close][2];
+            push @units, \%e;
+        }
+    }
+    # A unit or class inside another unit's body (a local class's method, a nested subprogram)
+    # counts in that unit. Bodies nest or lie apart, so an element is inside one when a body
+    # that opened before it closes after it.
+    {
+        my @opened = sort { $a->[0] <=> $b->[0] } map { [ $_->{open}, $_->{close} ] } @units;
+        my ($k, $reach) = (0, -1);
+        my %inside;
+        for my $e (sort { $a->{at} <=> $b->{at} } @units, @containers) {
+            while ($k < @opened && $opened[$k][0] < $e->{at}) {
+                $reach = $opened[$k][1] if $opened[$k][1] > $reach;
+                $k++;
+            }
+            $inside{$e} = 1 if $reach > $e->{at};
+        }
+        @units = grep { !$inside{$_} } @units;
+        @containers = grep { !$inside{$_} } @containers;
+    }
+
+    my $vg_sum = 0;
+    for my $unit (@units) {
+        my $tag = $unit->{tag};
+        my ($vg, $statements, $nested) = $lang eq 'ADA'
+            ? _measure_ada($tokens, $unit->{open} + 1, $unit->{close} - 1)
+            : _measure_c($tokens, $match, $unit->{open} + 1, $unit->{close} - 1, $lang);
+        $vg_sum += $vg;
+        my (%calls, %vars);
+        for my $i ($unit->{open} + 1 .. $unit->{close} - 1) {
+            my ($type, $t) = @{ $tokens->[$i] };
+            next unless $type eq 'id';
+            $calls{ $key->($t) } = 1 if $tokens->[ $i + 1 ][1] eq '(' && !$defined{ $key->($t) };
+            $vars{$t} = 1 if $extern{$t} && !$defined_var{$t};
+        }
+        my ($kind, $class) = ('FUNCTION', '');
+        my $scope = $tag->{scope_kind} // '';
+        if ($lang eq 'ADA') {
+            my $word = $unit->{at} > 0 ? $tokens->[ $unit->{at} - 1 ][1] : '';
+            $kind = $word eq 'procedure' ? 'PROCEDURE' : 'FUNCTION';
+        } elsif ($scope =~ /^(?:class|struct|interface|enum|record)\z/) {
+            $class = $unit->{scope_name};
+            (my $bare = $tag->{name}) =~ s/^.*:://;
+            $kind = $bare =~ /^~/ ? 'DESTRUCTOR' : $bare eq $class ? 'CONSTRUCTOR' : 'METHOD';
+        }
+        $unit->{element} = {
+            kind => $kind, name => $tag->{name}, line => $tag->{line}, class => $class, items => [],
+            metrics => [
+                [VG => $vg], [Statements => $statements], [NestedLevel => $nested],
+                [EXTCOMPCALL => scalar keys %calls], [EXTVARUSE => scalar keys %vars],
+                [UnitLines => $unit->{last} - $tag->{line} + 1],
+            ],
+        };
+    }
+    for my $c (@containers) {
+        $c->{element} = { kind => $lang eq 'ADA' ? 'PACKAGE' : 'CLASS', name => $c->{tag}{name},
+                          line => $c->{tag}{line}, metrics => [], items => [] };
+    }
+    # Each element goes into the innermost container that spans it and that its scope names.
+    my @top;
+    for my $e (sort { $a->{at} <=> $b->{at} } @containers, @units) {
+        my $parent;
+        for my $c (@containers) {
+            next if $c == $e || $e->{tag}{line} < $c->{tag}{line} || $e->{tag}{line} > $c->{last};
+            next unless $key->($c->{tag}{name}) eq $key->($e->{scope_name});
+            $parent = $c if !$parent || $c->{at} > $parent->{at};
+        }
+        push @{ $parent ? $parent->{element}{items} : \@top }, $e->{element};
+    }
+    # A package without units says nothing. Classes stay: members defined in other files are
+    # attached to them.
+    my $prune;
+    $prune = sub {
+        my ($items) = @_;
+        @$items = grep { $prune->($_->{items}); $_->{kind} ne 'PACKAGE' || @{ $_->{items} } } @$items;
+    };
+    $prune->(\@top);
+    undef $prune;
+
+    my $h = halstead($tokens, $lang);
+    return {
+        path => $path, language => $lang, items => \@top, units => scalar @units, vg_sum => $vg_sum,
+        metrics => [
+            (map { [$_ => $lines->{$_}] } qw(Lines Src1 Src2 Blank)),
+            (map { [$_ => $h->{$_}] } qw(N1 N2 n1 n2 N1_N2 Volume Difficulty Effort)),
+        ],
+    };
+}
+
+# --- The metric file ---
+
+sub _number {
+    my ($value) = @_;
+    return "$value" if $value == int $value && abs($value) < 1e15;
+    my $text = sprintf '%.2f', $value;
+    $text =~ s/\.?0+\z//;
+    return $text;
+}
+
+# Bytes as UTF-8 text: valid UTF-8 stays, other bytes are read as Latin-1; characters XML does
+# not allow become "?", and the markup characters are escaped.
+sub _xml_text {
+    my ($bytes) = @_;
+    my $text = $bytes;
+    unless (utf8::decode($text)) {
+        $text = $bytes;
+    }
+    $text =~ s/[^\x09\x0a\x0d\x20-\x{d7ff}\x{e000}-\x{fffd}\x{10000}-\x{10ffff}]/?/g;
+    $text =~ s/&/&amp;/g;
+    $text =~ s/</&lt;/g;
+    $text =~ s/>/&gt;/g;
+    $text =~ s/"/&quot;/g;
+    $text =~ s/\t/&#9;/g;
+    $text =~ s/\n/&#10;/g;
+    $text =~ s/\r/&#13;/g;
+    utf8::encode($text);
+    return $text;
+}
+
+sub _xml_element {
+    my ($out, $e, $indent) = @_;
+    my $pad = ' ' x $indent;
+    my $attrs = 'Name="' . _xml_text($e->{name}) . '"';
+    $attrs .= ' Dir="' . _xml_text($e->{dir}) . '"' if defined $e->{dir};
+    $attrs .= qq{ Line="$e->{line}"};
+    $attrs .= ' Class="' . _xml_text($e->{class}) . '"' if length($e->{class} // '');
+    $$out .= "$pad<$e->{kind} $attrs>\n";
+    if (@{ $e->{metrics} }) {
+        $$out .= "$pad <METRICS>";
+        $$out .= qq{<METRIC Key="$_->[0]" Value="} . _number($_->[1]) . '"/>' for @{ $e->{metrics} };
+        $$out .= "</METRICS>\n";
+    }
+    if (@{ $e->{items} }) {
+        $$out .= "$pad <ITEMS>\n";
+        _xml_element($out, $_, $indent + 2) for @{ $e->{items} };
+        $$out .= "$pad </ITEMS>\n";
+    }
+    $$out .= "$pad</$e->{kind}>\n";
+}
+
+# The metric file of a result, as bytes.
+sub met_xml {
+    my ($result) = @_;
+    (my $comment = _xml_text($result->{path})) =~ s/-(?=-)|-\z/- /g;
+    my $out = qq{<?xml version="1.0" encoding="UTF-8"?>\n<!-- Metrics.pl $VERSION, $result->{language}, $comment -->\n};
+    _xml_element(\$out, {
+        kind => 'FILE', name => basename($result->{path}), dir => dirname($result->{path}), line => 1,
+        metrics => $result->{metrics}, items => $result->{items},
+    }, 0);
+    return $out;
+}
+
+# The metric file's path under the directory: metrics/<name>.<8 hex of MD5 of the source's
+# absolute path>.met, the name's unusual characters made "_".
+sub met_path {
+    my ($metdir, $source) = @_;
+    (my $name = basename($source)) =~ s/[^A-Za-z0-9._+-]/_/g;
+    $name =~ s/^\./_/;
+    $name = substr($name, 0, 200);
+    my $hash = substr(Digest::MD5::md5_hex($source), 0, 8);
+    return "$metdir/metrics/$name.$hash.met";
+}
+
+# Writes the bytes to the path through a temporary file renamed into place. Undef and the reason
+# on failure.
+sub write_atomic {
+    my ($path, $bytes) = @_;
+    my $dir = dirname($path);
+    unless (-d $dir) {
+        mkdir $dir or -d $dir or return (undef, "cannot create $dir: $!");
+    }
+    my $temp = "$path.$$.tmp";
+    open my $fh, '>:raw', $temp or return (undef, "cannot write $temp: $!");
+    my $ok = print $fh $bytes;
+    $ok = close($fh) && $ok;
+    unless ($ok && rename $temp, $path) {
+        my $error = "$!";
+        unlink $temp;
+        return (undef, "cannot write $path: $error");
+    }
+    return 1;
+}
+
+1;
+
+__END__
+
+=head1 NAME
+
+Metric - static metrics of C, C++, Java and Ada sources for Metrics.pl
+
+=head1 SYNOPSIS
+
+    use Metric;
+    my ($result, $error) = Metric::measure('/abs/src/calc.c', include_dirs => ['/abs/inc']);
+    my $path = Metric::met_path($metdir, '/abs/src/calc.c');
+    Metric::write_atomic($path, Metric::met_xml($result));
+
+=head1 DESCRIPTION
+
+=head2 Languages
+
+By extension: C<.c> and C<.h> are C (C<.h> is C++ when the configuration's language,
+C<$TSP_LANGUAGE>, is "CPP"), C<.C>, C<.cc>, C<.cpp>, C<.cxx>, C<.c++>, C<.hh>, C<.hpp>,
+C<.hxx>, C<.h++> C++, C<.java> Java, C<.ads>, C<.adb>, C<.ada> Ada.
+
+=head2 Lexers
+
+Comments, strings (C++ raw strings, Java text blocks), character literals, numbers,
+identifiers and keywords (Ada without regard to case), punctuators. A C or C++ preprocessor
+line (with its continued lines) counts as code and gives no tokens.
+
+=head2 Units
+
+The units are the definitions that C<ctags -f - --excmd=number --fields=+KSnesZ --sort=no
+--kinds-C=+px --kinds-C++=+px --language-force=LANGUAGE FILE> reports (C and C++ kind
+"function", Java "method", Ada "subprogram") and that have a body: from the first "{" after the
+parameter list to its match (C, C++, Java), or from the subprogram's "is" to the "end" that
+closes it (Ada). A unit's line is ctags' line of its name. A unit defined inside another unit's
+body is counted in that unit.
+
+Elements: C C<FUNCTION>; C++ C<FUNCTION>, and C<METHOD>, C<CONSTRUCTOR>, C<DESTRUCTOR> with
+the attribute C<Class> (the last component of ctags' scope) inside their C<CLASS> when defined
+in its body, at file level otherwise; a struct is a C<CLASS> when it declares or defines a
+member function. Java C<CLASS> (classes, interfaces, enums, records) with C<METHOD> and
+C<CONSTRUCTOR>. Ada C<PACKAGE> with C<PROCEDURE> and C<FUNCTION>; a package without units is
+left out. Classes and packages hold no metrics of their own: the reader's statistics give their
+sums and maxima.
+
+=head2 Unit metrics
+
+=over 4
+
+=item VG
+
+1 + the number of C<if>, C<for>, C<while>, C<case>, C<&&>, C<||> and C<?> in the body (C, C++,
+Java; a Java wildcard C<?> does not count); Ada: 1 + C<if> (not C<end if>), C<elsif>, C<while>,
+C<for>, C<when>, C<and then>, C<or else>.
+
+=item Statements
+
+C, C++, Java: each control statement (C<if>, C<for>, C<while>, C<do>, C<switch>; a do-while
+with its C<while (...);> counts once) and each statement ended by a C<;> outside brackets
+(declarations and empty statements included); blocks, labels, C<case>, C<else> and C<try>
+count nothing. Ada: the C<;> of the body, the closing C<end NAME;> excluded.
+
+=item NestedLevel
+
+The deepest nesting of control statements: 0 for straight code, 1 for an C<if> around
+statements, 2 for a loop in it. An C<else if> chain stays at the nesting of its first C<if>.
+Ada: C<if>, C<case> and C<loop> nest.
+
+=item EXTCOMPCALL
+
+The number of distinct names called in the body (a name followed by "(") that the file does not
+define (ctags' tags other than prototypes and external declarations).
+
+=item EXTVARUSE
+
+C and C++: the number of distinct names used in the body that the file or its project headers
+(C<#include "..."> found beside the including file, in C<@INCLUDE_DIR_LIST>, in the project
+directory, transitively) declare C<extern> and that the file does not define. 0 for Java and
+Ada, which have no such declarations.
+
+=item UnitLines
+
+The lines from the unit's name to the end of its body.
+
+=back
+
+=head2 File metrics
+
+C<Lines>, C<Src1> (lines with code or a directive), C<Src2> (comment only), C<Blank>, and the
+Halstead counts over the whole file: operators are the keywords, the punctuators (a bracket
+pair once) and the names called; operands the other names and the literals. C<N1>, C<N2>
+(occurrences), C<n1>, C<n2> (distinct), C<N1_N2> = N1 + N2, C<Volume> = N1_N2 × log2(n1 + n2),
+C<Difficulty> = n1 / 2 × N2 / n2, C<Effort> = Difficulty × Volume.
+
+=head2 The metric file
+
+C<met_xml> gives a C<FILE> element (C<Name> the file name, C<Dir> its directory, C<Line> 1)
+with its C<METRICS> and the C<ITEMS> of the elements above; values are plain decimals with a
+".". C<met_path> names it C<METDIR/metrics/NAME.HASH.met>, HASH the first 8 hex digits of the
+MD5 of the source's absolute path; C<write_atomic> renames it into place.
+
+=head2 ctags
+
+The program is C<ctags> (universal-ctags), or the one named by the environment variable
+C<GRAVIK_CTAGS>; it is run as a list, never through a shell.
+
+=cut
