@@ -191,7 +191,14 @@ void QZStConfiguration::init(const QZStConfiguration& other)
 
 QZPropertyStore* QZStConfiguration::inheritOf() const
 {
-    return _node ? _node->inheritConfiguration(this) : nullptr;
+    if (!_node)
+        return nullptr;
+    const quint64 generation = chainGeneration();
+    if (_inheritGeneration != generation) {
+        _inherit = _node->inheritConfiguration(this);
+        _inheritGeneration = generation;
+    }
+    return _inherit;
 }
 
 void QZStConfiguration::write(QTextStream& stream, int indent)

@@ -200,6 +200,7 @@ QZStConfiguration* QZStNode::addConfiguration(const QString& name)
         return c;
     auto* c = new QZStConfiguration(name, this);
     _configurations.insert(name, c);
+    QZPropertyStore::chainsChanged();
     emit configurationAdded(name);
     for (QZStNode* child : children())
         child->addConfiguration(name);
@@ -214,6 +215,7 @@ void QZStNode::dropConfiguration(const QString& name)
         return;
     emit configurationWillBeRemoved(name);
     _configurations.remove(name);
+    QZPropertyStore::chainsChanged();
     emit configurationRemoved(name);
     delete c;
 }
@@ -232,6 +234,7 @@ void QZStNode::removeAllConfigurations()
 {
     qDeleteAll(_configurations);
     _configurations.clear();
+    QZPropertyStore::chainsChanged();
 }
 
 QZStConfiguration* QZStNode::dupConfiguration(const QString& from, const QString& to)
@@ -246,6 +249,7 @@ QZStConfiguration* QZStNode::dupConfiguration(const QString& from, const QString
     // whoever holds it lets it go before it is deleted.
     dropConfiguration(to);
     _configurations.insert(to, copy);
+    QZPropertyStore::chainsChanged();
     emit configurationAdded(to);
     for (QZStNode* child : children())
         child->dupConfiguration(from, to);
@@ -278,6 +282,7 @@ void QZStNode::connectConfigurations()
     for (auto it = parent->_configurations.cbegin(); it != parent->_configurations.cend(); ++it)
         if (!_configurations.contains(it.key()))
             _configurations.insert(it.key(), new QZStConfiguration(it.key(), this));
+    QZPropertyStore::chainsChanged();
     for (QZStNode* child : children())
         child->connectConfigurations();
 }
@@ -405,6 +410,7 @@ void QZStNode::init(const QDomElement& e, int version)
                 const QString name = conf->name();
                 delete _configurations.take(name);
                 _configurations.insert(name, conf);
+                QZPropertyStore::chainsChanged();
             }
         } else {
             displayMessage(SecondConsole, tr("Element unknown in node : %1").arg(tag), NormalText);
@@ -431,6 +437,7 @@ void QZStNode::init(QZRes* res)
         const QString name = conf->name();
         delete _configurations.take(name);
         _configurations.insert(name, conf);
+        QZPropertyStore::chainsChanged();
     }
     if (QZRes* r = first->search("activate_configuration", '.'))
         if (QZResString* s = r->toResString())

@@ -2,18 +2,26 @@
 
 #include <algorithm>
 
+quint64 QZPropertyStore::_chainGeneration = 1;
+
 QZPropertyStore::QZPropertyStore(QObject* parent, const char* name) : QObject(parent)
 {
     if (name)
         setObjectName(QString::fromLatin1(name));
+    chainsChanged();
 }
 
-QZPropertyStore::~QZPropertyStore() = default;
+QZPropertyStore::~QZPropertyStore()
+{
+    chainsChanged();
+}
 
 QZPropertyStore& QZPropertyStore::operator=(const QZPropertyStore& other)
 {
-    if (this != &other)
+    if (this != &other) {
         _values = other._values;
+        chainsChanged();
+    }
     return *this;
 }
 
@@ -42,41 +50,41 @@ QVariant QZPropertyStore::property(const QString& name) const
 
 bool QZPropertyStore::setProperty(const QString& name, const QVariant& value)
 {
-    _values.insert(name, value);
+    put(name, value);
     return true;
 }
 
-void QZPropertyStore::setProperty(const QString& name, int value) { _values.insert(name, QVariant(value)); }
-void QZPropertyStore::setProperty(const QString& name, bool value) { _values.insert(name, QVariant(value)); }
-void QZPropertyStore::setProperty(const QString& name, uint value) { _values.insert(name, QVariant(value)); }
-void QZPropertyStore::setProperty(const QString& name, double value) { _values.insert(name, QVariant(value)); }
+void QZPropertyStore::setProperty(const QString& name, int value) { put(name, QVariant(value)); }
+void QZPropertyStore::setProperty(const QString& name, bool value) { put(name, QVariant(value)); }
+void QZPropertyStore::setProperty(const QString& name, uint value) { put(name, QVariant(value)); }
+void QZPropertyStore::setProperty(const QString& name, double value) { put(name, QVariant(value)); }
 
 void QZPropertyStore::setProperty(const QString& name, float value)
 {
-    _values.insert(name, QVariant(double(value)));
+    put(name, QVariant(double(value)));
 }
 
 void QZPropertyStore::setProperty(const QString& name, const QString& value)
 {
-    _values.insert(name, QVariant(value));
+    put(name, QVariant(value));
 }
 
 void QZPropertyStore::setProperty(const QString& name, const QByteArray& value)
 {
-    _values.insert(name, QVariant(QString::fromUtf8(value)));
+    put(name, QVariant(QString::fromUtf8(value)));
 }
 
 void QZPropertyStore::setProperty(const QString& name, const char* value)
 {
-    _values.insert(name, QVariant(QString::fromUtf8(value)));
+    put(name, QVariant(QString::fromUtf8(value)));
 }
 
 void QZPropertyStore::setProperty(const QString& name, const QStringList& value)
 {
-    _values.insert(name, QVariant(value));
+    put(name, QVariant(value));
 }
 
 void QZPropertyStore::setProperty(const QString& name, const QMap<QString, QVariant>& value)
 {
-    _values.insert(name, QVariant(value));
+    put(name, QVariant(value));
 }

@@ -40,6 +40,14 @@ public:
     static constexpr int kMaxInheritDepth = 256;
     virtual QZPropertyStore* inheritOf() const { return nullptr; }
 
+    // A count that moves on with every value set or removed in any store, every store made,
+    // assigned or destroyed, and every chainsChanged(): while it stays the same, what any
+    // store's inheritOf() answered still holds. Stores live in one thread.
+    static quint64 chainGeneration() { return _chainGeneration; }
+    // For subclasses whose inheritOf() depends on more than the stores' values (the tree of
+    // their owners): called after every change of it.
+    static void chainsChanged() { ++_chainGeneration; }
+
     bool setProperty(const QString& name, const QVariant& value);
     void setProperty(const QString& name, int value);
     void setProperty(const QString& name, bool value);
@@ -52,11 +60,26 @@ public:
     void setProperty(const QString& name, const QStringList& value);
     void setProperty(const QString& name, const QMap<QString, QVariant>& value);
 
-    void unsetProperty(const QString& name) { _values.remove(name); }
-    void clear() { _values.clear(); }
+    void unsetProperty(const QString& name)
+    {
+        _values.remove(name);
+        chainsChanged();
+    }
+    void clear()
+    {
+        _values.clear();
+        chainsChanged();
+    }
 
 private:
+    void put(const QString& name, const QVariant& value)
+    {
+        _values.insert(name, value);
+        chainsChanged();
+    }
+
     QHash<QString, QVariant> _values;
+    static quint64 _chainGeneration;
 };
 
 #endif
