@@ -2,7 +2,7 @@
 // sits in its parent's list and which binds, reads, writes and frees cleanly, or gives null
 // after at least one message; every message is one line ending in a line feed.
 
-#include "qzilogmonitor.h"
+#include "checkingmonitor.h"
 #include "qzpropertymap.h"
 #include "qzpropertymaploader.h"
 #include "qzpropertystore.h"
@@ -16,23 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-class Checker : public QZILogMonitor
-{
-public:
-    void log(const QString&) override {}
-    void error(const QString& text) override
-    {
-        if (!text.endsWith(QLatin1Char('\n')))
-            std::abort();
-        ++_errors;
-    }
-    int errorCount() const override { return _errors; }
-    void resetError() override { _errors = 0; }
-
-private:
-    int _errors = 0;
-};
 
 int walk(QZPropertyGroup* group)
 {
@@ -72,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const QMap<QString, int> filters{{"C", 0x1}, {"C++", 0x2}, {"ADA", 0x4}, {"JAVA", 0x8},
                                             {"UNIT_TESTING", 0x400}, {"STUDIO", 0x10000000}};
     static const QList<unsigned> groups{0xFu, 0xFFFF00u, 0x70000000u};
-    Checker monitor;
+    CheckingMonitor monitor;
     QZPropertyMapLoader loader;
     QZPropertyMapGroup* root = loader.load(inputPath(), filters, groups, &monitor);
     if (!root) {

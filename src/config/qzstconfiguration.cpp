@@ -130,6 +130,27 @@ QHash<const QZPropertyGroup*, QList<QZPropertyGroup*>>& blockGroups()
     return groups;
 }
 
+// The last description loaded, with the file's path and contents then: later trees of the
+// same unchanged file are copies of it, without parsing the file again.
+struct DescriptionCache
+{
+    QString path;
+    QByteArray contents;
+    std::unique_ptr<QZPropertyMapGroup> tree;
+};
+
+QByteArray fileContents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+DescriptionCache& descriptionCache()
+{
+    static DescriptionCache cache;
+    return cache;
+}
+
 QStringList splitItems(const QString& text)
 {
     return text.split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -147,7 +168,9 @@ QZStConfiguration::~QZStConfiguration() = default;
 
 QString QZStConfiguration::name() const
 {
-    return property(QStringLiteral("name")).toString();
+    // Always set here: read without a walk up the chain.
+    const QVariant* v = localProperty(QStringLiteral("name"));
+    return v ? v->toString() : QString();
 }
 
 void QZStConfiguration::setName(const QString& name)
@@ -168,7 +191,14 @@ void QZStConfiguration::init(const QZStConfiguration& other)
 
 QZPropertyStore* QZStConfiguration::inheritOf() const
 {
-    return _node ? _node->inheritConfiguration(this) : nullptr;
+    if (!_node)
+        return nullptr;
+    const quint64 generation = chainGeneration();
+    if (_inheritGeneration != generation) {
+        _inherit = _node->inheritConfiguration(this);
+        _inheritGeneration = generation;
+    }
+    return _inherit;
 }
 
 void QZStConfiguration::write(QTextStream& stream, int indent)
@@ -376,6 +406,7 @@ void QZStConfiguration::terminate(StudioInterface* studio, QZRes* preferences)
     Q_UNUSED(preferences);
     deletePropertyDescriptor(_configurationDescriptor);
     _configurationDescriptor = nullptr;
+    descriptionCache().tree.reset();
     delete _perlVariables;
     _perlVariables = nullptr;
     _iface = nullptr;
@@ -417,10 +448,25 @@ QZPropertyMapGroup* QZStConfiguration::createPropertyDescriptor()
         monitor->resetError();
     const QString file = _iface->rootDir() + QDir::separator() + QStringLiteral("Common") + QDir::separator()
                          + QStringLiteral("lib") + QDir::separator() + QStringLiteral("gravikprojectsettings.properties");
-    QZPropertyMapGroup* tree = loader.load(file, filters, groups, monitor);
-    if ((monitor && monitor->errorCount() > 0) || !tree) {
-        delete tree;
-        return nullptr;
+    DescriptionCache& cache = descriptionCache();
+    const QByteArray contents = fileContents(file);
+    QZPropertyMapGroup* tree = nullptr;
+    if (cache.tree && cache.path == file && !contents.isEmpty() && cache.contents == contents)
+        tree = _copyDescription(cache.tree.get());
+    if (!tree) {
+        cache.tree.reset();
+        tree = loader.load(file, filters, groups, monitor);
+        if ((monitor && monitor->errorCount() > 0) || !tree) {
+            delete tree;
+            return nullptr;
+        }
+        // Kept for the next trees only when every kind can be copied.
+        if (QZPropertyMapGroup* copy = _copyDescription(tree)) {
+            cache.tree.reset(tree);
+            cache.path = file;
+            cache.contents = contents;
+            tree = copy;
+        }
     }
     forEachConfBlock([tree](const QString& feature, auto* block) {
         if (QZPropertyGroup* g = block->propertyDescriptor(feature)) {

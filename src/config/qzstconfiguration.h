@@ -39,6 +39,7 @@ public:
     QZStConfiguration& operator=(const QZStConfiguration& other);
     void init(const QZStConfiguration& other);
 
+    // The node's answer, asked again only after a store or the tree of nodes changed.
     QZPropertyStore* inheritOf() const override;
 
     // The <configuration> element at `indent`.
@@ -81,6 +82,8 @@ private:
     void applyBuiltInDefaults();
 
     QZStNode* _node;
+    mutable QZPropertyStore* _inherit = nullptr;
+    mutable quint64 _inheritGeneration = 0;
 
     static QZPropertyMapGroup* _configurationDescriptor;
     static QList<QZProperty*>* _perlVariables;

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTextStream>
 #include <QVariantMap>
@@ -77,11 +78,47 @@ QString _escape(const QString& text, bool allBackslashes)
 
 enum Esc { P, P0, S, Q };
 
+// The values a configuration reads, gathered once for a whole file: every value set along its
+// chain of stores, the nearest winning, so that each setting is one lookup instead of a walk up
+// the node tree. A chain that loops sends the lookups to property(), which warns and ends it.
+class ConfigurationReader
+{
+public:
+    explicit ConfigurationReader(const QZStConfiguration* conf) : _conf(conf)
+    {
+        QList<const QZPropertyStore*> chain;
+        const QZPropertyStore* s = conf;
+        for (int depth = 0; s && depth <= QZPropertyStore::kMaxInheritDepth; ++depth) {
+            chain.append(s);
+            s = s->inheritOf();
+        }
+        _direct = s != nullptr;
+        if (_direct)
+            return;
+        for (auto store = chain.crbegin(); store != chain.crend(); ++store) {
+            const QHash<QString, QVariant>& values = (*store)->localProperties();
+            for (auto it = values.cbegin(); it != values.cend(); ++it)
+                _values.insert(it.key(), it.value());
+        }
+    }
+    QVariant value(const QString& key) const
+    {
+        if (_direct)
+            return _conf->property(key);
+        return _values.value(key);
+    }
+
+private:
+    const QZStConfiguration* _conf;
+    QHash<QString, QVariant> _values;
+    bool _direct = false;
+};
+
 // Writes the environment file's lines for one node and configuration.
 class EnvWriter
 {
 public:
-    EnvWriter(QTextStream& s, QZStNode* node, QZStConfiguration* conf) : ts(s), node(node), conf(conf) {}
+    EnvWriter(QTextStream& s, QZStNode* node, QZStConfiguration* conf) : ts(s), node(node), conf(conf), reader(conf) {}
 
     QString esc(const QString& v, Esc e) const
     {
@@ -93,7 +130,7 @@ public:
         }
         return QString();
     }
-    QVariant value(const char* key) const { return conf->property(QLatin1String(key)); }
+    QVariant value(const char* key) const { return reader.value(QLatin1String(key)); }
     QString text(const char* key) const { return value(key).toString(); }
     int integer(const char* key) const { return value(key).toInt(); }
     bool flag(const char* key) const { return value(key).toBool(); }
@@ -147,6 +184,7 @@ public:
     QTextStream& ts;
     QZStNode* node;
     QZStConfiguration* conf;
+    ConfigurationReader reader;
 };
 
 using Row = EnvWriter::Row;
@@ -420,6 +458,7 @@ void QZStPerlGen::generatePerlVariables(QTextStream& stream, QList<QZProperty*>*
         return;
     // A copy: a prompting macro may run code that changes the shared list.
     const QList<QZProperty*> properties = *list;
+    const ConfigurationReader reader(configuration);
     for (QZProperty* p : properties) {
         const QString name = p->perlVarName();
         const QByteArray latin = name.toLatin1();
@@ -428,7 +467,7 @@ void QZStPerlGen::generatePerlVariables(QTextStream& stream, QList<QZProperty*>*
             continue;
         }
         const QMetaType::Type type = p->type();
-        QVariant v = configuration ? configuration->property(p->name()) : p->value();
+        QVariant v = configuration ? reader.value(p->name()) : p->value();
         if (v.isValid() && type != QMetaType::QVariantMap && v.metaType().id() != int(type)
             && !(type == QMetaType::QStringList && v.metaType().id() == QMetaType::QString))
             v = QVariant();

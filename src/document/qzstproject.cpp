@@ -286,6 +286,7 @@ void QZStProject::closeDocument()
     // The next document holds exactly the root configurations of its own file.
     qDeleteAll(_rootConfigurations);
     _rootConfigurations.clear();
+    QZPropertyStore::chainsChanged();
     _loaded = false;
     _valid = true;
     // Nothing is left that a save could write.
@@ -584,6 +585,7 @@ void QZStProject::init(const QDomElement& element)
         const QString name = conf->name();
         delete _rootConfigurations.take(name);
         _rootConfigurations.insert(name, conf);
+        QZPropertyStore::chainsChanged();
     }
 
     // Files of an older form keep the build options in the project's node.
@@ -704,6 +706,7 @@ QZStConfiguration* QZStProject::addConfiguration(const QString& name)
         auto* root = new QZStConfiguration(name, this);
         root->init();
         _rootConfigurations.insert(name, root);
+        QZPropertyStore::chainsChanged();
     }
     emit configurationAdded(name);
     return configuration(name);
@@ -734,6 +737,7 @@ QZStConfiguration* QZStProject::dupConfiguration(const QString& from, const QStr
     root->setName(to);
     delete _rootConfigurations.take(to);
     _rootConfigurations.insert(to, root);
+    QZPropertyStore::chainsChanged();
     emit configurationAdded(to);
     return configuration(to);
 }

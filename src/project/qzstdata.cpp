@@ -1,6 +1,7 @@
 #include "qzstdata.h"
 
 #include "qzpropertyattrlineedit.h"
+#include "qzpropertystore.h"
 #include "qzres.h"
 #include "qzfileutil.h"
 #include "qzmessagebox.h"
@@ -618,6 +619,8 @@ void QZStData::privAttach(QZStData* parent, QZStData* after)
     if (!parent)
         return;
     _parent = parent;
+    // Configurations inherit along the tree.
+    QZPropertyStore::chainsChanged();
     // An `after` that is not (or no longer) a child of `parent` places the object first.
     if (after && after != parent && after != this && after->_parent == parent) {
         _previous = after;
@@ -684,6 +687,7 @@ void QZStData::remove()
             _next->_previous = _previous;
     }
     _parent = nullptr;
+    QZPropertyStore::chainsChanged();
     _previous = nullptr;
     for (QZStData* d : descendants)
         d->parentRemoveEvent(this);

@@ -181,10 +181,14 @@ QList<QZStConfiguration*> QZStNode::configurationList() const
 
 QZStConfiguration* QZStNode::inheritConfiguration(const QZStConfiguration* c)
 {
-    if (!c)
+    if (!c || c->node() != this)
         return nullptr;
-    const QString name = c->name();
-    if (configuration(name) != c)
+    const QVariant* v = c->localProperty(QStringLiteral("name"));
+    if (!v || v->typeId() != QMetaType::QString)
+        return nullptr;
+    const QString& name = *static_cast<const QString*>(v->constData());
+    const auto own = _configurations.constFind(name);
+    if (own == _configurations.constEnd() || own.value() != c)
         return nullptr;
     QZStNode* parent = toNode(QZStData::parent());
     return parent ? parent->configuration(name) : nullptr;
@@ -196,6 +200,7 @@ QZStConfiguration* QZStNode::addConfiguration(const QString& name)
         return c;
     auto* c = new QZStConfiguration(name, this);
     _configurations.insert(name, c);
+    QZPropertyStore::chainsChanged();
     emit configurationAdded(name);
     for (QZStNode* child : children())
         child->addConfiguration(name);
@@ -210,6 +215,7 @@ void QZStNode::dropConfiguration(const QString& name)
         return;
     emit configurationWillBeRemoved(name);
     _configurations.remove(name);
+    QZPropertyStore::chainsChanged();
     emit configurationRemoved(name);
     delete c;
 }
@@ -228,6 +234,7 @@ void QZStNode::removeAllConfigurations()
 {
     qDeleteAll(_configurations);
     _configurations.clear();
+    QZPropertyStore::chainsChanged();
 }
 
 QZStConfiguration* QZStNode::dupConfiguration(const QString& from, const QString& to)
@@ -242,6 +249,7 @@ QZStConfiguration* QZStNode::dupConfiguration(const QString& from, const QString
     // whoever holds it lets it go before it is deleted.
     dropConfiguration(to);
     _configurations.insert(to, copy);
+    QZPropertyStore::chainsChanged();
     emit configurationAdded(to);
     for (QZStNode* child : children())
         child->dupConfiguration(from, to);
@@ -274,6 +282,7 @@ void QZStNode::connectConfigurations()
     for (auto it = parent->_configurations.cbegin(); it != parent->_configurations.cend(); ++it)
         if (!_configurations.contains(it.key()))
             _configurations.insert(it.key(), new QZStConfiguration(it.key(), this));
+    QZPropertyStore::chainsChanged();
     for (QZStNode* child : children())
         child->connectConfigurations();
 }
@@ -401,6 +410,7 @@ void QZStNode::init(const QDomElement& e, int version)
                 const QString name = conf->name();
                 delete _configurations.take(name);
                 _configurations.insert(name, conf);
+                QZPropertyStore::chainsChanged();
             }
         } else {
             displayMessage(SecondConsole, tr("Element unknown in node : %1").arg(tag), NormalText);
@@ -427,6 +437,7 @@ void QZStNode::init(QZRes* res)
         const QString name = conf->name();
         delete _configurations.take(name);
         _configurations.insert(name, conf);
+        QZPropertyStore::chainsChanged();
     }
     if (QZRes* r = first->search("activate_configuration", '.'))
         if (QZResString* s = r->toResString())

@@ -25,7 +25,8 @@ class QZStTargetPackage;
 // Every node of a project carries configurations of the same names; adding, duplicating,
 // removing and choosing one run from the node asked down through its descendant nodes and stop
 // below a node that lacks the name. A configuration reads what it does not set from its node's
-// parent's configuration of the same name (inheritConfiguration), looked up at every read.
+// parent's configuration of the same name (inheritConfiguration), asked again after any change
+// of a store, of a node's configurations or of the tree.
 class GRAVIK_EXPORT QZStNode : public QZStData
 {
     Q_OBJECT

@@ -1,85 +1,90 @@
 #include "qzpropertystore.h"
 
-#include <QList>
+#include <algorithm>
 
-namespace {
-
-// The stores whose lookup is in progress, innermost last. Stores live in one thread.
-thread_local QList<const QZPropertyStore*> lookupChain;
-constexpr int kMaxInheritDepth = 256;
-
-} // namespace
+quint64 QZPropertyStore::_chainGeneration = 1;
 
 QZPropertyStore::QZPropertyStore(QObject* parent, const char* name) : QObject(parent)
 {
     if (name)
         setObjectName(QString::fromLatin1(name));
+    chainsChanged();
 }
 
-QZPropertyStore::~QZPropertyStore() = default;
+QZPropertyStore::~QZPropertyStore()
+{
+    chainsChanged();
+}
 
 QZPropertyStore& QZPropertyStore::operator=(const QZPropertyStore& other)
 {
-    if (this != &other)
+    if (this != &other) {
         _values = other._values;
+        chainsChanged();
+    }
     return *this;
+}
+
+QStringList QZPropertyStore::propertyNames() const
+{
+    QStringList names = _values.keys();
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 QVariant QZPropertyStore::property(const QString& name) const
 {
-    const auto it = _values.constFind(name);
-    if (it != _values.constEnd())
-        return it.value();
-    const QZPropertyStore* parent = inheritOf();
-    if (!parent)
-        return QVariant();
-    if (lookupChain.contains(this) || lookupChain.size() >= kMaxInheritDepth) {
-        qWarning("QZPropertyStore: inheritance cycle while looking up '%s'", qPrintable(name));
-        return QVariant();
+    // One store after the other, each asked once; the bound ends a chain that loops.
+    const QZPropertyStore* store = this;
+    for (int depth = 0; store; ++depth) {
+        if (const QVariant* v = store->localProperty(name))
+            return *v;
+        if (depth == kMaxInheritDepth) {
+            qWarning("QZPropertyStore: inheritance cycle while looking up '%s'", qPrintable(name));
+            return QVariant();
+        }
+        store = store->inheritOf();
     }
-    lookupChain.append(this);
-    const QVariant v = parent->property(name);
-    lookupChain.removeLast();
-    return v;
+    return QVariant();
 }
 
 bool QZPropertyStore::setProperty(const QString& name, const QVariant& value)
 {
-    _values.insert(name, value);
+    put(name, value);
     return true;
 }
 
-void QZPropertyStore::setProperty(const QString& name, int value) { _values.insert(name, QVariant(value)); }
-void QZPropertyStore::setProperty(const QString& name, bool value) { _values.insert(name, QVariant(value)); }
-void QZPropertyStore::setProperty(const QString& name, uint value) { _values.insert(name, QVariant(value)); }
-void QZPropertyStore::setProperty(const QString& name, double value) { _values.insert(name, QVariant(value)); }
+void QZPropertyStore::setProperty(const QString& name, int value) { put(name, QVariant(value)); }
+void QZPropertyStore::setProperty(const QString& name, bool value) { put(name, QVariant(value)); }
+void QZPropertyStore::setProperty(const QString& name, uint value) { put(name, QVariant(value)); }
+void QZPropertyStore::setProperty(const QString& name, double value) { put(name, QVariant(value)); }
 
 void QZPropertyStore::setProperty(const QString& name, float value)
 {
-    _values.insert(name, QVariant(double(value)));
+    put(name, QVariant(double(value)));
 }
 
 void QZPropertyStore::setProperty(const QString& name, const QString& value)
 {
-    _values.insert(name, QVariant(value));
+    put(name, QVariant(value));
 }
 
 void QZPropertyStore::setProperty(const QString& name, const QByteArray& value)
 {
-    _values.insert(name, QVariant(QString::fromUtf8(value)));
+    put(name, QVariant(QString::fromUtf8(value)));
 }
 
 void QZPropertyStore::setProperty(const QString& name, const char* value)
 {
-    _values.insert(name, QVariant(QString::fromUtf8(value)));
+    put(name, QVariant(QString::fromUtf8(value)));
 }
 
 void QZPropertyStore::setProperty(const QString& name, const QStringList& value)
 {
-    _values.insert(name, QVariant(value));
+    put(name, QVariant(value));
 }
 
 void QZPropertyStore::setProperty(const QString& name, const QMap<QString, QVariant>& value)
 {
-    _values.insert(name, QVariant(value));
+    put(name, QVariant(value));
 }

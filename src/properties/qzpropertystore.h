@@ -4,6 +4,7 @@
 #include "gravik_export.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -22,12 +23,30 @@ public:
     QZPropertyStore& operator=(const QZPropertyStore& other);
 
     // The names set locally, by character code.
-    QStringList propertyNames() const { return _values.keys(); }
+    QStringList propertyNames() const;
     bool hasProperty(const QString& name) const { return _values.contains(name); }
-    // The local value, else the inherited one, else an invalid value. An inheritance cycle
-    // ends the lookup with a warning and an invalid value.
+    // Every value set here, by name.
+    const QHash<QString, QVariant>& localProperties() const { return _values; }
+    // The value set here, or null; valid until this store changes.
+    const QVariant* localProperty(const QString& name) const
+    {
+        const auto it = _values.constFind(name);
+        return it == _values.constEnd() ? nullptr : &it.value();
+    }
+    // The local value, else the first one up the chain of inheritOf(), else an invalid value.
+    // A chain longer than kMaxInheritDepth (an inheritance cycle) ends the lookup with a
+    // warning and an invalid value.
     virtual QVariant property(const QString& name) const;
+    static constexpr int kMaxInheritDepth = 256;
     virtual QZPropertyStore* inheritOf() const { return nullptr; }
+
+    // A count that moves on with every value set or removed in any store, every store made,
+    // assigned or destroyed, and every chainsChanged(): while it stays the same, what any
+    // store's inheritOf() answered still holds. Stores live in one thread.
+    static quint64 chainGeneration() { return _chainGeneration; }
+    // For subclasses whose inheritOf() depends on more than the stores' values (the tree of
+    // their owners): called after every change of it.
+    static void chainsChanged() { ++_chainGeneration; }
 
     bool setProperty(const QString& name, const QVariant& value);
     void setProperty(const QString& name, int value);
@@ -41,11 +60,26 @@ public:
     void setProperty(const QString& name, const QStringList& value);
     void setProperty(const QString& name, const QMap<QString, QVariant>& value);
 
-    void unsetProperty(const QString& name) { _values.remove(name); }
-    void clear() { _values.clear(); }
+    void unsetProperty(const QString& name)
+    {
+        _values.remove(name);
+        chainsChanged();
+    }
+    void clear()
+    {
+        _values.clear();
+        chainsChanged();
+    }
 
 private:
-    QMap<QString, QVariant> _values;
+    void put(const QString& name, const QVariant& value)
+    {
+        _values.insert(name, value);
+        chainsChanged();
+    }
+
+    QHash<QString, QVariant> _values;
+    static quint64 _chainGeneration;
 };
 
 #endif

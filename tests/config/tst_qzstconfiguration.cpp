@@ -75,6 +75,8 @@ private slots:
     void languageType();
 
     void inheritanceAcrossTheTree();
+    void deepChainsReachTheRoot();
+    void inheritanceFollowsEveryChange();
     void copyOutsideTheMapInheritsNothing();
 
     void writeAndReadBack();
@@ -266,6 +268,85 @@ void TestQZStConfiguration::inheritanceAcrossTheTree()
     other.addChild(&app, nullptr);
     QCOMPARE(src.executionFlag(), 0x7);
     QVERIFY(!project.initialConfiguration(QStringLiteral("Host"))->inheritOf());
+}
+
+// A chain far deeper than any real tree is walked to the root configuration; the nearest
+// value wins at every depth.
+void TestQZStConfiguration::deepChainsReachTheRoot()
+{
+    QZStProject project;
+    project.create(QStringLiteral("P"));
+    project.addConfiguration(QStringLiteral("Host"));
+    QList<QZStNode*> chain{&project};
+    for (int i = 0; i < 200; ++i)
+        chain << new QZStTestNode(QStringLiteral("n%1").arg(i), chain.last());
+    const QString key = QStringLiteral("kxt_split_size");
+    QZStConfiguration* leaf = chain.last()->configuration(QStringLiteral("Host"));
+    QCOMPARE(leaf->property(key).toInt(), 5000);
+    chain.at(120)->configuration(QStringLiteral("Host"))->setProperty(key, 7);
+    QCOMPARE(leaf->property(key).toInt(), 7);
+    QCOMPARE(chain.at(119)->configuration(QStringLiteral("Host"))->property(key).toInt(), 5000);
+    chain.at(120)->configuration(QStringLiteral("Host"))->unsetProperty(key);
+    QCOMPARE(leaf->property(key).toInt(), 5000);
+    QVERIFY(!leaf->property(QStringLiteral("noSuchSetting")).isValid());
+}
+
+// Each read after a change of the tree or of a configuration sees that change, however often
+// the same chain was read before it.
+void TestQZStConfiguration::inheritanceFollowsEveryChange()
+{
+    QZStProject project;
+    project.create(QStringLiteral("P"));
+    project.addConfiguration(QStringLiteral("Host"));
+    project.addConfiguration(QStringLiteral("Other"));
+    project.setCurrentConfiguration(QStringLiteral("Host"));
+    auto& a = *new QZStTestNode(QStringLiteral("A"), &project);
+    auto& b = *new QZStTestNode(QStringLiteral("B"), &project, &a);
+    auto& leaf = *new QZStTestNode(QStringLiteral("L"), &a);
+    const QString key = QStringLiteral("cflags");
+    auto read = [&](const char* name) {
+        return leaf.configuration(QLatin1String(name))->property(key).toString();
+    };
+    a.configuration(QStringLiteral("Host"))->setProperty(key, QStringLiteral("a-host"));
+    a.configuration(QStringLiteral("Other"))->setProperty(key, QStringLiteral("a-other"));
+    b.configuration(QStringLiteral("Host"))->setProperty(key, QStringLiteral("b-host"));
+    QCOMPARE(read("Host"), QStringLiteral("a-host"));
+    QCOMPARE(read("Host"), QStringLiteral("a-host"));
+
+    // The parent's configuration replaced by a copy of another one.
+    a.dupConfiguration(QStringLiteral("Other"), QStringLiteral("Host"));
+    QCOMPARE(read("Host"), QStringLiteral("a-other"));
+
+    // Moved under another parent, then taken out of the tree.
+    b.addChild(&leaf, nullptr);
+    QCOMPARE(read("Host"), QStringLiteral("b-host"));
+    leaf.remove();
+    QVERIFY(!leaf.configuration(QStringLiteral("Host"))->inheritOf());
+    QCOMPARE(read("Host"), QString());
+    b.addChild(&leaf, nullptr);
+    QCOMPARE(read("Host"), QStringLiteral("b-host"));
+
+    // The parent deleted with the leaf's old place: the leaf reads from the project.
+    project.addChild(&leaf, nullptr);
+    delete &b;
+    project.configuration(QStringLiteral("Host"))->setProperty(key, QStringLiteral("p-host"));
+    QCOMPARE(read("Host"), QStringLiteral("p-host"));
+
+    // A configuration whose name no longer is its key inherits nothing.
+    QCOMPARE(read("Other"), QString());
+    project.configuration(QStringLiteral("Other"))->setProperty(key, QStringLiteral("p-other"));
+    QCOMPARE(read("Other"), QStringLiteral("p-other"));
+    leaf.configuration(QStringLiteral("Other"))->setName(QStringLiteral("Renamed"));
+    QCOMPARE(read("Other"), QString());
+    leaf.configuration(QStringLiteral("Other"))->setName(QStringLiteral("Other"));
+    QCOMPARE(read("Other"), QStringLiteral("p-other"));
+
+    // The root configurations: a value there shows at once, and goes with its removal.
+    project.initialConfiguration(QStringLiteral("Other"))->setProperty(QStringLiteral("newKey"), 3);
+    QCOMPARE(leaf.configuration(QStringLiteral("Other"))->property(QStringLiteral("newKey")).toInt(), 3);
+    project.removeConfiguration(QStringLiteral("Other"));
+    QVERIFY(!project.initialConfiguration(QStringLiteral("Other")));
+    QVERIFY(!leaf.configuration(QStringLiteral("Other")));
 }
 
 void TestQZStConfiguration::copyOutsideTheMapInheritsNothing()

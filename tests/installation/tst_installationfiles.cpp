@@ -444,7 +444,7 @@ void TestInstallationFiles::builtInDefaults()
             const bool fits = (kind == Kind::Bool && s.valueType == QZRes::Boolean)
                 || (kind == Kind::Int && s.valueType == QZRes::Int)
                 || (kind == Kind::String && s.valueType == QZRes::String)
-                || (kind == Kind::StringList && s.valueType == QZRes::List);
+                || ((kind == Kind::StringList || kind == Kind::Tags) && s.valueType == QZRes::List);
             QVERIFY2(fits, qPrintable(s.key));
         }
     }
