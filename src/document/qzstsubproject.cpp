@@ -52,6 +52,8 @@ QZStSubProject::QZStSubProject(const QString& fileName, QZStData* parent, QZStDa
 QZStSubProject::QZStSubProject(const QDomElement& element, int version, QZStData* parent, QZStData* after)
     : QZStProject(QZStData::pixmap(QStringLiteral("project_xpm")), parent, after)
 {
+    removeAllConfigurations();
+    _currentConfiguration.clear();
     QZStData::init(element.firstChildElement(), version);
     init(element, version);
     _renameable = false;

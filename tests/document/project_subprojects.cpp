@@ -127,6 +127,7 @@ void TestQZStProjectSubProjects::makeSub(const QString& rel)
 void TestQZStProjectSubProjects::relativePathIntoASiblingDirectoryRoundTrips()
 {
     makeSub(QStringLiteral("../lib/Lib.gvp"));
+    _project->addConfiguration(QStringLiteral("ParentOnly"));
     const QString subPath = QDir::cleanPath(path(QStringLiteral("../lib/Lib.gvp")));
     QZStSubProject* sub = _project->addSubProject(subPath);
     QVERIFY(sub);
@@ -144,6 +145,7 @@ void TestQZStProjectSubProjects::relativePathIntoASiblingDirectoryRoundTrips()
     QVERIFY(again);
     QVERIFY(again->isLoaded());
     QCOMPARE(again->path(), subPath);
+    QCOMPARE(again->configurations(), QStringList({QStringLiteral("Debug"), QStringLiteral("Release")}));
     QCOMPARE(outline(&reopened).mid(1),
              QStringList({QStringLiteral("  A [Debug,Release]"), QStringLiteral("    A1 [Debug,Release]"),
                           QStringLiteral("    A2 [Debug,Release]"), QStringLiteral("  B [Debug,Release]")}));
