@@ -71,11 +71,14 @@ void QZStSubProject::init(const QDomElement& element, int version)
         return;
     QString path = xmlValueToString(file.text());
     QZStProject* parentProject = enclosingProject(this);
-    if (parentProject && QFileInfo(path).isRelative())
+    if (parentProject && QFileInfo(path).isRelative() && !path.isEmpty())
         path = parentProject->directoryAttribute().value() + QDir::separator() + path;
+    // An empty path names no file: the reference stays empty.
     const QFileInfo info(path);
-    _fileName = info.fileName();
-    _directory = QZFileUtil::cleanDirPath(info.absolutePath());
+    if (!path.isEmpty()) {
+        _fileName = info.fileName();
+        _directory = QZFileUtil::cleanDirPath(info.absolutePath());
+    }
     const QDomElement unload = element.firstChildElement(QStringLiteral("unload"));
     if (!CHECK_TAG(unload, "unload"))
         return;
@@ -87,8 +90,9 @@ void QZStSubProject::write(QTextStream& stream, int indent)
     indentXML(stream, indent);
     stream << "<sub_project>\n";
     QZStData::write(stream, indent + 1);
-    QString file = path();
-    if (QZStProject* parentProject = enclosingProject(this))
+    QString file = _fileName.value().isEmpty() ? QString() : path();
+    QZStProject* parentProject = enclosingProject(this);
+    if (parentProject && !file.isEmpty())
         file = QZFileUtil::absPathToRelative(parentProject->directoryAttribute().value(), path());
     qWarning("sub project path = %s ", qPrintable(file));
     toStream(stream, "project_file", stringToXMLValue(file), indent + 1);
@@ -111,7 +115,7 @@ void QZStSubProject::setUnloaded(bool unloaded)
 
 void QZStSubProject::load()
 {
-    if (_loaded)
+    if (_loaded || _fileName.value().isEmpty())
         return;
     // A file already open above would be read again inside itself, without end.
     QZStProject* above = enclosingProject(this);
