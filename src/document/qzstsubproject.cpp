@@ -152,7 +152,8 @@ void QZStSubProject::unload()
                                           .arg(_fileName.value()),
                                       QZMessageBox::Yes | QZMessageBox::Default, QZMessageBox::No,
                                       QZMessageBox::Cancel | QZMessageBox::Escape);
-        const int button = answer & QZMessageBox::ButtonMask;
+        // Without a user interface the default, Yes, holds.
+        const int button = modeBatch() ? int(QZMessageBox::Yes) : answer & QZMessageBox::ButtonMask;
         if (button == QZMessageBox::Cancel)
             return;
         if (button == QZMessageBox::Yes) {
@@ -286,7 +287,8 @@ void QZStSubProject::del()
                                       .arg(_fileName.value()),
                                   QZMessageBox::Yes | QZMessageBox::Default, QZMessageBox::No,
                                   QZMessageBox::Cancel | QZMessageBox::Escape);
-    const int button = answer & QZMessageBox::ButtonMask;
+    // Without a user interface the file is kept.
+    const int button = modeBatch() ? int(QZMessageBox::No) : answer & QZMessageBox::ButtonMask;
     if (button == QZMessageBox::Cancel)
         return;
     const QString file = path();

@@ -84,6 +84,8 @@ private slots:
     void silentEnds();
     void failedScriptAttachesNothing_data();
     void failedScriptAttachesNothing();
+    void failuresAroundTheScript_data();
+    void failuresAroundTheScript();
     void projectOfTheTreeIsNotReplaced();
     void existingFileIsReplacedOnlyOnYes_data();
     void existingFileIsReplacedOnlyOnYes();
@@ -341,6 +343,30 @@ void TestQZStProjectImport::failedScriptAttachesNothing()
     QCOMPARE(contents(expected), before);
     QVERIFY(_studio->console2Text().contains(QStringLiteral("told to stop")));
     QVERIFY(!QFileInfo::exists(dir + QLatin1Char('/') + kEnvironment));
+}
+
+void TestQZStProjectImport::failuresAroundTheScript_data()
+{
+    QTest::addColumn<bool>("environmentBlocked");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("the environment file cannot be written") << true << "environment_import.pl\n\nUnable to open this file";
+    QTest::newRow("the command cannot start") << false << "calc.dsp\n\nUnable to start the command to Import the file";
+}
+
+void TestQZStProjectImport::failuresAroundTheScript()
+{
+    QFETCH(bool, environmentBlocked);
+    QFETCH(QString, message);
+    const QString dir = copyFixture(QStringLiteral("dsp"), QStringLiteral("import"));
+    if (environmentBlocked)
+        QVERIFY(QDir().mkpath(dir + QLatin1Char('/') + kEnvironment));
+    else
+        _studio->perl = QStringList{dir + QStringLiteral("/no-such-perl")};
+    runImport(dir + QStringLiteral("/calc.dsp"), {ok()}, 2);
+    QVERIFY2(_seen.at(1).endsWith(message), qPrintable(_seen.at(1)));
+    QVERIFY(!_project->firstChild());
+    QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/calc.gvp")));
+    QCOMPARE(QFileInfo(dir + QLatin1Char('/') + kEnvironment).isDir(), environmentBlocked);
 }
 
 void TestQZStProjectImport::projectOfTheTreeIsNotReplaced()

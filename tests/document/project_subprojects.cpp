@@ -73,6 +73,7 @@ private slots:
     void unloadAnswers();
     void deleteAnswers_data();
     void deleteAnswers();
+    void batchModeTakesTheSafeAnswers();
     void addingReconcilesConfigurations();
     void parentSaveWritesEachLoadedSubProject();
     void failedWriteKeepsTheSubProjectFile();
@@ -241,6 +242,24 @@ void TestQZStProjectSubProjects::deleteAnswers()
     QCOMPARE(!QFileInfo::exists(path(QStringLiteral("sub/Sub.gvp"))), fileGone);
     if (!nodeGone)
         QVERIFY(sub->isLoaded());
+}
+
+void TestQZStProjectSubProjects::batchModeTakesTheSafeAnswers()
+{
+    makeSub(QStringLiteral("sub/Sub.gvp"));
+    QPointer<QZStSubProject> sub = _project->addSubProject(path(QStringLiteral("sub/Sub.gvp")));
+    QVERIFY(sub);
+    new QZStNodeGroup(QStringLiteral("Added"), sub, sub->last());
+    sub->setModified(true);
+    QZStProject::setModeBatch(true);
+    // Unloading saves the changes; deleting keeps the file.
+    sub->unload();
+    QVERIFY(sub->isUnloaded());
+    QVERIFY(contents(path(QStringLiteral("sub/Sub.gvp"))).contains("<name>Added</name>"));
+    sub->load();
+    sub->del();
+    QTRY_VERIFY(_project->subProjects().isEmpty());
+    QVERIFY(QFileInfo::exists(path(QStringLiteral("sub/Sub.gvp"))));
 }
 
 void TestQZStProjectSubProjects::addingReconcilesConfigurations()
