@@ -4,18 +4,13 @@ use strict;
 use warnings;
 use FindBin;
 use lib "$FindBin::RealBin/lib";
-use File::Basename ();
-use File::Spec;
 use StandIn;
 use ImportProject;
 
 StandIn::begin('ImportIDE6Project', environment_only => 1);
 
-my $file = StandIn::scalar_var('IMPORTFILE');
-ImportProject::fail('no project file given ($IMPORTFILE)') unless defined $file && length $file;
+my ($file, $dir, $base) = ImportProject::ide_file();
 my $text = ImportProject::read_text($file);
-my $dir = File::Basename::dirname(File::Spec->rel2abs($file));
-(my $base = File::Basename::basename($file)) =~ s/\..*//s;
 $text =~ s/\r\n?/\n/g;
 
 my $target = $text =~ /^#[^\n]*\bName="([^"]+)"/m ? $1 : $base;
@@ -25,20 +20,13 @@ while ($text =~ /^(?:!(?:ELSE)?IF\s+"\$\(CFG\)"\s*==\s*"([^"]+)"|#\s*Name\s+"([^
     (my $n = defined $1 ? $1 : $2) =~ s/^\Q$target\E\s+-\s+//;
     push @names, $n;
 }
-@names = ImportProject::unique(@names);
-@names = ('Default') unless @names;
 
 my @sources;
 while ($text =~ /^SOURCE=[ \t]*(.*?)[ \t]*$/mg) {
     push @sources, ImportProject::source_key($1, $dir);
 }
-@sources = ImportProject::unique(grep { /\.(?:c|cc|cpp|cxx|C|c\+\+)\z/ } @sources);
 
-my $settings = ImportProject::host_settings(ImportProject::language_of(@sources));
-ImportProject::write_project(path => File::Spec->catfile($dir, "$base.gvp"), name => $base, target => $target,
-                             sources => \@sources,
-                             configurations => [map { { name => $_, values => $settings } } @names],
-                             installation => StandIn::scalar_var('KORVEXHOME'), from => $file);
+ImportProject::write_ide_project($file, $target, \@names, \@sources);
 exit 0;
 
 __END__

@@ -4,8 +4,6 @@ use strict;
 use warnings;
 use FindBin;
 use lib "$FindBin::RealBin/lib";
-use File::Basename ();
-use File::Spec;
 use StandIn;
 use ImportProject;
 
@@ -19,11 +17,8 @@ sub attribute {
     return $value;
 }
 
-my $file = StandIn::scalar_var('IMPORTFILE');
-ImportProject::fail('no project file given ($IMPORTFILE)') unless defined $file && length $file;
+my ($file, $dir, $base) = ImportProject::ide_file();
 my $text = ImportProject::read_text($file);
-my $dir = File::Basename::dirname(File::Spec->rel2abs($file));
-(my $base = File::Basename::basename($file)) =~ s/\..*//s;
 $text =~ s/<!--.*?-->//gs;
 
 # The document element is the first one that is no declaration.
@@ -37,20 +32,13 @@ while ($text =~ /<Configuration\b[^>]*?\bName\s*=\s*"([^"]*)"/g) {
     (my $n = attribute($1)) =~ s/\|.*//s;
     push @names, $n if length $n;
 }
-@names = ImportProject::unique(@names);
-@names = ('Default') unless @names;
 
 my @sources;
 while ($text =~ /\bRelativePath\s*=\s*"([^"]*)"/g) {
     push @sources, ImportProject::source_key(attribute($1), $dir);
 }
-@sources = ImportProject::unique(grep { /\.(?:c|cc|cpp|cxx|C|c\+\+)\z/ } @sources);
 
-my $settings = ImportProject::host_settings(ImportProject::language_of(@sources));
-ImportProject::write_project(path => File::Spec->catfile($dir, "$base.gvp"), name => $base, target => $target,
-                             sources => \@sources,
-                             configurations => [map { { name => $_, values => $settings } } @names],
-                             installation => StandIn::scalar_var('KORVEXHOME'), from => $file);
+ImportProject::write_ide_project($file, $target, \@names, \@sources);
 exit 0;
 
 __END__

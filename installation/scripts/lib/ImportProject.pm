@@ -10,6 +10,7 @@ use warnings;
 use File::Basename ();
 use File::Spec;
 use File::Temp ();
+use StandIn ();
 
 our $VERSION = '1.00';
 
@@ -225,6 +226,30 @@ sub write_project {
     write_atomically($p{path}, project_text(%p));
     print "$p{path}: " . scalar(@{ $p{sources} }) . " source files, configurations "
         . join(', ', map { $_->{name} } @{ $p{configurations} }) . "\n";
+}
+
+# The IDE file of the environment: its path, its directory and its base name (up to the first
+# dot); exit 1 without one.
+sub ide_file {
+    my $file = StandIn::scalar_var('IMPORTFILE');
+    fail('no project file given ($IMPORTFILE)') unless defined $file && length $file;
+    my $dir = File::Basename::dirname(File::Spec->rel2abs($file));
+    (my $base = File::Basename::basename($file)) =~ s/\..*//s;
+    return ($file, $dir, $base);
+}
+
+# The project of an IDE file, named after its base name beside it: its C and C++ sources, one
+# root configuration per name (or "Default") on the host package of the sources' language.
+sub write_ide_project {
+    my ($file, $target, $names, $sources) = @_;
+    my (undef, $dir, $base) = ide_file();
+    my @names = unique(@$names);
+    @names = ('Default') unless @names;
+    my @sources = unique(grep { /\.(?:c|cc|cpp|cxx|C|c\+\+)\z/ } @$sources);
+    my $settings = host_settings(language_of(@sources));
+    write_project(path => File::Spec->catfile($dir, "$base.gvp"), name => $base, target => $target,
+                  sources => \@sources, configurations => [map { { name => $_, values => $settings } } @names],
+                  installation => StandIn::scalar_var('KORVEXHOME'), from => $file);
 }
 
 # Each distinct item once, in order.
