@@ -21,9 +21,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <memory>
 
 using namespace ProjectFiles;
 
@@ -415,6 +418,16 @@ void TestQZStProjectSubProjects::runningSubProjectRefusesUnloadAndDelete()
     step->build();
     QTRY_VERIFY_WITH_TIMEOUT(StandInFiles::calledNodes(sub->directoryAttribute().value()).contains(QStringLiteral("Slow")),
                              10000);
+    {
+        std::unique_ptr<QMenu> menu(sub->popupMenu(nullptr));
+        bool found = false;
+        for (QAction* a : menu->actions())
+            if (a->text() == QStringLiteral("Delete")) {
+                found = true;
+                QVERIFY(!a->isEnabled());
+            }
+        QVERIFY(found);
+    }
     ModalAnswer reply(button(QMessageBox::Yes), 1500);
     sub->del();
     sub->unload();
