@@ -1,4 +1,5 @@
-// Arbitrary bytes as a project file, opened in batch mode and saved. A refused file is never
+// Arbitrary bytes as a project file, opened in batch mode and saved (sub-projects included:
+// one naming the file itself stays unloaded). A refused file is never
 // written over; an accepted one saves a file that opens again and saves to the same bytes.
 // The library's messages go to standard error, which is silenced around each open and save
 // unless GRAVIK_FUZZ_STDERR is set (set it to read them, or a report from inside those calls).

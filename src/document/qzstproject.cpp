@@ -9,7 +9,9 @@
 #include "qzstfile.h"
 #include "qzstrootfolder.h"
 #include "qzstnodefileref.h"
+#include "qzstsubproject.h"
 #include "qzstoutputwidget.h"
+#include "qzstwaitcursor.h"
 #include "studiointerface.h"
 
 #include <QApplication>
@@ -49,27 +51,6 @@ QString hostCaption()
     StudioInterface* host = QZStData::studioIFace();
     return host ? host->caption() : QString();
 }
-
-// The wait cursor for as long as it lives, where there is a user interface.
-class WaitCursor
-{
-public:
-    WaitCursor() : _shown(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (_shown)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor()
-    {
-        if (_shown)
-            QApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool _shown;
-};
 
 } // namespace
 
@@ -246,12 +227,31 @@ bool QZStProject::loadProjectFile()
             host->raiseWidget(host->secondConsole());
         return refuse();
     }
+    // Sub-projects marked loaded in the file are read now; one that cannot be read stays
+    // unloaded and leaves this project open.
+    blocked = blockSignals(true);
+    for (QZStData* d : childrenOfClass("QZStSubProject", true)) {
+        auto* sub = static_cast<QZStSubProject*>(d);
+        if (!sub->isUnloaded())
+            sub->load();
+    }
+    blockSignals(blocked);
     qWarning("Project rebuilt %s", qPrintable(name()));
+    if (!isValid())
+        return refuse();
 
     blocked = blockSignals(true);
     createObjectView();
     setCurrentConfiguration(currentConfigurationName());
     openObjectView();
+    for (QZStData* c = firstChild(); c; c = c->nextSibling()) {
+        auto* sub = qobject_cast<QZStSubProject*>(c);
+        if (!sub)
+            continue;
+        if (sub->isLoaded() && !sub->currentConfigurationName().isEmpty())
+            setCurrentConfiguration(sub->currentConfigurationName());
+        break;
+    }
     _loaded = true;
     blockSignals(blocked);
     if (QZStProject* root = rootProject())
@@ -273,9 +273,14 @@ void QZStProject::closeDocument()
 {
     if (!_loaded)
         return;
+    bool blocked = blockSignals(true);
+    for (QZStData* c = firstChild(); c; c = c->nextSibling())
+        if (auto* sub = qobject_cast<QZStSubProject*>(c))
+            static_cast<QZStProject*>(sub)->closeDocument();
+    blockSignals(blocked);
     if (QZStProject* root = rootProject())
         emit root->unloaded(this);
-    const bool blocked = blockSignals(true);
+    blocked = blockSignals(true);
     if (_rootFolder) {
         _rootFolder->close();
         delete _rootFolder;
@@ -392,30 +397,50 @@ void QZStProject::save()
 
 bool QZStProject::saveProcess()
 {
-    const QString p = path();
-    const auto fail = [&p]() {
+    if (!writeProjectFile()) {
         QZMessageBox::warning(mainWindow(), !_modeBatch, hostCaption(),
                               tr("%1: unable to open the file in write mode", "Error Message Text, %1 is the project path")
-                                  .arg(p));
+                                  .arg(path()));
         return false;
-    };
-    // Written beside the file and renamed over it only when complete; in place only where the
-    // directory takes no new file.
-    QSaveFile f(p);
-    f.setDirectWriteFallback(true);
-    if (!f.open(QIODevice::WriteOnly))
-        return fail();
-    WaitCursor cursor;
-    QTextStream stream(&f);
-    stream.setEncoding(QStringConverter::Utf8);
-    write(stream, 0);
-    stream.flush();
-    if (stream.status() != QTextStream::Ok || !f.commit())
-        return fail();
+    }
     // The object view reports its own failure and then keeps its changes.
     const bool viewSaved = !_rootFolder || _rootFolder->save(objectInformationPath());
+    saveSubProjects();
     clearModified(viewSaved);
     return true;
+}
+
+bool QZStProject::writeProjectFile()
+{
+    // Written beside the file and renamed over it only when complete; in place only where the
+    // directory takes no new file.
+    QSaveFile f(path());
+    f.setDirectWriteFallback(true);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QZStWaitCursor cursor;
+    QTextStream stream(&f);
+    stream.setEncoding(QStringConverter::Utf8);
+    QZStProject::write(stream, 0);
+    stream.flush();
+    return stream.status() == QTextStream::Ok && f.commit();
+}
+
+void QZStProject::saveSubProjects()
+{
+    for (QZStSubProject* sub : subProjects())
+        sub->save();
+}
+
+QList<QZStSubProject*> QZStProject::subProjects() const
+{
+    QList<QZStSubProject*> out;
+    for (QZStData* d : childrenOfClass("QZStSubProject", true)) {
+        QZStData* p = d->parent();
+        if (p && p->project() == this)
+            out << static_cast<QZStSubProject*>(d);
+    }
+    return out;
 }
 
 void QZStProject::clearModified(bool objectView)
@@ -458,7 +483,7 @@ bool QZStProject::saveAs(const QString& path, const QString& extension)
 {
     if (!_loaded)
         return false;
-    WaitCursor cursor;
+    QZStWaitCursor cursor;
     const QFileInfo info(path);
     const QString newDirectory = info.absolutePath();
 
@@ -655,11 +680,6 @@ void QZStProject::rebuildFileList()
 void QZStProject::setReadOnly(bool on)
 {
     Q_UNUSED(on);
-}
-
-QStringList QZStProject::vcsItems()
-{
-    return QStringList();
 }
 
 QZStFile* QZStProject::file(const QString& path)

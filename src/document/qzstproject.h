@@ -13,7 +13,9 @@
 
 class QDomElement;
 class QZStFile;
+class QZStSubProject;
 class QZStTestedTag;
+class QZStViewerWindow;
 
 // The project: the top node of a project tree and the document it is stored in, a project file
 // (".gvp") or a project template (".gvpl"). It is opened, created, closed, reloaded and saved;
@@ -87,8 +89,32 @@ public:
     QList<QZStTestedTag*> componentsList() const { return QList<QZStTestedTag*>(); }
     unsigned int settingsMask() const override;
     QStringList disableViewerList() const override;
+    // The project file's full path, for the host's source control.
     QStringList vcsItems() override;
     virtual void setReadOnly(bool on);
+
+    // --- Menus ---
+
+    // The project's context menu (no append, move or delete items); owned by the caller.
+    QMenu* popupMenu(QWidget* parent) override;
+    // The node container's add-child menu and the three ways of adding a sub-project.
+    QMenu* addChildPopupMenu(QWidget* parent) override;
+    // A project has no sibling to append: always null.
+    QMenu* addNextPopupMenu(QWidget* parent) override;
+    QMenu* viewPopupMenu(QWidget* parent) override;
+    // The project's own flag; with `recursive`, the folders and tags of its object view.
+    void setAlphabeticallySorted(bool sorted, bool recursive) override;
+
+    // --- Sub-projects ---
+
+    // Adds the project file `fileName` (a new, empty project when no file is there) as the last
+    // child, and takes over the configurations it brings. Null, after a warning, when the file is
+    // this project's own or that of a project above it.
+    QZStSubProject* addSubProject(const QString& fileName);
+    // The sub-projects whose nearest enclosing project is this one, in tree order.
+    QList<QZStSubProject*> subProjects() const;
+    // True when `path` names the file of this project or of a project above it.
+    bool holdsProjectFile(const QString& path);
 
     // The root folder of the project's object view, null before the view exists.
     QZStRootFolder* rootFolder() const { return _rootFolder; }
@@ -131,14 +157,38 @@ public slots:
     // Asks, then rebuilds the object view from the file references; nothing without a view.
     virtual void rebuildFileList();
     void settingsCommited() override;
+    // Creates a project through the name-and-location panel and adds it as a sub-project.
+    virtual void addNewProject();
+    // Asks for an existing project file and adds it as a sub-project.
+    virtual void addExistingProject();
+    // Converts a makefile, an IDE 6.0 or an IDE .NET project file through the installation's
+    // import scripts and adds the project they wrote as a sub-project.
+    virtual void importProject();
+    // Shows the Test Trend Monitor, made once through the host's viewer "Zez".
+    void testTrendMonitor();
 
 signals:
     void loaded(QZStProject* project);
     void unloaded(QZStProject* project);
 
+protected slots:
+    // An output line of the import script: to the host's second console.
+    void importCharReceived(const QString& line);
+
 protected:
     // The build goes on after a failed child and stops after a stopped one.
     bool abortBuildOnChildError(QZStNode* child) override;
+    // Writes the project file through a file beside it, renamed over it when complete; false
+    // when it could not be written (the old file then stays).
+    bool writeProjectFile();
+    // Each loaded sub-project of this project saves its own file.
+    void saveSubProjects();
+    // Clears the modified flags of the tree, and with `objectView` those of the object view.
+    void clearModified(bool objectView);
+    // Refuses with a console line while a node of the tree runs.
+    bool refuseWhileRunning();
+    // True while the root project of the tree runs a build or execution.
+    bool isRootRunning();
 
     QMap<QString, QZStConfiguration*> _rootConfigurations;
     QPointer<QZStRootFolder> _rootFolder;
@@ -146,6 +196,7 @@ protected:
     QZStAttribute<QString> _fileName;
     bool _loaded = false;
     Method _sortMethod = ByType;
+    QPointer<QZStViewerWindow> _testTrendMonitor;
 
 private:
     void initGlobal();
@@ -153,11 +204,9 @@ private:
     void closeDocument();
     void setPlace(const QString& path);
     void setDocumentName(const QString& name);
-    // Refuses with a console line while a node of the tree runs.
-    bool refuseWhileRunning();
     void saveAsDialog(const QString& caption, const QString& extension);
-    // Clears the modified flags of the tree, and with `objectView` those of the object view.
-    void clearModified(bool objectView);
+    // The import after the file was chosen.
+    void importFile(const QString& file);
     // Reads the object-information file; asks, outside batch mode, to rebuild a view that could
     // not be read.
     void openObjectView();

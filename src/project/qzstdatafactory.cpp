@@ -13,6 +13,7 @@
 #include "qzstnodeunittestingscript.h"
 #include "qzstnodeuser.h"
 #include "qzstnodeplugincenter.h"
+#include "qzstsubproject.h"
 #include "qzsttaginterface.h"
 #include "qzsttestnodeinterface.h"
 
@@ -62,6 +63,7 @@ void fillNameTable(Tables& t)
         {QStringLiteral("unittesting_script"), &make<QZStNodeUnitTestingScript>},
         {QStringLiteral("systemtesting_script"), &make<QZStNodeSystemTestingScript>},
         {QStringLiteral("user"), &make<QZStNodeUser>},
+        {QStringLiteral("sub_project"), &make<QZStSubProject>},
     };
     for (const auto& row : rows)
         t.names.insert(row.first, row.second);

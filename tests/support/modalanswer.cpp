@@ -208,3 +208,46 @@ ModalAnswer::Action ModalAnswer::menuEntry(const QString& text)
         }
     };
 }
+
+ModalAnswerChain::ModalAnswerChain(QList<ModalAnswer::Action> actions, QStringList passOver, QObject* parent)
+    : QObject(parent), _actions(std::move(actions)), _passOver(std::move(passOver))
+{
+    arm();
+}
+
+ModalAnswerChain::~ModalAnswerChain() = default;
+
+bool ModalAnswerChain::timedOut() const
+{
+    for (const auto& a : _done)
+        if (a->timedOut())
+            return true;
+    return _current && _current->timedOut();
+}
+
+void ModalAnswerChain::arm()
+{
+    if (_answered >= _actions.size()) {
+        _current.reset();
+        return;
+    }
+    _current = std::make_unique<ModalAnswer>([this](QWidget* w) {
+        if (_passOver.contains(w->objectName())) {
+            // Looked at again once this answer is out of its poll; its watchdog goes with it.
+            QTimer::singleShot(30, this, [this]() { arm(); });
+            return;
+        }
+        QString text;
+        if (auto* box = qobject_cast<QMessageBox*>(w))
+            text = box->text();
+        _seen << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('|') + w->windowTitle()
+                     + QLatin1Char('|') + text;
+        const ModalAnswer::Action action = _actions.at(_answered++);
+        QTimer::singleShot(0, this, [this]() {
+            if (_current)
+                _done.push_back(std::move(_current));
+            arm();
+        });
+        action(w);
+    });
+}

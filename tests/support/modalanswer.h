@@ -1,11 +1,15 @@
 #ifndef MODALANSWER_H
 #define MODALANSWER_H
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -62,6 +66,36 @@ private:
     QString _class;
     QString _title;
     QString _text;
+};
+
+// Answers a sequence of modal dialogs, one action each, in order. A modal dialog whose object name
+// is listed in `passOver` (a dialog that only shows that work runs) is waited out, not answered.
+//
+//     ModalAnswerChain answers({ModalAnswer::fileDialog(path), ModalAnswer::inputText("x")});
+//     object->commandThatAsksTwice();
+//     QCOMPARE(answers.answered(), 2);
+class ModalAnswerChain : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ModalAnswerChain(QList<ModalAnswer::Action> actions, QStringList passOver = QStringList(),
+                              QObject* parent = nullptr);
+    ~ModalAnswerChain() override;
+
+    int answered() const { return _answered; }
+    // "class|title|text" of every dialog answered, in order (the text of message boxes only).
+    QStringList seen() const { return _seen; }
+    bool timedOut() const;
+
+private:
+    void arm();
+
+    QList<ModalAnswer::Action> _actions;
+    QStringList _passOver;
+    std::vector<std::unique_ptr<ModalAnswer>> _done;
+    std::unique_ptr<ModalAnswer> _current;
+    int _answered = 0;
+    QStringList _seen;
 };
 
 #endif

@@ -112,13 +112,15 @@ sub run {
 # applies the node's control entry first: "stderr" lines, "sleep", "signal", then "exit" ends the
 # script before its work. Returns the node name (the last argument).
 sub begin {
-    my ($script) = @_;
+    my ($script, %opt) = @_;
     STDOUT->autoflush(1);
     STDERR->autoflush(1);
 
-    my $args = _parse_arguments($script, \@ARGV);
+    my $args = !$opt{environment_only} ? _parse_arguments($script, \@ARGV)
+             : @ARGV == 1 ? { env_file => $ARGV[0], node => $script } : undef;
     unless ($args && defined $args->{env_file}) {
-        print STDERR "usage: $script.pl ENVIRONMENT_FILE NODE_NAME\n";
+        print STDERR $opt{environment_only} ? "usage: $script.pl ENVIRONMENT_FILE\n"
+                                            : "usage: $script.pl ENVIRONMENT_FILE NODE_NAME\n";
         exit EXIT_USAGE;
     }
     my $status = load_environment($args->{env_file});
@@ -581,6 +583,10 @@ C<STANDIN_RECORD> is 1. Of the node's entry only C<stderr>, C<sleep>, C<signal> 
 act, in this order, before the script's own work: so tests make a real script slow, fail or
 die. C<exit> ends the script with that code without its work; C<record> names further
 variables to record.
+
+Scripts started with the environment file alone, such as the import scripts, call
+C<StandIn::begin(NAME, environment_only =E<gt> 1)>: the one argument is the environment file
+and the control entry is the one keyed by NAME (the script's name without C<.pl>).
 
 =head2 Recorded line
 
