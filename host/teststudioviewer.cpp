@@ -1,6 +1,53 @@
 #include "teststudioviewer.h"
 
-#include "qzstviewerwindow.h"
+#include <QEvent>
+
+namespace {
+
+QString joined(const QStringList* list)
+{
+    return list ? list->join(QLatin1Char(',')) : QString();
+}
+
+} // namespace
+
+void TestStudioViewerWindow::setFiles(QStringList* files, QStringList* moreFiles, ViewerMode mode)
+{
+    calls << QStringLiteral("setFiles %1 | %2 %3").arg(joined(files), joined(moreFiles)).arg(int(mode));
+    QZStViewerWindow::setFiles(files, moreFiles, mode);
+}
+
+void TestStudioViewerWindow::setNode(const nodeData& data)
+{
+    calls << QStringLiteral("setNode %1 %2").arg(data.number).arg(data.path);
+    QZStViewerWindow::setNode(data);
+}
+
+void TestStudioViewerWindow::setMode(ViewerMode mode)
+{
+    calls << QStringLiteral("setMode %1").arg(int(mode));
+    QZStViewerWindow::setMode(mode);
+}
+
+void TestStudioViewerWindow::setChannel(int channel)
+{
+    calls << QStringLiteral("setChannel %1").arg(channel);
+    QZStViewerWindow::setChannel(channel);
+}
+
+void TestStudioViewerWindow::streamCharReceived(const char* text)
+{
+    calls << QStringLiteral("stream ") + QString::fromLocal8Bit(text ? text : "");
+}
+
+bool TestStudioViewerWindow::event(QEvent* e)
+{
+    if (e->type() == QEvent::Show)
+        calls << QStringLiteral("show");
+    else if (e->type() == QEvent::FocusIn)
+        calls << QStringLiteral("focus");
+    return QZStViewerWindow::event(e);
+}
 
 void TestStudioViewer::reset()
 {
@@ -9,6 +56,7 @@ void TestStudioViewer::reset()
     created = 0;
     opened.clear();
     flags.clear();
+    windows.clear();
 }
 
 QZStViewerWindow* TestStudioViewer::create(QStringList& files, QWidget* parent, const char* name)
@@ -23,7 +71,8 @@ QZStViewerWindow* TestStudioViewer::create(QStringList& files, bool flag, QWidge
         return nullptr;
     ++created;
     opened << files;
-    auto* window = new QZStViewerWindow(parent, QString::fromLatin1(name));
-    window->setFiles(&files, nullptr, QZStViewerWindow::ReplaceFiles);
+    auto* window = new TestStudioViewerWindow(parent, QString::fromLatin1(name));
+    window->QZStViewerWindow::setFiles(&files, nullptr, QZStViewerWindow::ReplaceFiles);
+    windows << window;
     return window;
 }
