@@ -13,39 +13,39 @@ QString joined(const QStringList* list)
 
 void TestStudioViewerWindow::setFiles(QStringList* files, QStringList* moreFiles, ViewerMode mode)
 {
-    calls << QStringLiteral("setFiles %1 | %2 %3").arg(joined(files), joined(moreFiles)).arg(int(mode));
+    *record << QStringLiteral("setFiles %1 | %2 %3").arg(joined(files), joined(moreFiles)).arg(int(mode));
     QZStViewerWindow::setFiles(files, moreFiles, mode);
 }
 
 void TestStudioViewerWindow::setNode(const nodeData& data)
 {
-    calls << QStringLiteral("setNode %1 %2").arg(data.number).arg(data.path);
+    *record << QStringLiteral("setNode %1 %2").arg(data.number).arg(data.path);
     QZStViewerWindow::setNode(data);
 }
 
 void TestStudioViewerWindow::setMode(ViewerMode mode)
 {
-    calls << QStringLiteral("setMode %1").arg(int(mode));
+    *record << QStringLiteral("setMode %1").arg(int(mode));
     QZStViewerWindow::setMode(mode);
 }
 
 void TestStudioViewerWindow::setChannel(int channel)
 {
-    calls << QStringLiteral("setChannel %1").arg(channel);
+    *record << QStringLiteral("setChannel %1").arg(channel);
     QZStViewerWindow::setChannel(channel);
 }
 
 void TestStudioViewerWindow::streamCharReceived(const char* text)
 {
-    calls << QStringLiteral("stream ") + QString::fromLocal8Bit(text ? text : "");
+    *record << QStringLiteral("stream ") + QString::fromLocal8Bit(text ? text : "");
 }
 
 bool TestStudioViewerWindow::event(QEvent* e)
 {
     if (e->type() == QEvent::Show)
-        calls << QStringLiteral("show");
+        *record << QStringLiteral("show");
     else if (e->type() == QEvent::FocusIn)
-        calls << QStringLiteral("focus");
+        *record << QStringLiteral("focus");
     return QZStViewerWindow::event(e);
 }
 
@@ -57,6 +57,7 @@ void TestStudioViewer::reset()
     opened.clear();
     flags.clear();
     windows.clear();
+    windowCalls.clear();
 }
 
 QZStViewerWindow* TestStudioViewer::create(QStringList& files, QWidget* parent, const char* name)
@@ -74,5 +75,6 @@ QZStViewerWindow* TestStudioViewer::create(QStringList& files, bool flag, QWidge
     auto* window = new TestStudioViewerWindow(parent, QString::fromLatin1(name));
     window->QZStViewerWindow::setFiles(&files, nullptr, QZStViewerWindow::ReplaceFiles);
     windows << window;
+    windowCalls << window->record;
     return window;
 }

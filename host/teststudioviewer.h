@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
+
 // The window of a TestStudioViewer: a plain viewer window that records, in order, every call
 // the library makes on it and its show and focus events, one line each:
 //   "setFiles FILES | MORE MODE" (FILES and MORE joined by ","), "setMode MODE",
@@ -19,7 +21,9 @@ class TestStudioViewerWindow : public QZStViewerWindow
 public:
     using QZStViewerWindow::QZStViewerWindow;
 
-    QStringList calls;
+    // The lines recorded so far; the viewer that made the window keeps them after it is gone.
+    QStringList calls() const { return *record; }
+    std::shared_ptr<QStringList> record = std::make_shared<QStringList>();
 
     void setFiles(QStringList* files, QStringList* moreFiles, ViewerMode mode) override;
     void setNode(const nodeData& data) override;
@@ -49,6 +53,8 @@ public:
     QList<bool> flags;     // the flag of every create() call
     // Every window made, in order; null once it is destroyed.
     QList<QPointer<TestStudioViewerWindow>> windows;
+    // What each of them recorded, kept after the window is gone.
+    QList<std::shared_ptr<QStringList>> windowCalls;
 
     // Back to accepting nothing, with nothing recorded.
     void reset();
