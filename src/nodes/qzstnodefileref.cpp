@@ -220,6 +220,40 @@ void QZStNodeFileRef::addedInto()
     qWarning("_fileKey = %s", _fileKey.value().toLocal8Bit().constData());
 }
 
+void QZStNodeFileRef::takeAbsoluteKey()
+{
+    const QString key = _fileKey.value();
+    if (!project() || !QFileInfo(key).isRelative() || key.contains(QLatin1String("$$")))
+        return;
+    _fullPath = determineAbsolutePathFile(key);
+    _fileKey = _fullPath;
+    _previousKey = _fullPath;
+}
+
+void QZStNodeFileRef::addEvent()
+{
+    QZStNode::addEvent();
+    normalizeKey();
+}
+
+void QZStNodeFileRef::removeEvent()
+{
+    takeAbsoluteKey();
+    QZStNode::removeEvent();
+}
+
+void QZStNodeFileRef::parentAddEvent(QZStData* added)
+{
+    QZStNode::parentAddEvent(added);
+    normalizeKey();
+}
+
+void QZStNodeFileRef::parentRemoveEvent(QZStData* removed)
+{
+    takeAbsoluteKey();
+    QZStNode::parentRemoveEvent(removed);
+}
+
 // --- Copy, drag and drop, children ---
 
 void QZStNodeFileRef::copy()

@@ -95,6 +95,13 @@ public slots:
     void copy() override;
 
 protected:
+    // A node that leaves its tree keeps its file by its absolute path; one that joins a tree
+    // takes a key relative to the new place where it can. Keys with macros stay as they are.
+    void addEvent() override;
+    void removeEvent() override;
+    void parentAddEvent(QZStData* added) override;
+    void parentRemoveEvent(QZStData* removed) override;
+
     QZStAttribute<QString> _fileKey;
     QString _fullPath;
     // The key under which the node and the project's entry last agreed.
@@ -104,6 +111,7 @@ private:
     void initGlobal();
     // After reading: a relative key gives the full path; an absolute one is kept relative.
     void normalizeKey();
+    void takeAbsoluteKey();
 };
 
 #endif
