@@ -101,10 +101,11 @@ void QZStNodeFileRef::init(const QDomElement& element, int version)
 
 void QZStNodeFileRef::init(QZRes* resource)
 {
-    if (!resource || resource->type() != QZRes::Group)
+    QZResGroup* group = resource ? resource->toResGroup() : nullptr;
+    if (!group)
         return;
     QZStAttribute<QString> key;
-    readStrVal(resource, "key", key);
+    readStrVal(group->child(), "key", key);
     if (key.isSet())
         _fileKey = withSlashes(key.value());
 }

@@ -50,8 +50,11 @@ void QZStNodeSource::init(const QDomElement& element, int version)
 
 void QZStNodeSource::init(QZRes* resource)
 {
+    QZResGroup* group = resource ? resource->toResGroup() : nullptr;
+    if (!group)
+        return;
     QZStAttribute<bool> integrated;
-    readBoolVal(resource, "integrated", integrated);
+    readBoolVal(group->child(), "integrated", integrated);
     if (integrated.isSet())
         setMode(integrated.value() ? Integrated : Instrumented);
 }
