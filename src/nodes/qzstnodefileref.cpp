@@ -10,12 +10,14 @@
 #include "qzstpropertyfullpath.h"
 #include "studiointerface.h"
 
-#include <QDateTime>
+#include <QFile>
 #include <QDomElement>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QMenu>
 #include <QTextStream>
+
+#include <sys/stat.h>
 
 using QZStObjectMenu::addCommand;
 
@@ -32,11 +34,13 @@ QString withSlashes(QString key)
     return key;
 }
 
-// The modification time of `path`, invalid when there is no such file.
-QDateTime modified(const QString& path)
+// The modification time of `path` in nanoseconds, -1 when there is no such file: one stat.
+qint64 modified(const QString& path)
 {
-    const QFileInfo info(path);
-    return info.exists() ? info.lastModified() : QDateTime();
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
 }
 
 } // namespace
@@ -325,18 +329,18 @@ bool QZStNodeFileRef::mustRebuilt()
     if (QZStFile* entry = p ? p->file(inputs.first()) : nullptr)
         for (const QString& d : entry->dependencies())
             inputs << determineAbsolutePathFile(d);
-    QList<QDateTime> inputTimes;
+    QList<qint64> inputTimes;
     inputTimes.reserve(inputs.size());
     for (const QString& in : std::as_const(inputs))
         inputTimes << modified(in);
 
     for (const QString& out : std::as_const(outputs)) {
         const QString output = determineAbsolutePathFile(out);
-        const QDateTime outTime = modified(output);
+        const qint64 outTime = modified(output);
         for (int i = 0; i < inputs.size(); ++i) {
-            const QDateTime& inTime = inputTimes.at(i);
+            const qint64 inTime = inputTimes.at(i);
             // A missing input makes no output older; a missing output is older than any input.
-            if (!inTime.isValid() || (outTime.isValid() && !(outTime < inTime)))
+            if (inTime < 0 || (outTime >= 0 && outTime >= inTime))
                 continue;
             qWarning("QZStNodeFileRef::mustRebuilt %s < %s", output.toLocal8Bit().constData(),
                      inputs.at(i).toLocal8Bit().constData());
