@@ -283,19 +283,29 @@ void QZStNodeTest::testerNodeTerminated()
     abortBuildExecute();
 }
 
+int QZStNodeTest::reportVerdict(QIODevice* report)
+{
+    QDomDocument doc;
+    if (!report || !doc.setContent(report))
+        return -1;
+    const QDomElement verdict = _searchChildElement(doc.documentElement(), QStringLiteral("ZROD:NODE"));
+    if (!verdict.isNull() && verdict.attribute(QStringLiteral("state"), QString()) != QLatin1String("ok"))
+        return 6;
+    return 0;
+}
+
 void QZStNodeTest::readReport(const QString& path)
 {
     QFile file(path);
-    QDomDocument doc(path);
     // A report that was recorded but cannot be read is no pass.
-    if (!file.open(QIODevice::ReadOnly) || !doc.setContent(&file)) {
+    const int verdict = file.open(QIODevice::ReadOnly) ? reportVerdict(&file) : -1;
+    if (verdict < 0) {
         setExecutionResult(6);
         displayMessage(OutputConsole, tr("%1: unable to read the test report %2\n").arg(name(), path), NormalText);
         return;
     }
     file.close();
-    const QDomElement verdict = _searchChildElement(doc.documentElement(), QStringLiteral("ZROD:NODE"));
-    if (!verdict.isNull() && verdict.attribute(QStringLiteral("state"), QString()) != QLatin1String("ok"))
+    if (verdict == 6)
         setExecutionResult(6);
     batchReport(path);
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
 class QZSTSplitJavaPSurvey;
 class QZSTSplitSurvey;
 
@@ -48,6 +49,10 @@ public:
     virtual void traceOnTheFly(QStringList& files);
     virtual void coverageOnTheFly(QStringList& files);
     virtual void memvaneJava(QString* zsf, QString* zmf);
+    // The verdict of a test report: 6 when its verdict element (the first "ZROD:NODE" in
+    // document order) has another state than "ok" or none, 0 when it says "ok" or there is no
+    // verdict element, -1 when the report is no well-formed XML.
+    static int reportVerdict(QIODevice* report);
     // The splitter of the run's combined output: true when there is one.
     bool startOnTheFlySurvey();
     void stopOnTheFlySurvey();
