@@ -4,6 +4,7 @@
 #include "qzpropertyattrpathitem.h"
 #include "qzres.h"
 #include "qzstfile.h"
+#include "qzstnodemenu.h"
 #include "qzstobjectmenu.h"
 #include "qzstprjmacroanalyse.h"
 #include "qzstproject.h"
@@ -429,25 +430,7 @@ QMenu* QZStNodeFileRef::popupMenu(QWidget* parent)
     menu->addMenu(child)->setEnabled(!projectRuns);
     next->setTitle(menuText("A&ppend"));
     menu->addMenu(next)->setEnabled(!projectRuns);
-    QZStData* parentData = QZStData::parent();
-    addCommand(menu, QIcon(), menuText("Move &Up"), this, SLOT(moveUp()))
-        ->setEnabled(parentData && previousSibling() && !projectRuns);
-    addCommand(menu, QIcon(), menuText("Move &Down"), this, SLOT(moveDown()))
-        ->setEnabled(parentData && nextSibling() && !projectRuns);
-    menu->addSeparator();
-
-    const QString tool = host ? host->sourceControlName() : QString();
-    QMenu* control = tool.isEmpty() ? nullptr : host->sourceControlMenu(menu, tool);
-    if (control) {
-        control->setTitle(menuText("S&ource Control"));
-        menu->addMenu(control);
-    } else {
-        menu->addAction(menuText("S&ource Control"))->setEnabled(false);
-    }
-    menu->addSeparator();
-    addCommand(menu, QIcon(pixmap(QStringLiteral("delete_xpm"))), tr("Delete"), this, SLOT(del()));
-    menu->addSeparator();
-    addCommand(menu, QIcon(), menuText("Proper&ties"), this, SLOT(properties()));
+    QZStNodeMenu::addTail(menu, this, projectRuns);
     return menu;
 }
 

@@ -2,6 +2,7 @@
 // copy, paste and drag into another project, the rebuild decision by real file times, the
 // project's save-as into other directories, menus, drops and children.
 
+#include "menuentries.h"
 #include "modalanswer.h"
 #include "qzstdataundo.h"
 #include "qzstfile.h"
@@ -389,17 +390,6 @@ void TestQZStNodeFileRef::failedSaveAsKeepsEverything()
     QCOMPARE(again.size(), before.size());
 }
 
-namespace {
-
-QAction* entry(QMenu* menu, const QString& text)
-{
-    for (QAction* a : menu->actions())
-        if (a->text() == text)
-            return a;
-    return nullptr;
-}
-
-} // namespace
 
 void TestQZStNodeFileRef::menus()
 {
@@ -410,26 +400,23 @@ void TestQZStNodeFileRef::menus()
     QWidget parent;
     std::unique_ptr<QMenu> menu(first->popupMenu(&parent));
     QVERIFY(menu);
-    QStringList texts;
-    for (QAction* a : menu->actions())
-        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    QCOMPARE(texts, (QStringList{"&Open", "Open &with", "-", "Co&mpile a.c", "&Clean", "-", "&Settings...", "-",
+    QCOMPARE(menuTexts(menu.get()), (QStringList{"&Open", "Open &with", "-", "Co&mpile a.c", "&Clean", "-", "&Settings...", "-",
                                  "&Add Child", "A&ppend", "Move &Up", "Move &Down", "-", "S&ource Control", "-",
                                  "Delete", "-", "Proper&ties"}));
-    QVERIFY(!entry(menu.get(), "Move &Up")->isEnabled());
-    QVERIFY(entry(menu.get(), "Move &Down")->isEnabled());
-    QVERIFY(entry(menu.get(), "Open &with")->menu());
-    QVERIFY(!entry(menu.get(), "S&ource Control")->isEnabled());
-    QVERIFY(entry(menu.get(), "Co&mpile a.c")->isEnabled());
-    QCOMPARE(entry(menu.get(), "Co&mpile a.c")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
+    QVERIFY(!menuEntry(menu.get(), "Move &Up")->isEnabled());
+    QVERIFY(menuEntry(menu.get(), "Move &Down")->isEnabled());
+    QVERIFY(menuEntry(menu.get(), "Open &with")->menu());
+    QVERIFY(!menuEntry(menu.get(), "S&ource Control")->isEnabled());
+    QVERIFY(menuEntry(menu.get(), "Co&mpile a.c")->isEnabled());
+    QCOMPARE(menuEntry(menu.get(), "Co&mpile a.c")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
     QStringList child;
-    for (QAction* a : entry(menu.get(), "&Add Child")->menu()->actions())
+    for (QAction* a : menuEntry(menu.get(), "&Add Child")->menu()->actions())
         child << a->text();
     QCOMPARE(child, QStringList{"External command..."});
 
     std::unique_ptr<QMenu> last(second->popupMenu(&parent));
-    QVERIFY(entry(last.get(), "Move &Up")->isEnabled());
-    QVERIFY(!entry(last.get(), "Move &Down")->isEnabled());
+    QVERIFY(menuEntry(last.get(), "Move &Up")->isEnabled());
+    QVERIFY(!menuEntry(last.get(), "Move &Down")->isEnabled());
     QVERIFY(!first->viewPopupMenu(&parent));
 
     // Double click opens the file in the host's editor.

@@ -2,6 +2,7 @@
 // of real report files, the batch report through a recording "Reporter", the program under
 // test, the rebuild rule, the element, the viewers that follow a run, and the menus.
 
+#include "menuentries.h"
 #include "modalanswer.h"
 #include "qzstconfiguration.h"
 #include "qzstnodegroup.h"
@@ -479,25 +480,6 @@ void TestQZStNodeTest::dropsAndSourceControlFiles()
     QCOMPARE(n->vcsItems(), (QStringList{file("obj/t.ZSF"), file("obj/t.ZRD"), file("obj/t.CRC")}));
 }
 
-namespace {
-
-QAction* entry(QMenu* menu, const QString& text)
-{
-    for (QAction* a : menu->actions())
-        if (a->text() == text)
-            return a;
-    return nullptr;
-}
-
-QStringList texts(QMenu* menu)
-{
-    QStringList out;
-    for (QAction* a : menu->actions())
-        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    return out;
-}
-
-} // namespace
 
 void TestQZStNodeTest::menus()
 {
@@ -508,19 +490,19 @@ void TestQZStNodeTest::menus()
     {
         std::unique_ptr<QMenu> menu(n->popupMenu(&parent));
         QVERIFY(menu);
-        QCOMPARE(texts(menu.get()).mid(0, 2), (QStringList{"&View Report", "-"}));
-        QVERIFY(entry(menu.get(), "Stop T") && !entry(menu.get(), "Stop T")->isEnabled());
-        QVERIFY(!entry(menu.get(), "Move &Up")->isEnabled());
-        QVERIFY(entry(menu.get(), "Move &Down")->isEnabled());
-        QVERIFY(!entry(menu.get(), "S&ource Control")->isEnabled());
-        QVERIFY(entry(menu.get(), "A&ppend")->isEnabled());
-        QVERIFY(entry(menu.get(), "&Add Child")->isEnabled());
-        QCOMPARE(texts(entry(menu.get(), "&Add Child")->menu()),
+        QCOMPARE(menuTexts(menu.get()).mid(0, 2), (QStringList{"&View Report", "-"}));
+        QVERIFY(menuEntry(menu.get(), "Stop T") && !menuEntry(menu.get(), "Stop T")->isEnabled());
+        QVERIFY(!menuEntry(menu.get(), "Move &Up")->isEnabled());
+        QVERIFY(menuEntry(menu.get(), "Move &Down")->isEnabled());
+        QVERIFY(!menuEntry(menu.get(), "S&ource Control")->isEnabled());
+        QVERIFY(menuEntry(menu.get(), "A&ppend")->isEnabled());
+        QVERIFY(menuEntry(menu.get(), "&Add Child")->isEnabled());
+        QCOMPARE(menuTexts(menuEntry(menu.get(), "&Add Child")->menu()),
                  (QStringList{"Add a New File...", "-", "Group...", "Files...", "Reference...", "-",
                               "External command..."}));
-        const QStringList all = texts(menu.get());
+        const QStringList all = menuTexts(menu.get());
         QCOMPARE(all.mid(all.size() - 5), (QStringList{"S&ource Control", "-", "Delete", "-", "Proper&ties"}));
-        QVERIFY(!entry(entry(menu.get(), "&View Report")->menu(), "Runtime Trace"));
+        QVERIFY(!menuEntry(menuEntry(menu.get(), "&View Report")->menu(), "Runtime Trace"));
     }
 
     // "Runtime Trace" only with "Tracer", enabled only with a trace result.
@@ -529,26 +511,26 @@ void TestQZStNodeTest::menus()
     _studio->sourceControl = QStringLiteral("git");
     {
         std::unique_ptr<QMenu> menu(n->popupMenu(&parent));
-        QMenu* view = entry(menu.get(), "&View Report")->menu();
-        QAction* trace = entry(view, "Runtime Trace");
+        QMenu* view = menuEntry(menu.get(), "&View Report")->menu();
+        QAction* trace = menuEntry(view, "Runtime Trace");
         QVERIFY(trace && !trace->isEnabled());
         QCOMPARE(trace->data().toInt(), QZStData::getViewerIdByName(QStringLiteral("Tracer")));
-        QVERIFY(entry(view, "Graphic") && !entry(view, "Graphic")->isEnabled());
-        QVERIFY(entry(menu.get(), "S&ource Control")->menu());
+        QVERIFY(menuEntry(view, "Graphic") && !menuEntry(view, "Graphic")->isEnabled());
+        QVERIFY(menuEntry(menu.get(), "S&ource Control")->menu());
     }
     n->addOutFileName(QStringLiteral("ZDF"), file(QStringLiteral("obj/T.zdf")));
     {
         std::unique_ptr<QMenu> menu(n->popupMenu(&parent));
-        QVERIFY(entry(entry(menu.get(), "&View Report")->menu(), "Runtime Trace")->isEnabled());
+        QVERIFY(menuEntry(menuEntry(menu.get(), "&View Report")->menu(), "Runtime Trace")->isEnabled());
     }
 
     // Without a host: no report menu, no append menu, no local actions.
     QZStData::initialize(nullptr, nullptr);
     std::unique_ptr<QMenu> bare(n->popupMenu(&parent));
-    QVERIFY(!entry(bare.get(), "&View Report"));
-    QVERIFY(!entry(bare.get(), "A&ppend"));
-    QVERIFY(!entry(bare.get(), "Stop T"));
-    QVERIFY(entry(bare.get(), "&Add Child"));
+    QVERIFY(!menuEntry(bare.get(), "&View Report"));
+    QVERIFY(!menuEntry(bare.get(), "A&ppend"));
+    QVERIFY(!menuEntry(bare.get(), "Stop T"));
+    QVERIFY(menuEntry(bare.get(), "&Add Child"));
     QZStData::initialize(_studio.get(), nullptr);
 }
 
@@ -561,10 +543,10 @@ void TestQZStNodeTest::stopEnabledWhileTheScriptRuns()
     QTRY_VERIFY(n->isRunning());
     QWidget parent;
     std::unique_ptr<QMenu> menu(n->popupMenu(&parent));
-    QAction* stop = entry(menu.get(), "Stop T");
+    QAction* stop = menuEntry(menu.get(), "Stop T");
     QVERIFY(stop && stop->isEnabled());
-    QVERIFY(!entry(menu.get(), "&Add Child")->isEnabled());
-    QVERIFY(!entry(menu.get(), "A&ppend")->isEnabled());
+    QVERIFY(!menuEntry(menu.get(), "&Add Child")->isEnabled());
+    QVERIFY(!menuEntry(menu.get(), "A&ppend")->isEnabled());
     stop->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(finished.count() == 1 && !n->isInChain(), 10000);
     QCOMPARE(n->executionResult(), 2);
