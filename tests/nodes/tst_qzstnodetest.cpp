@@ -256,6 +256,7 @@ void TestQZStNodeTest::verdictOfTheReport_data()
                                         << false;
     QTest::newRow("not XML") << QJsonValue(QJsonObject{{"raw", "ZROD:NODE state=ok"}}) << 6 << true;
     QTest::newRow("empty") << QJsonValue(QJsonObject{{"raw", ""}}) << 6 << true;
+    QTest::newRow("recorded but missing") << QJsonValue() << 6 << true;
 }
 
 void TestQZStNodeTest::verdictOfTheReport()
@@ -264,7 +265,10 @@ void TestQZStNodeTest::verdictOfTheReport()
     QFETCH(int, status);
     QFETCH(bool, unreadable);
     StepTestNode* n = newNode(QStringLiteral("T"), 0x30);
-    writeControl({{"T", QJsonObject{{"report", report}}}});
+    if (report.isNull())
+        writeControl({{"T", QJsonObject{{"log", QJsonArray{QJsonArray{"ZRD", "obj/T.zrd"}}}}}});
+    else
+        writeControl({{"T", QJsonObject{{"report", report}}}});
     run(n);
     QCOMPARE(n->outFileName(QStringLiteral("ZRD")), file(QStringLiteral("obj/T.zrd")));
     QCOMPARE(n->executionResult(), status);
