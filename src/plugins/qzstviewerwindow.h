@@ -53,7 +53,7 @@ public:
     int channel() const { return _channel; }
 
 public slots:
-    // A piece of the data stream of the channel the viewer follows; the base ignores it.
+    // Text of the data stream of the channel the viewer follows; the base ignores it.
     virtual void streamCharReceived(const char* text);
 
 signals:
