@@ -141,6 +141,7 @@ void TestStudio::setReportViewers(const QStringList& viewers)
 void TestStudio::addPlugin(const QString& feature, QGPlugin* plugin)
 {
     QUnknownInterface* unknown = plugin ? plugin->iface() : nullptr;
+    _recordingViewers.remove(feature);
     if (QUnknownInterface* old = _plugins.take(feature))
         old->release();
     if (unknown)
@@ -155,7 +156,25 @@ TestStudioViewer* TestStudio::addReportViewer(const QString& feature, const QStr
     QStringList& viewers = _features[IID_QZStViewer];
     if (!viewers.contains(feature))
         viewers << feature;
+    _recordingViewers.insert(feature, viewer);
     return viewer;
+}
+
+void TestStudio::installRecordingViewers()
+{
+    const QList<QPair<const char*, QStringList>> viewers = {
+        {"Reporter", {QStringLiteral("*.zrd")}},
+        {"Covview", {QStringLiteral("*.zcs;*.zcr"), QStringLiteral("*.zcs")}},
+        {"Tracer", {QStringLiteral("*.zsf;*.zdf"), QStringLiteral("*.zdf"), QStringLiteral("*.zsd")}},
+        {"Memview", {QStringLiteral("*.zxf;*.zmf;*.zjt"), QStringLiteral("*.zmf")}},
+        {"Timeview", {QStringLiteral("*.zpf")}},
+        {"Metview", {QStringLiteral("*.met")}},
+        {"CRC", {QStringLiteral("*.crc")}},
+        {"Gvx", {QStringLiteral("*.gvx")}},
+        {"Zez", {QStringLiteral("*.zrd")}},
+    };
+    for (const auto& v : viewers)
+        addReportViewer(QString::fromLatin1(v.first), v.second);
 }
 
 long TestStudio::referencesHeld(const QString& feature) const

@@ -79,6 +79,11 @@ public:
     // A recording report viewer added as the feature's plug-in and appended to the viewer
     // features; it belongs to the host.
     TestStudioViewer* addReportViewer(const QString& feature, const QStringList& patterns = QStringList());
+    // A recording report viewer for each viewer the library knows, with the patterns of its
+    // files: Reporter, Covview, Tracer, Memview, Timeview, Metview, CRC, Gvx, Zez.
+    void installRecordingViewers();
+    // The recording viewer added for the feature; null when there is none.
+    TestStudioViewer* recordingViewer(const QString& feature) const { return _recordingViewers.value(feature); }
     // The references to the feature's plug-in held outside the host; -1 for an unknown feature.
     long referencesHeld(const QString& feature) const;
 
@@ -157,6 +162,7 @@ private:
     QList<Call> _calls;
     QHash<QUuid, QStringList> _features;
     QHash<QString, QUnknownInterface*> _plugins; // feature -> the root's unknown interface
+    QHash<QString, TestStudioViewer*> _recordingViewers;
 
     std::unique_ptr<QMainWindow> _window;
     QWidget* _workspace = nullptr;

@@ -1,6 +1,53 @@
 #include "teststudioviewer.h"
 
-#include "qzstviewerwindow.h"
+#include <QEvent>
+
+namespace {
+
+QString joined(const QStringList* list)
+{
+    return list ? list->join(QLatin1Char(',')) : QString();
+}
+
+} // namespace
+
+void TestStudioViewerWindow::setFiles(QStringList* files, QStringList* moreFiles, ViewerMode mode)
+{
+    *record << QStringLiteral("setFiles %1 | %2 %3").arg(joined(files), joined(moreFiles)).arg(int(mode));
+    QZStViewerWindow::setFiles(files, moreFiles, mode);
+}
+
+void TestStudioViewerWindow::setNode(const nodeData& data)
+{
+    *record << QStringLiteral("setNode %1 %2").arg(data.number).arg(data.path);
+    QZStViewerWindow::setNode(data);
+}
+
+void TestStudioViewerWindow::setMode(ViewerMode mode)
+{
+    *record << QStringLiteral("setMode %1").arg(int(mode));
+    QZStViewerWindow::setMode(mode);
+}
+
+void TestStudioViewerWindow::setChannel(int channel)
+{
+    *record << QStringLiteral("setChannel %1").arg(channel);
+    QZStViewerWindow::setChannel(channel);
+}
+
+void TestStudioViewerWindow::streamCharReceived(const char* text)
+{
+    *record << QStringLiteral("stream ") + QString::fromLocal8Bit(text ? text : "");
+}
+
+bool TestStudioViewerWindow::event(QEvent* e)
+{
+    if (e->type() == QEvent::Show)
+        *record << QStringLiteral("show");
+    else if (e->type() == QEvent::FocusIn)
+        *record << QStringLiteral("focus");
+    return QZStViewerWindow::event(e);
+}
 
 void TestStudioViewer::reset()
 {
@@ -9,6 +56,8 @@ void TestStudioViewer::reset()
     created = 0;
     opened.clear();
     flags.clear();
+    windows.clear();
+    windowCalls.clear();
 }
 
 QZStViewerWindow* TestStudioViewer::create(QStringList& files, QWidget* parent, const char* name)
@@ -23,7 +72,9 @@ QZStViewerWindow* TestStudioViewer::create(QStringList& files, bool flag, QWidge
         return nullptr;
     ++created;
     opened << files;
-    auto* window = new QZStViewerWindow(parent, QString::fromLatin1(name));
-    window->setFiles(&files, nullptr, QZStViewerWindow::ReplaceFiles);
+    auto* window = new TestStudioViewerWindow(parent, QString::fromLatin1(name));
+    window->QZStViewerWindow::setFiles(&files, nullptr, QZStViewerWindow::ReplaceFiles);
+    windows << window;
+    windowCalls << window->record;
     return window;
 }

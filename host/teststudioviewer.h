@@ -2,13 +2,43 @@
 #define TESTSTUDIOVIEWER_H
 
 #include "qzstviewerplugin.h"
+#include "qzstviewerwindow.h"
 
 #include <QDate>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 
+#include <memory>
+
+// The window of a TestStudioViewer: a plain viewer window that records, in order, every call
+// the library makes on it and its show and focus events, one line each:
+//   "setFiles FILES | MORE MODE" (FILES and MORE joined by ","), "setMode MODE",
+//   "setNode NUMBER PATH", "setChannel N", "stream TEXT", "show", "focus".
+class TestStudioViewerWindow : public QZStViewerWindow
+{
+    Q_OBJECT
+public:
+    using QZStViewerWindow::QZStViewerWindow;
+
+    // The lines recorded so far; the viewer that made the window keeps them after it is gone.
+    QStringList calls() const { return *record; }
+    std::shared_ptr<QStringList> record = std::make_shared<QStringList>();
+
+    void setFiles(QStringList* files, QStringList* moreFiles, ViewerMode mode) override;
+    void setNode(const nodeData& data) override;
+    void setMode(ViewerMode mode) override;
+    void setChannel(int channel) override;
+
+public slots:
+    void streamCharReceived(const char* text) override;
+
+protected:
+    bool event(QEvent* e) override;
+};
+
 // A report viewer of TestStudio (TestStudio::addReportViewer): it accepts `patterns`, and each
-// window it makes is a plain viewer window on the files it was given. It records what it was
+// window it makes is a recording window on the files it was given. It records what it was
 // asked.
 class TestStudioViewer : public QZStViewerPlugin
 {
@@ -21,6 +51,10 @@ public:
     int created = 0;
     QStringList opened;    // the files of every window made, in order
     QList<bool> flags;     // the flag of every create() call
+    // Every window made, in order; null once it is destroyed.
+    QList<QPointer<TestStudioViewerWindow>> windows;
+    // What each of them recorded, kept after the window is gone.
+    QList<std::shared_ptr<QStringList>> windowCalls;
 
     // Back to accepting nothing, with nothing recorded.
     void reset();

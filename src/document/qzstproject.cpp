@@ -491,7 +491,8 @@ bool QZStProject::saveAs(const QString& path, const QString& extension)
     const QString oldFileName = _fileName.value();
     const QString oldDirectory = _directory.value();
     const QString oldName = name();
-    QList<QPair<QPointer<QZStNodeFileRef>, QString>> refKeys;
+    // Key and full path of each file reference.
+    QList<QPair<QPointer<QZStNodeFileRef>, QPair<QString, QString>>> refKeys;
     QList<QPair<QPointer<QZStFile>, QString>> fileKeys;
 
     // The file references and the files of the object view keep naming the same files.
@@ -499,8 +500,10 @@ bool QZStProject::saveAs(const QString& path, const QString& extension)
         auto* ref = static_cast<QZStNodeFileRef*>(d);
         if (ref->project() != this)
             continue;
-        refKeys.append({ref, ref->fileKey()});
-        ref->changeFileKey(QZFileUtil::absPathToRelative(newDirectory, ref->absolutePath()));
+        refKeys.append({ref, {ref->fileKey(), ref->fullPath()}});
+        // The file does not move: its absolute path stays the node's full path.
+        const QString absolute = ref->absolutePath();
+        ref->relocateFileKey(QZFileUtil::absPathToRelative(newDirectory, absolute), absolute);
     }
     if (_rootFolder) {
         for (QZStData* d : _rootFolder->childrenOfClass("QZStFile", true)) {
@@ -530,7 +533,7 @@ bool QZStProject::saveAs(const QString& path, const QString& extension)
         rename(oldName);
         for (const auto& k : std::as_const(refKeys))
             if (k.first)
-                k.first->changeFileKey(k.second);
+                k.first->relocateFileKey(k.second.first, k.second.second);
         for (const auto& k : std::as_const(fileKeys))
             if (k.first)
                 k.first->changeFileKey(k.second);

@@ -13,7 +13,7 @@ namespace {
 
 void merge(QStringList& into, const QStringList* from, QZStViewerWindow::ViewerMode mode)
 {
-    if (mode == QZStViewerWindow::ReplaceFiles)
+    if (mode != QZStViewerWindow::AddFiles)
         into.clear();
     if (!from)
         return;
@@ -28,7 +28,23 @@ void QZStViewerWindow::setFiles(QStringList* files, QStringList* moreFiles, View
 {
     merge(_files, files, mode);
     merge(_moreFiles, moreFiles, mode);
+    _mode = mode;
     emit filesChanged();
+}
+
+void QZStViewerWindow::setMode(ViewerMode mode)
+{
+    _mode = mode;
+}
+
+void QZStViewerWindow::setChannel(int channel)
+{
+    _channel = channel;
+}
+
+void QZStViewerWindow::streamCharReceived(const char* text)
+{
+    Q_UNUSED(text);
 }
 
 void QZStViewerWindow::setNode(const nodeData& data)

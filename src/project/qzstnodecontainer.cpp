@@ -46,6 +46,12 @@ QZStNodeContainer::QZStNodeContainer(const QDomElement& element, int version, QZ
     init(element, version);
 }
 
+QZStNodeContainer::QZStNodeContainer(NodePartOnly, const QDomElement& node, int version, QZStData* parent,
+                                     QZStData* after)
+    : QZStNode(node, version, parent, after)
+{
+}
+
 QZStNodeContainer::QZStNodeContainer(QZRes* res, QZStData* parent, QZStData* after) : QZStNode(res, parent, after)
 {
 }
@@ -124,7 +130,7 @@ public:
     {
         for (const auto& k : _keys)
             if (k.first)
-                k.first->changeFileKey(k.second);
+                k.first->restoreFileKey(k.second);
     }
 
 private:

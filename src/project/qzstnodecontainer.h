@@ -70,6 +70,13 @@ protected slots:
     void appendWithId(int id);
 
 protected:
+    // Only the node part, read from its <node> element: for kinds whose own element wraps the
+    // <node> element and lists the children under another name.
+    struct NodePartOnly
+    {
+    };
+    QZStNodeContainer(NodePartOnly, const QDomElement& node, int version, QZStData* parent, QZStData* after);
+
     // Names of the host's report viewers without a fixed item in the report menu.
     QStringList _extendedViewers;
 

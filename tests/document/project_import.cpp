@@ -403,7 +403,7 @@ void TestQZStProjectImport::existingFileIsReplacedOnlyOnYes()
         QVERIFY(!_project->firstChild());
     } else {
         QCOMPARE(_project->subProjects().size(), 1);
-        QVERIFY(contents(expected).contains("<fileKey>./src/account.cpp</fileKey>"));
+        QVERIFY(contents(expected).contains("<filepath>./src/account.cpp</filepath>"));
     }
     QVERIFY(!QFileInfo::exists(dir + QLatin1Char('/') + kEnvironment));
 }

@@ -22,6 +22,7 @@ private slots:
     void widgetsAndTabs();
     void answersAndRecord();
     void progressAndTraceChannels();
+    void recordingViewers();
 };
 
 void TestTestStudio::widgetsAndTabs()
@@ -142,6 +143,46 @@ void TestTestStudio::progressAndTraceChannels()
     host.closeTraceChannel(a);
     QVERIFY(!host.isTraceChannelOpen(a));
     QVERIFY(!host.connectTraceChannel(a, this, SLOT(deleteLater())));
+}
+
+// One recording viewer per viewer the library knows; their windows record what they are told and
+// whether they were shown or got the focus; a viewer can be made to create no window.
+void TestTestStudio::recordingViewers()
+{
+    TestStudio host;
+    host.installRecordingViewers();
+    QCOMPARE(host.featureList(IID_QZStViewer), (QStringList{"Reporter", "Covview", "Tracer", "Memview", "Timeview",
+                                                            "Metview", "CRC", "Gvx", "Zez"}));
+    TestStudioViewer* tracer = host.recordingViewer(QStringLiteral("Tracer"));
+    QVERIFY(tracer);
+    QCOMPARE(tracer->accept(), (QStringList{"*.zsf;*.zdf", "*.zdf", "*.zsd"}));
+    QStringList none;
+    std::unique_ptr<QZStViewerWindow> window(tracer->create(none, nullptr, "t"));
+    auto* recorder = qobject_cast<TestStudioViewerWindow*>(window.get());
+    QVERIFY(recorder);
+    QStringList files{"a.zsf"};
+    QStringList more{"a.zdf", "b.zdf"};
+    window->setNode(nodeData{0, QStringLiteral("P.T")});
+    window->setFiles(&files, &more, QZStViewerWindow::FollowTrace);
+    window->setMode(QZStViewerWindow::FollowTrace);
+    window->setChannel(7);
+    QMetaObject::invokeMethod(window.get(), "streamCharReceived", Q_ARG(const char*, "CI 1"));
+    window->show();
+    window->activateWindow();
+    window->setFocus();
+    QTRY_VERIFY(recorder->calls().contains(QStringLiteral("focus")));
+    QCOMPARE(recorder->calls().mid(0, 6),
+             (QStringList{"setNode 0 P.T", "setFiles a.zsf | a.zdf,b.zdf 2", "setMode 2", "setChannel 7",
+                          "stream CI 1", "show"}));
+    QCOMPARE(window->channel(), 7);
+    window.reset();
+    QVERIFY(tracer->windows.first().isNull());
+    QCOMPARE(tracer->windowCalls.first()->first(), QStringLiteral("setNode 0 P.T"));
+
+    host.recordingViewer(QStringLiteral("Reporter"))->fail = true;
+    QVERIFY(!host.recordingViewer(QStringLiteral("Reporter"))->create(none, false, nullptr, nullptr));
+    QCOMPARE(host.recordingViewer(QStringLiteral("Reporter"))->flags, QList<bool>{false});
+    QVERIFY(!host.recordingViewer(QStringLiteral("Nothing")));
 }
 
 QTEST_MAIN(TestTestStudio)

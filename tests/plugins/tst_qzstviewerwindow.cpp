@@ -25,6 +25,8 @@ void TestQZStViewerWindow::setFiles_data()
                              << QStringList();
     QTest::newRow("add without doubles") << int(QZStViewerWindow::AddFiles) << QStringList{"b", "c"}
                                          << QStringList{"a", "b", "c"} << QStringList{"m"};
+    QTest::newRow("batch report replaces") << int(QZStViewerWindow::BatchReport) << QStringList{"r.zrd"}
+                                           << QStringList{"r.zrd"} << QStringList();
 }
 
 void TestQZStViewerWindow::setFiles()
@@ -45,6 +47,10 @@ void TestQZStViewerWindow::setFiles()
     QCOMPARE(changed.count(), 1);
     QCOMPARE(window.files(), expected);
     QCOMPARE(window.moreFiles(), expectedMore);
+    QCOMPARE(int(window.mode()), mode);
+    window.setMode(QZStViewerWindow::FollowTrace);
+    QCOMPARE(window.mode(), QZStViewerWindow::FollowTrace);
+    QCOMPARE(window.files(), expected);
 }
 
 void TestQZStViewerWindow::keepsNode()

@@ -487,8 +487,8 @@ void TestQZStNodeFiles::copyCarriesAbsolutePaths()
 
     g->copy();
     const QString text = QGuiApplication::clipboard()->text();
-    QVERIFY(text.contains(QStringLiteral("<fileKey>") + QZStData::stringToXMLValue(_dir->filePath("src/a.c"))));
-    QVERIFY(text.contains(QStringLiteral("<fileKey>") + QZStData::stringToXMLValue(QStringLiteral("/elsewhere/b.c"))));
+    QVERIFY(text.contains(QStringLiteral("<filepath>") + QZStData::stringToXMLValue(_dir->filePath("src/a.c"))));
+    QVERIFY(text.contains(QStringLiteral("<filepath>") + QZStData::stringToXMLValue(QStringLiteral("/elsewhere/b.c"))));
     QCOMPARE(a->fileKey(), keyA);
     QCOMPARE(b->fileKey(), keyB);
 

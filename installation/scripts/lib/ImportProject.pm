@@ -129,9 +129,10 @@ sub _source {
     my ($out, $level, $key, $configurations) = @_;
     my $i = '  ' x $level;
     my $name = (split m{/}, $key)[-1];
-    push @$out, "$i<source>", "$i  <file_ref>";
+    push @$out, "$i<source>", "$i  <nodefile_ref>";
     _node($out, $level + 2, $name, $configurations, renameable => 1, deletable => 1);
-    push @$out, "$i    <fileKey>" . encode($key) . '</fileKey>', "$i  </file_ref>", "$i  <mode>0</mode>", "$i</source>";
+    push @$out, "$i    <filepath>" . encode($key) . '</filepath>', "$i  </nodefile_ref>",
+        "$i  <integrated>false</integrated>", "$i</source>";
 }
 
 # The text of a project file: the project NAME holding the group TARGET with one source node

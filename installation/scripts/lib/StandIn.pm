@@ -1,6 +1,7 @@
 package StandIn;
 
-# Shared body of the installation's stand-in scripts (Step.pl, Echo.pl, Group.pl, Stop.pl).
+# Shared body of the installation's stand-in scripts (Step.pl, Source.pl, Echo.pl, Group.pl,
+# Stop.pl).
 # The documentation is at the end of the file (perldoc StandIn.pm).
 
 use strict;
@@ -193,6 +194,9 @@ sub behave {
     if (defined $entry->{run}) {
         my $status = _run_program($entry->{run});
         return $status if $status;
+    }
+    if (defined $entry->{report}) {
+        push @log, ['ZRD', _report($entry->{report}, $name)];
     }
 
     push @log, @{ _list($entry->{log}) };
@@ -489,6 +493,37 @@ sub _link {
     return ($status, $output);
 }
 
+# Writes the run's report INTDIR/NAME.zrd (renamed into place) and returns its path.
+sub _report {
+    my ($item, $name) = @_;
+    $item = { state => $item } unless ref $item eq 'HASH';
+    my $dir = scalar_var('INTDIR');
+    $dir = '.' unless defined $dir && length $dir;
+    my $path = "$dir/" . safe_file_name($name) . '.zrd';
+    my $text = $item->{raw};
+    unless (defined $text) {
+        my $state = defined $item->{state} ? ' state="' . _xml_escape($item->{state}) . '"' : '';
+        my $verdict = qq{<ZROD:NODE$state kind="test" name="} . _xml_escape($name) . qq{"/>};
+        for (2 .. int($item->{depth} || 0)) {
+            $verdict = "<section><summary/>$verdict</section>";
+        }
+        $verdict = qq{<report xmlns:ZROD="urn:gravik:zrd:1"><summary/>$verdict</report>} if $item->{depth};
+        $verdict =~ s{<ZROD:NODE}{<ZROD:NODE xmlns:ZROD="urn:gravik:zrd:1"} unless $item->{depth};
+        $text = qq{<?xml version="1.0" encoding="UTF-8"?>\n$verdict\n};
+    }
+    _write_file("$path.new", $text);
+    rename "$path.new", $path or die "StandIn: cannot write $path: $!\n";
+    return $path;
+}
+
+sub _xml_escape {
+    my ($text) = @_;
+    $text =~ s/&/&amp;/g;
+    $text =~ s/</&lt;/g;
+    $text =~ s/"/&quot;/g;
+    return $text;
+}
+
 sub _run_program {
     my ($item) = @_;
     $item = { program => $item } unless ref $item eq 'HASH';
@@ -520,7 +555,8 @@ StandIn - shared body of the stand-in installation scripts
 
 =head1 DESCRIPTION
 
-The scripts C<Step.pl>, C<Echo.pl>, C<Group.pl> and C<Stop.pl> are thin callers of C<run>. A
+The scripts C<Step.pl>, C<Source.pl>, C<Echo.pl>, C<Group.pl> and C<Stop.pl> are thin callers of
+C<run>. A
 call:
 
 =over 4
@@ -649,10 +685,19 @@ a program path or C<{"program": PATH, "args": [...]}>: runs it (a path without "
 in the working directory) with its output on this script's streams; a non-zero exit (1 for a
 signal) ends the script with that code.
 
+=item C<report>
+
+the run's report C<INTDIR/NAME.zrd> (C<$INTDIR>, "." when it is not defined; NAME made
+file-safe), written beside and renamed into place, and logged as "ZRD". A text is the state of
+the verdict, the document element C<ZROD:NODE>; C<{"state": STATE, "depth": N}> puts the verdict
+N levels down in a C<report> document, each level after a C<summary> sibling, so that only a
+search of the whole document finds it (without C<state> the verdict has no state attribute);
+C<{"raw": TEXT}> writes TEXT as it is (a report that is no XML).
+
 =item C<log>
 
 C<[[KIND, PATH], ...]>: lines "KIND PATH" appended to C<$LOGFILENAME>, after the lines of
-C<object>, C<compile> and C<link>.
+C<object>, C<compile>, C<link> and C<report>.
 
 =item C<log_raw>
 

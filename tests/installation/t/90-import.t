@@ -48,7 +48,7 @@ sub import_run {
 sub parse_project {
     my ($text) = @_;
     my %p;
-    $p{keys} = [$text =~ m{<fileKey>([^<]*)</fileKey>}g];
+    $p{keys} = [$text =~ m{<nodefile_ref>.*?<filepath>([^<]*)</filepath>}gs];
     $p{names} = [$text =~ m{<data>\s*<name>([^<]*)</name>}g];
     my ($roots) = $text =~ m{<root_configuration_list>(.*)</root_configuration_list>}s;
     for my $c ($roots =~ m{<configuration>(.*?)</configuration>}sg) {

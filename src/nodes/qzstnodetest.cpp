@@ -1,0 +1,453 @@
+#include "qzstnodetest.h"
+
+#include "qunknowninterface.h"
+#include "qzfileutil.h"
+#include "qzstconfiguration.h"
+#include "qzstnodemenu.h"
+#include "qzstobjectmenu.h"
+#include "qzstpluginids.h"
+#include "qzstproject.h"
+#include "qzstsplitjavapsurvey.h"
+#include "qzstsplitsurvey.h"
+#include "qzstviewerinterface.h"
+#include "qzstviewerwindow.h"
+#include "studiointerface.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPointer>
+#include <QTextStream>
+
+using QZStObjectMenu::addCommand;
+
+namespace {
+
+constexpr int kJavaTesting = 0x400000;
+constexpr int kLanguageAda = 4;
+constexpr int kLanguageJava = 8;
+
+QString menuText(const char* text)
+{
+    return QZStNodeTest::tr(text, "Menu Item Text");
+}
+
+// The verdict element: the first element named `tag` in document order, from `element` on.
+QDomElement _searchChildElement(const QDomElement& element, const QString& tag)
+{
+    QDomElement e = element;
+    while (!e.isNull()) {
+        if (e.nodeName() == tag)
+            return e;
+        // The next element in document order below `element`: a first child, else the next
+        // sibling of the nearest element on the way up that has one.
+        QDomElement next = e.firstChildElement();
+        for (QDomElement up = e; next.isNull() && up != element; up = up.parentNode().toElement())
+            next = up.nextSiblingElement();
+        e = next;
+    }
+    return QDomElement();
+}
+
+} // namespace
+
+// --- Construction and the <test> element ---
+
+QZStNodeTest::QZStNodeTest(const QString& name, const QPixmap& icon, QZStData* parent, QZStData* after)
+    : QZStNodeContainer(name, icon, parent, after)
+{
+    initGlobal();
+}
+
+QZStNodeTest::QZStNodeTest(const QDomElement& element, int version, QZStData* parent, QZStData* after)
+    : QZStNodeContainer(NodePartOnly(), element.firstChildElement(), version, parent, after)
+{
+    initGlobal();
+    init(element, version);
+}
+
+QZStNodeTest::QZStNodeTest(QZRes* resource, QZStData* parent, QZStData* after)
+    : QZStNodeContainer(resource, parent, after)
+{
+    initGlobal();
+}
+
+QZStNodeTest::~QZStNodeTest()
+{
+    delete _onTheFlySurvey;
+    delete _javaSurvey;
+}
+
+void QZStNodeTest::initGlobal()
+{
+    _onTheFlySurvey = nullptr;
+    _javaSurvey = nullptr;
+}
+
+void QZStNodeTest::init(const QDomElement& element, int version)
+{
+    if (!CHECK_TAG(element, "test"))
+        return;
+    const QDomNodeList found = element.elementsByTagName(QStringLiteral("test_child"));
+    if (!found.isEmpty())
+        initChildren(found.at(0).toElement(), version, QStringList{QStringLiteral("QZStNode")});
+}
+
+void QZStNodeTest::write(QTextStream& stream, int indent)
+{
+    indentXML(stream, indent);
+    stream << "<test>\n";
+    QZStNode::write(stream, indent + 1);
+    indentXML(stream, indent + 1);
+    stream << "<test_child>\n";
+    for (QZStData* c = firstChild(); c; c = c->nextSibling())
+        c->write(stream, indent + 2);
+    indentXML(stream, indent + 1);
+    stream << "</test_child>\n";
+    indentXML(stream, indent);
+    stream << "</test>\n";
+}
+
+bool QZStNodeTest::acceptDrop(QZStData* data) const
+{
+    if (!data)
+        return false;
+    for (const QZStData* a = this; a; a = a->parent())
+        if (a == data)
+            return false;
+    if (data->inherits("QZStNodeVirtualTester"))
+        return false;
+    return data->inherits("QZStNodeFileRef") || data->inherits("QZStNodeUser") || data->inherits("QZStNodeGroup");
+}
+
+QStringList QZStNodeTest::vcsItems()
+{
+    QStringList files;
+    for (const char* kind : {"ZSF", "ZXF", "ZDF", "ZMF", "ZPF", "ZCS", "ZCR", "MET", "ZRD", "CRC"})
+        outFileNames(QString::fromLatin1(kind), files);
+    return files;
+}
+
+// --- Program under test and rebuild rule ---
+
+QString QZStNodeTest::binaryTester()
+{
+    QZStConfiguration* c = currentConfiguration();
+    if (!c)
+        return QString();
+    const QString intdir = c->property(QStringLiteral("intdir")).toString();
+    const QString ext = c->property(QStringLiteral("binaryExt")).toString();
+    const QString key = c->languageType() == kLanguageJava ? QStringLiteral("javaJarFileName")
+                                                           : QStringLiteral("testProgram");
+    QString path = c->property(key).toString();
+    if (path == QLatin1String("<default>")) {
+        path = intdir + QDir::separator() + QZFileUtil::generateFilename(name());
+        if (!ext.isEmpty())
+            path += QLatin1Char('.') + ext;
+    }
+    return determineAbsolutePathFile(path);
+}
+
+bool QZStNodeTest::mustRebuilt()
+{
+    if (QZStNode::mustRebuilt())
+        return true;
+    QStringList objects;
+    outFileNames(QStringLiteral("OBJ"), objects);
+    QZStConfiguration* c = currentConfiguration();
+    const QString program = binaryTester();
+    const QFileInfo info(program);
+    if (c && c->languageType() == kLanguageJava) {
+        if (c->property(QStringLiteral("javaBuildJarFile")).toBool() && !info.exists())
+            return true;
+    } else if (!info.exists()) {
+        return true;
+    }
+    const QDateTime built = info.lastModified();
+    bool stale = false;
+    for (const QString& object : std::as_const(objects)) {
+        if (built < QFileInfo(object).lastModified()) {
+            stale = true;
+            break;
+        }
+    }
+    return stale && (executionFlag() & 0x3F);
+}
+
+QList<QZStNode*> QZStNodeTest::childrenToExecute()
+{
+    return QList<QZStNode*>();
+}
+
+// --- The run ---
+
+void QZStNodeTest::executeAfterChildren(bool debug)
+{
+    qWarning("QZStNodeTest::executeAfterChildren");
+    QZStConfiguration* c = currentConfiguration();
+    stopOnTheFlySurvey();
+    delete _javaSurvey;
+    _javaSurvey = nullptr;
+
+    const int flag = executionFlag();
+    if (!(flag & (0x10 | 0x20))) {
+        displayMessage(OutputConsole, tr("%1: no execution step is selected\n").arg(name()), NormalText);
+        abortBuildExecute();
+        return;
+    }
+    const bool javaTesting = settingsMask() & kJavaTesting;
+    if (flag & 0x10) {
+        if (c && c->property(QStringLiteral("kxc_onthefly")).toInt() > 0 && c->languageType() != kLanguageAda
+            && ((flag & 0x200) || javaTesting)) {
+            _coverageFiles.clear();
+            coverageOnTheFly(_coverageFiles);
+        }
+        if (c && !c->property(QStringLiteral("kxt_on_fly")).toBool() && c->languageType() != kLanguageAda
+            && ((flag & 0x400) || javaTesting)) {
+            _traceFiles.clear();
+            traceOnTheFly(_traceFiles);
+        }
+        if (c && c->languageType() == kLanguageJava && (flag & 0x800)) {
+            QString zsf;
+            QString zmf;
+            memvaneJava(&zsf, &zmf);
+        }
+    }
+    const QString script = perlScriptAfterChild();
+    if (script.isEmpty()) {
+        abortBuildExecute();
+        return;
+    }
+    // The flag of the run is set in the configuration itself: there must be one.
+    if (!c) {
+        setExecutionResult(1);
+        displayMessage(OutputConsole, tr("%1: no configuration\n").arg(name()), NormalText);
+        abortBuildExecute();
+        return;
+    }
+    emit buildExecuteStarted();
+    QTextStream stream;
+    if (!createEnvironmentFile(stream)) {
+        setExecutionResult(1);
+        abortBuildExecute();
+        return;
+    }
+    _savedWorkingDir = QDir::currentPath();
+    QDir::setCurrent(directory());
+
+    const QString flagKey = QStringLiteral("executionFlag");
+    const bool ownFlag = c->hasProperty(flagKey);
+    int runFlag = flag & ~0xF;
+    if (debug)
+        runFlag |= 0x100;
+    c->setProperty(flagKey, runFlag);
+    generateEnv(stream);
+
+    connect(this, &QZStData::perlScriptTerminated, this, &QZStNodeTest::testerNodeTerminated);
+    // A script that cannot start ends the run inside the call, and whoever waits may then
+    // delete the node.
+    QPointer<QZStNodeTest> guard(this);
+    executePerlScript(script, directory(), &stream, true, OutputConsole, nullptr, true);
+    if (!guard)
+        return;
+    if (ownFlag)
+        c->setProperty(flagKey, flag);
+    else
+        c->unsetProperty(flagKey);
+}
+
+void QZStNodeTest::testerNodeTerminated()
+{
+    qWarning("QZStNodeTest::testerNodeTerminated");
+    if (!_savedWorkingDir.isEmpty())
+        QDir::setCurrent(_savedWorkingDir);
+    disconnect(this, &QZStData::perlScriptTerminated, this, &QZStNodeTest::testerNodeTerminated);
+    QZStConfiguration* c = currentConfiguration();
+    if (executionResult() != 0) {
+        abortBuildExecute();
+        return;
+    }
+    readLogFile();
+
+    if ((executionResult() == 0 || background()) && c && !c->property(QStringLiteral("kxt_on_fly")).toBool()
+        && c->languageType() != kLanguageAda
+        && ((executionFlag() & 0x400) || (settingsMask() & kJavaTesting)) && !_traceFiles.isEmpty())
+        addOutFileName(QStringLiteral("ZDF"), _traceFiles);
+
+    const QString report = outFileName(QStringLiteral("ZRD"));
+    if (!report.isEmpty())
+        readReport(report);
+    abortBuildExecute();
+}
+
+int QZStNodeTest::reportVerdict(QIODevice* report)
+{
+    QDomDocument doc;
+    if (!report || !doc.setContent(report))
+        return -1;
+    const QDomElement verdict = _searchChildElement(doc.documentElement(), QStringLiteral("ZROD:NODE"));
+    if (!verdict.isNull() && verdict.attribute(QStringLiteral("state"), QString()) != QLatin1String("ok"))
+        return 6;
+    return 0;
+}
+
+void QZStNodeTest::readReport(const QString& path)
+{
+    QFile file(path);
+    // A report that was recorded but cannot be read is no pass.
+    const int verdict = file.open(QIODevice::ReadOnly) ? reportVerdict(&file) : -1;
+    if (verdict < 0) {
+        setExecutionResult(6);
+        displayMessage(OutputConsole, tr("%1: unable to read the test report %2\n").arg(name(), path), NormalText);
+        return;
+    }
+    file.close();
+    if (verdict == 6)
+        setExecutionResult(6);
+    batchReport(path);
+}
+
+void QZStNodeTest::batchReport(const QString& path)
+{
+    StudioInterface* host = studioIFace();
+    if (!host || !rootProject() || !QZStProject::modeBatch() || !QFileInfo::exists(path))
+        return;
+    QUnknownInterface* unknown = nullptr;
+    host->queryFeatureInterface(QStringLiteral("Reporter"), IID_QZStViewer, &unknown);
+    if (!unknown)
+        return;
+    auto* viewer = static_cast<QZStViewerInterface*>(unknown);
+    QStringList none;
+    QZStViewerWindow* window = viewer->create(none, false, nullptr, nullptr);
+    unknown->release();
+    if (!window) {
+        displayMessage(SecondConsole,
+                       tr("%1: the viewer \"Reporter\" made no window; the report %2 is not processed\n")
+                           .arg(name(), path),
+                       NormalText);
+        return;
+    }
+    window->setNode(viewerNodeData());
+    QStringList files{path};
+    window->setFiles(&files, nullptr, QZStViewerWindow::BatchReport);
+    // Nobody shows the window: it has done its work once it has the report.
+    window->deleteLater();
+}
+
+// --- Viewers that follow a run ---
+
+void QZStNodeTest::traceOnTheFly(QStringList& files)
+{
+    Q_UNUSED(files);
+}
+
+void QZStNodeTest::coverageOnTheFly(QStringList& files)
+{
+    Q_UNUSED(files);
+}
+
+void QZStNodeTest::memvaneJava(QString* zsf, QString* zmf)
+{
+    Q_UNUSED(zsf);
+    Q_UNUSED(zmf);
+}
+
+bool QZStNodeTest::startOnTheFlySurvey()
+{
+    return _onTheFlySurvey != nullptr;
+}
+
+void QZStNodeTest::stopOnTheFlySurvey()
+{
+    delete _onTheFlySurvey;
+    _onTheFlySurvey = nullptr;
+}
+
+// --- Menus ---
+
+QMenu* QZStNodeTest::popupMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    QMenu* view = viewPopupMenu(menu);
+    if (view)
+        addExtendedViewer(view);
+    QMenu* child = addChildPopupMenu(menu);
+    QMenu* next = addNextPopupMenu(menu);
+
+    if (view) {
+        view->setTitle(menuText("&View Report"));
+        menu->addMenu(view);
+        menu->addSeparator();
+    }
+    localActionMenuItems(menu);
+    addCommand(menu, QIcon(), menuText("&Settings..."), this, SLOT(settings()));
+    menu->addSeparator();
+    QZStProject* top = rootProject();
+    const bool projectRuns = top && top->isRunning();
+    if (child) {
+        child->setTitle(menuText("&Add Child"));
+        menu->addMenu(child)->setEnabled(!isRunning());
+    }
+    if (next) {
+        next->setTitle(menuText("A&ppend"));
+        menu->addMenu(next)->setEnabled(!projectRuns);
+    }
+    QZStNodeMenu::addTail(menu, this, projectRuns);
+    return menu;
+}
+
+QMenu* QZStNodeTest::viewPopupMenu(QWidget* parent)
+{
+    QMenu* menu = QZStNodeContainer::viewPopupMenu(parent);
+    StudioInterface* host = studioIFace();
+    if (!menu || !host)
+        return menu;
+    const QStringList viewers = host->featureList(IID_QZStViewer);
+    const auto addViewer = [this, menu](const char* viewer, const char* text, const char* kind) {
+        QAction* item = menu->addAction(menuText(text));
+        item->setData(getViewerIdByName(QString::fromLatin1(viewer)));
+        QStringList files;
+        outFileNames(QString::fromLatin1(kind), files);
+        item->setEnabled(!files.isEmpty());
+    };
+    if (viewers.contains(QLatin1String("Tracer")))
+        addViewer("Tracer", "Runtime Trace", "ZDF");
+    if (viewers.contains(QLatin1String("Gvx")))
+        addViewer("Gvx", "Graphic", "GVX");
+    return menu;
+}
+
+QMenu* QZStNodeTest::addChildPopupMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    addCommand(menu, QIcon(), menuText("Add a New File..."), this, SLOT(addNewFile()));
+    menu->addSeparator();
+    addCommand(menu, QIcon(), menuText("Group..."), this, SLOT(addGroupNode()));
+    addCommand(menu, QIcon(), menuText("Files..."), this, SLOT(addFiles()));
+    addCommand(menu, QIcon(), menuText("Reference..."), this, SLOT(addLibraryReference()));
+    menu->addSeparator();
+    addCommand(menu, QIcon(), menuText("External command..."), this, SLOT(addUserNode()));
+    return menu;
+}
+
+QMenu* QZStNodeTest::addNextPopupMenu(QWidget* parent)
+{
+    if (!studioIFace())
+        return nullptr;
+    return QZStNodeContainer::addNextPopupMenu(parent);
+}
+
+void QZStNodeTest::localActionMenuItems(QMenu* menu)
+{
+    if (!menu || !studioIFace())
+        return;
+    QZStNodeContainer::localActionMenuItems(menu);
+    addCommand(menu, QIcon(pixmap(QStringLiteral("stop_xpm"))), tr("Stop %1", "Menu Item Text, %1 is the node name").arg(name()), this,
+               SLOT(stop()))
+        ->setEnabled(isRunning());
+    menu->addSeparator();
+}
