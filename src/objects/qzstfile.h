@@ -160,6 +160,8 @@ signals:
 protected:
     // True while the file's own tagging request is under way (waiting, running or reading).
     bool _tagging = false;
+    // The tagging script is ended at once: the file has no stop script of its own.
+    void launchStopProcess(int pid) override;
 
 private slots:
     void taggingInformationTerminated();

@@ -3,7 +3,6 @@
 #include "qzstfile.h"
 
 #include "qfeaturelistinterface.h"
-#include "qzfileutil.h"
 #include "qzstaclasstag.h"
 #include "qzstafunctiontag.h"
 #include "qzstamethodtag.h"
@@ -602,7 +601,8 @@ void QZStFile::startRun()
         return;
     }
     p->generateEnv(stream);
-    stream << "$FILENAME='" << QZStPerlGen::safeStr(QZFileUtil::perlDirPath(fileKey()), nullptr) << "';\n";
+    // Every backslash doubled and every quote escaped: the script reads the key back exactly.
+    stream << "$FILENAME='" << QZStPerlGen::safePath(fileKey(), nullptr) << "';\n";
     const QString dir = p->directory();
     qWarning("Execution of perl script in Wdir = %s", qPrintable(dir));
     s_running = this;
@@ -639,6 +639,12 @@ void QZStFile::taggingInformationTerminated()
     if (self)
         _tagging = false;
     startNextRequest();
+}
+
+void QZStFile::launchStopProcess(int pid)
+{
+    Q_UNUSED(pid);
+    executeAfterStopProcess();
 }
 
 void QZStFile::endRun(bool stamp)
