@@ -10,10 +10,43 @@
 #include "qzstrootfolder.h"
 
 #include <QDomElement>
+#include <QHash>
 #include <QIcon>
 #include <QMainWindow>
 #include <QMenu>
 #include <QTextStream>
+
+namespace {
+
+int s_scopes = 0;
+// Per root folder: its function tags by qualified name, in the view's depth-first order.
+QHash<const QZStRootFolder*, QHash<QString, QList<QZStATag*>>> s_index;
+
+const QHash<QString, QList<QZStATag*>>& indexOf(const QZStRootFolder* root)
+{
+    auto it = s_index.find(root);
+    if (it == s_index.end()) {
+        it = s_index.insert(root, {});
+        for (QZStData* d : root->childrenOfClass("QZStAFunctionTag", true)) {
+            auto* t = static_cast<QZStATag*>(d);
+            (*it)[t->qualifiedName()] << t;
+        }
+    }
+    return *it;
+}
+
+} // namespace
+
+QZStAFunctionTag::LookupScope::LookupScope()
+{
+    ++s_scopes;
+}
+
+QZStAFunctionTag::LookupScope::~LookupScope()
+{
+    if (--s_scopes == 0)
+        s_index.clear();
+}
 
 QZStAFunctionTag::QZStAFunctionTag(const QString& name, const QString& fileName, int line, QZStData* parent,
                                    QZStData* after)
@@ -61,6 +94,12 @@ QZStATag* QZStAFunctionTag::counterpart(int bit)
     if (!root)
         return nullptr;
     const QString qualified = qualifiedName();
+    if (s_scopes) {
+        for (QZStATag* other : indexOf(root).value(qualified))
+            if (other->qualifier() & bit)
+                return other;
+        return nullptr;
+    }
     for (QZStData* d : root->childrenOfClass("QZStAFunctionTag", true)) {
         auto* other = static_cast<QZStATag*>(d);
         if ((other->qualifier() & bit) && other->qualifiedName() == qualified)

@@ -12,6 +12,17 @@ class GRAVIK_EXPORT QZStAFunctionTag : public QZStTestedTag
 {
     Q_OBJECT
 public:
+    // While one lives, counterpart lookups share an index of the object view's function tags by
+    // qualified name, made at the first lookup. For queries that change no tag.
+    class GRAVIK_EXPORT LookupScope
+    {
+    public:
+        LookupScope();
+        ~LookupScope();
+        LookupScope(const LookupScope&) = delete;
+        LookupScope& operator=(const LookupScope&) = delete;
+    };
+
     QZStAFunctionTag(const QString& name, const QString& fileName, int line, QZStData* parent, QZStData* after);
     QZStAFunctionTag(const QString& name, const QPixmap& icon, const QString& fileName, int line,
                      QZStData* parent, QZStData* after);

@@ -167,6 +167,7 @@ QZStATag* counterpart(QZStATag* tag, int bit)
 // functions that are none themselves, each once, those that `take` accepts.
 QStringList counterpartFiles(QZStFile* file, int bit, const std::function<bool(QZStFile*)>& take)
 {
+    QZStAFunctionTag::LookupScope lookups;
     QStringList out;
     for (QZStATag* t : file->functions(true)) {
         if (t->qualifier() & bit)
