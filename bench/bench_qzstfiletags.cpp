@@ -159,7 +159,8 @@ void BM_FindNewer(benchmark::State& state)
     for (auto _ : state) {
         QProcess find;
         find.setWorkingDirectory(fx.p.root);
-        find.start(QStringLiteral("find"), {QStringLiteral("Sources"), QStringLiteral("-newer"), QStringLiteral("stamp")});
+        find.start(QStringLiteral("find"), {QStringLiteral("Sources"), QStringLiteral("-type"), QStringLiteral("f"),
+                                            QStringLiteral("-newer"), QStringLiteral("stamp")});
         find.waitForFinished(-1);
         if (!find.readAllStandardOutput().isEmpty())
             state.SkipWithError("files changed");

@@ -177,6 +177,8 @@ private:
     static void startNextRequest();
     // createTag, returning what it made.
     QZStData* makeTag(QMap<QString, QVariant>& map, QZStFile* file, QZStATag* parent);
+    QZStData* makeTagAfter(QMap<QString, QVariant>& map, QZStFile* file, QZStATag* parent);
+    QZStData* lastChildOf(QZStData* parent) const;
 
     void initGlobal();
     QZStRootFolder* rootFolder() const;

@@ -176,6 +176,8 @@ struct QZStFile::Reading
     // Every function tag of the object view by qualified name, filled at the first pairing.
     bool functionsKnown = false;
     QHash<QString, QList<QPointer<QZStATag>>> functions;
+    // The last child of each parent that received a tag in this reading: new tags go after it.
+    QHash<QZStData*, QPointer<QZStData>> lastChildren;
     // Declarations of a dependency's functions by name, in the file's order.
     QHash<QZStFile*, QHash<QString, QList<QPointer<QZStATag>>>> declarations;
 
@@ -738,6 +740,25 @@ QZStData* QZStFile::makeTag(QMap<QString, QVariant>& map, QZStFile* file, QZStAT
 {
     if (!file || !parent)
         return nullptr;
+    QZStData* made = makeTagAfter(map, file, parent);
+    if (_reading && made && made->parent())
+        _reading->lastChildren.insert(made->parent(), QPointer<QZStData>(made));
+    return made;
+}
+
+// The parent's last child, known without a walk for the parents of this reading's tags.
+QZStData* QZStFile::lastChildOf(QZStData* parent) const
+{
+    if (_reading) {
+        const QPointer<QZStData> known = _reading->lastChildren.value(parent);
+        if (known && known->parent() == parent && !known->nextSibling())
+            return known;
+    }
+    return parent->last();
+}
+
+QZStData* QZStFile::makeTagAfter(QMap<QString, QVariant>& map, QZStFile* file, QZStATag* parent)
+{
     const QString kind = map.value(QStringLiteral("Kind")).toString();
     const QString name = map.value(QStringLiteral("Name")).toString();
     const QString key = map.value(QStringLiteral("File")).toString();
@@ -760,7 +781,7 @@ QZStData* QZStFile::makeTag(QMap<QString, QVariant>& map, QZStFile* file, QZStAT
             if (!iface)
                 continue;
             auto* tags = static_cast<QZStTagInterface*>(iface);
-            if (QZStData* t = tags->nodeTag(feature, map, 0, parent, parent->last()))
+            if (QZStData* t = tags->nodeTag(feature, map, 0, parent, lastChildOf(parent)))
                 made = t;
             tags->release();
         }
@@ -771,7 +792,7 @@ QZStData* QZStFile::makeTag(QMap<QString, QVariant>& map, QZStFile* file, QZStAT
 
     switch (row->kind) {
     case PackageKind: {
-        auto* t = new QZStAPackageTag(name, key, line, parent, parent->last());
+        auto* t = new QZStAPackageTag(name, key, line, parent, lastChildOf(parent));
         t->setQualifier(qualifier);
         if (map.value(QStringLiteral("Separate")).toBool() && !complete.isEmpty()) {
             trace("PACKAGE complete name of %s = %s", name, complete);
@@ -780,19 +801,19 @@ QZStData* QZStFile::makeTag(QMap<QString, QVariant>& map, QZStFile* file, QZStAT
         return t;
     }
     case ClassKind: {
-        auto* t = new QZStAClassTag(name, key, line, parent, parent->last());
+        auto* t = new QZStAClassTag(name, key, line, parent, lastChildOf(parent));
         t->setQualifier(qualifier);
         return t;
     }
     case StructKind: {
-        auto* t = new QZStAStructTag(name, key, line, parent, parent->last());
+        auto* t = new QZStAStructTag(name, key, line, parent, lastChildOf(parent));
         t->setQualifier(qualifier);
         return t;
     }
     case FunctionKind:
         break;
     case IconKind: {
-        auto* t = new QZStATag(name, QPixmap(), key, line, parent, parent->last());
+        auto* t = new QZStATag(name, QPixmap(), key, line, parent, lastChildOf(parent));
         t->setQualifier(qualifier);
         t->setIconByFileName(QLatin1String(row->icon));
         return t;
@@ -803,7 +824,7 @@ QZStData* QZStFile::makeTag(QMap<QString, QVariant>& map, QZStFile* file, QZStAT
 
     if (complete.isEmpty()) {
         trace("FUNCTION dep name of %s = %s", name, parent->name());
-        auto* t = new QZStAFunctionTag(name, key, line, parent, parent->last());
+        auto* t = new QZStAFunctionTag(name, key, line, parent, lastChildOf(parent));
         t->setQualifier(qualifier);
         t->setSignature(signature);
         return t;
@@ -811,7 +832,7 @@ QZStData* QZStFile::makeTag(QMap<QString, QVariant>& map, QZStFile* file, QZStAT
     if (auto* c = qobject_cast<QZStAClassTag*>(parent); c && c->method(name))
         parent = file;
     trace("METHOD dep name of %s = %s", name, parent->name());
-    auto* t = new QZStAMethodTag(name, complete, key, line, parent, parent->last());
+    auto* t = new QZStAMethodTag(name, complete, key, line, parent, lastChildOf(parent));
     t->setQualifier(qualifier);
     t->setSignature(signature);
     QZStProject* p = project();
