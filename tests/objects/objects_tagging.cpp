@@ -579,6 +579,12 @@ void TestTagging::oneScriptAtATime()
     a->taggingInformation();
     b->taggingInformation();
     QVERIFY(QZStFolder::taggingInProgress());
+    // While any script runs, no file or folder offers a refresh and no analysis starts.
+    std::unique_ptr<QMenu> menu(b->popupMenu(nullptr));
+    QVERIFY(menuEntries(menu.get()).contains("&Refresh Information(off)"));
+    QSignalSpy refused(_project->rootFolder(), &QZStFolder::taggingStarted);
+    _project->rootFolder()->taggingInformationFileList({a}, false, true);
+    QCOMPARE(refused.count(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(events.size(), 4, 30000);
     QCOMPARE(events, (QStringList{"a started", "a ended", "b started", "b ended"}));
     QCOMPARE(tags(a), QStringList{"AFunctionTag fa 0x100 fa"});
