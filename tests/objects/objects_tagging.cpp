@@ -164,6 +164,7 @@ private slots:
 
     // --- Analysis of lists and the timers ---
 
+    void projectAnalysesAllFiles();
     void analysisDialogAndAbort();
     void upToDateListsRunFlat();
     void deletionsDuringAnalysis_data();
@@ -589,10 +590,26 @@ void TestTagging::oneScriptAtATime()
     QCOMPARE(events, (QStringList{"a started", "a ended", "b started", "b ended"}));
     QCOMPARE(tags(a), QStringList{"AFunctionTag fa 0x100 fa"});
     QCOMPARE(tags(b), QStringList{"AFunctionTag fb 0x100 fb"});
-    QVERIFY(!QZStFolder::taggingInProgress());
+    // The analysis deletes itself once the event loop runs.
+    QTRY_VERIFY(!QZStFolder::taggingInProgress());
 }
 
 // --- Analysis of lists and the timers ---
+
+void TestTagging::projectAnalysesAllFiles()
+{
+    QZStFile* a = sourceFile(QStringLiteral("a.c"), "int fa(void) { return 0; }\n");
+    QZStFile* b = sourceFile(QStringLiteral("src/b.c"), "int fb(void) { return 0; }\n");
+    QSignalSpy started(_project->rootFolder(), &QZStFolder::taggingStarted);
+    QSignalSpy finished(_project->rootFolder(), &QZStFolder::taggingTerminated);
+    _project->taggingInformation();
+    QCOMPARE(started.count(), 1);
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(tags(a), QStringList{"AFunctionTag fa 0x100 fa"});
+    QCOMPARE(tags(b), QStringList{"AFunctionTag fb 0x100 fb"});
+    // The analysis deletes itself once the event loop runs.
+    QTRY_VERIFY(!QZStFolder::taggingInProgress());
+}
 
 void TestTagging::analysisDialogAndAbort()
 {
