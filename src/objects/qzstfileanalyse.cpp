@@ -135,20 +135,20 @@ void QZStFileAnalyse::taggingNextFileInformation()
         disconnect(file, &QZStFile::taggingTerminated, this, &QZStFileAnalyse::taggingNextFileInformation);
         disconnect(file, &QObject::destroyed, this, &QZStFileAnalyse::currentFileDestroyed);
     }
-    ++_position;
-    if (_inFileCall) {
-        _answeredInCall = true;
-        return;
-    }
-    analyseFiles();
+    fileEnded();
 }
 
 // The file under way was deleted: it will not answer, so the run goes on without it.
 void QZStFileAnalyse::currentFileDestroyed()
 {
-    if (!_running)
-        return;
+    if (_running)
+        fileEnded();
+}
+
+void QZStFileAnalyse::fileEnded()
+{
     ++_position;
+    // A file that answered inside its own call: analyseFiles() goes on with the next one.
     if (_inFileCall) {
         _answeredInCall = true;
         return;

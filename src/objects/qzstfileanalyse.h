@@ -50,6 +50,8 @@ private:
     // Starts the file at the current position and those after it that answer at once.
     void analyseFiles();
     void terminate();
+    // The current file's tagging is over: on to the next file.
+    void fileEnded();
 
     QList<QPointer<QZStFile>> _fileList;
     QList<QPointer<QZStFile>> _runList;
