@@ -674,6 +674,17 @@ void QZStProject::settingsCommited()
 
 void QZStProject::prefUpdated() {}
 
+void QZStProject::taggingInformation()
+{
+    if (!_rootFolder)
+        return;
+    QList<QZStFile*> list = files();
+    for (QZStData* d : childrenOfClass("QZStSubProject", true))
+        if (auto* sub = qobject_cast<QZStProject*>(d))
+            list += sub->files();
+    _rootFolder->taggingInformationFileList(list, true, true);
+}
+
 void QZStProject::rebuildFileList()
 {
     if (_rootFolder)

@@ -156,6 +156,8 @@ public slots:
     virtual void prefUpdated();
     // Asks, then rebuilds the object view from the file references; nothing without a view.
     virtual void rebuildFileList();
+    // Analyses the files of the project and of its sub-projects in one run of the root folder.
+    void taggingInformation();
     void settingsCommited() override;
     // Creates a project through the name-and-location panel and adds it as a sub-project.
     virtual void addNewProject();

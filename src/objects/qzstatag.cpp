@@ -3,6 +3,7 @@
 #include "qzfontmenuitem.h"
 #include "qzmessagebox.h"
 #include "qzproperty.h"
+#include "qzstafunctiontag.h"
 #include "qzstfile.h"
 #include "qzstobjectmenu.h"
 #include "qzstproject.h"
@@ -253,6 +254,7 @@ QStringList QZStATag::stubbableFiles()
     if (!f || !p)
         return QStringList();
 
+    QZStAFunctionTag::LookupScope lookups;
     QStringList w = f->dependencies();
     for (const QStringList& related : {f->sourceFiles(), f->headerFiles()})
         for (const QString& path : related)

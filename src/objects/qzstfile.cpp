@@ -6,6 +6,7 @@
 #include "qzpropertyattrlineedit.h"
 #include "qzproperty.h"
 #include "qzres.h"
+#include "qzstafunctiontag.h"
 #include "qzstfolder.h"
 #include "qzstnodefileref.h"
 #include "qzstobjectmenu.h"
@@ -155,29 +156,18 @@ QString menuText(const char* text)
     return QZStFile::tr(text, "Menu Item Text");
 }
 
-// The counterpart of a function tag: the tag itself when it has the bit, else the first function
-// tag of the project's object view with the bit and the same qualified name.
+// The counterpart of a function tag (0x80 its declaration, 0x100 its body).
 QZStATag* counterpart(QZStATag* tag, int bit)
 {
-    if (tag->qualifier() & bit)
-        return tag;
-    QZStProject* p = tag->project();
-    QZStRootFolder* root = p ? p->rootFolder() : nullptr;
-    if (!root)
-        return nullptr;
-    const QString qualified = tag->qualifiedName();
-    for (QZStData* d : root->childrenOfClass("QZStAFunctionTag", true)) {
-        auto* other = static_cast<QZStATag*>(d);
-        if ((other->qualifier() & bit) && other->qualifiedName() == qualified)
-            return other;
-    }
-    return nullptr;
+    auto* function = static_cast<QZStAFunctionTag*>(tag);
+    return bit == 0x80 ? function->declaration() : function->implementation();
 }
 
 // The files of the counterparts (declarations for 0x80, bodies for 0x100) of the file's
 // functions that are none themselves, each once, those that `take` accepts.
 QStringList counterpartFiles(QZStFile* file, int bit, const std::function<bool(QZStFile*)>& take)
 {
+    QZStAFunctionTag::LookupScope lookups;
     QStringList out;
     for (QZStATag* t : file->functions(true)) {
         if (t->qualifier() & bit)
@@ -589,13 +579,6 @@ void QZStFile::del()
         return;
     }
     QZStTestedTag::del();
-}
-
-void QZStFile::taggingInformation() {}
-
-void QZStFile::taggingInformation(bool force)
-{
-    Q_UNUSED(force);
 }
 
 // --- XML ---

@@ -7,7 +7,9 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QStringList>
+#include <QVariant>
 
 class QZStNodeFileRef;
 class QZStRootFolder;
@@ -115,9 +117,36 @@ public:
     void init(const QDomElement& element, int version);
     void init(QZRes* group);
 
+    // --- Tagging ---
+
+    // Starts a tagging run: the installation's tags.pl writes the project's "tags" file, which
+    // is read when the script ends. Nothing happens without a project or while the file's own
+    // request is under way; a file that is up to date is only reported unless `force`. One
+    // script runs in the program at a time: a request made while another file's script runs
+    // waits for its end. taggingTerminated() answers every request that was not refused.
+    void parse(bool force);
+    // Cuts the reading of a tags file short; cleared when a run is asked for and when it ends.
+    static void stopFileInformationProcess();
+    static bool isFileInformationProcessing();
+    // True while a tagging script runs or waits to run anywhere in the program.
+    static bool taggingRunning();
+    // A stopped analysis of files holds its unfinished files back from the folders' timers until
+    // they change on disk again; the mark lives in memory only.
+    void holdBackUntilChanged();
+    bool heldBack() const;
+    virtual QString logFilename();
+
+    enum ReadResult { NotOpened, Read, Stopped };
+    // Reads a tags file as the end of a successful run does: the file's tags, and those of the
+    // out-of-date files that the tags file names, are replaced; each line's syntax error is
+    // reported on console 1 and reading goes on. The touched files are stamped and updated,
+    // except those whose old tags a stopped reading removed (they stay out of date).
+    ReadResult readTags(const QString& path);
+    // Makes the tag of one tags-file line under `parent` in `file` (nothing for an unknown kind).
+    void createTag(QMap<QString, QVariant>& map, QZStFile* file, QZStATag* parent);
+
 public slots:
-    // Analyses the file for its tags; the tagging run is not part of the library yet, so
-    // nothing runs.
+    // Analyses the file for its tags, even when it is up to date.
     virtual void taggingInformation();
     virtual void taggingInformation(bool force);
     void propertyModified(QZProperty* property) override;
@@ -129,10 +158,28 @@ signals:
     void taggingTerminated();
 
 protected:
-    // True while the file's own tagging run is under way.
+    // True while the file's own tagging request is under way (waiting, running or reading).
     bool _tagging = false;
+    // The tagging script is ended at once: the file has no stop script of its own.
+    void launchStopProcess(int pid) override;
+
+private slots:
+    void taggingInformationTerminated();
 
 private:
+    struct Reading;
+    friend struct Reading;
+    // Steps of a run after the request was accepted.
+    void startRun();
+    // The closing steps of a run; `stamp` marks the file as analysed.
+    void endRun(bool stamp);
+    // Runs the next waiting request, if any, once the event loop is back.
+    static void startNextRequest();
+    // createTag, returning what it made.
+    QZStData* makeTag(QMap<QString, QVariant>& map, QZStFile* file, QZStATag* parent);
+    QZStData* makeTagAfter(QMap<QString, QVariant>& map, QZStFile* file, QZStATag* parent);
+    QZStData* lastChildOf(QZStData* parent) const;
+
     void initGlobal();
     QZStRootFolder* rootFolder() const;
     // The entry's key in the root folder's index follows its key.
@@ -141,6 +188,8 @@ private:
     QZStAttribute<QString> _fileKey;
     QStringList _dependencies;
     QDateTime _timeStamp;
+    QDateTime _heldBackUntil;
+    Reading* _reading = nullptr;
     // The key the file references know the entry by.
     QString _appliedKey;
 };

@@ -7,6 +7,7 @@
 #include "qzres.h"
 #include "qzstconfiguration.h"
 #include "qzstfile.h"
+#include "qzstfileanalyse.h"
 #include "qzstfolderdialog.h"
 #include "qzstobjectmenu.h"
 #include "qzstproject.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTextStream>
+#include <QTimerEvent>
 
 QPointer<QObject> QZStFolder::_fileAnalyse;
 
@@ -91,6 +93,7 @@ void QZStFolder::initGlobal()
 {
     _open = true;
     _automatic = true;
+    _timerId = startTimer(5000);
     // Made in place under a folder without addChild(): that folder looks at its children again.
     if (auto* parentFolder = qobject_cast<QZStFolder*>(QZStData::parent()))
         parentFolder->_subFoldersKnown = false;
@@ -236,6 +239,8 @@ QZStFile* QZStFolder::addFile(const QString& path, bool quiet)
 
 void QZStFolder::deleteAllFiles()
 {
+    // The running analysis still refers to its files.
+    stopTaggingInformation();
     QList<QZStFile*> doomed;
     outerFiles(this, doomed);
     qDeleteAll(doomed);
@@ -251,12 +256,66 @@ bool QZStFolder::automaticFileInformation() const
 
 bool QZStFolder::taggingInProgress()
 {
-    return !_fileAnalyse.isNull();
+    return !_fileAnalyse.isNull() || QZStFile::taggingRunning();
 }
 
-void QZStFolder::stopTaggingInformation() {}
+void QZStFolder::stopTaggingInformation()
+{
+    auto* analysis = qobject_cast<QZStFileAnalyse*>(_fileAnalyse.data());
+    if (!analysis)
+        return;
+    for (QZStFile* f : analysis->unfinishedFiles())
+        f->holdBackUntilChanged();
+    analysis->stop();
+}
 
-void QZStFolder::taggingInformation() {}
+void QZStFolder::taggingInformation()
+{
+    taggingInformationFileList(files(), true, true);
+}
+
+void QZStFolder::taggingInformationFileList(const QList<QZStFile*>& files, bool cancelEnabled, bool force)
+{
+    if (taggingInProgress())
+        return;
+    if (_timerId)
+        killTimer(_timerId);
+    auto* analysis = new QZStFileAnalyse(files, cancelEnabled, true, force);
+    _fileAnalyse = analysis;
+    connect(analysis, &QZStFileAnalyse::analyseFinished, this, &QZStFolder::taggingInformationTerminated);
+    connect(analysis, &QZStFileAnalyse::analyseStart, this, &QZStFolder::taggingStarted);
+    QZStProject* p = project();
+    QZStRootFolder* root = p ? p->rootFolder() : nullptr;
+    if (!inherits("QZStRootFolder") && root) {
+        connect(analysis, &QZStFileAnalyse::analyseStart, root, &QZStFolder::taggingStarted);
+        connect(analysis, &QZStFileAnalyse::analyseFinished, root, &QZStFolder::taggingTerminated);
+    }
+    analysis->start();
+}
+
+void QZStFolder::taggingInformationTerminated()
+{
+    emit taggingTerminated();
+    _timerId = startTimer(5000);
+}
+
+QList<QZStFile*> QZStFolder::changedFiles() const
+{
+    QList<QZStFile*> out;
+    for (QZStData* c = firstChild(); c; c = c->nextSibling())
+        if (auto* f = qobject_cast<QZStFile*>(c); f && f->needUpdate() && !f->heldBack())
+            out << f;
+    return out;
+}
+
+void QZStFolder::timerEvent(QTimerEvent* event)
+{
+    if (taggingInProgress() || event->timerId() != _timerId || !automaticFileInformation())
+        return;
+    const QList<QZStFile*> changed = changedFiles();
+    if (!changed.isEmpty())
+        taggingInformationFileList(changed, false, true);
+}
 
 // --- Dialogs ---
 

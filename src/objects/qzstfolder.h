@@ -49,10 +49,15 @@ public:
     bool automaticFileInformation() const;
     bool automaticFileInformationFlag() const { return _automatic; }
     void setAutomaticFileInformation(bool on) { _automatic = on; }
-    // True while an analysis of files runs anywhere in the program.
+    // True while an analysis of files, or a file's own tagging, runs anywhere in the program.
     static bool taggingInProgress();
-    // Stops the running analysis; nothing when none runs.
+    // Stops the running analysis; nothing when none runs. The files whose analysis had not
+    // ended are held back from the timers until they change again.
     static void stopTaggingInformation();
+    // Starts the program's one analysis of `files`; refused while one runs.
+    void taggingInformationFileList(const QList<QZStFile*>& files, bool cancelEnabled, bool force);
+    // The direct file children that changed since their last analysis: what a timer tick analyses.
+    QList<QZStFile*> changedFiles() const;
 
     // --- Overrides, in slot order ---
 
@@ -77,8 +82,7 @@ public slots:
     void addFolder();
     // Asks for files and adds them.
     void addFiles();
-    // Analyses every file below the folder; the tagging run is not part of the library yet, so
-    // nothing runs.
+    // Analyses every file below the folder, with a progress dialog and Abort.
     void taggingInformation();
     // Deletes every file below the folder; the folders stay.
     void deleteAllFiles();
@@ -87,7 +91,12 @@ signals:
     void taggingStarted();
     void taggingTerminated();
 
+private slots:
+    void taggingInformationTerminated();
+
 protected:
+    // Every 5 s: the changed files are analysed when automatic analysis is on and none runs.
+    void timerEvent(QTimerEvent* event) override;
     void childAddEvent(QZStData* added) override;
     void childRemoveEvent(QZStData* removed) override;
 
@@ -103,6 +112,7 @@ private:
 
     QZStAttribute<QString> _filter;
     bool _automatic = true;
+    int _timerId = 0;
     mutable QString _compiledFilter;
     mutable QList<QRegularExpression> _patterns;
     mutable bool _compiled = false;

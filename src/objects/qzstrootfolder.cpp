@@ -161,6 +161,7 @@ void QZStRootFolder::open(const QString& path)
         readFailed(path);
         return;
     }
+    stopTaggingInformation();
     deleteAll();
     init(objects);
     _opened = true;

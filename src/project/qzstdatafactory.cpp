@@ -2,6 +2,11 @@
 
 #include "qunknowninterface.h"
 #include "qzstdata.h"
+#include "qzstaclasstag.h"
+#include "qzstafunctiontag.h"
+#include "qzstamethodtag.h"
+#include "qzstapackagetag.h"
+#include "qzstastructtag.h"
 #include "qzstatag.h"
 #include "qzstfile.h"
 #include "qzstfolder.h"
@@ -54,6 +59,11 @@ void fillNameTable(Tables& t)
     t.filled = true;
     const QList<QPair<QString, QZStDataFactory::Creator>> rows = {
         {QStringLiteral("tag"), &make<QZStATag>},
+        {QStringLiteral("package"), &make<QZStAPackageTag>},
+        {QStringLiteral("class"), &make<QZStAClassTag>},
+        {QStringLiteral("struct"), &make<QZStAStructTag>},
+        {QStringLiteral("function"), &make<QZStAFunctionTag>},
+        {QStringLiteral("method"), &make<QZStAMethodTag>},
         {QStringLiteral("folder"), &make<QZStFolder>},
         {QStringLiteral("file"), &make<QZStFile>},
         {QStringLiteral("source"), &make<QZStNodeSource>},

@@ -7,18 +7,18 @@ package Ctags;
 use strict;
 use warnings;
 
-use File::Spec;
-
 our $VERSION = '1.00';
 
 # The program names tried on PATH, in this order.
 my @PROGRAMS = qw(ctags-universal universal-ctags ctags);
 
 sub program {
+    return $ENV{GRAVIK_CTAGS} if defined $ENV{GRAVIK_CTAGS} && length $ENV{GRAVIK_CTAGS};
     for my $name (@PROGRAMS) {
-        for my $dir (File::Spec->path) {
+        # PATH split by hand: the metric script runs once per file and File::Spec costs its load.
+        for my $dir (split /:/, $ENV{PATH} // '') {
             next unless length $dir;
-            my $path = File::Spec->catfile($dir, $name);
+            my $path = "$dir/$name";
             return $path if -f $path && -x _;
         }
     }
@@ -31,27 +31,45 @@ sub argument_path {
     return $path =~ /^-/ ? "./$path" : $path;
 }
 
-# Runs ctags with the options on the files, its tags written to standard output. Returns the
-# output lines (line ends removed) or dies with a message that says what went wrong.
-sub run {
+# Starts ctags with the options on the files, its tags written to a pipe that finish() reads,
+# so that the caller can work while it runs. Dies when it cannot be started.
+sub start {
     my ($options, $files) = @_;
     my $ctags = program();
     die "ctags: universal-ctags is not installed (none of @PROGRAMS on PATH)\n" unless defined $ctags;
     # No option files: the user's ~/.ctags.d and a project's .ctags.d must not change the output.
     my @command = ($ctags, '--quiet', '--options=NONE', '-f', '-', @$options, map { argument_path($_) } @$files);
-    print STDOUT join(' ', @command), "\n";
     my $pid = open(my $out, '-|', @command);
     die "ctags: cannot run $ctags: $!\n" unless $pid;
     binmode $out;
+    return { fh => $out, program => $ctags, command => \@command };
+}
+
+# The output lines of a started ctags (line ends removed); dies with a message that says what
+# went wrong. The exit status ($?) is kept in the run as "status".
+sub finish {
+    my ($run) = @_;
+    my $out = $run->{fh};
     my @lines = <$out>;
-    unless (close $out) {
-        die "ctags: cannot read the output of $ctags: $!\n" if $!;
+    my $closed = close $out;
+    $run->{status} = $?;
+    unless ($closed) {
+        die "ctags: cannot read the output of $run->{program}: $!\n" if $!;
         my $status = $?;
-        die "ctags: $ctags was killed by signal " . ($status & 127) . "\n" if $status & 127;
-        die "ctags: $ctags failed with exit code " . ($status >> 8) . "\n";
+        die "ctags: $run->{program} was killed by signal " . ($status & 127) . "\n" if $status & 127;
+        die "ctags: $run->{program} failed with exit code " . ($status >> 8) . "\n";
     }
     s/\r?\n\z// for @lines;
     return \@lines;
+}
+
+# Runs ctags with the options on the files and returns its output lines; the command is printed
+# first. Dies with a message that says what went wrong.
+sub run {
+    my ($options, $files) = @_;
+    my $run = start($options, $files);
+    print STDOUT join(' ', @{ $run->{command} }), "\n";
+    return finish($run);
 }
 
 my %UNESCAPE = ('\\' => "\\", t => "\t", r => "\r", n => "\n", a => "\a", b => "\b", v => "\013", f => "\f");
@@ -126,8 +144,16 @@ Ctags - universal-ctags for the installation's scripts
 
 =item C<program()>
 
-The path of universal-ctags: the first of C<ctags-universal>, C<universal-ctags> and C<ctags>
-found on C<PATH>, or undef.
+The program named by the environment variable C<GRAVIK_CTAGS> when it is set and not empty;
+otherwise the path of universal-ctags: the first of C<ctags-universal>, C<universal-ctags> and
+C<ctags> found on C<PATH>, or undef.
+
+=item C<start(\@options, \@files)> and C<finish($run)>
+
+C<start> starts the command of C<run> without printing it and returns the run; its output is
+read by C<finish>, so that the caller can work while ctags runs. C<finish> returns the output
+lines as C<run> does and dies with the same messages; the exit status (C<$?>) is kept in
+C<< $run->{status} >>. C<start> dies when the program is missing or cannot be started.
 
 =item C<run(\@options, \@files)>
 

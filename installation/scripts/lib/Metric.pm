@@ -9,6 +9,7 @@ use warnings;
 no warnings 'recursion';
 
 use Digest::MD5 ();
+use Ctags ();
 
 our $VERSION = '1.00';
 
@@ -658,20 +659,25 @@ sub ctags {
 # Starts ctags on the file, so that it runs while the file is read and lexed.
 sub _ctags_start {
     my ($path, $lang) = @_;
-    my $program = defined $ENV{GRAVIK_CTAGS} && length $ENV{GRAVIK_CTAGS} ? $ENV{GRAVIK_CTAGS} : 'ctags';
-    my @command = ($program, '-f', '-', '--excmd=number', '--fields=+KSnesZ', '--sort=no',
-                   '--kinds-C=+px', '--kinds-C++=+px', "--language-force=$CTAGS_LANGUAGE{$lang}", $path);
-    open my $fh, '-|', @command or return (undef, "cannot run $program: $!");
-    binmode $fh;
-    return { fh => $fh, program => $program };
+    my $run = eval {
+        Ctags::start([ '--excmd=number', '--fields=+KSnesZ', '--sort=no', '--kinds-C=+px', '--kinds-C++=+px',
+                       "--language-force=$CTAGS_LANGUAGE{$lang}" ], [$path]);
+    };
+    return $run if $run;
+    (my $error = $@) =~ s/^ctags: //;
+    chomp $error;
+    return (undef, $error);
 }
 
 sub _ctags_read {
     my ($run) = @_;
-    my $fh = $run->{fh};
+    my $lines = eval { Ctags::finish($run) };
+    unless ($lines) {
+        my $status = $run->{status} // -1;
+        return (undef, $status == -1 ? "cannot run $run->{program}" : "$run->{program} failed with status " . ($status >> 8));
+    }
     my @tags;
-    while (my $line = <$fh>) {
-        chomp $line;
+    for my $line (@$lines) {
         my ($name, $fields) = $line =~ /^([^\t]*)\t.*\t\d+;"\t(.*)\z/s or next;
         my @fields = split /\t/, $fields;
         my %tag = (name => $name, kind => shift(@fields) // '');
@@ -685,9 +691,6 @@ sub _ctags_read {
         }
         push @tags, \%tag if defined $tag{line};
     }
-    close $fh;
-    return (undef, $? == -1 ? "cannot run $run->{program}" : "$run->{program} failed with status " . ($? >> 8))
-        if $? != 0;
     return (\@tags);
 }
 
@@ -1102,7 +1105,8 @@ MD5 of the source's absolute path; C<write_atomic> renames it into place.
 
 =head2 ctags
 
-The program is C<ctags> (universal-ctags), or the one named by the environment variable
-C<GRAVIK_CTAGS>; it is run as a list, never through a shell.
+ctags is run through C<Ctags.pm> (C<Ctags::start> and C<Ctags::finish>): universal-ctags found
+on PATH, or the program named by the environment variable C<GRAVIK_CTAGS>; it is run as a list,
+never through a shell, without option files.
 
 =cut

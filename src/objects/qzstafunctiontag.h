@@ -1,0 +1,63 @@
+#ifndef QZSTAFUNCTIONTAG_H
+#define QZSTAFUNCTIONTAG_H
+
+#include "gravik_export.h"
+#include "qzsttestedtag.h"
+
+class QZStAPackageTag;
+
+// A function found in a source file: a declaration (qualifier 0x80), a body (0x100) or both.
+// Declaration and body find each other by qualified name across the project's object view.
+class GRAVIK_EXPORT QZStAFunctionTag : public QZStTestedTag
+{
+    Q_OBJECT
+public:
+    // While one lives, counterpart lookups share an index of the object view's function tags by
+    // qualified name, made at the first lookup. For queries that change no tag.
+    class GRAVIK_EXPORT LookupScope
+    {
+    public:
+        LookupScope();
+        ~LookupScope();
+        LookupScope(const LookupScope&) = delete;
+        LookupScope& operator=(const LookupScope&) = delete;
+    };
+
+    QZStAFunctionTag(const QString& name, const QString& fileName, int line, QZStData* parent, QZStData* after);
+    QZStAFunctionTag(const QString& name, const QPixmap& icon, const QString& fileName, int line,
+                     QZStData* parent, QZStData* after);
+    QZStAFunctionTag(const QDomElement& element, int version, QZStData* parent, QZStData* after);
+    QZStAFunctionTag(QZRes* node, QZStData* parent, QZStData* after);
+    ~QZStAFunctionTag() override;
+
+    void init(const QDomElement& element, int version);
+
+    // The tag with the declaration (body) bit and the same qualified name, first in the object
+    // view's order; the tag itself when it has the bit; null when there is none.
+    QZStATag* declaration();
+    QZStATag* implementation();
+    // The package holding the function through plain function tags, or null.
+    QZStAPackageTag* ofPackage() const;
+
+    QZPropertyGroup* propertyGroup() override;
+    void localActionMenuItems(QMenu* menu) override;
+    void write(QTextStream& stream, int indent) override;
+    // The stored name, else the enclosing packages' names and the name joined by ".".
+    QString qualifiedName() const override;
+    QStringList stubbableFiles() override;
+    bool isTestable() override { return true; }
+    bool isDirectlyTestable() override;
+    bool isInstrumentable() override { return true; }
+    bool isARootItem() override;
+
+protected slots:
+    void editDeclaration();
+    void editImplementation();
+
+private:
+    void initGlobal() {}
+    QZStATag* counterpart(int bit);
+    void editCounterpart(int bit);
+};
+
+#endif
