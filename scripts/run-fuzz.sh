@@ -21,7 +21,7 @@ for target in "$dir"/fuzz/fuzz_*; do
         -print_final_stats=0 "$corpus" > "$dir/$name.log" 2>&1); then
     echo "FAILED: $name"; tail -60 "$dir/$name.log"; status=1
   else
-    grep -E '^#[0-9]+.*DONE' "$dir/$name.log" | tail -1 || true
+    grep -aE '^#[0-9]+.*DONE' "$dir/$name.log" | tail -1 || true
   fi
 done
 exit $status
