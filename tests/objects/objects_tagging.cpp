@@ -15,6 +15,7 @@
 #include "qzstproject.h"
 #include "qzstprojectpref.h"
 #include "qzstrootfolder.h"
+#include "qzstsubproject.h"
 #include "standinfiles.h"
 
 #include <QDir>
@@ -165,6 +166,7 @@ private slots:
     // --- Analysis of lists and the timers ---
 
     void projectAnalysesAllFiles();
+    void projectAnalysesItsSubProjectsFiles();
     void analysisDialogAndAbort();
     void upToDateListsRunFlat();
     void deletionsDuringAnalysis_data();
@@ -608,6 +610,29 @@ void TestTagging::projectAnalysesAllFiles()
     QCOMPARE(tags(a), QStringList{"AFunctionTag fa 0x100 fa"});
     QCOMPARE(tags(b), QStringList{"AFunctionTag fb 0x100 fb"});
     // The analysis deletes itself once the event loop runs.
+    QTRY_VERIFY(!QZStFolder::taggingInProgress());
+}
+
+// The project's analysis takes in the files of the sub-projects it holds.
+void TestTagging::projectAnalysesItsSubProjectsFiles()
+{
+    QZStFile* a = sourceFile(QStringLiteral("a.c"), "int fa(void) { return 0; }\n");
+    QDir().mkpath(path(QStringLiteral("sub")));
+    QFile source(path(QStringLiteral("sub/s.c")));
+    QVERIFY(source.open(QIODevice::WriteOnly));
+    source.write("int fs(void) { return 0; }\n");
+    source.close();
+    QZStSubProject* sub = _project->addSubProject(path(QStringLiteral("sub/Sub.gvp")));
+    QVERIFY(sub);
+    QVERIFY(sub->rootFolder());
+    QZStFile* s = sub->rootFolder()->addFile(QStringLiteral("s.c"), true);
+    QVERIFY(s);
+    QVERIFY(!_project->file(path(QStringLiteral("sub/s.c"))));
+    QSignalSpy finished(_project->rootFolder(), &QZStFolder::taggingTerminated);
+    _project->taggingInformation();
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(tags(a), QStringList{"AFunctionTag fa 0x100 fa"});
+    QCOMPARE(tags(s), QStringList{"AFunctionTag fs 0x100 fs"});
     QTRY_VERIFY(!QZStFolder::taggingInProgress());
 }
 
