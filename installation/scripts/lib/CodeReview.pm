@@ -207,7 +207,8 @@ any depth, and C<rule> elements below them with the attributes C<label>, C<sever
 only a rule's first finding in the file is kept), C<param> (where the rule takes one: names,
 separated by commas, that the rule exempts; a finding is about the first quoted name of its
 message), C<errMsg> (the description) and C<cppcheck>, the cppcheck message ids the rule covers,
-separated by blanks. A rule outside the groups, and an id named by a second rule, are ignored.
+separated by blanks. A rule below an element other than the root and its groups is ignored, and so
+is an id already named by an earlier rule.
 
 C<review> runs C<cppcheck> (list form, never a shell) on the source with C<-I> for each include
 directory and the extra options given (C<preprocessor_options> takes the C<-I> and C<-D> words of
