@@ -1,5 +1,6 @@
 #include "teststudio.h"
 
+#include "preferenceitem.h"
 #include "qunknowninterface.h"
 #include "qzlogconsole.h"
 #include "qzpixmapcenter.h"
@@ -10,6 +11,7 @@
 #include "teststudioviewer.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QMenu>
@@ -404,6 +406,76 @@ void TestStudio::addPreferenceItem(PreferenceItem* item)
     record("addPreferenceItem", {pointerText(item)});
     if (item && !_preferenceItems.contains(item))
         _preferenceItems.append(item);
+}
+
+namespace {
+
+void _walkPages(PreferencePageInterface* page, QList<PreferencePageInterface*>& out)
+{
+    for (; page && !out.contains(page); page = page->next()) {
+        out.append(page);
+        _walkPages(page->child(), out);
+    }
+}
+
+} // namespace
+
+QDialog* TestStudio::openPreferenceDialog(PreferencePageInterface* root)
+{
+    record("openPreferenceDialog");
+    delete _preferenceDialog;
+    _preferencePages.clear();
+    _preferenceWidgets.clear();
+    if (root)
+        _walkPages(root, _preferencePages);
+    else
+        for (PreferenceItem* item : std::as_const(_preferenceItems))
+            _walkPages(item, _preferencePages);
+    auto* dialog = new QDialog(_window.get());
+    dialog->setWindowTitle(QStringLiteral("Preferences"));
+    auto* tabs = new QTabWidget(dialog);
+    for (PreferencePageInterface* page : std::as_const(_preferencePages)) {
+        QWidget* widget = page->createWidget(tabs);
+        _preferenceWidgets.append(widget);
+        if (widget)
+            tabs->addTab(widget, page->title());
+        page->updateContents();
+    }
+    dialog->resize(600, 400);
+    dialog->show();
+    _preferenceDialog = dialog;
+    return dialog;
+}
+
+QWidget* TestStudio::preferenceWidget(PreferencePageInterface* page) const
+{
+    const int i = _preferencePages.indexOf(page);
+    return i < 0 || !_preferenceDialog ? nullptr : _preferenceWidgets.value(i).data();
+}
+
+void TestStudio::acceptPreferenceDialog()
+{
+    record("acceptPreferenceDialog");
+    for (PreferencePageInterface* page : std::as_const(_preferencePages))
+        page->apply();
+    delete _preferenceDialog;
+}
+
+void TestStudio::rejectPreferenceDialog()
+{
+    record("rejectPreferenceDialog");
+    for (PreferencePageInterface* page : std::as_const(_preferencePages))
+        page->cancel();
+    delete _preferenceDialog;
+}
+
+void TestStudio::defaultsPreferenceDialog()
+{
+    record("defaultsPreferenceDialog");
+    for (PreferencePageInterface* page : std::as_const(_preferencePages)) {
+        page->defaults();
+        page->updateContents();
+    }
 }
 
 void TestStudio::setWorkspaceUpdates(bool enable)

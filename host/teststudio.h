@@ -3,6 +3,7 @@
 
 #include "studiointerface.h"
 
+#include <QDialog>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -14,6 +15,8 @@
 #include <QUuid>
 
 #include <memory>
+
+class PreferencePageInterface;
 
 class QGPlugin;
 class QTabWidget;
@@ -103,6 +106,20 @@ public:
     void clearMonitor();
 
     const QList<PreferenceItem*>& preferenceItems() const { return _preferenceItems; }
+
+    // The host's preference dialog: every page of the trees registered with addPreferenceItem
+    // (or of `root` when given), in tree order (a page, its children, then the next page),
+    // gets its widget in one dialog (shown offscreen, not modal) and then updateContents().
+    // Accept applies and Reject cancels every page, then deletes the dialog with the widgets;
+    // Defaults calls defaults() and then updateContents() on every page.
+    QDialog* openPreferenceDialog(PreferencePageInterface* root = nullptr);
+    QDialog* preferenceDialog() const { return _preferenceDialog; }
+    QList<PreferencePageInterface*> preferencePages() const { return _preferencePages; }
+    // The widget a page made in the open dialog, or null.
+    QWidget* preferenceWidget(PreferencePageInterface* page) const;
+    void acceptPreferenceDialog();
+    void rejectPreferenceDialog();
+    void defaultsPreferenceDialog();
     const QList<QZStViewerWindow*>& windows() const { return _windows; }
     bool workspaceUpdates() const { return _workspaceUpdates; }
     int progressSteps() const { return _progressSteps; }
@@ -177,6 +194,9 @@ private:
     std::unique_ptr<QZLogConsole> _monitor;
 
     QList<PreferenceItem*> _preferenceItems;
+    QPointer<QDialog> _preferenceDialog;
+    QList<PreferencePageInterface*> _preferencePages;
+    QList<QPointer<QWidget>> _preferenceWidgets;
     QList<QZStViewerWindow*> _windows;
     bool _workspaceUpdates = true;
     int _progressSteps = 0;

@@ -5,7 +5,7 @@
 #include "qzpropertymap.h"
 
 // The MISRA rule file of a configuration: a path ("<default>" stands for the installation's
-// rule file). Edited with the path-item editor; the path is stored as chosen.
+// rule file). Edited with QZStMisraConfWidget; the path is stored as chosen.
 class GRAVIK_EXPORT QZStPropertyMisra : public QZPropertyMapPathItem
 {
 public:
@@ -13,6 +13,10 @@ public:
     {
         setFileDialogMode(QZFileDialogMode::ExistingFile);
     }
+
+    QWidget* createEditor(QWidget* parent) override;
+    // The directory of the project of the bound configuration's node; empty without one.
+    QString projectDirectory() const;
 };
 
 // The rule file stored relative to the project directory when the project preference

@@ -25,27 +25,6 @@ QString _program()
     return args.isEmpty() ? QString() : args.first();
 }
 
-// The default search path of the target support packages: the user's copy of the targets
-// directory (in the per-user data directory, under the targets directory's base name) when it
-// exists, then the targets directory itself: the host's, or without a host the installation's.
-QStringList _defaultTSPSearchPath()
-{
-    StudioInterface* host = QZStData::studioIFace();
-    const QString targets = host ? QZStData::targetDir() : QZInstall::targetDir(_program());
-    QStringList dirs;
-    if (targets.isEmpty())
-        return dirs;
-    const QString base = QFileInfo(QDir::cleanPath(targets)).baseName();
-    const QString data = base.isEmpty() ? QString() : QZInstall::applicationData(_program());
-    if (!data.isEmpty()) {
-        const QFileInfo user(data + QDir::separator() + base);
-        if (user.isDir())
-            dirs << user.absoluteFilePath();
-    }
-    dirs << targets;
-    return dirs;
-}
-
 // Appends nodes to a chain in order.
 class Chain
 {
@@ -66,6 +45,27 @@ private:
 };
 
 } // namespace
+
+// The default search path of the target support packages: the user's copy of the targets
+// directory (in the per-user data directory, under the targets directory's base name) when it
+// exists, then the targets directory itself: the host's, or without a host the installation's.
+QStringList _defaultTSPSearchPath()
+{
+    StudioInterface* host = QZStData::studioIFace();
+    const QString targets = host ? QZStData::targetDir() : QZInstall::targetDir(_program());
+    QStringList dirs;
+    if (targets.isEmpty())
+        return dirs;
+    const QString base = QFileInfo(QDir::cleanPath(targets)).baseName();
+    const QString data = base.isEmpty() ? QString() : QZInstall::applicationData(_program());
+    if (!data.isEmpty()) {
+        const QFileInfo user(data + QDir::separator() + base);
+        if (user.isDir())
+            dirs << user.absoluteFilePath();
+    }
+    dirs << targets;
+    return dirs;
+}
 
 QZStProjectPref::QZStProjectPref() : QObject(nullptr)
 {

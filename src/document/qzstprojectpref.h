@@ -88,4 +88,8 @@ private:
     QZStProjectPrefFileTypes* _fileTypes = nullptr;
 };
 
+// The default TSP search path: the per-user copy of the targets directory when it exists, then
+// the host's targets directory.
+GRAVIK_EXPORT QStringList _defaultTSPSearchPath();
+
 #endif

@@ -4,6 +4,10 @@
 #include "gravik_export.h"
 #include "preferenceitem.h"
 
+#include <QPointer>
+
+#include <QCheckBox>
+
 // The "Project" page of the project preferences: it holds the six switches of the general
 // project settings, which the rest of the library reads from here.
 class GRAVIK_EXPORT QZStProjectPrefGeneral : public PreferenceItem
@@ -12,9 +16,17 @@ class GRAVIK_EXPORT QZStProjectPrefGeneral : public PreferenceItem
 public:
     QZStProjectPrefGeneral(const QString& title, const QString& tag, const QString& helpTag);
 
+    // A group box "Project" of six check boxes, one per switch.
+    QWidget* createWidget(QWidget* parent) override;
+    void updateContents() override;
+    void apply() override;
+    void cancel() override {}
     // Automatic tagging on, static metrics on, verbose output off, result nodes shown,
-    // relative paths off, execution results kept.
-    void defaults();
+    // relative paths off, execution results kept. The boxes are not touched.
+    void defaults() override;
+
+    // The box of switch `i` (in the order of the fields), null without a widget.
+    QCheckBox* box(int i) const { return i >= 0 && i < 6 ? _boxes[i].data() : nullptr; }
 
     bool autotag() const { return _autotag; }
     void setAutotag(bool on) { _autotag = on; }
@@ -30,6 +42,9 @@ public:
     void setUseKeepExecution(bool on) { _useKeepExecution = on; }
 
 private:
+    bool* flag(int i);
+
+    QPointer<QCheckBox> _boxes[6];
     bool _autotag = true;
     bool _calcmet = true;
     bool _verbose = false;

@@ -20,6 +20,7 @@
 #include "qzstpropertyfullpath.h"
 #include "qzstpropertymappathbox.h"
 #include "qzstpropertymappathitem.h"
+#include "qzstmisraconfwidget.h"
 #include "qzstpropertymisra.h"
 #include "qzstpropertytspdir.h"
 #include "qzstsettingsloader.h"
@@ -379,6 +380,8 @@ void TestQZStSettingsLoader::relativePaths()
         line = item->pathItem()->lineEdit();
     else if (auto* box = qobject_cast<QZPropertyPathBoxWidget*>(editor.get()))
         line = box->lineEdit();
+    else if (auto* rules = qobject_cast<QZStMisraConfWidget*>(editor.get()))
+        line = rules->pathItem()->lineEdit();
     QVERIFY(line);
     editor->show();
     line->clear();
