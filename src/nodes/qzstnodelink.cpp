@@ -1,25 +1,78 @@
 #include "qzstnodelink.h"
 
+#include "qzstproject.h"
+
 #include <QDomElement>
 #include <QTextStream>
+
+namespace {
+
+// Holds a link's re-entry flag for one forwarded call.
+class Answering
+{
+public:
+    explicit Answering(bool& flag) : _flag(flag) { _flag = true; }
+    ~Answering() { _flag = false; }
+    Answering(const Answering&) = delete;
+    Answering& operator=(const Answering&) = delete;
+
+private:
+    bool& _flag;
+};
+
+} // namespace
 
 QZStNodeLink::QZStNodeLink(QZStNode* target, QZStData* parent, QZStData* after)
     : QZStNode(target ? tr("Link to ") + target->name() : tr("Link to "), pixmap(QStringLiteral("libraryref_xpm")),
                parent, after)
 {
-    if (target)
-        _linkedNode = target->quid();
+    if (target) {
+        _linkedQuid = target->quid();
+        _linkedPtr = target;
+        _linkedClassName = QString::fromLatin1(target->metaObject()->className());
+    }
 }
 
 QZStNodeLink::QZStNodeLink(const QDomElement& element, int version, QZStData* parent, QZStData* after)
     : QZStNode(element.firstChildElement(), version, parent, after)
 {
     _pixmap = pixmap(QStringLiteral("libraryref_xpm"));
+    init(element, version);
+}
+
+QZStNodeLink::QZStNodeLink(QZRes* resource, QZStData* parent, QZStData* after)
+    : QZStNode(resource, parent, after)
+{
+    _pixmap = pixmap(QStringLiteral("libraryref_xpm"));
+}
+
+void QZStNodeLink::init(const QDomElement& element, int)
+{
     if (!CHECK_TAG(element, "link"))
         return;
     const QDomElement linked = element.firstChildElement(QStringLiteral("linked_node"));
     if (CHECK_TAG(linked, "linked_node"))
-        _linkedNode = xmlValueToUInt(linked.text());
+        _linkedQuid = xmlValueToUInt(linked.text());
+    const QDomElement className = element.firstChildElement(QStringLiteral("class_name"));
+    if (CHECK_TAG(className, "class_name"))
+        _linkedClassName = xmlValueToString(className.text());
+}
+
+QZStNode* QZStNodeLink::linkedNode()
+{
+    if (_linkedPtr)
+        return _linkedPtr;
+    QZStProject* p = project();
+    if (!p || _linkedClassName.isEmpty())
+        return nullptr;
+    const QByteArray className = _linkedClassName.toLatin1();
+    for (QZStData* d : p->childrenOfClass(className.constData(), true)) {
+        if (d != this && d->quid() == _linkedQuid) {
+            _linkedPtr = static_cast<QZStNode*>(d);
+            return _linkedPtr;
+        }
+    }
+    return nullptr;
 }
 
 void QZStNodeLink::write(QTextStream& stream, int indent)
@@ -27,9 +80,84 @@ void QZStNodeLink::write(QTextStream& stream, int indent)
     indentXML(stream, indent);
     stream << "<link>\n";
     QZStNode::write(stream, indent + 1);
-    toStream(stream, "linked_node", uintToXMLValue(_linkedNode), indent + 1);
+    toStream(stream, "linked_node", uintToXMLValue(_linkedQuid), indent + 1);
+    toStream(stream, "class_name", stringToXMLValue(_linkedClassName), indent + 1);
     indentXML(stream, indent);
     stream << "</link>\n";
+}
+
+// --- Out-file queries ---
+
+void QZStNodeLink::outFileNames(const QString& kind, QStringList& out)
+{
+    if (_answering || !included() || kind == QLatin1String("OBJ")
+        || (state() == ReportOnly && kind == QLatin1String("LIB")))
+        return;
+    Answering hold(_answering);
+    if (QZStNode* target = linkedNode())
+        target->outFileNames(kind, out);
+    else
+        QZStNode::outFileNames(kind, out);
+}
+
+QString QZStNodeLink::outFileName(const QString& kind)
+{
+    if (_answering || !included() || (state() == ReportOnly && kind == QLatin1String("LIB")))
+        return QString();
+    Answering hold(_answering);
+    if (QZStNode* target = linkedNode())
+        return target->outFileName(kind);
+    return QZStNode::outFileName(kind);
+}
+
+bool QZStNodeLink::outFileNameContains(const QString& kind)
+{
+    if (_answering)
+        return false;
+    Answering hold(_answering);
+    if (QZStNode* target = linkedNode())
+        return target->outFileNameContains(kind);
+    return QZStNode::outFileNameContains(kind);
+}
+
+void QZStNodeLink::listOutFileNames(QStringList& out)
+{
+    if (_answering || !included())
+        return;
+    Answering hold(_answering);
+    if (QZStNode* target = linkedNode())
+        target->listOutFileNames(out);
+    else
+        QZStNode::listOutFileNames(out);
+}
+
+void QZStNodeLink::outFileNameForViewer(const QString& viewer, QStringList& files, QUnknownInterface** iface)
+{
+    if (_answering) {
+        if (iface)
+            *iface = nullptr;
+        return;
+    }
+    Answering hold(_answering);
+    if (QZStNode* target = linkedNode())
+        target->outFileNameForViewer(viewer, files, iface);
+    else
+        QZStNode::outFileNameForViewer(viewer, files, iface);
+}
+
+unsigned int QZStNodeLink::settingsMask() const
+{
+    return 0x800000;
+}
+
+bool QZStNodeLink::mustRebuilt()
+{
+    return true;
+}
+
+bool QZStNodeLink::acceptDrop(QZStData*) const
+{
+    return false;
 }
 
 void QZStNodeLink::del()

@@ -581,7 +581,7 @@ void TestQZStNodeContainer::libraryLinks()
     QVERIFY(invoke(t, "addLibraryReference"));
     QVERIFY(answer.answered());
     QCOMPARE(childNames(t), (QStringList{"LibC(library)", "LibA(library)", "Old"}));
-    QCOMPARE(static_cast<QZStNodeLink*>(t->firstChild())->linkedNode(), c->quid());
+    QCOMPARE(static_cast<QZStNodeLink*>(t->firstChild())->linkedQuid(), c->quid());
     // Each link is its own operation: undo takes back the last one only.
     QZStData::undo();
     QCOMPARE(childNames(t), (QStringList{"LibA(library)", "Old"}));
