@@ -13,7 +13,7 @@ my $node = StandIn::begin('AdaTSP');
 
 my $tsp = Build::intdir() . '/tsp/ada';
 File::Path::make_path($tsp) unless -d $tsp;
-my $package = Build::var('LP_TARGETDIR');
+my $package = Build::package_dir();
 my $runtime = defined $package ? "$package/runtime/gravik_rt.adb" : '';
 if (length $runtime && -f $runtime) {
     my $status = Build::command('gnatmake', '-c', '-u', '-D', $tsp, $runtime, '-cargs', '-gnat95', '-g');

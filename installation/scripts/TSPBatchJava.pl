@@ -12,7 +12,7 @@ use Build;
 
 my $node = StandIn::begin('TSPBatchJava');
 
-my $package = Build::var('LP_TARGETDIR');
+my $package = Build::package_dir();
 my $runtime = defined $package ? "$package/runtime" : '';
 my @sources;
 File::Find::find({ wanted => sub { push @sources, $File::Find::name if /\.java\z/ }, no_chdir => 1 }, $runtime)

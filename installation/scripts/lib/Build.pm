@@ -56,9 +56,9 @@ sub intdir {
 
 # KEY = "text" entries of the target package's description file.
 sub package_entries {
-    my $dir = var('LP_TARGETDIR');
     my %entries;
-    return \%entries unless defined $dir && -d $dir;
+    my $dir = package_dir();
+    return \%entries unless defined $dir;
     my $ini = var('INIFILE');
     my @files = grep { -f } map { File::Spec->catfile($dir, $_) }
                 (defined $ini && length $ini ? ($ini) : ()), 'tp.ini';
@@ -69,6 +69,18 @@ sub package_entries {
     }
     close $fh;
     return \%entries;
+}
+
+# The target package's directory: $LP_TARGETDIR, a relative one taken in the installation's
+# "targets" directory.
+sub package_dir {
+    my $dir = var('LP_TARGETDIR');
+    return undef unless defined $dir && length $dir;
+    return $dir if File::Spec->file_name_is_absolute($dir);
+    require FindBin;
+    no warnings 'once';
+    my $installed = File::Spec->catdir($FindBin::RealBin, File::Spec->updir, 'targets', $dir);
+    return -d $installed ? $installed : undef;
 }
 
 sub tool {
@@ -146,7 +158,8 @@ Build - what the installation's build scripts share
 C<var> and C<list> read the environment file's variables; C<absolute> and C<relative> take
 paths against C<$PROJECT_PATH>; C<intdir> is C<$INTDIR>, made when missing; C<tool> reads an
 entry (C<COMPILER>, C<LINKER>) of the target package's description file
-(C<$LP_TARGETDIR/$INIFILE>, else C<tp.ini>); C<command> runs a list without a shell, printing
+(C<$LP_TARGETDIR/$INIFILE>, else C<tp.ini>; a relative C<$LP_TARGETDIR> is taken in the
+installation's C<targets> directory); C<command> runs a list without a shell, printing
 it first; C<log_files> appends C<KIND path> lines to C<$LOGFILENAME>.
 
 =cut
