@@ -6,6 +6,7 @@
 #include "qzstnode.h"
 #include "qzstnodesource.h"
 
+#include <QSet>
 #include <QTextStream>
 
 namespace QZStNodePreparation {
@@ -51,9 +52,19 @@ void writeResultLists(QZStNode* node, QTextStream& stream)
         node->childrenOfClass("QZStNodeTestScript", true) + node->childrenOfClass("QZStNodeLink", true);
     if (holders.isEmpty())
         return;
+    // Each holder answers into a list of its own: one shared list would be searched again by
+    // every holder.
     files.clear();
-    for (QZStData* d : holders)
-        static_cast<QZStNode*>(d)->outFileNames(QStringLiteral("ZOI"), files);
+    QSet<QString> seen;
+    for (QZStData* d : holders) {
+        QStringList own;
+        static_cast<QZStNode*>(d)->outFileNames(QStringLiteral("ZOI"), own);
+        for (const QString& f : std::as_const(own))
+            if (!seen.contains(f)) {
+                seen.insert(f);
+                files << f;
+            }
+    }
     node->determineRelativePathFiles(files);
     writeList(stream, "@OTIFILES=(", files);
 }
