@@ -1,11 +1,20 @@
 #include "qzstnodelink.h"
 
+#include "qzstobjectmenu.h"
 #include "qzstproject.h"
 
 #include <QDomElement>
+#include <QMenu>
 #include <QTextStream>
 
+using QZStObjectMenu::addCommand;
+
 namespace {
+
+QString menuText(const char* text)
+{
+    return QZStNodeLink::tr(text, "Menu Item Text");
+}
 
 // Holds a link's re-entry flag for one forwarded call.
 class Answering
@@ -165,9 +174,25 @@ void QZStNodeLink::del()
     QZStData::del();
 }
 
-QMenu* QZStNodeLink::popupMenu(QWidget*)
+QMenu* QZStNodeLink::popupMenu(QWidget* widget)
 {
-    return nullptr;
+    auto* menu = new QMenu(widget);
+    const bool running = isRunning();
+    addCommand(menu, QIcon(), menuText("&Settings..."), this, SLOT(settings()));
+    menu->addSeparator();
+    if (QMenu* next = addNextPopupMenu(menu)) {
+        next->setTitle(menuText("A&ppend"));
+        menu->addMenu(next)->setEnabled(!running);
+    }
+    addCommand(menu, QIcon(), menuText("Move &Up"), this, SLOT(moveUp()))
+        ->setEnabled(parent() && previousSibling() && !running);
+    addCommand(menu, QIcon(), menuText("Move &Down"), this, SLOT(moveDown()))
+        ->setEnabled(parent() && nextSibling() && !running);
+    menu->addSeparator();
+    addCommand(menu, QIcon(pixmap(QStringLiteral("delete_xpm"))), tr("Delete"), this, SLOT(del()));
+    menu->addSeparator();
+    addCommand(menu, QIcon(), menuText("Proper&ties"), this, SLOT(properties()));
+    return menu;
 }
 
 QMenu* QZStNodeLink::addChildPopupMenu(QWidget*)
@@ -175,9 +200,11 @@ QMenu* QZStNodeLink::addChildPopupMenu(QWidget*)
     return nullptr;
 }
 
-QMenu* QZStNodeLink::addNextPopupMenu(QWidget*)
+QMenu* QZStNodeLink::addNextPopupMenu(QWidget* parent)
 {
-    return nullptr;
+    auto* menu = new QMenu(parent);
+    addCommand(menu, QIcon(), menuText("External command..."), this, SLOT(appendUserNode()));
+    return menu;
 }
 
 QMenu* QZStNodeLink::viewPopupMenu(QWidget*)

@@ -4,9 +4,23 @@
 #include "qzstconfiguration.h"
 #include "qzstprjmacroanalyse.h"
 
+#include "qzstobjectmenu.h"
+
 #include <QDir>
 #include <QDomElement>
+#include <QMenu>
 #include <QTextStream>
+
+using QZStObjectMenu::addCommand;
+
+namespace {
+
+QString menuText(const char* text)
+{
+    return QZStNodeUser::tr(text, "Menu Item Text");
+}
+
+} // namespace
 
 QZStNodeUser::QZStNodeUser(const QString& name, QZStData* parent, QZStData* after)
     : QZStNode(name, pixmap(QStringLiteral("user_xpm")), parent, after)
@@ -167,19 +181,58 @@ void QZStNodeUser::nodeUserTerminated(bool normalExit, int exitStatus)
         emit buildExecuteFinished();
 }
 
-QMenu* QZStNodeUser::popupMenu(QWidget*)
+QMenu* QZStNodeUser::popupMenu(QWidget* widget)
 {
-    return nullptr;
+    auto* menu = new QMenu(widget);
+    QMenu* child = addChildPopupMenu(menu);
+    QMenu* next = addNextPopupMenu(menu);
+    if (!child || !next) {
+        delete menu;
+        return nullptr;
+    }
+    const bool running = isRunning();
+    QAction* build =
+        addCommand(menu, QIcon(pixmap(QStringLiteral("make_xpm"))), menuText("&Build"), this, SLOT(build()));
+    build->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    QAction* rebuild = addCommand(menu, QIcon(), menuText("&Rebuild"), this, SLOT(rebuild()));
+    rebuild->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    QAction* clean =
+        addCommand(menu, QIcon(pixmap(QStringLiteral("clean_xpm"))), menuText("&Clean"), this, SLOT(clean()));
+    menu->addSeparator();
+    localActionMenuItems(menu);
+    addCommand(menu, QIcon(), menuText("&Settings..."), this, SLOT(settings()));
+    menu->addSeparator();
+    child->setTitle(menuText("&Add Child"));
+    QAction* childItem = menu->addMenu(child);
+    next->setTitle(menuText("A&ppend"));
+    QAction* nextItem = menu->addMenu(next);
+    QAction* up = addCommand(menu, QIcon(), menuText("Move &Up"), this, SLOT(moveUp()));
+    up->setEnabled(parent() && previousSibling() && !running);
+    QAction* down = addCommand(menu, QIcon(), menuText("Move &Down"), this, SLOT(moveDown()));
+    down->setEnabled(parent() && nextSibling() && !running);
+    menu->addSeparator();
+    addCommand(menu, QIcon(pixmap(QStringLiteral("delete_xpm"))), tr("Delete"), this, SLOT(del()));
+    menu->addSeparator();
+    addCommand(menu, QIcon(), menuText("Proper&ties"), this, SLOT(properties()));
+    for (QAction* a : {build, rebuild, clean, childItem, nextItem})
+        a->setEnabled(!running);
+    return menu;
 }
 
-QMenu* QZStNodeUser::addChildPopupMenu(QWidget*)
+QMenu* QZStNodeUser::addChildPopupMenu(QWidget* parent)
 {
-    return nullptr;
+    auto* menu = new QMenu(parent);
+    addCommand(menu, QIcon(), menuText("Files..."), this, SLOT(addFiles()));
+    menu->addSeparator();
+    addCommand(menu, QIcon(), menuText("External command..."), this, SLOT(addUserNode()));
+    return menu;
 }
 
-QMenu* QZStNodeUser::addNextPopupMenu(QWidget*)
+QMenu* QZStNodeUser::addNextPopupMenu(QWidget* parent)
 {
-    return nullptr;
+    auto* menu = new QMenu(parent);
+    addCommand(menu, QIcon(), menuText("External command..."), this, SLOT(appendUserNode()));
+    return menu;
 }
 
 QMenu* QZStNodeUser::viewPopupMenu(QWidget*)
@@ -187,7 +240,19 @@ QMenu* QZStNodeUser::viewPopupMenu(QWidget*)
     return nullptr;
 }
 
-void QZStNodeUser::localActionMenuItems(QMenu*) {}
+void QZStNodeUser::localActionMenuItems(QMenu* menu)
+{
+    if (!menu)
+        return;
+    const bool running = isRunning();
+    addCommand(menu, QIcon(pixmap(QStringLiteral("execute_xpm"))), menuText("&Execute External Command"), this,
+               SLOT(execute()))
+        ->setEnabled(!running);
+    addCommand(menu, QIcon(pixmap(QStringLiteral("stop_xpm"))),
+               tr("Stop %1", "Menu Item Text, %1 is the node name").arg(name()), this, SLOT(stop()))
+        ->setEnabled(running);
+    menu->addSeparator();
+}
 
 QStringList QZStNodeUser::vcsItems()
 {

@@ -6,10 +6,12 @@
 #include "qzstnodelibrary.h"
 #include "qzstnodelink.h"
 #include "qzstproject.h"
+#include "menuentries.h"
 #include "standinfiles.h"
 #include "teststudio.h"
 
 #include <QDomDocument>
+#include <QMenu>
 #include <QtTest>
 
 class TestQZStNodeLink : public StandInProjectTest
@@ -138,6 +140,12 @@ void TestQZStNodeLink::elementAndFixedAnswers()
     QVERIFY(link->mustRebuilt());
     QCOMPARE(link->settingsMask(), 0x800000u);
     QVERIFY(!link->acceptDrop(lib));
+    std::unique_ptr<QMenu> m(link->popupMenu(nullptr));
+    QCOMPARE(menuTexts(m.get()), (QStringList{"&Settings...", "-", "A&ppend", "Move &Up", "Move &Down", "-",
+                                              "Delete", "-", "Proper&ties"}));
+    QVERIFY(menuEntry(m.get(), QStringLiteral("Move &Up"))->isEnabled());
+    QVERIFY(!menuEntry(m.get(), QStringLiteral("Move &Down"))->isEnabled());
+    QVERIFY(!link->addChildPopupMenu(nullptr));
     const QString text = link->toString();
     QVERIFY(text.contains(QStringLiteral("<class_name>QZStNodeLibrary</class_name>\n")));
     QDomDocument doc;

@@ -6,12 +6,14 @@
 #include "qzstnodelibrary.h"
 #include "qzstnodeuser.h"
 #include "qzstproject.h"
+#include "menuentries.h"
 #include "standinfiles.h"
 #include "teststudio.h"
 
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QMenu>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QtTest>
@@ -33,6 +35,7 @@ private slots:
     void commandStillRunning();
     void alwaysRunByItsParent();
     void elementRoundTrip();
+    void menu();
 
 private:
     QZStNodeUser* command(const QString& line, QZStData* parent, QZStData* after = nullptr);
@@ -214,6 +217,31 @@ void TestQZStNodeUser::elementRoundTrip()
     std::unique_ptr<QZStNodeUser> bare(new QZStNodeUser(doc.documentElement(), 1, nullptr, nullptr));
     QVERIFY(bare->catchStdout());
     QVERIFY(QZStData::_lastErrorString.contains(QStringLiteral("Unable to find tag redirect_stdout\n")));
+}
+
+// The whole entry list; while the command runs only "Stop" is enabled of the run entries.
+void TestQZStNodeUser::menu()
+{
+    auto* first = command(helper() + QStringLiteral(" sleep 1000"), _project);
+    command(QStringLiteral("true"), _project, first);
+    std::unique_ptr<QMenu> m(first->popupMenu(nullptr));
+    QVERIFY(m);
+    QCOMPARE(menuTexts(m.get()),
+             (QStringList{"&Build", "&Rebuild", "&Clean", "-", "&Execute External Command", "Stop Cmd", "-",
+                          "&Settings...", "-", "&Add Child", "A&ppend", "Move &Up", "Move &Down", "-",
+                          "Delete", "-", "Proper&ties"}));
+    QVERIFY(!menuEntry(m.get(), QStringLiteral("Move &Up"))->isEnabled());
+    QVERIFY(menuEntry(m.get(), QStringLiteral("Move &Down"))->isEnabled());
+    QVERIFY(!menuEntry(m.get(), QStringLiteral("Stop Cmd"))->isEnabled());
+    QCOMPARE(menuTexts(menuEntry(m.get(), QStringLiteral("&Add Child"))->menu()),
+             (QStringList{"Files...", "-", "External command..."}));
+    QMetaObject::invokeMethod(first, "execute");
+    QTRY_VERIFY_WITH_TIMEOUT(first->executionResult() == 3, 10000);
+    m.reset(first->popupMenu(nullptr));
+    for (const char* text : {"&Build", "&Rebuild", "&Clean", "&Execute External Command", "&Add Child", "A&ppend"})
+        QVERIFY2(!menuEntry(m.get(), QString::fromLatin1(text))->isEnabled(), text);
+    QVERIFY(menuEntry(m.get(), QStringLiteral("Stop Cmd"))->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(first->executionResult() == 0, 10000);
 }
 
 QTEST_MAIN(TestQZStNodeUser)
