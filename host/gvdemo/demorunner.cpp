@@ -569,10 +569,10 @@ void DemoRunner::printSummary() const
         if (const auto* link = qobject_cast<const QZStNodeLink*>(n)) {
             const QZStData* target = nullptr;
             for (QZStData* t : nodes)
-                if (t->quid() == link->linkedNode() && t != link)
+                if (t->quid() == link->linkedQuid() && t != link)
                     target = t;
             out(target ? QStringLiteral("      links to %1\n").arg(dottedPath(target))
-                       : QStringLiteral("      links to no node (quid %1)\n").arg(link->linkedNode()));
+                       : QStringLiteral("      links to no node (quid %1)\n").arg(link->linkedQuid()));
         }
         const QString prefix = n->outFileNameKey(QString());
         const QMap<QString, QStringList>& files = n->outFileNameMap();

@@ -1,10 +1,162 @@
 #!/usr/bin/perl
-# Stand-in script of the source node ("$CODE_INSERTION", "@OTIFILES"); see lib/StandIn.pm for
-# what it does.
+# The source node's script: compiles one source file into the intermediate directory and, with
+# the Static Metrics option, writes its metric file; see the documentation at the end
+# (perldoc Source.pl).
 use strict;
 use warnings;
 use FindBin;
 use lib "$FindBin::RealBin/lib";
+use File::Find ();
+use File::Path ();
 use StandIn;
+use Build;
 
-StandIn::run('Source');
+my $node = StandIn::begin('Source');
+
+my $file = Build::var('FILENAME');
+unless (defined $file && length $file) {
+    print STDERR "Source.pl: FILENAME is not defined\n";
+    exit 96;
+}
+my $source = Build::absolute($file);
+unless (-f $source) {
+    print STDERR "$source:0: the source file does not exist\n";
+    exit 1;
+}
+my $intdir = Build::intdir();
+my @log;
+
+# The steps in order; each returns 0 or the script's exit code. A failing step ends the script
+# and its log lines are not written.
+my @steps = (\&compile, \&metrics);
+for my $step (@steps) {
+    my $status = $step->();
+    exit $status if $status;
+}
+Build::log_files(@log);
+exit 0;
+
+sub include_flags {
+    return map { '-I' . Build::absolute($_) } Build::list('INCLUDE_DIR_LIST');
+}
+
+sub compile {
+    my $language = Build::language_of($source);
+    return compile_c($language eq 'cpp' ? Build::tool('CXX_COMPILER', 'g++') : Build::tool('COMPILER', 'gcc'))
+        if $language eq 'c' || $language eq 'cpp';
+    return compile_ada() if $language eq 'ada';
+    return compile_java() if $language eq 'java';
+    print STDERR "$source:0: no compiler for this kind of file\n";
+    return 1;
+}
+
+sub compile_c {
+    my ($compiler) = @_;
+    my $ext = Build::var('OBJEXT');
+    $ext = 'o' unless defined $ext && length $ext;
+    my $object = "$intdir/" . Build::base($source) . ".$ext";
+    my @command = (Build::words($compiler), Build::words(Build::var('CPPFLAGS')), Build::words(Build::var('CFLAGS')),
+                   '-fPIC', include_flags(), map({ "-D$_" } Build::list('GENERATION_CONDITION')),
+                   '-c', $source, '-o', $object);
+    my $status = Build::command(@command);
+    return $status if $status;
+    push @log, ['OBJ', $object];
+    return 0;
+}
+
+sub compile_ada {
+    my @command = ('gnatmake', '-c', '-u', '-D', $intdir, $source, '-cargs', Build::words(Build::var('CFLAGS')));
+    my $status = Build::command(@command);
+    return $status if $status;
+    my $object = "$intdir/" . Build::base($source) . '.o';
+    push @log, ['OBJ', $object] if -f $object;
+    return 0;
+}
+
+sub compile_java {
+    my $classes = "$intdir/classes";
+    File::Path::make_path($classes) unless -d $classes;
+    my %before = map { $_ => (stat $_)[9] } class_files($classes);
+    my $path = join ':', $classes, map { Build::absolute($_) } Build::list('JAVA_CLASSPATH');
+    my $status = Build::command('javac', '-g', '-d', $classes, '-cp', $path, $source);
+    return $status if $status;
+    for my $class (class_files($classes)) {
+        my $time = (stat $class)[9];
+        push @log, ['OBJ', $class] if !defined $before{$class} || $before{$class} != $time;
+    }
+    return 0;
+}
+
+sub class_files {
+    my ($dir) = @_;
+    my @files;
+    File::Find::find({ wanted => sub { push @files, $File::Find::name if /\.class\z/ }, no_chdir => 1 }, $dir);
+    return sort @files;
+}
+
+sub metrics {
+    return 0 unless Build::var('KXMMODE');
+    require Metric;
+    my @include_dirs = map { Build::absolute($_) } Build::list('INCLUDE_DIR_LIST');
+    push @include_dirs, Build::project();
+    my ($result, $error) = Metric::measure($source, tsp_language => Build::var('TSP_LANGUAGE'),
+                                           include_dirs => \@include_dirs);
+    unless ($result) {
+        print STDERR "$source:0: $error\n";
+        return 1;
+    }
+    my $met = Metric::met_path($intdir, $source);
+    my ($written, $why) = Metric::write_atomic($met, Metric::met_xml($result));
+    unless ($written) {
+        print STDERR "Source.pl: $why\n";
+        return 1;
+    }
+    push @log, ['MET', $met];
+    return 0;
+}
+
+__END__
+
+=head1 NAME
+
+Source.pl - compiles one source file of a source node
+
+=head1 SYNOPSIS
+
+    perl Source.pl ENVIRONMENT_FILE NODE_NAME
+
+=head1 DESCRIPTION
+
+Compiles C<$FILENAME> into C<$INTDIR> (taken against C<$PROJECT_PATH>, made when missing):
+
+=over
+
+=item C and C++
+
+The target package's C<COMPILER> (C<CXX_COMPILER>, default g++, for C++) with C<$CPPFLAGS>,
+C<$CFLAGS>, C<-fPIC>, C<-I> for each of C<@INCLUDE_DIR_LIST> and C<-D> for each of
+C<@GENERATION_CONDITION>: C<$INTDIR/BASE.$OBJEXT>, logged as OBJ.
+
+=item Ada
+
+C<gnatmake -c -u -D $INTDIR FILE -cargs $CFLAGS>; the object logged as OBJ.
+
+=item Java
+
+C<javac -g -d $INTDIR/classes -cp CLASSES:@JAVA_CLASSPATH>; each new or changed class file
+logged as OBJ.
+
+=back
+
+With C<$KXMMODE> (the Static Metrics build option) the file is also measured (see L<Metric>):
+its metric file C<$INTDIR/metrics/NAME.HASH.met> is renamed into place and logged as MET.
+
+Commands run as lists, never through a shell, each printed first. Log lines are written only
+when every step succeeded.
+
+=head1 EXIT CODES
+
+0 success; 1 the file is missing, cannot be compiled or measured (the compiler's messages on
+the console); 2 usage; 95-98 as L<StandIn>.
+
+=cut

@@ -4,18 +4,41 @@
 #include "gravik_export.h"
 #include "qzstnode.h"
 
-// A link to another node of the project, held by the linked node's quid.
+#include <QPointer>
+
+// A link to another node of the project (a library, in practice), held by the target's quid and
+// class name. A link builds nothing: it answers the out-file queries for its target, and a node
+// holding an included link is always rebuilt.
 class GRAVIK_EXPORT QZStNodeLink : public QZStNode
 {
     Q_OBJECT
 public:
     // Named "Link to " and the target's name.
     QZStNodeLink(QZStNode* target, QZStData* parent, QZStData* after);
-    // Read from its <link> element: the <node> element, then the linked quid.
+    // Read from its <link> element: the <node> element, then the linked quid and class name. The
+    // target is looked up on first use.
     QZStNodeLink(const QDomElement& element, int version, QZStData* parent, QZStData* after);
+    QZStNodeLink(QZRes* resource, QZStData* parent, QZStData* after);
 
-    unsigned linkedNode() const { return _linkedNode; }
+    void init(const QDomElement& element, int version);
+    unsigned linkedQuid() const { return _linkedQuid; }
+    QString linkedClassName() const { return _linkedClassName; }
+    // The target: the node of the link's project with the linked quid and class; null when
+    // there is none (looked for again on the next call).
+    QZStNode* linkedNode();
     void write(QTextStream& stream, int indent) override;
+
+    // Forwarded to the target. Object files are never handed out by outFileNames, libraries not
+    // under "report files only", nothing when the link is excluded. A link already answering (a
+    // ring of links) answers nothing.
+    void outFileNames(const QString& kind, QStringList& out) override;
+    QString outFileName(const QString& kind) override;
+    bool outFileNameContains(const QString& kind) override;
+    void listOutFileNames(QStringList& out) override;
+    void outFileNameForViewer(const QString& viewer, QStringList& files, QUnknownInterface** iface) override;
+    unsigned int settingsMask() const override;
+    bool mustRebuilt() override;
+    bool acceptDrop(QZStData* data) const override;
 
     QMenu* popupMenu(QWidget* parent) override;
     QMenu* addChildPopupMenu(QWidget* parent) override;
@@ -30,7 +53,13 @@ public slots:
     void del() override;
 
 private:
-    unsigned _linkedNode = 0;
+    unsigned _linkedQuid = 0;
+    QPointer<QZStNode> _linkedPtr;
+    QString _linkedClassName;
+    // Set while a query is forwarded to the target.
+    bool _answering = false;
+
+    bool included() const { return state() != NoBuild; }
 };
 
 #endif

@@ -10,7 +10,9 @@
 #include "qzstatag.h"
 #include "qzstfile.h"
 #include "qzstfolder.h"
+#include "qzstnodeapplication.h"
 #include "qzstnodegroup.h"
+#include "qzstnodelibrary.h"
 #include "qzstnodelink.h"
 #include "qzstnodesource.h"
 #include "qzstnodesystemtestingscript.h"
@@ -70,6 +72,8 @@ void fillNameTable(Tables& t)
         {QStringLiteral("test_script"), &make<QZStNodeTestScript>},
         {QStringLiteral("link"), &make<QZStNodeLink>},
         {QStringLiteral("group"), &make<QZStNodeGroup>},
+        {QStringLiteral("application"), &make<QZStNodeApplication>},
+        {QStringLiteral("library"), &make<QZStNodeLibrary>},
         {QStringLiteral("unittesting_script"), &make<QZStNodeUnitTestingScript>},
         {QStringLiteral("systemtesting_script"), &make<QZStNodeSystemTestingScript>},
         {QStringLiteral("user"), &make<QZStNodeUser>},

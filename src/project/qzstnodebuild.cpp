@@ -172,7 +172,8 @@ void QZStNode::nextChildToBuild()
 {
     while (QZStNode* child = buildExecuteChildNode()) {
         if (!skipped(child)) {
-            if (child->mustRebuilt())
+            // External commands run every time; they never ask for a rebuild themselves.
+            if (child->mustRebuilt() || child->inherits("QZStNodeUser"))
                 return;
             displayMessage(OutputConsole, tr("%1: is up-to-date\n").arg(child->name()), NormalText);
         }

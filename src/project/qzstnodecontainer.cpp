@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <QTextStream>
 
 namespace {
@@ -310,8 +311,27 @@ void QZStNodeContainer::addLibraryReference()
     }
     QStringList names;
     QMap<QString, QPointer<QZStNode>> byName;
+    // A library that is this node or one above it, or whose links lead back there, would make
+    // a ring of links.
+    auto leadsBack = [this](QZStNode* library) {
+        QList<QZStNode*> todo{library};
+        QSet<QZStNode*> seen;
+        while (!todo.isEmpty()) {
+            QZStNode* n = todo.takeFirst();
+            if (seen.contains(n))
+                continue;
+            seen.insert(n);
+            for (QZStData* a = this; a; a = a->parent())
+                if (a == n)
+                    return true;
+            for (QZStData* l : n->childrenOfClass("QZStNodeLink", true))
+                if (QZStNode* target = static_cast<QZStNodeLink*>(l)->linkedNode())
+                    todo << target;
+        }
+        return false;
+    };
     for (QZStData* d : libraries) {
-        if (d == this || byName.contains(d->name()))
+        if (byName.contains(d->name()) || leadsBack(static_cast<QZStNode*>(d)))
             continue;
         names << d->name();
         byName.insert(d->name(), static_cast<QZStNode*>(d));

@@ -240,7 +240,7 @@ void QZStNode::del()
         if (p != this) {
             for (QZStData* d : p->childrenOfClass("QZStNodeLink", true)) {
                 auto* link = static_cast<QZStNodeLink*>(d);
-                if (link->linkedNode() != quid())
+                if (link->linkedQuid() != quid())
                     continue;
                 bool inside = false;
                 for (QZStData* a = link->parent(); a && !inside; a = a->parent())

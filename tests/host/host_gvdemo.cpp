@@ -30,6 +30,12 @@ struct Run
 
 const QString exampleDir()
 {
+    return QStringLiteral(GRAVIK_SOURCE_DIR "/tests/host/fixtures/calc");
+}
+
+// The README's example: a library and an application built by the installation's real scripts.
+const QString calcExampleDir()
+{
     return QStringLiteral(GRAVIK_SOURCE_DIR "/examples/calc");
 }
 
@@ -182,6 +188,8 @@ private slots:
     void metricsOfTheExample();
     void metricsThatFail_data();
     void metricsThatFail();
+    void theCalcExample_data();
+    void theCalcExample();
 
 private:
     Run gvdemo(const QStringList& args, int timeoutMs = 60000);
@@ -770,6 +778,41 @@ void TestGvdemo::metricsThatFail()
     const Run r = gvdemo(args << exampleProject());
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY2((r.out + r.err).contains(message), qPrintable(r.out + r.err));
+}
+
+void TestGvdemo::theCalcExample_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("appStatus");
+    QTest::addColumn<QString>("verdictLine");
+    QTest::newRow("main") << "main.gvs" << 0 << 0 << "PASS add: 4 of 4 checks passed";
+    QTest::newRow("bug") << "bug.gvs" << 1 << 6 << "FAIL calc_add(2, 3) = 6, expected 5";
+}
+
+// Compiled, archived, linked and run for real; the verdict comes from the program's exit.
+void TestGvdemo::theCalcExample()
+{
+    QFETCH(QString, script);
+    QFETCH(int, exitCode);
+    QFETCH(int, appStatus);
+    QFETCH(QString, verdictLine);
+    const Run r = gvdemo({QStringLiteral("--batch"), QStringLiteral("--script"), calcExampleDir() + QLatin1Char('/') + script,
+                          calcExampleDir() + QStringLiteral("/calc.gvp")});
+    const QString all = r.out + r.err;
+    QVERIFY2(r.exitCode == exitCode, qPrintable(all));
+    QCOMPARE(status(r, QStringLiteral("Demo.Calc")), 0);
+    QCOMPARE(status(r, QStringLiteral("Demo.CalcTest")), appStatus);
+    QCOMPARE(status(r, QStringLiteral("Demo")), appStatus);
+    QVERIFY2(all.contains(verdictLine), qPrintable(all));
+    // The external command listed the library's symbols before the link.
+    QVERIFY(all.contains(QLatin1String(" T calc_add\n")));
+    QCOMPARE(all.contains(QLatin1String("\nDone\n")), appStatus == 0);
+    const QString work = _dir->filePath(QStringLiteral("gvdemo-gvtest/calc"));
+    QVERIFY(QFileInfo::exists(work + QStringLiteral("/HostDemo/Calc.a")));
+    QVERIFY(QFileInfo(work + QStringLiteral("/HostDemo/CalcTest")).isExecutable());
+    QVERIFY(QFileInfo::exists(work + QStringLiteral("/HostDemo/CalcTest.zrd")));
+    QVERIFY(!QFileInfo::exists(calcExampleDir() + QStringLiteral("/HostDemo")));
 }
 
 QTEST_GUILESS_MAIN(TestGvdemo)

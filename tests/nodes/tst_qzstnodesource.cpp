@@ -11,6 +11,7 @@
 #include "standinfiles.h"
 #include "teststudio.h"
 
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QJsonObject>
@@ -182,6 +183,12 @@ void TestQZStNodeSource::environmentOfSourcePl()
         auto* t = new QZStNodeTestScript(_project->addFile(QStringLiteral("./tests/t.zut")), inner, nullptr);
         t->addOutFileName(QStringLiteral("ZOI"), QStringLiteral("./obj/s.zoi"));
     }
+    // Source.pl compiles the file for real.
+    QVERIFY(QDir(_projectDir).mkpath(QStringLiteral("src")));
+    QFile code(_projectDir + QStringLiteral("/src/a.c"));
+    QVERIFY(code.open(QIODevice::WriteOnly));
+    code.write("int a;\n");
+    code.close();
     writeControl({{"*", QJsonObject{}}});
     buildAndWait(source);
     QCOMPARE(source->executionResult(), 0);

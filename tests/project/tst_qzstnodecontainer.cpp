@@ -8,6 +8,7 @@
 #include "qzstconfiguration.h"
 #include "qzstdatafactory.h"
 #include "qzstdataundo.h"
+#include "qzstnodelibrary.h"
 #include "qzstnodelink.h"
 #include "qzsttestbox.h"
 #include "qzstnodegroup.h"
@@ -152,17 +153,6 @@ QStringList childNames(QZStData* parent)
 } // namespace
 
 Q_IMPORT_PLUGIN(QZStTestBoxPlugin)
-
-// The library kind lives in another part of the system; the links need only its class name.
-class QZStNodeLibrary : public QZStNodeContainer
-{
-    Q_OBJECT
-public:
-    QZStNodeLibrary(const QString& name, QZStData* parent, QZStData* after)
-        : QZStNodeContainer(name, QPixmap(), parent, after)
-    {
-    }
-};
 
 class TestQZStNodeContainer : public QObject
 {
@@ -581,16 +571,17 @@ void TestQZStNodeContainer::libraryLinks()
     QVERIFY(invoke(t, "addLibraryReference"));
     QVERIFY(answer.answered());
     QCOMPARE(childNames(t), (QStringList{"LibC(library)", "LibA(library)", "Old"}));
-    QCOMPARE(static_cast<QZStNodeLink*>(t->firstChild())->linkedNode(), c->quid());
+    QCOMPARE(static_cast<QZStNodeLink*>(t->firstChild())->linkedQuid(), c->quid());
     // Each link is its own operation: undo takes back the last one only.
     QZStData::undo();
     QCOMPARE(childNames(t), (QStringList{"LibA(library)", "Old"}));
 
-    // A library does not list itself.
+    // A library does not list itself, nor one whose links lead back to it (LibB links LibA).
+    new QZStNodeLink(a, b, nullptr);
     ModalAnswer own([](QWidget* w) {
         auto* list = w->findChild<QZListBox*>();
         QVERIFY(list);
-        QCOMPARE(list->getList(), (QStringList{"LibB", "LibC"}));
+        QCOMPARE(list->getList(), (QStringList{"LibC"}));
         if (auto* d = qobject_cast<QDialog*>(w))
             d->reject();
     });

@@ -431,7 +431,7 @@ void TestQZStNodeFiles::deleteTakesTheLinksFirst()
         QCOMPARE(names(g2), (QStringList{"Link to Other", "Deep"}));
         for (QZStData* d : _project->childrenOfClass("QZStNodeLink", true))
             if (d->name() == QLatin1String("Link to Lib"))
-                QCOMPARE(static_cast<QZStNodeLink*>(d)->linkedNode(), libQuid);
+                QCOMPARE(static_cast<QZStNodeLink*>(d)->linkedQuid(), libQuid);
     };
 
     lib->del();
@@ -560,7 +560,7 @@ void TestQZStNodeFiles::fileNodesRoundTrip()
     QCOMPARE(kinds, (QStringList{"QZStNodeSource", "QZStNodeSource", "QZStNodeUnitTestingScript",
                                  "QZStNodeSystemTestingScript", "QZStNodeTestScript", "QZStNodeUser", "QZStNodeLink"}));
     QCOMPARE(static_cast<QZStNodeSource*>(read->firstChild()->nextSibling())->mode(), QZStNodeSource::Integrated);
-    QCOMPARE(static_cast<QZStNodeLink*>(read->last())->linkedNode(), g->firstChild()->quid());
+    QCOMPARE(static_cast<QZStNodeLink*>(read->last())->linkedQuid(), g->firstChild()->quid());
 }
 
 QTEST_MAIN(TestQZStNodeFiles)

@@ -1,5 +1,5 @@
 # The "report" control key: a ZRD report in $INTDIR named after the node, logged as ZRD, with
-# the verdict at the document element, nested after siblings, or raw text; Source.pl obeys it
+# the verdict at the document element, nested after siblings, or raw text; Echo.pl obeys it
 # like Step.pl.
 use strict;
 use warnings;
@@ -28,8 +28,8 @@ sub report_run {
 }
 
 {
-    my ($project, $r) = report_run('Source.pl', { state => 'failed', depth => 2 }, 'T');
-    is($r->{exit}, 0, 'Source.pl writes a report too');
+    my ($project, $r) = report_run('Echo.pl', { state => 'failed', depth => 2 }, 'T');
+    is($r->{exit}, 0, 'Echo.pl writes a report too');
     is(read_file("$project/./T.zrd"),
        qq{<?xml version="1.0" encoding="UTF-8"?>\n<report xmlns:ZROD="urn:gravik:zrd:1"><summary/>}
        . qq{<section><summary/><ZROD:NODE state="failed" kind="test" name="T"/></section></report>\n},

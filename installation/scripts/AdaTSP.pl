@@ -1,0 +1,51 @@
+#!/usr/bin/perl
+# The Ada preparation of application and library nodes: compiles the target package's runtime,
+# then each Ada source against it; see the documentation at the end (perldoc AdaTSP.pl).
+use strict;
+use warnings;
+use FindBin;
+use lib "$FindBin::RealBin/lib";
+use File::Path ();
+use StandIn;
+use Build;
+
+my $node = StandIn::begin('AdaTSP');
+
+my $tsp = Build::intdir() . '/tsp/ada';
+File::Path::make_path($tsp) unless -d $tsp;
+my $package = Build::package_dir();
+my $runtime = defined $package ? "$package/runtime/gravik_rt.adb" : '';
+if (length $runtime && -f $runtime) {
+    my $status = Build::command('gnatmake', '-c', '-u', '-D', $tsp, $runtime, '-cargs', '-gnat95', '-g');
+    exit $status if $status;
+} else {
+    print STDOUT "Compiling Ada TSP: the target package has no runtime to build\n";
+}
+for my $source (map { Build::absolute($_) } Build::list('SOURCES')) {
+    my $status = Build::command('gnatmake', '-c', '-u', '-D', $tsp, "-aO$tsp", $source,
+                                '-cargs', Build::words(Build::var('CFLAGS')));
+    exit $status if $status;
+}
+exit 0;
+
+__END__
+
+=head1 NAME
+
+AdaTSP.pl - compiles the Ada target package's runtime and the Ada sources against it
+
+=head1 SYNOPSIS
+
+    perl AdaTSP.pl ENVIRONMENT_FILE NODE_NAME
+
+=head1 DESCRIPTION
+
+C<gnatmake -c -u -D $INTDIR/tsp/ada $LP_TARGETDIR/runtime/gravik_rt.adb -cargs -gnat95 -g>
+when the package has that runtime, then each of C<@SOURCES> the same way against it (with
+C<$CFLAGS>). The caller relies on the exit status only.
+
+=head1 EXIT CODES
+
+0 success; 1 gnatmake failed; 2 and 95-98 as L<StandIn>.
+
+=cut

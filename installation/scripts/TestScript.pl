@@ -1,0 +1,70 @@
+#!/usr/bin/perl
+# The test-script node's script: checks the script and writes its object-information file with
+# the selections it got; see the documentation at the end (perldoc TestScript.pl).
+use strict;
+use warnings;
+use FindBin;
+use lib "$FindBin::RealBin/lib";
+use StandIn;
+use Build;
+
+my $node = StandIn::begin('TestScript');
+
+my $file = Build::var('FILENAME');
+unless (defined $file && length $file) {
+    print STDERR "TestScript.pl: FILENAME is not defined\n";
+    exit 96;
+}
+my $script = Build::absolute($file);
+unless (-f $script && -r _) {
+    print STDERR "$script:0: the test script cannot be read\n";
+    exit 1;
+}
+my $zoi = Build::intdir() . '/' . Build::base($script) . '.zoi';
+
+sub xml {
+    my ($text) = @_;
+    $text =~ s/&/&amp;/g;
+    $text =~ s/</&lt;/g;
+    $text =~ s/"/&quot;/g;
+    return $text;
+}
+
+my $out = qq{<?xml version="1.0" encoding="UTF-8"?>\n<zoi script="} . xml($script) . qq{">\n};
+for my $list (qw(VT_ITEM_SELECTION VT_FAM_SELECTION)) {
+    no strict 'refs';
+    next unless @{"main::$list"};
+    $out .= qq{  <selection name="$list">\n};
+    $out .= '    <item>' . xml($_) . "</item>\n" for @{"main::$list"};
+    $out .= "  </selection>\n";
+}
+$out .= "</zoi>\n";
+open my $fh, '>', "$zoi.new" or do { print STDERR "cannot write $zoi: $!\n"; exit 1 };
+print $fh $out;
+close $fh or do { print STDERR "cannot write $zoi: $!\n"; exit 1 };
+rename "$zoi.new", $zoi or do { print STDERR "cannot write $zoi: $!\n"; exit 1 };
+Build::log_files(['ZOI', $zoi]);
+exit 0;
+
+__END__
+
+=head1 NAME
+
+TestScript.pl - checks a test script and writes its object-information file
+
+=head1 SYNOPSIS
+
+    perl TestScript.pl ENVIRONMENT_FILE NODE_NAME
+
+=head1 DESCRIPTION
+
+Checks that C<$FILENAME> can be read, then writes C<$INTDIR/BASE.zoi> (renamed into place)
+holding the selections the script got (C<@VT_ITEM_SELECTION>, C<@VT_FAM_SELECTION>, when not
+empty) and logs it as ZOI.
+
+=head1 EXIT CODES
+
+0 success; 1 the script cannot be read or the file cannot be written; 96 C<$FILENAME> is not
+defined; 2 and 95-98 as L<StandIn>.
+
+=cut

@@ -1,0 +1,113 @@
+# The build scripts for real: Source.pl compiles (and measures with the Static Metrics option),
+# Library.pl archives, Application.pl links and runs the program and writes its report,
+# TestScript.pl writes the selections it got. One small project is built step by step.
+use strict;
+use warnings;
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use StandInTest;
+use Test::More;
+
+my $project = new_project();
+mkdir "$project/$_" for qw(src tests);
+write_file("$project/src/lib.h", "int twice(int x);\n");
+write_file("$project/src/lib.c", "#include \"lib.h\"\nint twice(int x) { if (x > 0) return 2 * x; return 0; }\n");
+write_file("$project/src/main.c",
+           "#include <stdlib.h>\n#include \"lib.h\"\n"
+           . "int main(int c, char **v) { return c > 1 && twice(atoi(v[1])) == 4 ? 0 : 3; }\n");
+write_file("$project/src/bad.c", "int broken( {\n");
+my $log = "$project/node.log";
+
+sub run_with {
+    my ($script, $node, %vars) = @_;
+    unlink $log;
+    my $env = write_env($project, NAME => $node, LOGFILENAME => $log, INTDIR => 'obj', %vars);
+    my $r = run_script($script, [$env, $node], cwd => $project);
+    $r->{log} = read_file($log) // '';
+    return $r;
+}
+
+# Compiling, with the include list and the conditions.
+my $r = run_with('Source.pl', 'lib.c', FILENAME => "$project/src/lib.c", CFLAGS => '-O0 -g',
+                 INCLUDE_DIR_LIST => ['src'], GENERATION_CONDITION => ['GRAVIK_X=1']);
+is($r->{exit}, 0, 'Source.pl compiles a C file') or diag($r->{err});
+is($r->{log}, "OBJ ./obj/lib.o\n", 'the object is logged, project-relative');
+like($r->{out}, qr{ -I\Q$project\E/src -DGRAVIK_X=1 -c \Q$project\E/src/lib\.c -o \Q$project\E/obj/lib\.o\n},
+     'the command carries the include directories and conditions, and is printed first');
+ok(-f "$project/obj/lib.o", 'the object file exists');
+
+# A file that does not compile: the compiler's message, exit 1, nothing logged.
+$r = run_with('Source.pl', 'bad.c', FILENAME => 'src/bad.c');
+is($r->{exit}, 1, 'a compile error exits 1');
+like($r->{err}, qr/bad\.c/, 'the compiler names the file on the console');
+is($r->{log}, '', 'nothing is logged after a failed compile');
+
+# A missing file.
+$r = run_with('Source.pl', 'none.c', FILENAME => 'src/none.c');
+is($r->{exit}, 1, 'a missing source exits 1');
+like($r->{err}, qr/none\.c:0: the source file does not exist/, 'and says so');
+
+# The Static Metrics option: the metric file is written and logged as MET.
+$r = run_with('Source.pl', 'lib.c', FILENAME => 'src/lib.c', KXMMODE => 1, INCLUDE_DIR_LIST => ['src']);
+is($r->{exit}, 0, 'Source.pl measures with KXMMODE') or diag($r->{err});
+my ($met) = $r->{log} =~ /^MET (\S+)$/m;
+ok($met, 'a MET line follows the OBJ line') or diag($r->{log});
+like($r->{log}, qr/\AOBJ \.\/obj\/lib\.o\nMET \.\/obj\/metrics\/lib\.c\.[0-9a-f]{8}\.met\n\z/, 'both lines, in order');
+my $xml = read_file("$project/$met") // '';
+like($xml, qr/twice/, 'the metric file describes the function');
+ok(!glob("$project/obj/metrics/*.tmp"), 'nothing is left beside the metric file');
+
+# The library: ar of the objects into TESTPROGRAM_ABS.
+$r = run_with('Library.pl', 'Lib', OBJECTS => ['obj/lib.o'], TESTPROGRAM_ABS => "$project/obj/Lib.a",
+              GENERATION_FORMAT => 'LIB');
+is($r->{exit}, 0, 'Library.pl archives') or diag($r->{err});
+is($r->{log}, "LIB ./obj/Lib.a\n", 'the library is logged');
+like(`ar t "$project/obj/Lib.a"`, qr/^lib\.o$/m, 'the archive holds the object');
+
+# The application: link, then run with the arguments; exit 0 is "ok", another exit "failed".
+$r = run_with('Source.pl', 'main.c', FILENAME => 'src/main.c', INCLUDE_DIR_LIST => ['src']);
+is($r->{exit}, 0, 'the main file compiles') or diag($r->{err});
+$r = run_with('Application.pl', 'App', STAGE => 'cptl', OBJECTS => ['obj/main.o'],
+              ADDITIONAL_LIBRARIES => ['obj/Lib.a'], TESTPROGRAM_ABS => "$project/obj/App");
+is($r->{exit}, 0, 'Application.pl links') or diag($r->{err});
+ok(-x "$project/obj/App", 'the program exists');
+is($r->{log}, '', 'a link logs no report');
+
+for my $case (['2', 'ok'], ['5', 'failed']) {
+    my ($argument, $state) = @$case;
+    $r = run_with('Application.pl', 'App', STAGE => 'e', TESTPROGRAM_ABS => "$project/obj/App", ARGUMENTS => $argument);
+    is($r->{exit}, 0, "a run with $argument exits 0") or diag($r->{err});
+    is($r->{log}, "ZRD ./obj/App.zrd\n", 'the report is logged');
+    like(read_file("$project/obj/App.zrd"), qr/<ZROD:NODE xmlns:ZROD="urn:gravik:zrd:1" state="$state" kind="test" name="App"\/>/,
+         "the verdict is $state");
+}
+
+$r = run_with('Application.pl', 'App', STAGE => 'e', TESTPROGRAM_ABS => "$project/obj/none");
+is($r->{exit}, 1, 'a program that does not exist: exit 1');
+is($r->{log}, '', 'and no report');
+
+$r = run_with('Application.pl', 'App', STAGE => 'cptl', OBJECTS => ['obj/main.o'], TESTPROGRAM_ABS => "$project/obj/App2");
+is($r->{exit}, 1, 'a link with an undefined symbol exits 1');
+like($r->{err}, qr/twice/, 'the linker names the symbol');
+
+# A test script: its object-information file holds the selections.
+write_file("$project/tests/s.zut", "SERVICE a\n");
+$r = run_with('TestScript.pl', 's.zut', FILENAME => 'tests/s.zut', VT_ITEM_SELECTION => ['S.a', "it's <b>"]);
+is($r->{exit}, 0, 'TestScript.pl runs') or diag($r->{err});
+is($r->{log}, "ZOI ./obj/s.zoi\n", 'the object-information file is logged');
+my $zoi = read_file("$project/obj/s.zoi");
+like($zoi, qr{<selection name="VT_ITEM_SELECTION">\n    <item>S\.a</item>\n    <item>it's &lt;b></item>\n  </selection>}, 'with the selections');
+unlike($zoi, qr/VT_FAM_SELECTION/, 'an empty selection is left out');
+$r = run_with('TestScript.pl', 'gone.zut', FILENAME => 'tests/gone.zut');
+is($r->{exit}, 1, 'a missing script exits 1');
+
+# The custom-probe preparation lists the probes the sources use.
+write_file("$project/src/probed.c", "void f(void) { GRAVIK_PROBE(b2); GRAVIK_PROBE( a1 ); }\n");
+$r = run_with('Probe.pl', 'App', SOURCES => ['src/probed.c']);
+is($r->{exit}, 0, 'Probe.pl runs') or diag($r->{err});
+is(read_file("$project/obj/tsp/probe/probes.txt"), "a1\nb2\n", 'the probes, sorted');
+write_file("$project/src/noinc.c", "#include \"nothere.h\"\n");
+$r = run_with('Probe.pl', 'App', SOURCES => ['src/noinc.c']);
+is($r->{exit}, 1, 'a source that does not preprocess exits 1');
+
+done_testing;

@@ -1,0 +1,165 @@
+// Link nodes: the out-file queries forwarded to the target by build selection, a target that is
+// deleted and found again, rings of links, and the element.
+
+#include "qzstnodeapplication.h"
+#include "qzstnodegroup.h"
+#include "qzstnodelibrary.h"
+#include "qzstnodelink.h"
+#include "qzstproject.h"
+#include "menuentries.h"
+#include "standinfiles.h"
+#include "teststudio.h"
+
+#include <QDomDocument>
+#include <QMenu>
+#include <QtTest>
+
+class TestQZStNodeLink : public StandInProjectTest
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void queriesBySelection_data();
+    void queriesBySelection();
+    void deletedTargetFoundAgain();
+    void ringsAnswerOnce();
+    void elementAndFixedAnswers();
+
+private:
+    QZStNodeLibrary* library(const QString& name, QZStData* parent, QZStData* after = nullptr);
+};
+
+QZStNodeLibrary* TestQZStNodeLink::library(const QString& name, QZStData* parent, QZStData* after)
+{
+    auto* lib = new QZStNodeLibrary(name, parent, after);
+    lib->addOutFileName(QStringLiteral("LIB"), QStringLiteral("./obj/%1.a").arg(name));
+    lib->addOutFileName(QStringLiteral("OBJ"), QStringLiteral("./obj/%1.o").arg(name));
+    lib->addOutFileName(QStringLiteral("ZOI"), QStringLiteral("./obj/%1.zoi").arg(name));
+    return lib;
+}
+
+void TestQZStNodeLink::init()
+{
+    openProject(QStringLiteral("proj"));
+}
+
+void TestQZStNodeLink::cleanup()
+{
+    closeProject();
+}
+
+void TestQZStNodeLink::queriesBySelection_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("build: LIB") << 0 << "LIB" << QStringList{"obj/L.a"};
+    QTest::newRow("build: OBJ") << 0 << "OBJ" << QStringList();
+    QTest::newRow("build: ZOI") << 0 << "ZOI" << QStringList{"obj/L.zoi"};
+    QTest::newRow("report only: LIB") << 2 << "LIB" << QStringList();
+    QTest::newRow("report only: ZOI") << 2 << "ZOI" << QStringList{"obj/L.zoi"};
+    QTest::newRow("excluded: ZOI") << 1 << "ZOI" << QStringList();
+    QTest::newRow("excluded: LIB") << 1 << "LIB" << QStringList();
+}
+
+void TestQZStNodeLink::queriesBySelection()
+{
+    QFETCH(int, state);
+    QFETCH(QString, kind);
+    QFETCH(QStringList, files);
+    auto* lib = library(QStringLiteral("L"), _project);
+    auto* app = new QZStNodeApplication(QStringLiteral("App"), _project, lib);
+    auto* link = new QZStNodeLink(lib, app, nullptr);
+    link->setState(QZStNode::State(state));
+    QStringList got;
+    link->outFileNames(kind, got);
+    for (QString& f : files)
+        f = _projectDir + QLatin1Char('/') + f;
+    QCOMPARE(got, files);
+    QCOMPARE(link->outFileName(QStringLiteral("LIB")).isEmpty(), state != 0);
+    if (state == 0)
+        QCOMPARE(link->outFileName(QStringLiteral("OBJ")), _projectDir + QStringLiteral("/obj/L.o"));
+}
+
+void TestQZStNodeLink::deletedTargetFoundAgain()
+{
+    auto* lib = library(QStringLiteral("L"), _project);
+    const unsigned quid = lib->quid();
+    const QString saved = lib->toString();
+    auto* app = new QZStNodeApplication(QStringLiteral("App"), _project, lib);
+    auto* link = new QZStNodeLink(lib, app, nullptr);
+    link->addOutFileName(QStringLiteral("ZOI"), QStringLiteral("./obj/own.zoi"));
+    QCOMPARE(link->linkedNode(), lib);
+    delete lib;
+    QVERIFY(!link->linkedNode());
+    QStringList got;
+    link->outFileNames(QStringLiteral("ZOI"), got);
+    QCOMPARE(got, QStringList{_projectDir + QStringLiteral("/obj/own.zoi")});
+
+    QDomDocument doc;
+    QVERIFY(doc.setContent(saved));
+    auto* back = new QZStNodeLibrary(doc.documentElement(), 1, _project, nullptr);
+    QCOMPARE(back->quid(), quid);
+    QCOMPARE(link->linkedNode(), back);
+    got.clear();
+    link->outFileNames(QStringLiteral("ZOI"), got);
+    QCOMPARE(got, QStringList{_projectDir + QStringLiteral("/obj/L.zoi")});
+}
+
+// Two libraries that link each other, and a link inside its own target: every query ends, and
+// each file is given once.
+void TestQZStNodeLink::ringsAnswerOnce()
+{
+    auto* a = library(QStringLiteral("A"), _project);
+    auto* b = library(QStringLiteral("B"), _project, a);
+    new QZStNodeLink(b, a, nullptr);
+    new QZStNodeLink(a, b, nullptr);
+    new QZStNodeLink(a, a, nullptr);
+    auto* app = new QZStNodeApplication(QStringLiteral("App"), _project, b);
+    new QZStNodeLink(a, app, nullptr);
+    QStringList got;
+    app->outFileNames(QStringLiteral("ZOI"), got);
+    QCOMPARE(got, (QStringList{_projectDir + QStringLiteral("/obj/A.zoi"), _projectDir + QStringLiteral("/obj/B.zoi")}));
+    QStringList all;
+    app->listOutFileNames(all);
+    QVERIFY(all.contains(_projectDir + QStringLiteral("/obj/B.a")));
+    QString env;
+    QTextStream stream(&env);
+    app->generateEnv(stream);
+    stream.flush();
+    QVERIFY2(env.contains(QStringLiteral("@OTIFILES=('./obj/A.zoi','./obj/B.zoi');\n")), qPrintable(env));
+}
+
+void TestQZStNodeLink::elementAndFixedAnswers()
+{
+    auto* lib = library(QStringLiteral("L"), _project);
+    auto* link = new QZStNodeLink(lib, _project, lib);
+    QCOMPARE(link->name(), QStringLiteral("Link to L"));
+    QVERIFY(link->mustRebuilt());
+    QCOMPARE(link->settingsMask(), 0x800000u);
+    QVERIFY(!link->acceptDrop(lib));
+    std::unique_ptr<QMenu> m(link->popupMenu(nullptr));
+    QCOMPARE(menuTexts(m.get()), (QStringList{"&Settings...", "-", "A&ppend", "Move &Up", "Move &Down", "-",
+                                              "Delete", "-", "Proper&ties"}));
+    QVERIFY(menuEntry(m.get(), QStringLiteral("Move &Up"))->isEnabled());
+    QVERIFY(!menuEntry(m.get(), QStringLiteral("Move &Down"))->isEnabled());
+    QVERIFY(!link->addChildPopupMenu(nullptr));
+    const QString text = link->toString();
+    QVERIFY(text.contains(QStringLiteral("<class_name>QZStNodeLibrary</class_name>\n")));
+    QDomDocument doc;
+    QVERIFY(doc.setContent(text));
+    std::unique_ptr<QZStNodeLink> back(new QZStNodeLink(doc.documentElement(), 1, nullptr, nullptr));
+    QCOMPARE(back->linkedQuid(), lib->quid());
+    QCOMPARE(back->linkedClassName(), QStringLiteral("QZStNodeLibrary"));
+
+    QZStData::_lastErrorString.clear();
+    QVERIFY(doc.setContent(QStringLiteral("<link><node><data><name>X</name></data></node><linked_node>7</linked_node></link>")));
+    std::unique_ptr<QZStNodeLink> bare(new QZStNodeLink(doc.documentElement(), 1, nullptr, nullptr));
+    QVERIFY(QZStData::_lastErrorString.contains(QStringLiteral("Unable to find tag class_name\n")));
+    QVERIFY(!bare->linkedNode());
+}
+
+QTEST_MAIN(TestQZStNodeLink)
+#include "tst_qzstnodelink.moc"
