@@ -45,25 +45,17 @@ my $rules = Metric::absolute($MISRA_CONF, $project);
 my $outdir = Metric::absolute($INTDIR, $project);
 my @include_dirs = map { Metric::absolute($_, $project) } grep { defined && length } @INCLUDE_DIR_LIST;
 
-my ($result, $error) = CodeReview::review(
-    source => $source, rules => $rules, include_dirs => \@include_dirs, tsp_language => $TSP_LANGUAGE,
+my $step = CodeReview::step(
+    source => $source, rules => $rules, intdir => $outdir, include_dirs => \@include_dirs, tsp_language => $TSP_LANGUAGE,
     options => [ CodeReview::preprocessor_options(join ' ', grep { defined } $CPPFLAGS, $CFLAGS) ]);
-fail(1, "Code Review of $source failed: $error") unless $result;
-unless ($result->{language}) {
-    print "Code Review: $source is no C or C++ source, not reviewed\n";
-    exit 0;
+fail(1, $step->{error}) if $step->{error};
+if ($step->{crc}) {
+    open my $log, '>>', $LOGFILENAME or fail(1, "cannot write the log $LOGFILENAME: $!");
+    print $log "CRC $step->{crc}\n";
+    close $log or fail(1, "cannot write the log $LOGFILENAME: $!");
 }
-
-my $crc = CodeReview::crc_path($outdir, $source);
-my ($written, $why) = CodeReview::write_crc($crc, CodeReview::crc_text($result, $source, $rules));
-fail(1, $why) unless $written;
-open my $log, '>>', $LOGFILENAME or fail(1, "cannot write the log $LOGFILENAME: $!");
-print $log "CRC $crc\n";
-close $log or fail(1, "cannot write the log $LOGFILENAME: $!");
-
-print "$_->{file}:$_->{line}:$_->{column}: $_->{level}: $_->{rule}: $_->{message}\n" for @{ $result->{findings} };
-print "Code Review of $source: $result->{errors} error(s), $result->{warnings} warning(s)\n";
-exit($result->{errors} ? 1 : 0);
+print "$_\n" for @{ $step->{lines} };
+exit $step->{status};
 
 __END__
 

@@ -1,6 +1,7 @@
 #!/usr/bin/perl
 # The source node's script: compiles one source file into the intermediate directory and, with
-# the Static Metrics option, writes its metric file; see the documentation at the end
+# the Static Metrics option, writes its metric file, and with Code Review checks it against the
+# rule file; see the documentation at the end
 # (perldoc Source.pl).
 use strict;
 use warnings;
@@ -28,7 +29,7 @@ my @log;
 
 # The steps in order; each returns 0 or the script's exit code. A failing step ends the script
 # and its log lines are not written.
-my @steps = (\&compile, \&metrics);
+my @steps = (\&compile, \&metrics, \&code_review);
 for my $step (@steps) {
     my $status = $step->();
     exit $status if $status;
@@ -36,8 +37,12 @@ for my $step (@steps) {
 Build::log_files(@log);
 exit 0;
 
+sub include_dirs {
+    return map { Build::absolute($_) } Build::list('INCLUDE_DIR_LIST');
+}
+
 sub include_flags {
-    return map { '-I' . Build::absolute($_) } Build::list('INCLUDE_DIR_LIST');
+    return map { "-I$_" } include_dirs();
 }
 
 sub compile {
@@ -97,8 +102,7 @@ sub class_files {
 sub metrics {
     return 0 unless Build::var('KXMMODE');
     require Metric;
-    my @include_dirs = map { Build::absolute($_) } Build::list('INCLUDE_DIR_LIST');
-    push @include_dirs, Build::project();
+    my @include_dirs = (include_dirs(), Build::project());
     my ($result, $error) = Metric::measure($source, tsp_language => Build::var('TSP_LANGUAGE'),
                                            include_dirs => \@include_dirs);
     unless ($result) {
@@ -113,6 +117,28 @@ sub metrics {
     }
     push @log, ['MET', $met];
     return 0;
+}
+
+sub code_review {
+    return 0 unless Build::var('MISRA_MODE');
+    require CodeReview;
+    my $rules = Build::var('MISRA_CONF');
+    unless (defined $rules && length $rules) {
+        print STDERR "Code Review: no rule file is set (MISRA_CONF)\n";
+        return 1;
+    }
+    my $step = CodeReview::step(
+        source => $source, rules => Build::absolute($rules), intdir => $intdir,
+        include_dirs => [ include_dirs() ], tsp_language => Build::var('TSP_LANGUAGE'),
+        options => [ CodeReview::preprocessor_options(join ' ', grep { defined } Build::var('CPPFLAGS'),
+                                                                              Build::var('CFLAGS')) ]);
+    if ($step->{error}) {
+        print STDERR "$source:0: $step->{error}\n";
+        return 1;
+    }
+    print "$_\n" for @{ $step->{lines} };
+    push @log, ['CRC', $step->{crc}] if $step->{crc};
+    return $step->{status};
 }
 
 __END__
@@ -151,12 +177,17 @@ logged as OBJ.
 With C<$KXMMODE> (the Static Metrics build option) the file is also measured (see L<Metric>):
 its metric file C<$INTDIR/metrics/NAME.HASH.met> is renamed into place and logged as MET.
 
+With C<$MISRA_MODE> (the Code Review build option) a C or C++ file is checked against the rule
+file C<$MISRA_CONF> (see L<CodeReview>): the findings of the enabled rules go to the console, the
+review file C<$INTDIR/BASE.crc> is written and logged as CRC, and a finding of an Error rule fails
+the step (then, as for every failing step, nothing is logged, so the next build checks again).
+
 Commands run as lists, never through a shell, each printed first. Log lines are written only
 when every step succeeded.
 
 =head1 EXIT CODES
 
-0 success; 1 the file is missing, cannot be compiled or measured (the compiler's messages on
-the console); 2 usage; 95-98 as L<StandIn>.
+0 success; 1 the file is missing, cannot be compiled, measured or reviewed, or breaks an Error
+rule (the messages on the console); 2 usage; 95-98 as L<StandIn>.
 
 =cut

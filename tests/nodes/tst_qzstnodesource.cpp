@@ -2,6 +2,7 @@
 // the real Source.pl receives, the "Instrumented" property, and legacy projects.
 
 #include "qzres.h"
+#include "qzstconfiguration.h"
 #include "qzproperty.h"
 #include "qzstnodegroup.h"
 #include "qzstnodesource.h"
@@ -33,6 +34,8 @@ private slots:
     void onlyCommandsBelowASource();
     void environmentOfSourcePl_data();
     void environmentOfSourcePl();
+    void codeReviewInABuild_data();
+    void codeReviewInABuild();
     void instrumentedProperty();
     void legacyProject();
 
@@ -202,6 +205,42 @@ void TestQZStNodeSource::environmentOfSourcePl()
     else
         QVERIFY2(text.contains(otiFiles + QLatin1Char('\n')), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("$FILENAME='%1/src/a.c';").arg(_projectDir)));
+}
+
+void TestQZStNodeSource::codeReviewInABuild_data()
+{
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<int>("result");
+    QTest::newRow("clean") << QByteArray("int twice(int x) { return 2 * x; }\n") << 0;
+    QTest::newRow("null dereference")
+        << QByteArray("#include <stddef.h>\nint deref(void) { int *p = NULL; return *p; }\n") << 1;
+}
+
+// With Code Review selected the build checks the source with cppcheck against the installation's
+// rule file: a clean source records its review file, an Error finding fails the node.
+void TestQZStNodeSource::codeReviewInABuild()
+{
+    QFETCH(QByteArray, code);
+    QFETCH(int, result);
+    auto* source = new QZStNodeSource(_project->addFile(QStringLiteral("./src/r.c")), _project, nullptr);
+    QZStConfiguration* c = source->currentConfiguration();
+    QVERIFY(c);
+    c->setProperty(QStringLiteral("executionFlag"), 0x10000 | 0x3F);
+    QVERIFY(QDir(_projectDir).mkpath(QStringLiteral("src")));
+    QFile file(_projectDir + QStringLiteral("/src/r.c"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(code);
+    file.close();
+    writeControl({{"*", QJsonObject{}}});
+    buildAndWait(source);
+    QCOMPARE(source->executionResult(), result);
+    const QString crc = source->outFileName(QStringLiteral("CRC"));
+    if (result == 0) {
+        QVERIFY2(crc.endsWith(QStringLiteral("/r.crc")), qPrintable(crc));
+        QVERIFY(QFileInfo::exists(source->determineAbsolutePathFile(crc)));
+    } else {
+        QVERIFY2(crc.isEmpty(), qPrintable(crc));
+    }
 }
 
 void TestQZStNodeSource::instrumentedProperty()

@@ -182,6 +182,25 @@ sub crc_path {
 
 sub write_crc { return Metric::write_atomic(@_) }
 
+# The whole step for one source, as the build runs it: the review, then its file written in
+# $opt{intdir}. Returns { status, crc, lines }: status 0 passed (also for a source that is no C
+# or C++, which has no file), 1 failed (an Error finding, or the reason in `error`); lines are
+# the console lines of the findings and the counts.
+sub step {
+    my (%opt) = @_;
+    my ($result, $error) = review(%opt);
+    return { status => 1, error => "Code Review of $opt{source} failed: $error" } unless $result;
+    return { status => 0, lines => ["Code Review: $opt{source} is no C or C++ source, not reviewed"] }
+        unless $result->{language};
+    my $crc = crc_path($opt{intdir}, $opt{source});
+    my ($written, $why) = write_crc($crc, crc_text($result, $opt{source}, $opt{rules}));
+    return { status => 1, error => $why } unless $written;
+    my @lines = map { "$_->{file}:$_->{line}:$_->{column}: $_->{level}: $_->{rule}: $_->{message}" }
+                @{ $result->{findings} };
+    push @lines, "Code Review of $opt{source}: $result->{errors} error(s), $result->{warnings} warning(s)";
+    return { status => $result->{errors} ? 1 : 0, crc => $crc, lines => \@lines };
+}
+
 1;
 
 __END__
@@ -223,6 +242,8 @@ C<read_rules(PATH)>, C<language_of(PATH, TSP_LANGUAGE)>, C<preprocessor_options(
 C<run_cppcheck(%opt)>, C<select_findings(RULES, FINDINGS)>, C<review(%opt)> with the keys
 C<source>, C<rules>, C<include_dirs>, C<options>, C<tsp_language> and C<cppcheck> (the program,
 default "cppcheck"), C<crc_text(RESULT, SOURCE, RULES)>, C<crc_path(DIR, SOURCE)>,
-C<write_crc(PATH, TEXT)> (atomic: a temporary file renamed over the target).
+C<write_crc(PATH, TEXT)> (atomic: a temporary file renamed over the target), and C<step(%opt)>,
+the build step: C<review>'s keys and C<intdir>; it writes the review file there and gives
+C<{ status, crc, lines, error }> (status 1 on an Error finding or a failure).
 
 =cut

@@ -57,6 +57,24 @@ my $xml = read_file("$project/$met") // '';
 like($xml, qr/twice/, 'the metric file describes the function');
 ok(!glob("$project/obj/metrics/*.tmp"), 'nothing is left beside the metric file');
 
+# The Code Review option: the installation's rule file; a clean file passes and logs its review
+# file, a file with a null dereference fails the step and logs nothing, so it is checked again.
+write_file("$project/confrule.xml", read_file(installation() . '/Common/lib/confrule.xml'));
+write_file("$project/src/deref.c", "#include <stddef.h>\nint deref(void) { int *p = NULL; return *p; }\n");
+$r = run_with('Source.pl', 'lib.c', FILENAME => 'src/lib.c', MISRA_MODE => 1, MISRA_CONF => 'confrule.xml',
+              INCLUDE_DIR_LIST => ['src']);
+is($r->{exit}, 0, 'a clean file passes the Code Review') or diag($r->{err});
+is($r->{log}, "OBJ ./obj/lib.o\nCRC ./obj/lib.crc\n", 'the review file is logged after the object');
+like(read_file("$project/obj/lib.crc") // '', qr/^# 0 error\(s\), 0 warning\(s\)$/m, 'it counts no finding');
+$r = run_with('Source.pl', 'deref.c', FILENAME => 'src/deref.c', MISRA_MODE => 1, MISRA_CONF => 'confrule.xml');
+is($r->{exit}, 1, 'an Error rule fails the step');
+like($r->{out}, qr/deref\.c:2:\d+: Error: .*\n.*1 error\(s\)/, 'the finding and the counts are on the console');
+is($r->{log}, '', 'nothing is logged, so the next build reviews it again');
+ok(-f "$project/obj/deref.crc", 'the review file is there to read');
+$r = run_with('Source.pl', 'lib.c', FILENAME => 'src/lib.c', MISRA_MODE => 1, MISRA_CONF => '');
+is($r->{exit}, 1, 'Code Review without a rule file fails');
+like($r->{err}, qr/no rule file is set/, 'and says why');
+
 # The library: ar of the objects into TESTPROGRAM_ABS.
 $r = run_with('Library.pl', 'Lib', OBJECTS => ['obj/lib.o'], TESTPROGRAM_ABS => "$project/obj/Lib.a",
               GENERATION_FORMAT => 'LIB');
