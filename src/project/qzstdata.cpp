@@ -93,6 +93,13 @@ QString _encode(const QString& text)
     s.replace(QLatin1Char('<'), QLatin1String("&lt;"));
     s.replace(QLatin1Char('>'), QLatin1String("&gt;"));
     s.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    // A character XML cannot hold (a control character, or one a reader would turn into
+    // another, as a carriage return) becomes U+FFFD, so the file stays readable.
+    for (QChar& c : s) {
+        const ushort u = c.unicode();
+        if ((u < 0x20 && u != '\t' && u != '\n') || u == 0xFFFE || u == 0xFFFF)
+            c = QChar(QChar::ReplacementCharacter);
+    }
     return s;
 }
 

@@ -556,6 +556,9 @@ void TestQZStData::encodeValues_data()
     QTest::newRow("plain") << "abc" << "abc";
     QTest::newRow("all four") << "a,b<c>&d" << "a#comma#b&amp;lt;c&amp;gt;&amp;d";
     QTest::newRow("quotes pass") << "it's \"x\"" << "it's \"x\"";
+    // Characters XML cannot hold would make the whole file unreadable.
+    QTest::newRow("control characters") << QStringLiteral("P\x1a\x01q\rr") << QStringLiteral("P\uFFFD\uFFFDq\uFFFDr");
+    QTest::newRow("tab and newline pass") << "a\tb\nc" << "a\tb\nc";
 }
 
 void TestQZStData::encodeValues()
