@@ -173,8 +173,8 @@ sub unit_file_name {
     return "$name.ads";
 }
 
-# Ada: the file, its specification, the specifications of its parent units (a-b-c: a-b.ads,
-# a.ads), then those of the units that the file and its specification with.
+# Ada: the file, its declaration file (.ads), those of its parent units (a-b-c: a-b.ads,
+# a.ads), then those of the units that the file and its declaration file with.
 sub ada_files {
     my ($file, $dirs) = @_;
     my (@files, %seen);
@@ -190,8 +190,8 @@ sub ada_files {
     my ($unit, $ext) = File::Basename::basename($file) =~ /^(.*)\.([^.]*)\z/;
     my @withing = ($file);
     if (lc $ext ne 'ads') {
-        my $spec = find_file("$unit.ads", $dir, $dirs);
-        push @withing, $spec if $add->($spec);
+        my $ads = find_file("$unit.ads", $dir, $dirs);
+        push @withing, $ads if $add->($ads);
     }
     my @parts = split /-/, $unit;
     while (@parts > 1) {
