@@ -513,9 +513,9 @@ C<@INCLUDE_DIR_LIST>; transitively, depth first in the order of the includes, ea
 
 =item Ada (F<.adb>, F<.ads>, F<.ada>)
 
-the file; for a body its specification (F<x.adb>: F<x.ads>); the specifications of its parent
-units (F<a-b-c.adb>: F<a-b.ads>, F<a.ads>); then the specification of each unit that the
-context clauses of the file and of its specification with (C<with P.Q;>: F<p-q.ads>), each
+the file; for a body its declaration file (F<x.adb>: F<x.ads>); those of its parent units
+(F<a-b-c.adb>: F<a-b.ads>, F<a.ads>); then the declaration file of each unit that the context
+clauses of the file and of its declaration file with (C<with P.Q;>: F<p-q.ads>), each
 looked up beside the withing file, then in C<@INCLUDE_DIR_LIST>, each file once.
 
 =item Java (F<.java>)
