@@ -559,6 +559,7 @@ void TestQZStData::encodeValues_data()
     // Characters XML cannot hold would make the whole file unreadable.
     QTest::newRow("control characters") << QStringLiteral("P\x1a\x01q\rr") << QStringLiteral("P\uFFFD\uFFFDq\uFFFDr");
     QTest::newRow("tab and newline pass") << "a\tb\nc" << "a\tb\nc";
+    QTest::newRow("white space alone") << "  \t" << "<![CDATA[  \t]]>";
 }
 
 void TestQZStData::encodeValues()
@@ -650,6 +651,9 @@ void TestQZStData::roundTrip_data()
     QTest::newRow("blanks and quotes") << "  it's \"q\" " << "";
     QTest::newRow("icon with comma") << "n" << "icon,1&2";
     QTest::newRow("non-ASCII") << "Prüfung ✓" << "";
+    // A reader drops text of white space alone unless it is kept in a CDATA section.
+    QTest::newRow("spaces alone") << "   " << "";
+    QTest::newRow("newline alone") << "\n" << "";
 }
 
 void TestQZStData::roundTrip()
