@@ -233,15 +233,16 @@ void TestQZPropertyTagSelector::sourceDialog()
     QTest::mouseClick(s.widget->editButton(), Qt::LeftButton);
     QVERIFY(answer.answered());
     QCOMPARE(answer.dialogTitle(), QStringLiteral("Components not instrumented"));
-    qDebug() << seen << progressCalls(_world.host);
+    // The value's names start unticked; the header's class comes with its methods.
+    QCOMPARE(seen, (QStringList{"shape_count", "Shape", "  Shape::area", "Point -"}));
+    // Steps: the source's root tags, its header, one more; two further steps after collecting.
     const int steps = rootTags + 1 + 1;
-    QCOMPARE(progressCalls(_world.host).first(),
-             QStringLiteral("startProgress(%1,Retrieving Information...,&Abort,1)").arg(steps));
-    QCOMPARE(progressCalls(_world.host).last(), QStringLiteral("endProgress()"));
-    QCOMPARE(_world.host.progressValue(), steps);
+    QCOMPARE(progressCalls(_world.host),
+             (QStringList{QStringLiteral("startProgress(%1,Retrieving Information...,&Abort,1)").arg(steps),
+                          "setProgress(1)", "setProgress(2)", "setProgress(3)", "setProgress(4)", "endProgress()"}));
     // The names of tags no longer listed go; the order is the list's.
-    QCOMPARE(s.value(), (QStringList{"Point", "shape_count"}));
-    QCOMPARE(s.widget->lineEdit()->text(), QStringLiteral("Point,shape_count"));
+    QCOMPARE(s.value(), (QStringList{"shape_count", "Point"}));
+    QCOMPARE(s.widget->lineEdit()->text(), QStringLiteral("shape_count,Point"));
 }
 
 void TestQZPropertyTagSelector::cancelAndAbort_data()
@@ -285,11 +286,10 @@ void TestQZPropertyTagSelector::applicationDialog()
     ModalAnswer answer(answerDialog(&seen, "Ok"));
     QTest::mouseClick(s.widget->editButton(), Qt::LeftButton);
     QVERIFY(answer.answered());
-    qDebug() << seen << progressCalls(_world.host);
+    // shape.h comes through shape.cpp and use.cpp: its tags once; util.h's declaration never.
+    QCOMPARE(seen, (QStringList{"twice", "main", "shape_count", "Shape", "  Shape::area", "Point", "use_shape"}));
     QCOMPARE(progressCalls(_world.host).first(),
              QStringLiteral("startProgress(4,Retrieving Information...,&Abort,1)"));
-    QCOMPARE(seen.count("Shape"), 1);
-    QVERIFY(!seen.contains("util_limit"));
     QCOMPARE(s.value(), QStringList());
     QVERIFY(t.app->configuration(QStringLiteral("Debug"))->hasProperty(kName));
 }
@@ -351,9 +351,8 @@ void TestQZPropertyTagSelector::withoutNodeOrHost()
     QTest::mouseClick(s.widget->editButton(), Qt::LeftButton);
     QZStData::initialize(&_world.host, nullptr);
     QVERIFY(answer.answered());
-    qDebug() << seen;
-    QVERIFY(seen.contains("main"));
-    QVERIFY(s.value().contains("main"));
+    QCOMPARE(seen, (QStringList{"twice", "main"}));
+    QCOMPARE(s.value(), (QStringList{"twice", "main"}));
     QVERIFY(progressCalls(_world.host).isEmpty());
 }
 
