@@ -26,7 +26,7 @@ public:
 public slots:
     void update(const QVariant& value) override;
     void commit(const QStringList& list);
-    // Names separated by ","; empty pieces are dropped, the others kept as typed.
+    // Names separated by ","; empty names are dropped, the others kept as typed.
     void commit(const QString& text);
     // Lists the node's tags, ticked except those the value names; "&Ok" stores the unticked.
     void edit() override;
