@@ -5,18 +5,16 @@
 // The developer traces go to standard error, sent to /dev/null.
 
 #include "benchmain.h"
+#include "benchproject.h"
 #include "qzstconfiguration.h"
 #include "qzstnodeapplication.h"
 #include "qzstnodesource.h"
 #include "qzstnodetestscript.h"
-#include "qzstproject.h"
 #include "stdcapture.h"
-#include "teststudio.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <benchmark/benchmark.h>
@@ -26,11 +24,8 @@
 
 namespace {
 
-struct Fixture
+struct Fixture : BenchProject
 {
-    QTemporaryDir dir;
-    TestStudio studio;
-    std::unique_ptr<QZStProject> project;
     QZStNodeApplication* app = nullptr;
     QString envFile;
     QString script;
@@ -38,11 +33,6 @@ struct Fixture
     explicit Fixture(int sources)
     {
         StdCapture quiet(2, StdCapture::Discard);
-        QZStData::initialize(&studio, nullptr);
-        project = std::make_unique<QZStProject>();
-        project->create(dir.path() + QStringLiteral("/Project.gvp"));
-        project->addConfiguration(QStringLiteral("Debug"));
-        project->setCurrentConfiguration(QStringLiteral("Debug"));
         project->currentConfiguration()->setProperty(QStringLiteral("intdir"), QStringLiteral("obj"));
         app = new QZStNodeApplication(QStringLiteral("App"), project.get(), nullptr);
         QZStData* after = nullptr;
@@ -74,11 +64,6 @@ struct Fixture
                 "open my $f, '>', \"$d/peer-env.pl\" or die;\n"
                 "print $f \"\\$NAME='App';\\n\\@OBJECTS=(\", join(', ', @o), \");\\n\";\n"
                 "print $f \"\\@OTIFILES=(\", join(',', @z), \");\\n1;\\n\"; close $f or die;\n");
-    }
-    ~Fixture()
-    {
-        project.reset();
-        QZStData::initialize(nullptr, nullptr);
     }
 };
 

@@ -4,17 +4,15 @@
 // build takes seconds. The developer traces go to standard error, sent to /dev/null.
 
 #include "benchmain.h"
+#include "benchproject.h"
 #include "qzstconfiguration.h"
 #include "qzstnodeapplication.h"
 #include "qzstnodesource.h"
-#include "qzstproject.h"
 #include "stdcapture.h"
-#include "teststudio.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -32,24 +30,16 @@ void writeFile(const QString& path, const QByteArray& text)
     f.write(text);
 }
 
-struct Fixture
+struct Fixture : BenchProject
 {
-    QTemporaryDir dir;
-    TestStudio studio;
-    std::unique_ptr<QZStProject> project;
     QZStNodeApplication* app = nullptr;
 
     Fixture()
     {
         StdCapture quiet(2, StdCapture::Discard);
-        QZStData::initialize(&studio, nullptr);
         QDir root(dir.path());
         root.mkpath(QStringLiteral("src"));
         root.mkpath(QStringLiteral("mk"));
-        project = std::make_unique<QZStProject>();
-        project->create(dir.path() + QStringLiteral("/Project.gvp"));
-        project->addConfiguration(QStringLiteral("Debug"));
-        project->setCurrentConfiguration(QStringLiteral("Debug"));
         QZStConfiguration* c = project->currentConfiguration();
         c->setProperty(QStringLiteral("intdir"), QStringLiteral("obj"));
         c->setProperty(QStringLiteral("binaryExt"), QString());
@@ -77,11 +67,6 @@ struct Fixture
         }
         writeFile(root.filePath(QStringLiteral("Makefile")),
                   "mk/App:" + objects + "\n\tgcc" + objects + " -o mk/App\n" + rules);
-    }
-    ~Fixture()
-    {
-        project.reset();
-        QZStData::initialize(nullptr, nullptr);
     }
 };
 

@@ -7,19 +7,17 @@
 // program share their headers. The developer traces go to standard error, sent to /dev/null.
 
 #include "benchmain.h"
+#include "benchproject.h"
 #include "qzstconfiguration.h"
 #include "qzstfile.h"
 #include "qzstnodegroup.h"
 #include "qzstnodesource.h"
-#include "qzstproject.h"
 #include "stdcapture.h"
-#include "teststudio.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -46,17 +44,13 @@ QString header(int i, int j)
 }
 
 // The project, its files on disk and the makefile, made once for the binary.
-struct Fixture
+struct Fixture : BenchProject
 {
-    QTemporaryDir dir;
-    TestStudio studio;
-    std::unique_ptr<QZStProject> project;
     QZStNodeGroup* group = nullptr;
 
     Fixture()
     {
         StdCapture quiet(2, StdCapture::Discard);
-        QZStData::initialize(&studio, nullptr);
         QDir root(dir.path());
         root.mkpath(QStringLiteral("src"));
         root.mkpath(QStringLiteral("inc"));
@@ -64,10 +58,6 @@ struct Fixture
         for (int h = 0; h < kHeaders; ++h)
             writeFile(root.filePath(QStringLiteral("inc/h%1.h").arg(h)), 100);
 
-        project = std::make_unique<QZStProject>();
-        project->create(dir.path() + QStringLiteral("/Project.gvp"));
-        project->addConfiguration(QStringLiteral("Debug"));
-        project->setCurrentConfiguration(QStringLiteral("Debug"));
         group = new QZStNodeGroup(QStringLiteral("Sources"), project.get(), nullptr);
 
         QByteArray makefile = "all:";
@@ -98,11 +88,6 @@ struct Fixture
         mk.close();
         // "all" is a file newer than every object, so that make finds everything up to date.
         writeFile(root.filePath(QStringLiteral("all")), 0);
-    }
-    ~Fixture()
-    {
-        project.reset();
-        QZStData::initialize(nullptr, nullptr);
     }
 };
 
