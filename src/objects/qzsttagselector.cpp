@@ -125,6 +125,13 @@ void QZStTagSelector::init()
     connect(_list->model(), &QAbstractItemModel::modelReset, this, stale);
 }
 
+// The list view empties its model while the base class destroys it: by then this is no
+// selector any more.
+QZStTagSelector::~QZStTagSelector()
+{
+    disconnect(_list->model(), nullptr, this, nullptr);
+}
+
 void QZStTagSelector::setList(const QList<QZStTestedTag*>& tags, bool on)
 {
     // Sorting once at the end instead of at every insertion.

@@ -25,6 +25,7 @@ class GRAVIK_EXPORT QZStTagSelector : public QWidget
 public:
     explicit QZStTagSelector(QWidget* parent = nullptr, const char* name = nullptr);
     QZStTagSelector(const QList<QZStTestedTag*>& tags, bool on, QWidget* parent, const char* name);
+    ~QZStTagSelector() override;
 
     // append(tag, on) for each tag, in list order.
     void setList(const QList<QZStTestedTag*>& tags, bool on);

@@ -13,6 +13,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTableWidgetItem>
 #include <QToolButton>
@@ -61,7 +62,12 @@ void typeInto(QTableWidget* table, int row, int column, const QString& text)
     QVERIFY(line);
     line->selectAll();
     QTest::keyClicks(line, text);
+    const QPointer<QLineEdit> editor(line);
     QTest::keyClick(line, Qt::Key_Return);
+    // The delegate commits a Return through the event queue: the value is in the cell once the
+    // editor has closed.
+    QTRY_VERIFY(!editor || !editor->isVisible());
+    QCOMPARE(table->model()->data(index).toString(), text);
 }
 
 } // namespace
