@@ -1,6 +1,7 @@
 // Child processes: command-line splitting, the background rule, line delivery, exit reporting,
-// failures to start (and the descriptors they leave), the life of a child beyond its object, and stops that reach the whole
-// process group. Children are the project's helper program, /bin/sh and perl.
+// failures to start (and that they leave no descriptor open), the life of a child beyond its
+// object, and stops that reach the whole process group. Children are the project's helper
+// program, /bin/sh and perl.
 
 #include "opendescriptors.h"
 #include "qzprocess.h"
