@@ -21,7 +21,6 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
-#include <map>
 #include <memory>
 
 namespace {
@@ -84,8 +83,7 @@ struct Fixture
 
 Fixture& fixture(int sources)
 {
-    static std::map<int, std::unique_ptr<Fixture>> fixtures;
-    std::unique_ptr<Fixture>& f = fixtures[sources];
+    std::unique_ptr<Fixture>& f = benchFixtures<int, Fixture>()[sources];
     if (!f)
         f = std::make_unique<Fixture>(sources);
     return *f;
