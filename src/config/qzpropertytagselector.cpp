@@ -1,6 +1,7 @@
 #include "qzpropertytagselector.h"
 
 #include "qzpropertymap.h"
+#include "qzpropertytagselectorwidget.h"
 #include "qzpropertystore.h"
 #include "qzstconfiguration.h"
 
@@ -41,9 +42,9 @@ QVariant QZPropertyTagSelector::value()
     return v.typeId() == QMetaType::QStringList ? v : QVariant();
 }
 
-QWidget* QZPropertyTagSelector::createEditor(QWidget*)
+QWidget* QZPropertyTagSelector::createEditor(QWidget* parent)
 {
-    return nullptr;
+    return new QZPropertyTagSelectorWidget(this, parent);
 }
 
 QStringList QZPropertyTagSelector::classes()

@@ -24,7 +24,7 @@ public:
     // The store's value (local, else inherited) when it is a string list; invalid otherwise.
     QVariant value() override;
     QMetaType::Type type() override { return QMetaType::QStringList; }
-    // No editor of its own: the table shows the names.
+    // A QZPropertyTagSelectorWidget.
     QWidget* createEditor(QWidget* parent) override;
 
     // value() as a list.

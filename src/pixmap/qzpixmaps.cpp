@@ -16,6 +16,8 @@
 #include "nobuild.xpm"
 #include "open.xpm"
 #include "save.xpm"
+#include "select_file.xpm"
 #include "selectall.xpm"
+#include "unselect_file.xpm"
 #include "unselectall.xpm"
 #include "uparrow.xpm"

@@ -10,6 +10,8 @@ extern GRAVIK_EXPORT const char* const new_xpm[];             // 16 x 16 blank p
 extern GRAVIK_EXPORT const char* const icon2_xpm[];           // 14 x 14 folder
 extern GRAVIK_EXPORT const char* const selectall_xpm[];       // 16 x 16 checked boxes
 extern GRAVIK_EXPORT const char* const unselectall_xpm[];     // 16 x 16 empty boxes
+extern GRAVIK_EXPORT const char* const select_file_xpm[];     // 16 x 16 page with a tick
+extern GRAVIK_EXPORT const char* const unselect_file_xpm[];   // 16 x 16 blank page
 extern GRAVIK_EXPORT const char* const delete_xpm[];          // 16 x 16 red cross
 extern GRAVIK_EXPORT const char* const uparrow_xpm[];         // 16 x 16 ("uparrow")
 extern GRAVIK_EXPORT const char* const downarrow_xpm[];       // 20 x 20 ("downarrow")

@@ -2,26 +2,26 @@
 
 #include <QHeaderView>
 
-QZListViewItem::QZListViewItem(QTreeWidget* parent, QString text)
-    : QTreeWidgetItem(parent)
+QZListViewItem::QZListViewItem(QTreeWidget* parent, QString text, int type)
+    : QTreeWidgetItem(parent, type)
 {
     setText(0, text);
 }
 
-QZListViewItem::QZListViewItem(QTreeWidgetItem* parent, QString text)
-    : QTreeWidgetItem(parent)
+QZListViewItem::QZListViewItem(QTreeWidgetItem* parent, QString text, int type)
+    : QTreeWidgetItem(parent, type)
 {
     setText(0, text);
 }
 
-QZListViewItem::QZListViewItem(QTreeWidgetItem* parent, QTreeWidgetItem* after, QString text)
-    : QTreeWidgetItem(parent, after)
+QZListViewItem::QZListViewItem(QTreeWidgetItem* parent, QTreeWidgetItem* after, QString text, int type)
+    : QTreeWidgetItem(parent, after, type)
 {
     setText(0, text);
 }
 
-QZListViewItem::QZListViewItem(QTreeWidget* parent, QTreeWidgetItem* after, QString text)
-    : QTreeWidgetItem(parent, after)
+QZListViewItem::QZListViewItem(QTreeWidget* parent, QTreeWidgetItem* after, QString text, int type)
+    : QTreeWidgetItem(parent, after, type)
 {
     setText(0, text);
 }

@@ -10,10 +10,11 @@
 class GRAVIK_EXPORT QZListViewItem : public QObject, public QTreeWidgetItem
 {
 public:
-    QZListViewItem(QTreeWidget* parent, QString text);
-    QZListViewItem(QTreeWidgetItem* parent, QString text);
-    QZListViewItem(QTreeWidgetItem* parent, QTreeWidgetItem* after, QString text);
-    QZListViewItem(QTreeWidget* parent, QTreeWidgetItem* after, QString text);
+    // `type` is the item type (QTreeWidgetItem::type()) a subclass gives its rows.
+    QZListViewItem(QTreeWidget* parent, QString text, int type = Type);
+    QZListViewItem(QTreeWidgetItem* parent, QString text, int type = Type);
+    QZListViewItem(QTreeWidgetItem* parent, QTreeWidgetItem* after, QString text, int type = Type);
+    QZListViewItem(QTreeWidget* parent, QTreeWidgetItem* after, QString text, int type = Type);
 
     // The text a column sorts by.
     virtual QString key(int column, bool ascending) const;

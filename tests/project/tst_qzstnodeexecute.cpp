@@ -365,11 +365,13 @@ void TestQZStNodeExecute::backgroundChildIsLeftRunning()
     QTRY_COMPARE_WITH_TIMEOUT(parentEnd.count(), 1, 10000);
     QCOMPARE(serverEnd.count(), 0);
     QVERIFY(server->isInChain());
-    // Server and Client run at once: only the parent's place is certain.
-    QStringList calledNodes = calledScripts();
-    QCOMPARE(calledNodes.size(), 3);
-    QCOMPARE(calledNodes.takeLast(), QStringLiteral("Echo:Parent"));
-    QVERIFY(calledNodes.contains(QStringLiteral("Echo:Server")) && calledNodes.contains(QStringLiteral("Echo:Client")));
+    // Server and Client run at once: only Client before Parent is certain; on a loaded machine the
+    // server's script may record its call after the parent's.
+    QTRY_COMPARE_WITH_TIMEOUT(calledScripts().size(), 3, 10000);
+    const QStringList calledNodes = calledScripts();
+    QVERIFY(calledNodes.contains(QStringLiteral("Echo:Server")));
+    QVERIFY(calledNodes.indexOf(QStringLiteral("Echo:Client")) >= 0);
+    QVERIFY(calledNodes.indexOf(QStringLiteral("Echo:Client")) < calledNodes.indexOf(QStringLiteral("Echo:Parent")));
     QTRY_COMPARE_WITH_TIMEOUT(serverEnd.count(), 1, 10000);
     QCOMPARE(server->executionResult(), 0);
     QVERIFY(environmentFiles().isEmpty());
