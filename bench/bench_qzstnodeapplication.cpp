@@ -19,7 +19,6 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
-#include <map>
 #include <memory>
 
 namespace {
@@ -69,8 +68,7 @@ struct Fixture : BenchProject
 
 Fixture& fixture(int sources)
 {
-    static std::map<int, std::unique_ptr<Fixture>> fixtures;
-    std::unique_ptr<Fixture>& f = fixtures[sources];
+    std::unique_ptr<Fixture>& f = benchFixtures<int, Fixture>()[sources];
     if (!f)
         f = std::make_unique<Fixture>(sources);
     return *f;

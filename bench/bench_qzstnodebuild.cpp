@@ -8,11 +8,16 @@
 // the same tree. The counter "stack_bytes" is the deepest stack reached below the caller; 1,000
 // flat nodes show that it does not grow with the number of children.
 //
+// Failing starts: a rebuild of 10,000 and 20,000 nodes below a group (which goes on after a
+// failed child) whose perl program does not exist, so each node writes its environment file,
+// fails to start and reports it; beside the recursive walk over the same tree.
+//
 // The chain's developer traces go to standard error, which the benchmarks send to /dev/null.
 
 #include "benchmain.h"
 #include "qzprocess.h"
 #include "qzstconfiguration.h"
+#include "qzstnodegroup.h"
 #include "qzstproject.h"
 #include "qzsttestnode.h"
 #include "stdcapture.h"
@@ -257,6 +262,31 @@ void BM_RecursiveWalk(benchmark::State& state)
     reportStack(state, reinterpret_cast<std::uintptr_t>(&base));
 }
 
+void BM_RebuildPerlCannotStart(benchmark::State& state)
+{
+    const int nodes = int(state.range(0));
+    Fixture f;
+    f.studio.perl = QStringList{f.dir.filePath(QStringLiteral("no-such-perl"))};
+    auto* group = new QZStNodeGroup(QStringLiteral("G"), f.top, nullptr);
+    BenchNode* last = nullptr;
+    for (int i = 0; i < nodes; ++i) {
+        last = new BenchNode(QStringLiteral("N%1").arg(i), group, last);
+        last->setPerlScriptAfterChild(QStringLiteral("Step.pl"));
+    }
+    StdCapture quiet(2, StdCapture::Discard);
+    for (auto _ : state) {
+        f.run([](QZStNode* n) { n->rebuild(); });
+        if (last->executionResult() != 1) {
+            state.SkipWithError("the last node did not fail to start");
+            break;
+        }
+        state.PauseTiming();
+        QZStData::clearMessage(QZStData::OutputConsole);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * nodes);
+}
+
 } // namespace
 
 BENCHMARK(BM_RebuildLeavesRunningStep)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
@@ -273,6 +303,7 @@ BENCHMARK(BM_ExecuteProcessless)
     ->Args({10000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_RebuildPerlCannotStart)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RecursiveWalk)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 GRAVIK_BENCHMARK_MAIN(QApplication)

@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -72,8 +74,10 @@ struct Fixture : BenchProject
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    std::unique_ptr<Fixture>& f = benchFixtures<int, Fixture>()[kSources];
+    if (!f)
+        f = std::make_unique<Fixture>();
+    return *f;
 }
 
 void BM_BuildThroughTheNodes(benchmark::State& state)
@@ -81,9 +85,15 @@ void BM_BuildThroughTheNodes(benchmark::State& state)
     Fixture& f = fixture();
     StdCapture quiet(2, StdCapture::Discard);
     for (auto _ : state) {
+        // The event loop sleeps until the chain ends (the timer only bounds each wait).
+        QEventLoop loop;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(f.app, &QZStNode::buildExecuteFinished, &loop, &QEventLoop::quit);
+        tick.start(20);
         f.app->rebuild();
         while (f.app->isInChain())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+            loop.exec();
         if (f.app->executionResult() != 0) {
             state.SkipWithError("the build failed");
             break;

@@ -87,8 +87,7 @@ struct Tree
 
 Tree& tree(int count)
 {
-    static std::map<int, std::unique_ptr<Tree>> trees;
-    auto& t = trees[count];
+    auto& t = benchFixtures<int, Tree>()[count];
     if (!t) {
         QtMessageHandler old = qInstallMessageHandler(quiet);
         t = std::make_unique<Tree>(count);

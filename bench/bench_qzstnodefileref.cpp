@@ -93,8 +93,10 @@ struct Fixture : BenchProject
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    std::unique_ptr<Fixture>& f = benchFixtures<int, Fixture>()[kSources];
+    if (!f)
+        f = std::make_unique<Fixture>();
+    return *f;
 }
 
 void BM_MustRebuiltUpToDate(benchmark::State& state)

@@ -4,7 +4,24 @@
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QtGlobal>
+
+#include <map>
+#include <memory>
+
+// Fixtures made once per argument and shared by the benchmarks of a binary. They are destroyed
+// with the application object, while the library's own static data still exists (a static
+// map of them would be destroyed after it).
+template <typename Key, typename T>
+std::map<Key, std::unique_ptr<T>>& benchFixtures()
+{
+    static auto* fixtures = [] {
+        qAddPostRoutine([] { benchFixtures<Key, T>().clear(); });
+        return new std::map<Key, std::unique_ptr<T>>;
+    }();
+    return *fixtures;
+}
 
 // main() of a benchmark binary that needs a Qt application object of class App. Windows and
 // pixmaps go to the offscreen platform unless QT_QPA_PLATFORM names another.

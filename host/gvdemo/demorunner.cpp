@@ -575,7 +575,8 @@ void DemoRunner::printSummary() const
                        : QStringLiteral("      links to no node (quid %1)\n").arg(link->linkedQuid()));
         }
         const QString prefix = n->outFileNameKey(QString());
-        const QMap<QString, QStringList>& files = n->outFileNameMap();
+        // The node's own records, also for a link.
+        const QMap<QString, QStringList> files = n->QZStNode::outFileNameMap();
         for (auto it = files.cbegin(); it != files.cend(); ++it) {
             if (!it.key().startsWith(prefix))
                 continue;

@@ -119,6 +119,22 @@ QString QZStNodeLink::outFileName(const QString& kind)
     return QZStNode::outFileName(kind);
 }
 
+QMap<QString, QStringList> QZStNodeLink::outFileNameMap() const
+{
+    if (_answering || !included())
+        return QZStNode::outFileNameMap();
+    Answering hold(_answering);
+    if (QZStNode* target = const_cast<QZStNodeLink*>(this)->linkedNode())
+        return target->outFileNameMap();
+    return QZStNode::outFileNameMap();
+}
+
+void QZStNodeLink::paste()
+{
+    delete clipboardContentToData();
+    QZStData::paste();
+}
+
 bool QZStNodeLink::outFileNameContains(const QString& kind)
 {
     if (_answering)

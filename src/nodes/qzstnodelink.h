@@ -36,6 +36,8 @@ public:
     bool outFileNameContains(const QString& kind) override;
     void listOutFileNames(QStringList& out) override;
     void outFileNameForViewer(const QString& viewer, QStringList& files, QUnknownInterface** iface) override;
+    // The target's map while included, else the link's own.
+    QMap<QString, QStringList> outFileNameMap() const override;
     unsigned int settingsMask() const override;
     bool mustRebuilt() override;
     bool acceptDrop(QZStData* data) const override;
@@ -51,13 +53,15 @@ public:
 public slots:
     // The link itself only.
     void del() override;
+    // A link accepts nothing: the base paste refuses the clipboard's content.
+    void paste() override;
 
 private:
     unsigned _linkedQuid = 0;
     QPointer<QZStNode> _linkedPtr;
     QString _linkedClassName;
     // Set while a query is forwarded to the target.
-    bool _answering = false;
+    mutable bool _answering = false;
 
     bool included() const { return state() != NoBuild; }
 };

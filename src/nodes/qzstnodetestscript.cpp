@@ -113,6 +113,25 @@ void QZStNodeTestScript::init(QZRes* resource)
     QZResGroup* group = resource ? resource->toResGroup() : nullptr;
     if (!group)
         return;
+    // Each list's strings in order, up to its first item of another type.
+    const struct { const char* name; QStringList* values; } lists[] = {
+        {"cas_all", &cas_all},
+        {"fam_all", &fam_all},
+        {"cas_selection", &cas_selection},
+        {"fam_selection", &fam_selection},
+    };
+    for (const auto& l : lists) {
+        QZRes* found = group->child() ? group->child()->search(l.name) : nullptr;
+        QZResList* list = found ? found->toResList() : nullptr;
+        if (!list)
+            continue;
+        for (QZRes* item = list->child(); item; item = item->next()) {
+            QZResString* text = item->toResString();
+            if (!text)
+                break;
+            *l.values << text->value();
+        }
+    }
     QZStAttribute<bool> flag;
     readBoolVal(group->child(), "use_vtselection", flag);
     if (flag.isSet())

@@ -1,6 +1,8 @@
 #include "qzstnodeuser.h"
 
 #include "qzprocess.h"
+#include "qzpropertyattrbool.h"
+#include "qzstdataundo.h"
 #include "qzstconfiguration.h"
 #include "qzstprjmacroanalyse.h"
 
@@ -44,8 +46,9 @@ QZStNodeUser::QZStNodeUser(QZRes* resource, QZStData* parent, QZStData* after)
 void QZStNodeUser::initGlobal()
 {
     _pixmap = pixmap(QStringLiteral("user_xpm"));
-    _catchStdout = true;
-    _catchStderr = true;
+    // Defaults, not yet given by the user.
+    _catchStdout.init(true, false);
+    _catchStderr.init(true, false);
     setPerlScriptAfterChild(QString());
 }
 
@@ -95,6 +98,34 @@ QStringList QZStNodeUser::commandLine()
     QStringList args;
     QZProcess::commandLineToArgs(text, args);
     return args;
+}
+
+QZPropertyGroup* QZStNodeUser::propertyGroup()
+{
+    QZPropertyGroup* group = QZStNode::propertyGroup();
+    auto* out = new QZPropertyAttrBool(QStringLiteral("catchStdout"), &_catchStdout);
+    out->setLabel(tr("Redirect Output", "Property Name"));
+    group->addChild(out);
+    auto* err = new QZPropertyAttrBool(QStringLiteral("catchStderr"), &_catchStderr);
+    err->setLabel(tr("Redirect Errors", "Property Name"));
+    group->addChild(err);
+    return group;
+}
+
+void QZStNodeUser::paste()
+{
+    QZStData* object = clipboardContentToData();
+    if (object && acceptDrop(object)) {
+        // A copy must not share quids with the original.
+        object->renewQuid(true);
+        addChild(object, nullptr);
+        if (object->parent() == this) {
+            undoManager()->add(new QZStDataUndoAction(QZStDataUndoAction::Added, object));
+            return;
+        }
+    }
+    delete object;
+    QZStData::paste();
 }
 
 bool QZStNodeUser::mustRebuilt()

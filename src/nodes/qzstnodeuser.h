@@ -27,6 +27,8 @@ public:
     // The program and its arguments; empty without a configuration or a command line.
     QStringList commandLine();
 
+    // The node's group with "catchStdout" and "catchStderr" appended.
+    QZPropertyGroup* propertyGroup() override;
     bool mustRebuilt() override;
     unsigned int settingsMask() const override;
     bool acceptDrop(QZStData* data) const override;
@@ -39,6 +41,11 @@ public:
     void localActionMenuItems(QMenu* menu) override;
     QStringList vcsItems() override;
     void doubleClickAction() override;
+
+public slots:
+    // An external command on the clipboard becomes the first child; anything else goes to the
+    // base paste, which refuses it.
+    void paste() override;
 
 protected:
     void buildAfterChildren() override;

@@ -56,7 +56,8 @@ public:
     QString perlScriptBeforeChild() const { return _perlScriptBeforeChild; }
     QString perlScriptAfterChild() const { return _perlScriptAfterChild; }
     void setPerlScriptAfterChild(const QString& script) { _perlScriptAfterChild = script; }
-    const QMap<QString, QStringList>& outFileNameMap() const { return _outFilenames; }
+    // The node's recorded output files by key; a link answers for its target.
+    virtual QMap<QString, QStringList> outFileNameMap() const { return _outFilenames; }
     void setOutFileNames(const QString& key, const QStringList& files) { _outFilenames.insert(key, files); }
 
     // --- Output files, log and report viewers ---

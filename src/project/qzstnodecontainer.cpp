@@ -3,8 +3,10 @@
 #include "qzmessagebox.h"
 #include "qzstdataundo.h"
 #include "qzstfile.h"
+#include "qzstnodeapplication.h"
 #include "qzstnodefileref.h"
 #include "qzstnodegroup.h"
+#include "qzstnodelibrary.h"
 #include "qzstnodelink.h"
 #include "qzstnodeplugincenter.h"
 #include "qzsttestnodeinterface.h"
@@ -245,6 +247,48 @@ void QZStNodeContainer::appendGroupNode()
     if (name.isNull() || parent() != p)
         return;
     recordAddition(p, new QZStNodeGroup(name, p, this));
+}
+
+void QZStNodeContainer::addApplicationNode()
+{
+    const QString name =
+        getNodeName(tr("Create Application Node", "Dialog Title"), tr("Name of your application:", "Dialog Text"));
+    if (name.isNull())
+        return;
+    recordAddition(this, new QZStNodeApplication(name, this, nullptr));
+}
+
+void QZStNodeContainer::appendApplicationNode()
+{
+    QZStData* p = parent();
+    if (!p)
+        return;
+    const QString name =
+        getNodeName(tr("Create Application Node", "Dialog Title"), tr("Name of your application:", "Dialog Text"));
+    if (name.isNull() || parent() != p)
+        return;
+    recordAddition(p, new QZStNodeApplication(name, p, this));
+}
+
+void QZStNodeContainer::addLibraryNode()
+{
+    const QString name =
+        getNodeName(tr("Create Library Node", "Dialog Title"), tr("Name of your library:", "Dialog Text"));
+    if (name.isNull())
+        return;
+    recordAddition(this, new QZStNodeLibrary(name, this, nullptr));
+}
+
+void QZStNodeContainer::appendLibraryNode()
+{
+    QZStData* p = parent();
+    if (!p)
+        return;
+    const QString name =
+        getNodeName(tr("Create Library Node", "Dialog Title"), tr("Name of your library:", "Dialog Text"));
+    if (name.isNull() || parent() != p)
+        return;
+    recordAddition(p, new QZStNodeLibrary(name, p, this));
 }
 
 void QZStNodeContainer::addTestNodePlugin(const QString& feature)

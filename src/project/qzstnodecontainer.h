@@ -61,9 +61,13 @@ public slots:
 
 protected slots:
     void addGroupNode();
+    void addApplicationNode();
+    void addLibraryNode();
     void addLibraryReference();
     void addTestNodePlugin(const QString& feature);
     void appendGroupNode();
+    void appendApplicationNode();
+    void appendLibraryNode();
     void appendTestNodePlugin(const QString& feature);
     // Menu ids from 10 on name the test-node features in the registry's order.
     void addChildWithId(int id);

@@ -25,9 +25,14 @@
 
 namespace {
 
-// The text that stands for a configuration name in the keys of the output-file table.
+// The text that stands for a configuration name in the keys of the output-file table. The last
+// name is remembered: the nodes of a tree, asked one after the other, ask for the same one.
 QString _hashCode(const QString& s)
 {
+    thread_local QString lastName;
+    thread_local QString lastCode;
+    if (!lastCode.isEmpty() && s == lastName)
+        return lastCode;
     const QString upper = s.toUpper();
     quint32 value = 0x4A4A4A4Au;
     for (int i = 0; i < upper.size(); ++i) {
@@ -35,7 +40,9 @@ QString _hashCode(const QString& s)
         const quint32 code = u > 255 ? 0 : u;
         value ^= code << (8 * (i % 4));
     }
-    return QString::number(value);
+    lastName = s;
+    lastCode = QString::number(value);
+    return lastCode;
 }
 
 // The prefix of every key of one configuration; the "_" keeps "12_" from taking "123_".
@@ -156,8 +163,9 @@ void QZStNode::outFileNames(const QString& kind, QStringList& out)
     const QStringList stored = _outFilenames.value(outFileNameKey(kind));
     for (const QString& p : stored)
         paths.append(determineAbsolutePathFile(p));
-    for (QZStNode* child : children())
-        child->outFileNames(kind, out);
+    for (QZStData* c = firstChild(); c; c = c->nextSibling())
+        if (QZStNode* child = toNode(c))
+            child->outFileNames(kind, out);
 }
 
 QString QZStNode::outFileName(const QString& kind)
@@ -202,8 +210,9 @@ void QZStNode::listOutFileNames(QStringList& out)
         for (const QString& p : it.value())
             paths.append(determineAbsolutePathFile(p));
     }
-    for (QZStNode* child : children())
-        child->listOutFileNames(out);
+    for (QZStData* c = firstChild(); c; c = c->nextSibling())
+        if (QZStNode* child = toNode(c))
+            child->listOutFileNames(out);
 }
 
 void QZStNode::outFileNameForViewer(const QString& viewer, QStringList& files, QUnknownInterface** iface)

@@ -6,8 +6,16 @@
 #include <QPointer>
 #include <QProcess>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -52,6 +60,46 @@ void _signalGroup(QProcess* process, int sig)
     // the child itself in case the group was not made yet.
     ::kill(pid_t(-pid), sig);
     ::kill(pid_t(pid), sig);
+}
+
+// The descriptors open in this process, in ascending order; none where /proc/self/fd cannot be read.
+std::vector<int> _openDescriptors()
+{
+    std::vector<int> fds;
+    DIR* d = ::opendir("/proc/self/fd");
+    if (!d)
+        return fds;
+    const int own = ::dirfd(d);
+    while (const dirent* e = ::readdir(d)) {
+        char* end = nullptr;
+        const long fd = std::strtol(e->d_name, &end, 10);
+        if (end != e->d_name && *end == '\0' && fd != own)
+            fds.push_back(int(fd));
+    }
+    ::closedir(d);
+    std::sort(fds.begin(), fds.end());
+    return fds;
+}
+
+// When the program cannot be executed, Qt 6.4's QProcess leaves the write end of its start
+// notification pipe open (the child that held the read end has gone). Each failed start would
+// leave one more descriptor for every later fork to copy. Closes the descriptors opened since
+// `before` that are write ends of pipes nobody can read any more.
+void _closeStrayPipes(const std::vector<int>& before)
+{
+    for (const int fd : _openDescriptors()) {
+        if (std::binary_search(before.begin(), before.end(), fd))
+            continue;
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode))
+            continue;
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || (flags & O_ACCMODE) != O_WRONLY)
+            continue;
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, 0) == 1 && (p.revents & POLLERR))
+            ::close(fd);
+    }
 }
 
 // Line-delivery form of a batch: CR LF endings become LF.
@@ -134,12 +182,14 @@ bool QZProcess::start(const QStringList& args, const QDir& dir, bool& normalExit
     connect(child, &QProcess::readyReadStandardOutput, this, &QZProcess::stdoutRead);
     connect(child, &QProcess::finished, this, &QZProcess::terminated);
 
+    const std::vector<int> descriptors = _openDescriptors();
     child->start(QIODevice::ReadOnly);
     if (!child->waitForStarted(-1)) {
         qWarning("%s: unable to start the command", args.first().toLatin1().constData());
         _child = nullptr;
         child->disconnect(this);
         delete child;
+        _closeStrayPipes(descriptors);
         _finished = true;
         return false;
     }

@@ -1,6 +1,8 @@
 // Link nodes: the out-file queries forwarded to the target by build selection, a target that is
 // deleted and found again, rings of links, and the element.
 
+#include "modalanswer.h"
+#include "qzstdataundo.h"
 #include "qzstnodeapplication.h"
 #include "qzstnodegroup.h"
 #include "qzstnodelibrary.h"
@@ -10,7 +12,10 @@
 #include "standinfiles.h"
 #include "teststudio.h"
 
+#include <QClipboard>
 #include <QDomDocument>
+#include <QGuiApplication>
+#include <QMessageBox>
 #include <QMenu>
 #include <QtTest>
 
@@ -26,6 +31,7 @@ private slots:
     void deletedTargetFoundAgain();
     void ringsAnswerOnce();
     void elementAndFixedAnswers();
+    void pasteIsRefused();
 
 private:
     QZStNodeLibrary* library(const QString& name, QZStData* parent, QZStData* after = nullptr);
@@ -79,6 +85,13 @@ void TestQZStNodeLink::queriesBySelection()
         f = _projectDir + QLatin1Char('/') + f;
     QCOMPARE(got, files);
     QCOMPARE(link->outFileName(QStringLiteral("LIB")).isEmpty(), state != 0);
+    // The whole map: the target's while included, else the link's own.
+    link->addOutFileName(QStringLiteral("ZOI"), QStringLiteral("./obj/own.zoi"));
+    const QMap<QString, QStringList> own = link->QZStNode::outFileNameMap();
+    QVERIFY(own != lib->outFileNameMap());
+    QCOMPARE(link->outFileNameMap(), state == 1 ? own : lib->outFileNameMap());
+    const QZStNode* asNode = link;
+    QCOMPARE(asNode->outFileNameMap(), link->outFileNameMap());
     if (state == 0)
         QCOMPARE(link->outFileName(QStringLiteral("OBJ")), _projectDir + QStringLiteral("/obj/L.o"));
 }
@@ -94,6 +107,7 @@ void TestQZStNodeLink::deletedTargetFoundAgain()
     QCOMPARE(link->linkedNode(), lib);
     delete lib;
     QVERIFY(!link->linkedNode());
+    QCOMPARE(link->outFileNameMap(), link->QZStNode::outFileNameMap());
     QStringList got;
     link->outFileNames(QStringLiteral("ZOI"), got);
     QCOMPARE(got, QStringList{_projectDir + QStringLiteral("/obj/own.zoi")});
@@ -159,6 +173,22 @@ void TestQZStNodeLink::elementAndFixedAnswers()
     std::unique_ptr<QZStNodeLink> bare(new QZStNodeLink(doc.documentElement(), 1, nullptr, nullptr));
     QVERIFY(QZStData::_lastErrorString.contains(QStringLiteral("Unable to find tag class_name\n")));
     QVERIFY(!bare->linkedNode());
+}
+
+// Nothing can be pasted onto a link: the clipboard's object is refused with the base warning.
+void TestQZStNodeLink::pasteIsRefused()
+{
+    auto* lib = library(QStringLiteral("L"), _project);
+    auto* link = new QZStNodeLink(lib, _project, lib);
+    lib->copy();
+    QZStData::undoManager()->clear();
+    ModalAnswer answer(ModalAnswer::clickButton(QMessageBox::Ok));
+    link->paste();
+    QVERIFY(answer.answered());
+    QCOMPARE(answer.dialogText(), QStringLiteral("Unable to paste the clipboard's content here"));
+    QVERIFY(!link->firstChild());
+    QCOMPARE(_project->childrenOfClass("QZStNodeLibrary", true).size(), 1);
+    QVERIFY(!QZStData::isUndoAvailable());
 }
 
 QTEST_MAIN(TestQZStNodeLink)

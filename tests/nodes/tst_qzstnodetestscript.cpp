@@ -5,6 +5,7 @@
 #include "qzstconfiguration.h"
 #include "qzstnodeapplication.h"
 #include "qzstnodesource.h"
+#include "qzres.h"
 #include "qzstnodetestscript.h"
 #include "qzstproject.h"
 #include "standinfiles.h"
@@ -30,6 +31,7 @@ private slots:
     void newNodeElementAndEnvironment();
     void selectionsRoundTrip();
     void readStopsAtAMissingList();
+    void legacyResource();
     void rebuildOnlyWithCompilation();
     void newerZoiForcesInstrumentedSourcesAfter();
     void supervisionRefusals();
@@ -207,6 +209,35 @@ void TestQZStNodeTestScript::selectionsReachTheScript()
     const QByteArray text = zoi.readAll();
     QVERIFY2(text.contains("<item>S.a</item>\n    <item>S.it's</item>"), text.constData());
     QVERIFY(!text.contains("VT_FAM_SELECTION"));
+}
+
+// An old resource-format node: each list up to its first item that is not a string, each entry
+// on its own, and lists or switches of the wrong type left at their defaults.
+void TestQZStNodeTestScript::legacyResource()
+{
+    const QString path = _projectDir + QStringLiteral("/old.gvp");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("script = {\n  name = \"S\";\n  key = \"t.zsv\";\n"
+               "  cas_all = (\"c1\", \"c2\", 3, \"c4\");\n  fam_all = \"not a list\";\n"
+               "  fam_selection = (\"f1\");\n  use_vtselection = false;\n  use_vtfamselection = 0;\n};\n"
+               "empty = { name = \"E\"; cas_selection = (1, \"late\"); };\n");
+    file.close();
+    std::unique_ptr<QZRes> res(QZRes::read(QFile::encodeName(path).constData(), false));
+    QVERIFY(res);
+    QZStNodeTestScript s(res.get(), nullptr, nullptr);
+    QCOMPARE(s.cas_all, (QStringList{"c1", "c2"}));
+    QCOMPARE(s.fam_all, QStringList());
+    QCOMPARE(s.cas_selection, QStringList());
+    QCOMPARE(s.fam_selection, QStringList{"f1"});
+    QVERIFY(!s.use_vtselection);
+    QVERIFY(s.use_vtfamselection);
+    QCOMPARE(s.instance, QString());
+
+    QZStNodeTestScript e(res->next(), nullptr, nullptr);
+    QCOMPARE(e.cas_selection, QStringList());
+    QVERIFY(e.cas_all.isEmpty());
+    QVERIFY(e.use_vtselection);
 }
 
 QTEST_MAIN(TestQZStNodeTestScript)

@@ -1,7 +1,10 @@
 // External-command nodes: the command line reaches the program without a shell, the two
 // redirections, the statuses, background commands, a command still running, and the element.
 
+#include "modalanswer.h"
+#include "qzproperty.h"
 #include "qzstconfiguration.h"
+#include "qzstdataundo.h"
 #include "qzstnodegroup.h"
 #include "qzstnodelibrary.h"
 #include "qzstnodeuser.h"
@@ -11,9 +14,12 @@
 #include "teststudio.h"
 
 #include <QDir>
+#include <QClipboard>
 #include <QDomDocument>
+#include <QGuiApplication>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QtTest>
@@ -36,6 +42,9 @@ private slots:
     void alwaysRunByItsParent();
     void elementRoundTrip();
     void menu();
+    void redirectionProperties();
+    void paste_data();
+    void paste();
 
 private:
     QZStNodeUser* command(const QString& line, QZStData* parent, QZStData* after = nullptr);
@@ -242,6 +251,81 @@ void TestQZStNodeUser::menu()
         QVERIFY2(!menuEntry(m.get(), QString::fromLatin1(text))->isEnabled(), text);
     QVERIFY(menuEntry(m.get(), QStringLiteral("Stop Cmd"))->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(first->executionResult() == 0, 10000);
+}
+
+
+// Both redirections are bound properties: an edit reaches the next run, a reset clears the flag.
+void TestQZStNodeUser::redirectionProperties()
+{
+    auto* u = command(helper() + QStringLiteral(" out to-stdout err to-stderr out end"), _project);
+    std::unique_ptr<QZPropertyGroup> group(u->propertyGroup());
+    const int n = group->count();
+    QVERIFY(n >= 2);
+    QZProperty* out = group->children().at(n - 2);
+    QZProperty* err = group->children().at(n - 1);
+    QCOMPARE(out->name(), QStringLiteral("catchStdout"));
+    QCOMPARE(out->label(), QStringLiteral("Redirect Output"));
+    QCOMPARE(err->name(), QStringLiteral("catchStderr"));
+    QCOMPARE(err->label(), QStringLiteral("Redirect Errors"));
+    QVERIFY(group->property(QStringLiteral("name")));
+    QCOMPARE(out->value(), QVariant(1));
+    QVERIFY(!out->isOverriden());
+    QVERIFY(out->isResetable());
+
+    out->setValue(QVariant(false));
+    QVERIFY(!u->catchStdout());
+    QCOMPARE(out->value(), QVariant(0));
+    QVERIFY(out->isOverriden());
+    QVERIFY(!err->isOverriden());
+    QMetaObject::invokeMethod(u, "execute");
+    QTRY_VERIFY_WITH_TIMEOUT(u->executionResult() == 0, 10000);
+    QTest::qWait(50);
+    QVERIFY(!_studio->consoleText().contains(QStringLiteral("to-stdout")));
+    QVERIFY(_studio->consoleText().contains(QStringLiteral("to-stderr")));
+
+    out->reset();
+    QVERIFY(!out->isOverriden());
+    // The edited value is written and read back.
+    QDomDocument doc;
+    QVERIFY(doc.setContent(u->toString()));
+    std::unique_ptr<QZStNodeUser> back(new QZStNodeUser(doc.documentElement(), 1, nullptr, nullptr));
+    QVERIFY(!back->catchStdout());
+}
+
+void TestQZStNodeUser::paste_data()
+{
+    QTest::addColumn<bool>("isCommand");
+    QTest::newRow("an external command becomes the first child") << true;
+    QTest::newRow("a group is refused") << false;
+}
+
+void TestQZStNodeUser::paste()
+{
+    QFETCH(bool, isCommand);
+    auto* u = command(QStringLiteral("true"), _project);
+    auto* old = new QZStNodeUser(QStringLiteral("Old"), u, nullptr);
+    QZStNode* source = isCommand ? static_cast<QZStNode*>(new QZStNodeUser(QStringLiteral("Copied"), _project, u))
+                               : static_cast<QZStNode*>(new QZStNodeGroup(QStringLiteral("Copied"), _project, u));
+    source->copy();
+    QZStData::undoManager()->clear();
+    ModalAnswer answer(ModalAnswer::clickButton(QMessageBox::Ok), isCommand ? 1000 : 10000);
+    u->paste();
+    QCOMPARE(answer.answered(), !isCommand);
+    if (!isCommand) {
+        QCOMPARE(answer.dialogText(), QStringLiteral("Unable to paste the clipboard's content here"));
+        QCOMPARE(u->children().size(), 1);
+        QVERIFY(!QZStData::isUndoAvailable());
+        return;
+    }
+    QCOMPARE(u->children().size(), 2);
+    QZStData* pasted = u->firstChild();
+    QVERIFY(qobject_cast<QZStNodeUser*>(pasted));
+    QCOMPARE(pasted->name(), QStringLiteral("Copied"));
+    QVERIFY(pasted->quid() != source->quid());
+    QCOMPARE(pasted->nextSibling(), static_cast<QZStData*>(old));
+    QVERIFY(QZStData::isUndoAvailable());
+    QZStData::undo();
+    QCOMPARE(u->children().size(), 1);
 }
 
 QTEST_MAIN(TestQZStNodeUser)

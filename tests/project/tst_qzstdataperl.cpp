@@ -2,6 +2,7 @@
 // stand-in scripts in the object's directory, their output, their end and their environment file.
 
 #include "modalanswer.h"
+#include "opendescriptors.h"
 #include "qzprocess.h"
 #include "qzstdata.h"
 #include "qzstproject.h"
@@ -252,10 +253,12 @@ void TestQZStDataPerl::unableToStart()
 {
     _studio->perl = QStringList{_dir->filePath(QStringLiteral("no-such-perl"))};
     QSignalSpy ended(_node, &QZStData::perlScriptTerminated);
+    const QStringList descriptors = openDescriptors();
     runWithEnvironment(_node, QStringLiteral("Step.pl"), true);
     QCOMPARE(ended.count(), 1);
     QCOMPARE(_node->executionResult(), 1);
     QVERIFY(!_node->process());
+    QCOMPARE(openDescriptors(), descriptors);
     QVERIFY2(_studio->consoleText().contains(_studio->perl.first() + ": unable to start the command"),
              qPrintable(_studio->consoleText()));
     // No stray environment file after a failed start.

@@ -8,6 +8,7 @@
 #include "qzstconfiguration.h"
 #include "qzstdatafactory.h"
 #include "qzstdataundo.h"
+#include "qzstnodeapplication.h"
 #include "qzstnodelibrary.h"
 #include "qzstnodelink.h"
 #include "qzsttestbox.h"
@@ -176,6 +177,8 @@ private slots:
     void nameInsideSubProjectIsFree();
     void fixedAnswers();
     void addAndAppendGroups();
+    void addAndAppendBuildNodes_data();
+    void addAndAppendBuildNodes();
     void appendOnTheProjectAsksNothing();
     void pluginKinds();
     void libraryLinks();
@@ -503,6 +506,68 @@ void TestQZStNodeContainer::addAndAppendGroups()
     QVERIFY(cancel.answered());
     QCOMPARE(childNames(c), QStringList{"Old"});
     QVERIFY(!QZStData::isUndoAvailable());
+}
+
+void TestQZStNodeContainer::addAndAppendBuildNodes_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("library") << "Library" << "QZStNodeLibrary" << "Name of your library:";
+    QTest::newRow("application") << "Application" << "QZStNodeApplication" << "Name of your application:";
+}
+
+// The container's commands for the build kinds: child first, sibling right after, one undo each,
+// nothing asked on the project itself.
+void TestQZStNodeContainer::addAndAppendBuildNodes()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, className);
+    QFETCH(QString, label);
+    auto* c = new QZStNodeGroup(QStringLiteral("C"), _project, nullptr);
+    new QZStNodeGroup(QStringLiteral("Old"), c, nullptr);
+    new QZStNodeGroup(QStringLiteral("Next"), _project, c);
+    const QByteArray add = ("add" + kind + "Node").toLatin1();
+    const QByteArray append = ("append" + kind + "Node").toLatin1();
+    QZStData::undoManager()->clear();
+    {
+        ModalAnswer answer([&label](QWidget* w) {
+            auto* in = qobject_cast<QInputDialog*>(w);
+            QVERIFY(in);
+            QCOMPARE(in->labelText(), label);
+            in->setTextValue(QStringLiteral("First"));
+            in->accept();
+        });
+        QVERIFY(invoke(c, add.constData()));
+        QVERIFY(answer.answered());
+        QCOMPARE(answer.dialogTitle(), QStringLiteral("Create %1 Node").arg(kind));
+    }
+    QCOMPARE(childNames(c), (QStringList{"First", "Old"}));
+    QVERIFY(c->firstChild()->inherits(className.toLatin1().constData()));
+    QCOMPARE(static_cast<QZStNode*>(c->firstChild())->configurations(), (QStringList{"Debug", "Release"}));
+    QVERIFY(QZStData::isUndoAvailable());
+    QZStData::undo();
+    QCOMPARE(childNames(c), QStringList{"Old"});
+    {
+        ModalAnswer answer(ModalAnswer::inputText(QStringLiteral("After")));
+        QVERIFY(invoke(c, append.constData()));
+        QCOMPARE(answer.dialogTitle(), QStringLiteral("Create %1 Node").arg(kind));
+    }
+    QCOMPARE(childNames(_project), (QStringList{"C", "After", "Next"}));
+    QVERIFY(c->nextSibling()->inherits(className.toLatin1().constData()));
+    QZStData::undo();
+    QCOMPARE(childNames(_project), (QStringList{"C", "Next"}));
+
+    {
+        ModalAnswer none(ModalAnswer::inputText(QStringLiteral("X")), 300);
+        QVERIFY(invoke(_project, append.constData()));
+        QTest::qWait(100);
+        QVERIFY(!none.answered());
+    }
+    ModalAnswer cancel(ModalAnswer::reject());
+    QVERIFY(invoke(c, add.constData()));
+    QVERIFY(cancel.answered());
+    QCOMPARE(childNames(c), QStringList{"Old"});
 }
 
 void TestQZStNodeContainer::appendOnTheProjectAsksNothing()

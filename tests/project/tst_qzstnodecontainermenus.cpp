@@ -478,7 +478,7 @@ void TestQZStNodeContainerMenus::boldAllItem()
     QCOMPARE(outside, 0);
 }
 
-// The node kinds of other subsystems (library, application, test kinds) have no command here:
+// The test kinds of other subsystems have no command here:
 // their items are shown disabled.
 void TestQZStNodeContainerMenus::addChildAndAppendMenus()
 {
@@ -486,11 +486,11 @@ void TestQZStNodeContainerMenus::addChildAndAppendMenus()
     QMenu* add = submenu(popup.get(), "&Add Child");
     QMenu* append = submenu(popup.get(), "A&ppend");
     QVERIFY(add && append);
-    QCOMPARE(rows(add), QStringList({"Add a New File...", "|", "Group...", "Files...", "|", "~Library...",
-                                     "~Application...", "~Component Testing for C++...", "~System Testing...",
+    QCOMPARE(rows(add), QStringList({"Add a New File...", "|", "Group...", "Files...", "|", "Library...",
+                                     "Application...", "~Component Testing for C++...", "~System Testing...",
                                      "~Component Testing for C or Ada...", "|", "Alpha Test", "Beta Test", "|",
                                      "External command..."}));
-    QCOMPARE(rows(append), QStringList({"Group...", "|", "~Library...", "~Application...",
+    QCOMPARE(rows(append), QStringList({"Group...", "|", "Library...", "Application...",
                                         "~Component Testing for C++...", "~System Testing...",
                                         "~Component Testing for C or Ada...", "|", "Alpha Test", "Beta Test", "|",
                                         "External command..."}));

@@ -2,6 +2,7 @@
 // that does not stop the group nor hide in its result, a stopped child that stops it, and the
 // lists of the group's environment file judged by perl.
 
+#include "opendescriptors.h"
 #include "qzprocess.h"
 #include "qzstconfiguration.h"
 #include "qzstnodegroup.h"
@@ -67,6 +68,7 @@ private slots:
     void scriptSeesNoBuildStep();
     void environmentFileNotCreatable();
     void buildThenExecuteRunTheScriptEachOnce();
+    void perlThatCannotStartLeavesNothingOpen();
 
 private:
 };
@@ -298,6 +300,33 @@ void TestQZStNodeGroup::buildThenExecuteRunTheScriptEachOnce()
     QCOMPARE(g->executionResult(), 0);
     QVERIFY(!g->isInChain());
     QCOMPARE(QDir::currentPath(), _startDir);
+}
+
+// Every child and the group fail to start their script and the group goes on; the failed starts
+// leave no descriptor or environment file behind, however often the group is rebuilt.
+void TestQZStNodeGroup::perlThatCannotStartLeavesNothingOpen()
+{
+    _studio->perl = QStringList{_dir->filePath(QStringLiteral("no-such-perl"))};
+    auto* g = new QZStNodeGroup(QStringLiteral("Group"), _project, nullptr);
+    QList<Step*> steps;
+    for (int i = 0; i < 3; ++i)
+        steps << new Step(QStringLiteral("S%1").arg(i), g, steps.isEmpty() ? nullptr : steps.last());
+    const QStringList descriptors = openDescriptors();
+    for (int round = 0; round < 3; ++round) {
+        g->setForceRebuild(true);
+        for (Step* s : steps)
+            s->setForceRebuild(true);
+        buildAndWait(g);
+        QCOMPARE(g->executionResult(), 1);
+        for (Step* s : steps) {
+            QCOMPARE(s->executionResult(), 1);
+            QVERIFY(!QFile::exists(s->environmentFileName()));
+        }
+        QCOMPARE(_studio->consoleText().count(_studio->perl.first() + QStringLiteral(": unable to start the command")),
+                 qsizetype(4));
+        QCOMPARE(openDescriptors(), descriptors);
+    }
+    QVERIFY(calls().isEmpty());
 }
 
 QTEST_MAIN(TestQZStNodeGroup)

@@ -1,7 +1,9 @@
 // Child processes: command-line splitting, the background rule, line delivery, exit reporting,
-// failures to start, the life of a child beyond its object, and stops that reach the whole
-// process group. Children are the project's helper program, /bin/sh and perl.
+// failures to start (and that they leave no descriptor open), the life of a child beyond its
+// object, and stops that reach the whole process group. Children are the project's helper
+// program, /bin/sh and perl.
 
+#include "opendescriptors.h"
 #include "qzprocess.h"
 #include "stdcapture.h"
 
@@ -269,38 +271,56 @@ void TestQZProcess::shellAndPerl()
 void TestQZProcess::cannotStart_data()
 {
     QTest::addColumn<QString>("program");
-    QTest::addColumn<bool>("makeFile");
-    QTest::newRow("missing program") << "/nonexistent/gravik-no-such-program" << false;
-    QTest::newRow("missing on PATH") << "gravik-no-such-program-xyz" << false;
-    QTest::newRow("file without execute bit") << "notexec.sh" << true;
+    QTest::addColumn<QByteArray>("content");   // of a file made as `program` in a fresh directory
+    QTest::addColumn<bool>("executable");
+    QTest::addColumn<bool>("missingDirectory");
+    QTest::newRow("missing program") << "/nonexistent/gravik-no-such-program" << QByteArray() << false << false;
+    QTest::newRow("missing on PATH") << "gravik-no-such-program-xyz" << QByteArray() << false << false;
+    QTest::newRow("file without execute bit") << "notexec.sh" << QByteArray("#!/bin/sh\necho hi\n") << false << false;
+    QTest::newRow("not a program") << "garbage" << QByteArray("\x01\x02 no program\n") << true << false;
+    QTest::newRow("missing interpreter") << "script" << QByteArray("#!/nonexistent/interpreter\n") << true << false;
+    QTest::newRow("missing working directory") << "/bin/sh" << QByteArray() << false << true;
 }
 
+// Each failure is reported, and leaves no descriptor open behind it (every later fork would
+// copy it).
 void TestQZProcess::cannotStart()
 {
     QFETCH(QString, program);
-    QFETCH(bool, makeFile);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, executable);
+    QFETCH(bool, missingDirectory);
 
     QTemporaryDir dir;
     QString path = program;
-    if (makeFile) {
+    if (!content.isEmpty()) {
         path = dir.filePath(program);
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\necho hi\n");
+        f.write(content);
         f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | (executable ? QFile::ExeOwner : QFile::Permissions()));
     }
+    const QDir workDir = missingDirectory ? QDir(dir.filePath(QStringLiteral("gone"))) : QDir::current();
+    const QStringList descriptors = openDescriptors();
     QZProcess p;
     Recorder r(p);
     bool normal = true;
     int status = 77;
     WarningCapture warnings;
-    QVERIFY(!p.start(QStringList{ path, "arg" }, QDir::current(), normal, status));
-    QCOMPARE(warnings.messages(), QStringList(path + ": unable to start the command"));
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(!p.start(QStringList{ path, "arg" }, workDir, normal, status));
+    QCOMPARE(warnings.messages(), QStringList(3, path + ": unable to start the command"));
     QVERIFY(normal);
     QCOMPARE(status, 77);
     QVERIFY(!QZProcess::runningProcesses().contains(&p));
     QCOMPARE(r.exits, 0);
+    QCOMPARE(openDescriptors(), descriptors);
+
+    // The object still starts a program afterwards.
+    QVERIFY(p.start(QStringList{ QStringLiteral("/bin/sh"), "-c", "exit 4" }, QDir::current(), normal, status));
+    QCOMPARE(status, 4);
+    QCOMPARE(openDescriptors(), descriptors);
 }
 
 void TestQZProcess::freshObject()

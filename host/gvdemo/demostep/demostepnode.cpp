@@ -57,7 +57,8 @@ bool DemoStepNode::ownFilesPresent()
 {
     const QString prefix = outFileNameKey(QString());
     bool any = false;
-    for (auto it = outFileNameMap().cbegin(); it != outFileNameMap().cend(); ++it) {
+    const QMap<QString, QStringList> files = outFileNameMap();
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
         if (!it.key().startsWith(prefix))
             continue;
         for (const QString& file : it.value()) {
