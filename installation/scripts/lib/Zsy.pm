@@ -86,7 +86,11 @@ sub _parse {
             my $incAbs = _canonical(File::Spec->file_name_is_absolute($inc) ? $inc : File::Spec->catfile($dir, $inc));
             next if $state->{seen}{$incAbs}++;
             push @{ $script->{includes} }, $incAbs;
-            _parse($state, $incAbs, $inc, 0, $shown, $n);
+            if ($incAbs =~ /\.(?:zhl|zsy)\z/i) {
+                _parse($state, $incAbs, $inc, 0, $shown, $n);
+            } elsif (!-r $incAbs) {
+                _fail($shown, $n, "cannot read the included file \"$inc\"");
+            }
         } elsif ($text =~ /\AINCLUDE\b/) {
             _fail($shown, $n, 'INCLUDE needs a file name between double quotes');
         } elsif ($text =~ /\AINSTANCE\s+(.+)\z/ && !($open && $open->{kind} eq 'SCENARIO')) {
@@ -263,9 +267,11 @@ Names are C identifiers. Keywords are upper case.
 
 =item INCLUDE "file"
 
-Only outside blocks. The file is parsed with the same rules (it may declare instances, families
-and scenarios; its blocks must close in it) and its absolute path is listed in C<ZHL_FILE_LIST>.
-A file included again, or a cycle, is read once.
+Only outside blocks. Its absolute path is listed in C<ZHL_FILE_LIST> (the node analyses the
+script again when it changes). A script file (C<.zhl>, C<.zsy>) is parsed with the same rules (it
+may declare instances, families and scenarios; its blocks must close in it); any other file, such
+as the C header of the API, must exist and is not read. A file included again, or a cycle, is
+read once.
 
 =item INSTANCE a, b
 
