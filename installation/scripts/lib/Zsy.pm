@@ -192,12 +192,9 @@ sub _tree {
 # The analysis result of a parsed script, in the resource-file language.
 sub zsg_text {
     my ($script) = @_;
-    my @families;
-    for my $f (@{ $script->{families} }) {
-        push @families, res_string($f);
-        my $paths = $script->{family_of}{$f};
-        push @families, _list(map { res_string($_) } @$paths) if @$paths;
-    }
+    # Families are listed by name only: a tester's family choice is checked against the names,
+    # and a sub-list would end that check.
+    my @families = map { res_string($_) } @{ $script->{families} };
     my $text = "// Analysis result of a system-testing script.\nZSG_FILE = {\n";
     $text .= '  INSTANCE_LIST = ' . _list(map { res_string($_) } @{ $script->{instances} }) . ";\n";
     $text .= '  FAMILY_LIST = ' . _list(@families) . ";\n";
@@ -313,7 +310,7 @@ C<zsg_text> gives the resource-file text read by the system-testing script node:
 
     ZSG_FILE = {
       INSTANCE_LIST = ("client", "server");
-      FAMILY_LIST = ("smoke", ("login"), "nightly");
+      FAMILY_LIST = ("smoke", "nightly");
       SCENARIO_TREE = ("login", ("retry"));
       ZHL_FILE_LIST = ("/abs/common.zhl");
       RDV_LIST = {
@@ -321,8 +318,8 @@ C<zsg_text> gives the resource-file text read by the system-testing script node:
       };
     };
 
-C<FAMILY_LIST> and C<SCENARIO_TREE> are element trees: a name may be followed by a list of its
-children (for a family, the paths of its scenarios). Strings escape bytes outside printable ASCII,
+C<SCENARIO_TREE> is an element tree: a name may be followed by a list of its children.
+C<FAMILY_LIST> holds the family names only (the scenarios of each family stay in C<family_of>). Strings escape bytes outside printable ASCII,
 C<&> and C<"> as C<&#HH;> (C<res_string>).
 
 =cut

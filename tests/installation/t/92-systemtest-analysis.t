@@ -53,7 +53,7 @@ ZSY
 // Analysis result of a system-testing script.
 ZSG_FILE = {
   INSTANCE_LIST = ("monitor", "client", "server");
-  FAMILY_LIST = ("smoke", ("login", "login.retry"), "nightly", ("login.retry"));
+  FAMILY_LIST = ("smoke", "nightly");
   SCENARIO_TREE = ("shared", "login", ("retry"), "logout");
   ZHL_FILE_LIST = ("$project/common.zhl");
   RDV_LIST = {
@@ -78,6 +78,8 @@ ZSG
     is_deeply([@{ $section->{items}[0] }{qw(function args expected line)}], ['connect', '"lab", 80', '0', 7],
               'a call keeps its function, arguments, expected value and line');
     is($s->{scenarios}[0]{children}[0]{path}, 'login.retry', 'a nested scenario is named by its path');
+    is_deeply($s->{family_of}, {smoke => ['login', 'login.retry'], nightly => ['login.retry']},
+              'each family keeps the paths of its scenarios');
 }
 
 # Names and included files that need escaping in the resource language; an include cycle.
