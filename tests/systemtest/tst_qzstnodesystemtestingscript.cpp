@@ -3,6 +3,7 @@
 // with the result, the testers by name, the header list, the new-script skeleton, the elements
 // and the environment lines.
 
+#include "menuentries.h"
 #include "qzres.h"
 #include "qzstconfiguration.h"
 #include "qzstfile.h"
@@ -22,6 +23,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QJsonObject>
+#include <QMenu>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -79,6 +81,7 @@ private slots:
     void outputView();
     void rendezvousLinesOnlyBelowASystemTest();
     void rebuildKeepsOtherConfigurations();
+    void menus();
 
 private:
     void write(const QString& rel, const QByteArray& text);
@@ -435,7 +438,8 @@ void TestQZStNodeSystemTestingScript::typedefLines()
     QTEST(lines, "lines");
 }
 
-// typedefsList.pl over a real header; a stale list is not read after an exit 0 without one.
+// typedefsList.pl over a real header; a stale list is not read after an exit 0 without one;
+// the end signals come also when no run can start.
 void TestQZStNodeSystemTestingScript::headerAnalysis()
 {
     write(QStringLiteral("api/lab.h"), "typedef struct {\n  int x;\n} point_t;\n");
@@ -457,6 +461,21 @@ void TestQZStNodeSystemTestingScript::headerAnalysis()
     QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, 15000);
     QVERIFY(done.at(1).at(0).value<TypedefNodeList>().isEmpty());
     QVERIFY(err.text().contains("run.zsy\nNo analysis result\n"));
+
+    // An environment file that cannot be written still ends each run with its signal.
+    QVERIFY(QDir().mkpath(s->environmentFileName()));
+    s->startAnalyseHeader();
+    QCOMPARE(done.count(), 3);
+    QVERIFY(done.at(2).at(0).value<TypedefNodeList>().isEmpty());
+    QSignalSpy generated(s, &QZStNodeSystemTestingScript::generateNew);
+    QStringList none;
+    s->startGenerateNew(QStringLiteral("T"), QStringLiteral("lab"), QString(), none, false);
+    QCOMPARE(generated.count(), 1);
+    QSignalSpy updated(s, &QZStNodeSystemTestingScript::tagUpdated);
+    s->startTag();
+    QCOMPARE(updated.count(), 1);
+    QVERIFY(!s->isAnalysing());
+    QVERIFY(_studio->console2Text().contains(QStringLiteral("Unable to open the file: ")));
 }
 
 // The wizard's skeleton for the script's own key analyses cleanly.
@@ -536,6 +555,34 @@ void TestQZStNodeSystemTestingScript::rebuildKeepsOtherConfigurations()
     QStringList files;
     t->outFileNames(QStringLiteral("ZRD"), files);
     QCOMPARE(files, QStringList{_projectDir + QStringLiteral("/release.zrd")});
+}
+
+// The script node's and the tester's menus, read offscreen.
+void TestQZStNodeSystemTestingScript::menus()
+{
+    QZStNodeSystemTestingScript* s = scriptNode();
+    QMenu local;
+    s->localActionMenuItems(&local);
+    const QStringList texts = menuTexts(&local);
+    QCOMPARE(texts.mid(texts.size() - 2),
+             (QStringList{QStringLiteral("&Virtual Tester Driver Configuration..."), QStringLiteral("-")}));
+    std::unique_ptr<QMenu> child(s->addChildPopupMenu(nullptr));
+    QCOMPARE(menuTexts(child.get()), QStringList{QStringLiteral("External command...")});
+    QAction* add = menuEntry(child.get(), QStringLiteral("External command..."));
+    QVERIFY(add);
+    add->trigger();
+    QVERIFY(qobject_cast<QZStNodeUser*>(s->firstChild()));
+
+    QZStNodeVirtualTester* t = s->getVT(QStringLiteral("T1"));
+    QMenu testerLocal;
+    t->localActionMenuItems(&testerLocal);
+    QCOMPARE(menuTexts(&testerLocal), (QStringList{QStringLiteral("&Build"), QStringLiteral("&Rebuild"),
+                                                   QStringLiteral("&Clean"), QStringLiteral("-")}));
+    std::unique_ptr<QMenu> testerChild(t->addChildPopupMenu(nullptr));
+    QCOMPARE(menuTexts(testerChild.get()), (QStringList{QStringLiteral("Source Files..."), QStringLiteral("-"),
+                                                        QStringLiteral("External command...")}));
+    std::unique_ptr<QMenu> next(t->addNextPopupMenu(nullptr));
+    QCOMPARE(menuTexts(next.get()), QStringList{QStringLiteral("External command...")});
 }
 
 QTEST_MAIN(TestQZStNodeSystemTestingScript)
