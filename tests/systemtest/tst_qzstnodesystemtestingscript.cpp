@@ -82,6 +82,7 @@ private slots:
     void rendezvousLinesOnlyBelowASystemTest();
     void rebuildKeepsOtherConfigurations();
     void menus();
+    void legacyTester();
 
 private:
     void write(const QString& rel, const QByteArray& text);
@@ -583,6 +584,19 @@ void TestQZStNodeSystemTestingScript::menus()
                                                         QStringLiteral("External command...")}));
     std::unique_ptr<QMenu> next(t->addNextPopupMenu(nullptr));
     QCOMPARE(menuTexts(next.get()), QStringList{QStringLiteral("External command...")});
+}
+
+// A tester of a legacy resource-format project brings its instance; one of another kind, none.
+void TestQZStNodeSystemTestingScript::legacyTester()
+{
+    std::unique_ptr<QZRes> res(parse("t = { name = \"T\"; key = \"./run.zsy\"; instance = \"I1\"; };"));
+    QVERIFY(res);
+    std::unique_ptr<QZStNodeVirtualTester> t(new QZStNodeVirtualTester(res.get(), nullptr, nullptr));
+    QCOMPARE(t->instance, QStringLiteral("I1"));
+    std::unique_ptr<QZRes> other(parse("t = { name = \"T\"; instance = 3; };"));
+    QVERIFY(other);
+    std::unique_ptr<QZStNodeVirtualTester> u(new QZStNodeVirtualTester(other.get(), nullptr, nullptr));
+    QVERIFY(u->instance.isEmpty());
 }
 
 QTEST_MAIN(TestQZStNodeSystemTestingScript)
