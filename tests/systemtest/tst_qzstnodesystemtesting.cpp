@@ -5,6 +5,7 @@
 #include "menuentries.h"
 #include "modalanswer.h"
 #include "qzres.h"
+#include "resourcetext.h"
 #include "qzstconfiguration.h"
 #include "qzstnodesystemtesting.h"
 #include "qzstnodesystemtestingscript.h"
@@ -62,7 +63,6 @@ private:
     QString env(QZStNode* n);
     // Runs perl on an environment text and prints `expression` (a Perl expression).
     QString perlValue(const QString& envText, const QString& expression);
-    static QZRes* parse(const QByteArray& text);
     QZStNodeSystemTesting* _system = nullptr;
 };
 
@@ -77,18 +77,6 @@ void TestQZStNodeSystemTesting::cleanup()
     _system = nullptr;
     closeProject();
     QZStProject::setModeBatch(false);
-}
-
-QZRes* TestQZStNodeSystemTesting::parse(const QByteArray& text)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("r.zsg"));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return nullptr;
-    f.write(text);
-    f.close();
-    return QZRes::read(QFile::encodeName(path).constData(), false);
 }
 
 // A script node whose analysis result is `zsg`, written and analysed for real through a
@@ -247,7 +235,7 @@ void TestQZStNodeSystemTesting::elementDefaultsAndStops()
 // rendezvous entries and the machines.
 void TestQZStNodeSystemTesting::legacyResource()
 {
-    std::unique_ptr<QZRes> res(parse(
+    std::unique_ptr<QZRes> res(parseResource(
         "node = { name = \"S\";\n"
         "  deployment_data = ( (false, \"drv\", 3, 2, 5), (true, \"d2\", \"I\", 1, 2, 3, \"h\", 9, \"z\"), 7, (false) );\n"
         "  rendezvous_auto = true;\n"

@@ -5,6 +5,7 @@
 
 #include "menuentries.h"
 #include "qzres.h"
+#include "resourcetext.h"
 #include "qzstconfiguration.h"
 #include "qzstfile.h"
 #include "qzstnodeapplication.h"
@@ -93,7 +94,6 @@ private:
     QByteArray analyse(QZStNodeSystemTestingScript* s);
     // A scripts directory with one script of that name, beside links to the real ones.
     void replaceScript(const QString& name, const QByteArray& body);
-    static QZRes* parse(const QByteArray& text);
 
     QZStNodeSystemTesting* _system = nullptr;
     std::unique_ptr<QTemporaryDir> _scripts;
@@ -156,18 +156,6 @@ void TestQZStNodeSystemTestingScript::replaceScript(const QString& name, const Q
     f.write(body);
     f.close();
     _studio->scriptsDirectory = _scripts->path();
-}
-
-QZRes* TestQZStNodeSystemTestingScript::parse(const QByteArray& text)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("r.zsg"));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return nullptr;
-    f.write(text);
-    f.close();
-    return QZRes::read(QFile::encodeName(path).constData(), false);
 }
 
 // The three elements nest and read back, values with quotes, ampersands, angle brackets and
@@ -343,7 +331,7 @@ void TestQZStNodeSystemTestingScript::testersFollowTheResult()
     t->cas_selection = scenarios;
     t->fam_selection = families;
     new QZStNodeUser(QStringLiteral("cmd"), s, t);
-    std::unique_ptr<QZRes> tree(parse(result));
+    std::unique_ptr<QZRes> tree(parseResource(result));
     QVERIFY(tree);
     std::unique_ptr<QStringList> names(s->updateVirtualTesters(tree.get()));
     QCOMPARE(*names, QStringList{QStringLiteral("T1")});
@@ -589,11 +577,11 @@ void TestQZStNodeSystemTestingScript::menus()
 // A tester of a legacy resource-format project brings its instance; one of another kind, none.
 void TestQZStNodeSystemTestingScript::legacyTester()
 {
-    std::unique_ptr<QZRes> res(parse("t = { name = \"T\"; key = \"./run.zsy\"; instance = \"I1\"; };"));
+    std::unique_ptr<QZRes> res(parseResource("t = { name = \"T\"; key = \"./run.zsy\"; instance = \"I1\"; };"));
     QVERIFY(res);
     std::unique_ptr<QZStNodeVirtualTester> t(new QZStNodeVirtualTester(res.get(), nullptr, nullptr));
     QCOMPARE(t->instance, QStringLiteral("I1"));
-    std::unique_ptr<QZRes> other(parse("t = { name = \"T\"; instance = 3; };"));
+    std::unique_ptr<QZRes> other(parseResource("t = { name = \"T\"; instance = 3; };"));
     QVERIFY(other);
     std::unique_ptr<QZStNodeVirtualTester> u(new QZStNodeVirtualTester(other.get(), nullptr, nullptr));
     QVERIFY(u->instance.isEmpty());
