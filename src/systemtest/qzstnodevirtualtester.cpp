@@ -1,5 +1,6 @@
 #include "qzstnodevirtualtester.h"
 
+#include "qzfontmenuitem.h"
 #include "qzres.h"
 #include "qzstfile.h"
 #include "qzstnodemenu.h"
@@ -7,7 +8,9 @@
 #include "qzstnodesource.h"
 #include "qzstnodesystemtesting.h"
 #include "qzstnodesystemtestingscript.h"
+#include "qzstpluginids.h"
 #include "qzstproject.h"
+#include "studiointerface.h"
 
 #include <QDir>
 #include <QDomElement>
@@ -285,6 +288,80 @@ void QZStNodeVirtualTester::localActionMenuItems(QMenu* menu)
     addCommand(menu, QIcon(pixmap(QStringLiteral("clean_xpm"))), menuText("&Clean"), this, SLOT(clean()))
         ->setEnabled(!running);
     menu->addSeparator();
+}
+
+QMenu* QZStNodeVirtualTester::viewPopupMenu(QWidget* parent)
+{
+    StudioInterface* host = studioIFace();
+    if (!host)
+        return nullptr;
+    static const struct { const char* viewer; const char* text; const char* kind; } reports[] = {
+        {"Memview", "Memory Profile", "ZMF"}, {"Timeview", "Performance Profile", "ZPF"},
+        {"Covview", "Code Coverage", "ZCS"},  {"Metview", "Static Metrics", "MET"},
+        {"CRC", "Code Review", "CRC"},        {"Tracer", "Runtime Trace", "ZDF"},
+    };
+    auto* menu = new QMenu(parent);
+    QFont bold = menu->font();
+    bold.setWeight(QFont::Bold);
+    auto* all = new QZFontMenuItem(QZStNodeMenu::menuText("&All"), bold, menu);
+    all->setData(getViewerIdByName(QStringLiteral("All_Report")));
+    menu->addAction(all);
+    menu->addSeparator();
+    const QStringList viewers = host->featureList(IID_QZStViewer);
+    bool anyFile = false;
+    for (const auto& r : reports) {
+        const QString viewer = QString::fromLatin1(r.viewer);
+        if (!viewers.contains(viewer))
+            continue;
+        QAction* item = menu->addAction(QZStNodeMenu::menuText(r.text));
+        item->setData(getViewerIdByName(viewer));
+        QStringList files;
+        outFileNames(QString::fromLatin1(r.kind), files);
+        item->setEnabled(!files.isEmpty());
+        anyFile = anyFile || !files.isEmpty();
+    }
+    all->setEnabled(anyFile);
+    connect(menu, &QMenu::triggered, this, [this](QAction* action) {
+        bool ok = false;
+        const int id = action->data().toInt(&ok);
+        if (ok && id >= 0)
+            openReportById(id);
+    });
+    return menu;
+}
+
+QMenu* QZStNodeVirtualTester::popupMenu(QWidget* owner)
+{
+    using QZStNodeMenu::menuText;
+    using QZStObjectMenu::addCommand;
+    auto* menu = new QMenu(owner);
+    QMenu* view = viewPopupMenu(menu);
+    QMenu* child = addChildPopupMenu(menu);
+    QMenu* next = addNextPopupMenu(menu);
+    if (!view || !child || !next) {
+        delete menu;
+        return nullptr;
+    }
+    const bool running = isRunning();
+    view->setTitle(menuText("&View Report"));
+    menu->addMenu(view);
+    menu->addSeparator();
+    localActionMenuItems(menu);
+    addCommand(menu, QIcon(), menuText("&Settings..."), this, SLOT(settings()));
+    menu->addSeparator();
+    child->setTitle(menuText("&Add Child"));
+    menu->addMenu(child)->setEnabled(!running);
+    next->setTitle(menuText("A&ppend"));
+    menu->addMenu(next)->setEnabled(!running);
+    const bool placed = parent() != nullptr;
+    addCommand(menu, QIcon(), menuText("Move &Up"), this, SLOT(moveUp()))
+        ->setEnabled(placed && previousSibling() && !running);
+    addCommand(menu, QIcon(), menuText("Move &Down"), this, SLOT(moveDown()))
+        ->setEnabled(placed && nextSibling() && !running);
+    menu->addSeparator();
+    menu->addSeparator();
+    addCommand(menu, QIcon(), menuText("Proper&ties"), this, SLOT(properties()));
+    return menu;
 }
 
 QMenu* QZStNodeVirtualTester::addChildPopupMenu(QWidget* parent)

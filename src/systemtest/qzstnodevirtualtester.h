@@ -37,6 +37,13 @@ public:
     // Only the "ZCS" records.
     void listOutFileNames(QStringList& out) override;
     QStringList fileFilters() override;
+    // The report submenu, then the local items, the settings, the add and append submenus,
+    // Move Up/Down and the properties; null without a host. No delete entry: a tester is
+    // removed through its script node.
+    QMenu* popupMenu(QWidget* parent) override;
+    // "&All" (bold) and the reports of the host's viewers, enabled where the tester recorded
+    // files of their kind; null without a host.
+    QMenu* viewPopupMenu(QWidget* parent) override;
     QMenu* addChildPopupMenu(QWidget* parent) override;
     QMenu* addNextPopupMenu(QWidget* parent) override;
     void localActionMenuItems(QMenu* menu) override;

@@ -572,6 +572,26 @@ void TestQZStNodeSystemTestingScript::menus()
                                                         QStringLiteral("External command...")}));
     std::unique_ptr<QMenu> next(t->addNextPopupMenu(nullptr));
     QCOMPARE(menuTexts(next.get()), QStringList{QStringLiteral("External command...")});
+
+    // Reports: only the host's viewers, enabled by the tester's records of their kind.
+    _studio->setReportViewers({QStringLiteral("Tracer"), QStringLiteral("Covview")});
+    t->addOutFileName(QStringLiteral("ZDF"), QStringLiteral("./run.zdf"));
+    std::unique_ptr<QMenu> view(t->viewPopupMenu(nullptr));
+    QCOMPARE(menuTexts(view.get()), (QStringList{QStringLiteral("&All"), QStringLiteral("-"),
+                                                 QStringLiteral("Code Coverage"), QStringLiteral("Runtime Trace")}));
+    QVERIFY(menuEntry(view.get(), QStringLiteral("&All"))->isEnabled());
+    QVERIFY(!menuEntry(view.get(), QStringLiteral("Code Coverage"))->isEnabled());
+    QVERIFY(menuEntry(view.get(), QStringLiteral("Runtime Trace"))->isEnabled());
+    std::unique_ptr<QMenu> context(t->popupMenu(nullptr));
+    QCOMPARE(menuTexts(context.get()),
+             (QStringList{QStringLiteral("&View Report"), QStringLiteral("-"), QStringLiteral("&Build"),
+                          QStringLiteral("&Rebuild"), QStringLiteral("&Clean"), QStringLiteral("-"),
+                          QStringLiteral("&Settings..."), QStringLiteral("-"), QStringLiteral("&Add Child"),
+                          QStringLiteral("A&ppend"), QStringLiteral("Move &Up"), QStringLiteral("Move &Down"),
+                          QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("Proper&ties")}));
+    // The external command added above comes first.
+    QVERIFY(menuEntry(context.get(), QStringLiteral("Move &Up"))->isEnabled());
+    QVERIFY(!menuEntry(context.get(), QStringLiteral("Move &Down"))->isEnabled());
 }
 
 // A tester of a legacy resource-format project brings its instance; one of another kind, none.
