@@ -1,6 +1,7 @@
 #include "qzstnodevirtualtester.h"
 
 #include "qzfontmenuitem.h"
+#include "qzfileutil.h"
 #include "qzres.h"
 #include "qzstfile.h"
 #include "qzstnodemenu.h"
@@ -10,6 +11,7 @@
 #include "qzstnodesystemtestingscript.h"
 #include "qzstpluginids.h"
 #include "qzstproject.h"
+#include "qzstviewerinterface.h"
 #include "studiointerface.h"
 
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTextStream>
 
 QZStNodeVirtualTester::QZStNodeVirtualTester(QZStFile* file, QZStNodeSystemTestingScript* script, QZStData* after)
@@ -133,6 +136,37 @@ void QZStNodeVirtualTester::changeFileKey(const QString& key)
 void QZStNodeVirtualTester::listOutFileNames(QStringList& out)
 {
     QZStNode::outFileNames(QStringLiteral("ZCS"), out);
+}
+
+void QZStNodeVirtualTester::outFileNameForViewer(const QString& viewer, QStringList& files, QUnknownInterface** iface)
+{
+    StudioInterface* host = studioIFace();
+    if (!host)
+        return;
+    QUnknownInterface* vi = nullptr;
+    host->queryFeatureInterface(viewer, IID_QZStViewer, &vi);
+    if (iface)
+        *iface = vi;
+    if (!vi)
+        return;
+    const QStringList entries = static_cast<QZStViewerInterface*>(vi)->accept();
+    if (!iface)
+        vi->release();
+    // The static sequence diagrams are no candidates.
+    const QString zsdKey = outFileNameKey(QStringLiteral("ZSD"));
+    const bool hadZsd = _outFilenames.contains(zsdKey);
+    const QStringList zsd = _outFilenames.take(zsdKey);
+    QStringList candidates;
+    QZStNode::listOutFileNames(candidates);
+    if (hadZsd)
+        _outFilenames.insert(zsdKey, zsd);
+    for (const QString& entry : entries) {
+        files.clear();
+        for (const QString& pattern : entry.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            files << candidates.filter(QZFileUtil::wildcardToRegularExpression(pattern, Qt::CaseInsensitive));
+        if (!files.isEmpty())
+            return;
+    }
 }
 
 void QZStNodeVirtualTester::buildNode()

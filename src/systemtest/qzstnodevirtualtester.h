@@ -36,6 +36,9 @@ public:
     void changeFileKey(const QString& key) override;
     // Only the "ZCS" records.
     void listOutFileNames(QStringList& out) override;
+    // The recorded files (but the static sequence diagrams, "ZSD") that match the first entry
+    // of the viewer's filters matching anything.
+    void outFileNameForViewer(const QString& viewer, QStringList& files, QUnknownInterface** iface) override;
     QStringList fileFilters() override;
     // The report submenu, then the local items, the settings, the add and append submenus,
     // Move Up/Down and the properties; null without a host. No delete entry: a tester is

@@ -4,6 +4,7 @@
 // and the environment lines.
 
 #include "menuentries.h"
+#include "qunknowninterface.h"
 #include "qzres.h"
 #include "resourcetext.h"
 #include "qzstconfiguration.h"
@@ -84,6 +85,7 @@ private slots:
     void rebuildKeepsOtherConfigurations();
     void menus();
     void legacyTester();
+    void filesForAViewer();
 
 private:
     void write(const QString& rel, const QByteArray& text);
@@ -605,6 +607,29 @@ void TestQZStNodeSystemTestingScript::legacyTester()
     QVERIFY(other);
     std::unique_ptr<QZStNodeVirtualTester> u(new QZStNodeVirtualTester(other.get(), nullptr, nullptr));
     QVERIFY(u->instance.isEmpty());
+}
+
+// A viewer gets the tester's files of its first matching filter entry, never the static
+// sequence diagrams.
+void TestQZStNodeSystemTestingScript::filesForAViewer()
+{
+    QZStNodeSystemTestingScript* s = scriptNode();
+    QZStNodeVirtualTester* t = s->getVT(QStringLiteral("T1"));
+    _studio->addReportViewer(QStringLiteral("Tracer"), {QStringLiteral("*.tio"), QStringLiteral("*.zdf;*.zsd")});
+    t->addOutFileName(QStringLiteral("ZDF"), QStringLiteral("./run.zdf"));
+    t->addOutFileName(QStringLiteral("ZSD"), QStringLiteral("./run.zsd"));
+    QStringList files;
+    QUnknownInterface* iface = nullptr;
+    t->outFileNameForViewer(QStringLiteral("Tracer"), files, &iface);
+    QVERIFY(iface);
+    iface->release();
+    QCOMPARE(files, QStringList{_projectDir + QStringLiteral("/run.zdf")});
+    QCOMPARE(t->outFileName(QStringLiteral("ZSD")), _projectDir + QStringLiteral("/run.zsd"));
+    t->outFileNameForViewer(QStringLiteral("Tracer"), files, nullptr);
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(_studio->referencesHeld(QStringLiteral("Tracer")), 0L);
+    t->outFileNameForViewer(QStringLiteral("Memview"), files, nullptr);
+    QCOMPARE(files.size(), 1);
 }
 
 QTEST_MAIN(TestQZStNodeSystemTestingScript)
