@@ -224,6 +224,7 @@ void TestQZStNodeSystemTestingScript::analysisFollowsTheScriptAndItsIncludes()
 }
 
 // A second request while the analysis runs starts nothing; its one end answers both callers.
+// A header analysis asked meanwhile ends at once.
 void TestQZStNodeSystemTestingScript::startTagWhileAnalysing()
 {
     write(QStringLiteral("run.zsy"), "SCENARIO broken\n");
@@ -234,6 +235,11 @@ void TestQZStNodeSystemTestingScript::startTagWhileAnalysing()
     QVERIFY(s->isAnalysing());
     s->startTag();
     s->testerConfiguration();
+    // The wizard's runs answer at once while the analysis runs.
+    QSignalSpy header(s, &QZStNodeSystemTestingScript::analyseHeader);
+    s->startAnalyseHeader();
+    QCOMPARE(header.count(), 1);
+    QVERIFY(_studio->console2Text().contains(QStringLiteral("run.zsy: a script of the node is running")));
     QTRY_VERIFY_WITH_TIMEOUT(!s->isAnalysing(), 15000);
     QTest::qWait(200);
     const QByteArray text = err.text();
