@@ -15,10 +15,12 @@
 #include "qzstnodelibrary.h"
 #include "qzstnodelink.h"
 #include "qzstnodesource.h"
+#include "qzstnodesystemtesting.h"
 #include "qzstnodesystemtestingscript.h"
 #include "qzstnodetestscript.h"
 #include "qzstnodeunittestingscript.h"
 #include "qzstnodeuser.h"
+#include "qzstnodevirtualtester.h"
 #include "qzstnodeplugincenter.h"
 #include "qzstsubproject.h"
 #include "qzsttaginterface.h"
@@ -76,6 +78,8 @@ void fillNameTable(Tables& t)
         {QStringLiteral("library"), &make<QZStNodeLibrary>},
         {QStringLiteral("unittesting_script"), &make<QZStNodeUnitTestingScript>},
         {QStringLiteral("systemtesting_script"), &make<QZStNodeSystemTestingScript>},
+        {QStringLiteral("virtual_tester"), &make<QZStNodeVirtualTester>},
+        {QStringLiteral("system_testing"), &make<QZStNodeSystemTesting>},
         {QStringLiteral("user"), &make<QZStNodeUser>},
         {QStringLiteral("sub_project"), &make<QZStSubProject>},
     };

@@ -14,7 +14,8 @@ for my $file (@files) {
     is($?, 0, "perl -c $file") or diag($out);
 }
 
-for my $script (qw(Step.pl Source.pl Echo.pl Group.pl Stop.pl tags.pl Metrics.pl Library.pl Application.pl TestScript.pl Probe.pl AdaTSP.pl TSPBatchJava.pl CodeReview.pl)) {
+for my $script (qw(Step.pl Source.pl Echo.pl Group.pl Stop.pl tags.pl Metrics.pl Library.pl Application.pl TestScript.pl Probe.pl AdaTSP.pl TSPBatchJava.pl CodeReview.pl
+                    PreproTagSystemTest.pl typedefsList.pl StartSystemTesting.pl SystemTest.pl)) {
     ok(-x "$scripts/$script", "$script is executable");
 }
 
