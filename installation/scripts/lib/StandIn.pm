@@ -14,7 +14,6 @@ use File::Copy ();
 use File::Path ();
 use File::Spec;
 use IO::Handle;
-use JSON::PP;
 use Text::ParseWords ();
 use Time::HiRes ();
 
@@ -37,8 +36,14 @@ my @RECORDED_ARRAYS  = qw(OBJECTS);
 my @GROUP_ARRAYS     = qw(FDCFILES TIOFILES RODFILES NODENAMES);
 
 # Byte-transparent JSON: strings read from the environment file, the arguments and the control
-# file are bytes and are written back as the same bytes.
-my $JSON = JSON::PP->new->canonical(1)->latin1(1);
+# file are bytes and are written back as the same bytes. JSON::PP is loaded only by a run that
+# records or is controlled: it is half the start-up time of every script.
+my $JSON;
+sub _json {
+    require JSON::PP;
+    $JSON ||= JSON::PP->new->canonical(1)->latin1(1);
+    return $JSON;
+}
 
 sub run {
     my ($script) = @_;
@@ -304,7 +309,7 @@ sub read_control {
     local $/;
     my $text = <$fh>;
     close $fh;
-    my $control = eval { JSON::PP->new->relaxed(1)->decode($text) };
+    my $control = eval { require JSON::PP; JSON::PP->new->relaxed(1)->decode($text) };
     die "StandIn: the control file $file is not valid JSON: $@" if $@;
     die "StandIn: the control file $file does not hold an object\n" unless ref $control eq 'HASH';
     return $control;
@@ -377,7 +382,7 @@ sub _record {
         $call->{env_copy} = $copy if File::Copy::copy($envFile, $copy);
     }
     seek $fh, 0, SEEK_END;
-    print $fh $JSON->encode($call), "\n";
+    print $fh _json()->encode($call), "\n";
     close $fh;
 }
 
