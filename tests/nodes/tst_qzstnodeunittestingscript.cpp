@@ -58,9 +58,17 @@ private slots:
     void dialogChangesMarkTheNode_data();
     void dialogChangesMarkTheNode();
     void interactiveFailureBox();
+    void twoQuickRequests();
+    void selectionRefusedDuringABuildsAnalysis();
+    void buildRefusedDuringAnAnalysis();
+    void keyWithAMacroIsAnalysed();
 
 private:
-    QZStNodeUnitTestingScript* scriptNode(const QByteArray& text = Script);
+    QZStNodeUnitTestingScript* scriptNode(const QByteArray& text = Script,
+                                          const QString& key = QStringLiteral("./tests/s.zut"));
+    // A tag tool that waits a second, then runs the real one: its analysis is still running
+    // when the next request comes.
+    void slowTool();
     // A tag tool of its own in a directory that becomes the host's binaries directory.
     void fakeTool(const QByteArray& shell);
     QTemporaryDir _bin;
@@ -78,10 +86,10 @@ void TestQZStNodeUnitTestingScript::cleanup()
     closeProject();
 }
 
-QZStNodeUnitTestingScript* TestQZStNodeUnitTestingScript::scriptNode(const QByteArray& text)
+QZStNodeUnitTestingScript* TestQZStNodeUnitTestingScript::scriptNode(const QByteArray& text, const QString& key)
 {
-    writeText(_projectDir + QStringLiteral("/tests/s.zut"), text);
-    auto* s = new QZStNodeUnitTestingScript(_project->addFile(QStringLiteral("./tests/s.zut")), _project, nullptr);
+    writeText(_projectDir + QLatin1Char('/') + key, text);
+    auto* s = new QZStNodeUnitTestingScript(_project->addFile(key), _project, nullptr);
     s->setForceRebuild(true);
     return s;
 }
@@ -92,6 +100,13 @@ void TestQZStNodeUnitTestingScript::fakeTool(const QByteArray& shell)
     QVERIFY(writeText(tool, "#!/bin/sh\n" + shell + "\n"));
     QVERIFY(QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     _studio->binaryDirectory = _bin.path();
+}
+
+void TestQZStNodeUnitTestingScript::slowTool()
+{
+    const QString real = _studio->binaryDirectory + QStringLiteral("/uttags");
+    QVERIFY(QFileInfo(real).isExecutable());
+    fakeTool("sleep 1\nexec '" + QFile::encodeName(real) + "' \"$@\"");
 }
 
 void TestQZStNodeUnitTestingScript::updateFamilyAndService_data()
@@ -319,6 +334,76 @@ void TestQZStNodeUnitTestingScript::interactiveFailureBox()
     QTRY_VERIFY_WITH_TIMEOUT(answer.answered(), 10000);
     QCOMPARE(answer.dialogText(), _bin.path() + QStringLiteral("/none/uttags -sspgtags ./tests/s.zut\nUnable to run command"));
     QCOMPARE(s->cas_all, QStringList{"a.b"});
+}
+
+// The second request is refused while the first analysis runs; the first one opens the dialog.
+void TestQZStNodeUnitTestingScript::twoQuickRequests()
+{
+    slowTool();
+    auto* s = scriptNode();
+    ModalAnswerChain answers({ModalAnswer::clickButton(QMessageBox::Ok), ModalAnswer::accept()});
+    QMetaObject::invokeMethod(s, "testerConfiguration");
+    QVERIFY(s->isAnalysing());
+    QMetaObject::invokeMethod(s, "testerConfiguration");
+    QTRY_COMPARE_WITH_TIMEOUT(answers.answered(), 2, 15000);
+    QVERIFY(!answers.timedOut());
+    QCOMPARE(answers.seen().value(0), QStringLiteral("QMessageBox|") + _studio->caption() + QStringLiteral("|s.zut: an analysis is already running"));
+    QVERIFY2(answers.seen().value(1).startsWith(QStringLiteral("QZStUnitTestingVirtualTesterDialog|")),
+             qPrintable(answers.seen().join('\n')));
+    QCOMPARE(s->cas_all, (QStringList{"add.small", "add.big", "mul.twice"}));
+    QVERIFY(!s->isAnalysing());
+}
+
+// "&Test Selection..." while the build analyses the script: refused, and the build finishes.
+void TestQZStNodeUnitTestingScript::selectionRefusedDuringABuildsAnalysis()
+{
+    slowTool();
+    auto* s = scriptNode();
+    QSignalSpy finished(s, &QZStNode::buildExecuteFinished);
+    s->build();
+    QVERIFY(s->isAnalysing());
+    ModalAnswer answer(ModalAnswer::clickButton(QMessageBox::Ok));
+    QMetaObject::invokeMethod(s, "testerConfiguration");
+    QVERIFY(answer.answered());
+    QCOMPARE(answer.dialogText(), QStringLiteral("s.zut: an analysis is already running"));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
+    QVERIFY2(s->executionResult() == 0, qPrintable(_studio->consoleText()));
+    QCOMPARE(s->cas_all, (QStringList{"add.small", "add.big", "mul.twice"}));
+    QVERIFY(QFileInfo::exists(_projectDir + QStringLiteral("/obj/s.zoi")));
+}
+
+// A build of another script of the same directory while an analysis runs: the console line,
+// status 1, and the build ends; the running analysis goes on to its dialog.
+void TestQZStNodeUnitTestingScript::buildRefusedDuringAnAnalysis()
+{
+    slowTool();
+    auto* first = scriptNode();
+    auto* second = scriptNode(Script, QStringLiteral("./tests/t.zut"));
+    ModalAnswer answer(ModalAnswer::accept(), 15000);
+    QMetaObject::invokeMethod(first, "testerConfiguration");
+    QVERIFY(first->isAnalysing());
+    QSignalSpy finished(second, &QZStNode::buildExecuteFinished);
+    second->build();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(second->executionResult(), 1);
+    QVERIFY2(_studio->consoleText().contains(QStringLiteral("s.zut: an analysis is already running")),
+             qPrintable(_studio->consoleText()));
+    QVERIFY(second->cas_all.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(answer.answered(), 15000);
+    QCOMPARE(answer.dialogClass(), QStringLiteral("QZStUnitTestingVirtualTesterDialog"));
+    QCOMPARE(first->cas_all, (QStringList{"add.small", "add.big", "mul.twice"}));
+}
+
+// The tool knows nothing of the project's macros: it gets the key with them expanded.
+void TestQZStNodeUnitTestingScript::keyWithAMacroIsAnalysed()
+{
+    auto* s = scriptNode();
+    s->changeFileKey(QStringLiteral("$$PRJDIR/tests/s.zut"));
+    QCOMPARE(s->fileKey(), QStringLiteral("$$PRJDIR/tests/s.zut"));
+    QCOMPARE(s->tagCommand().last(), QStringLiteral("./tests/s.zut"));
+    buildAndWait(s);
+    QVERIFY2(s->executionResult() == 0, qPrintable(_studio->consoleText()));
+    QCOMPARE(s->cas_all, (QStringList{"add.small", "add.big", "mul.twice"}));
 }
 
 QTEST_MAIN(TestQZStNodeUnitTestingScript)
