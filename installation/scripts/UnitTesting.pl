@@ -78,6 +78,9 @@ sub build_harness {
     }
     write_text("$work/gravik_harness.c", Zut::c_harness($script, "$work/gravik_harness.c", @tests));
     my @objects = map { Build::absolute($_) } Build::list('OBJECTS');
+    # A source the node's children already compiled is linked as its object, not twice.
+    my %compiled = map { (Build::base($_) => 1) } @objects;
+    @sources = grep { !$compiled{ Build::base($_) } } @sources;
     return Build::command(Build::words(Build::tool('COMPILER', 'gcc')),
                           Build::words(Build::var('CPPFLAGS')), Build::words(Build::var('CFLAGS')),
                           @includes, "$work/gravik_harness.c", @sources, @objects,
@@ -202,7 +205,8 @@ a list that is absent or empty selects everything.
 The build stages (C<$STAGE> holding c, p, t or l; all stages when C<$STAGE> is empty) generate
 C<$INTDIR/ut/SCRIPT/gravik_harness.c> and build it with C<@SOURCES>, C<@OBJECTS>,
 C<@INCLUDE_DIR_LIST>, C<$CPPFLAGS>, C<$CFLAGS>, C<$LIBRARIES> and C<$LDFLAGS> with the target
-package's C<COMPILER> (gcc). An Ada script (C<LANGUAGE ADA>) gives C<gravik_harness.adb>, built
+package's C<COMPILER> (gcc); a source whose object (same base name) is among C<@OBJECTS>, compiled
+by the node's children, is linked as that object. An Ada script (C<LANGUAGE ADA>) gives C<gravik_harness.adb>, built
 by C<gnatmake> with the target package's C<runtime> directory (the unit C<Gravik_RT>) and the
 directories of C<@SOURCES> on its search path. A harness that does not compile: the compiler's
 messages, exit 1.

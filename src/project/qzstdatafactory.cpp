@@ -17,6 +17,7 @@
 #include "qzstnodesource.h"
 #include "qzstnodesystemtestingscript.h"
 #include "qzstnodetestscript.h"
+#include "qzstnodeunittesting.h"
 #include "qzstnodeunittestingscript.h"
 #include "qzstnodeuser.h"
 #include "qzstnodeplugincenter.h"
@@ -75,6 +76,7 @@ void fillNameTable(Tables& t)
         {QStringLiteral("application"), &make<QZStNodeApplication>},
         {QStringLiteral("library"), &make<QZStNodeLibrary>},
         {QStringLiteral("unittesting_script"), &make<QZStNodeUnitTestingScript>},
+        {QStringLiteral("unit_testing"), &make<QZStNodeUnitTesting>},
         {QStringLiteral("systemtesting_script"), &make<QZStNodeSystemTestingScript>},
         {QStringLiteral("user"), &make<QZStNodeUser>},
         {QStringLiteral("sub_project"), &make<QZStSubProject>},

@@ -116,6 +116,13 @@ is(tests_of($r->{zrd})->{'add.small'}, 'failed', 'the report names the test');
 like($r->{zrd}, qr{<ZROD:VAR name="r" expected="6" obtained="5" state="failed"/>}, 'with the expected and obtained values');
 like($r->{out}, qr/^add\.small: failed; r expected 6, obtained 5$/m, 'the console names the test');
 
+# A source the node's children compiled already is linked as its object, not compiled twice.
+mkdir "$project/obj";
+is(system_in($project, 'gcc', '-c', 'src/calc.c', '-o', 'obj/calc.o'), 0, 'the source under test compiled alone');
+$r = run_ut(c_script(5), 'calc.zut', SOURCES => ['src/calc.c'], OBJECTS => ['obj/calc.o']);
+is($r->{exit}, 0, 'a source and its object link once') or diag($r->{err});
+like($r->{zrd}, qr/<ZROD:NODE [^>]*state="ok"/, 'and the tests pass');
+
 # A crash and a time-out fail the test that was running; the tests after it do not run.
 for my $case (['crash', "*(volatile int *)0 = 1;", qr/signal 11/], ['time-out', 'for (;;) ;', qr/killed after 3 s/]) {
     my ($what, $code, $reason) = @$case;
