@@ -59,6 +59,7 @@ private slots:
     void dialogChangesMarkTheNode();
     void interactiveFailureBox();
     void twoQuickRequests();
+    void unansweredSecondDialogCannotHang();
     void selectionRefusedDuringABuildsAnalysis();
     void buildRefusedDuringAnAnalysis();
     void keyWithAMacroIsAnalysed();
@@ -352,6 +353,22 @@ void TestQZStNodeUnitTestingScript::twoQuickRequests()
              qPrintable(answers.seen().join('\n')));
     QCOMPARE(s->cas_all, (QStringList{"add.small", "add.big", "mul.twice"}));
     QVERIFY(!s->isAnalysing());
+}
+
+// The refusal answered, the selection dialog that follows unexpected: the answer's guard closes
+// it and says so, where the test used to wait for it forever.
+void TestQZStNodeUnitTestingScript::unansweredSecondDialogCannotHang()
+{
+    slowTool();
+    auto* s = scriptNode();
+    ModalAnswer answer(ModalAnswer::clickButton(QMessageBox::Ok), 1500);
+    QMetaObject::invokeMethod(s, "testerConfiguration");
+    QMetaObject::invokeMethod(s, "testerConfiguration");
+    QVERIFY(answer.answered());
+    QCOMPARE(answer.dialogText(), QStringLiteral("s.zut: an analysis is already running"));
+    QTRY_VERIFY_WITH_TIMEOUT(answer.timedOut(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s->isAnalysing() && !ModalAnswer::currentModal(), 5000);
+    QCOMPARE(s->cas_all, (QStringList{"add.small", "add.big", "mul.twice"}));
 }
 
 // "&Test Selection..." while the build analyses the script: refused, and the build finishes.
