@@ -81,9 +81,10 @@ sub build_harness {
     # A source the node's children already compiled is linked as its object, not twice.
     my %compiled = map { (Build::base($_) => 1) } @objects;
     @sources = grep { !$compiled{ Build::base($_) } } @sources;
+    my @libraries = map { Build::absolute($_) } Build::list('ADDITIONAL_LIBRARIES');
     return Build::command(Build::words(Build::tool('COMPILER', 'gcc')),
                           Build::words(Build::var('CPPFLAGS')), Build::words(Build::var('CFLAGS')),
-                          @includes, "$work/gravik_harness.c", @sources, @objects,
+                          @includes, "$work/gravik_harness.c", @sources, @objects, @libraries,
                           Build::words(Build::var('LIBRARIES')), Build::words(Build::var('LDFLAGS')),
                           '-o', $program);
 }
@@ -206,7 +207,8 @@ The build stages (C<$STAGE> holding c, p, t or l; all stages when C<$STAGE> is e
 C<$INTDIR/ut/SCRIPT/gravik_harness.c> and build it with C<@SOURCES>, C<@OBJECTS>,
 C<@INCLUDE_DIR_LIST>, C<$CPPFLAGS>, C<$CFLAGS>, C<$LIBRARIES> and C<$LDFLAGS> with the target
 package's C<COMPILER> (gcc); a source whose object (same base name) is among C<@OBJECTS>, compiled
-by the node's children, is linked as that object. An Ada script (C<LANGUAGE ADA>) gives C<gravik_harness.adb>, built
+by the node's children, is linked as that object; the libraries the node's links reach
+(C<@ADDITIONAL_LIBRARIES>) follow the objects. An Ada script (C<LANGUAGE ADA>) gives C<gravik_harness.adb>, built
 by C<gnatmake> with the target package's C<runtime> directory (the unit C<Gravik_RT>) and the
 directories of C<@SOURCES> on its search path. A harness that does not compile: the compiler's
 messages, exit 1.

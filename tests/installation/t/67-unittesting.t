@@ -122,6 +122,10 @@ is(system_in($project, 'gcc', '-c', 'src/calc.c', '-o', 'obj/calc.o'), 0, 'the s
 $r = run_ut(c_script(5), 'calc.zut', SOURCES => ['src/calc.c'], OBJECTS => ['obj/calc.o']);
 is($r->{exit}, 0, 'a source and its object link once') or diag($r->{err});
 like($r->{zrd}, qr/<ZROD:NODE [^>]*state="ok"/, 'and the tests pass');
+is(system_in($project, 'ar', 'rcs', 'obj/libcalc.a', 'obj/calc.o'), 0, 'the source under test archived');
+$r = run_ut(c_script(5), 'calc.zut', ADDITIONAL_LIBRARIES => ['obj/libcalc.a']);
+is($r->{exit}, 0, 'the library a link reaches is linked') or diag($r->{err});
+like($r->{zrd}, qr/<ZROD:NODE [^>]*state="ok"/, 'and the tests pass against it');
 
 # A crash and a time-out fail the test that was running; the tests after it do not run.
 for my $case (['crash', "*(volatile int *)0 = 1;", qr/signal 11/], ['time-out', 'for (;;) ;', qr/killed after 3 s/]) {
