@@ -175,6 +175,11 @@ void QZStNodeTestScript::generateEnv(QTextStream& stream)
             stream << "@OTIFILES=(" << items.join(QLatin1Char(',')) << ");\n";
         }
     }
+    writeSelections(stream);
+}
+
+void QZStNodeTestScript::writeSelections(QTextStream& stream) const
+{
     if (use_vtselection)
         selectionLine(stream, "@VT_ITEM_SELECTION=(", cas_selection);
     if (use_vtfamselection)

@@ -31,6 +31,8 @@ public:
     // The common lines, "@OTIFILES" under an object-testing node, then the selections that
     // apply.
     void generateEnv(QTextStream& stream) override;
+    // "@VT_ITEM_SELECTION" and "@VT_FAM_SELECTION", each when its switch says it applies.
+    void writeSelections(QTextStream& stream) const;
     unsigned int settingsMask() const override;
     // Only with test or program compilation selected; then the file-reference rule.
     bool mustRebuilt() override;

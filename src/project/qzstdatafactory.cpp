@@ -18,6 +18,7 @@
 #include "qzstnodesystemtesting.h"
 #include "qzstnodesystemtestingscript.h"
 #include "qzstnodetestscript.h"
+#include "qzstnodeunittesting.h"
 #include "qzstnodeunittestingscript.h"
 #include "qzstnodeuser.h"
 #include "qzstnodevirtualtester.h"
@@ -77,6 +78,7 @@ void fillNameTable(Tables& t)
         {QStringLiteral("application"), &make<QZStNodeApplication>},
         {QStringLiteral("library"), &make<QZStNodeLibrary>},
         {QStringLiteral("unittesting_script"), &make<QZStNodeUnitTestingScript>},
+        {QStringLiteral("unit_testing"), &make<QZStNodeUnitTesting>},
         {QStringLiteral("systemtesting_script"), &make<QZStNodeSystemTestingScript>},
         {QStringLiteral("virtual_tester"), &make<QZStNodeVirtualTester>},
         {QStringLiteral("system_testing"), &make<QZStNodeSystemTesting>},

@@ -93,6 +93,11 @@ QZStNodeFileRef* QZStNode::createNodeFileRefForFile(QZStFile* file, QZStNode* pa
         if (place == node)
             place = node->previousSibling();
         parent->addChild(node, place);
+        // The parent may refuse it (a second active script the user kept out).
+        if (!node->parent()) {
+            delete node;
+            return nullptr;
+        }
     }
     return node;
 }

@@ -190,6 +190,7 @@ private slots:
     void metricsThatFail();
     void theCalcExample_data();
     void theCalcExample();
+    void unitTestWithAWrongExpectedValue();
 
 private:
     Run gvdemo(const QStringList& args, int timeoutMs = 60000);
@@ -786,8 +787,11 @@ void TestGvdemo::theCalcExample_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<int>("appStatus");
     QTest::addColumn<QString>("verdictLine");
-    QTest::newRow("main") << "main.gvs" << 0 << 0 << "PASS add: 4 of 4 checks passed";
-    QTest::newRow("bug") << "bug.gvs" << 1 << 6 << "FAIL calc_add(2, 3) = 6, expected 5";
+    QTest::addColumn<QString>("unitLine");
+    QTest::newRow("main") << "main.gvs" << 0 << 0 << "PASS add: 4 of 4 checks passed" << "calc_add.small: ok";
+    // The unit test of the library finds the bug too.
+    QTest::newRow("bug") << "bug.gvs" << 1 << 6 << "FAIL calc_add(2, 3) = 6, expected 5"
+                         << "calc_add.small: failed; r expected 5, obtained 6";
 }
 
 // Compiled, archived, linked and run for real; the verdict comes from the program's exit.
@@ -797,6 +801,7 @@ void TestGvdemo::theCalcExample()
     QFETCH(int, exitCode);
     QFETCH(int, appStatus);
     QFETCH(QString, verdictLine);
+    QFETCH(QString, unitLine);
     const Run r = gvdemo({QStringLiteral("--batch"), QStringLiteral("--script"), calcExampleDir() + QLatin1Char('/') + script,
                           calcExampleDir() + QStringLiteral("/calc.gvp")});
     const QString all = r.out + r.err;
@@ -805,6 +810,9 @@ void TestGvdemo::theCalcExample()
     QCOMPARE(status(r, QStringLiteral("Demo.CalcTest")), appStatus);
     QCOMPARE(status(r, QStringLiteral("Demo")), appStatus);
     QVERIFY2(all.contains(verdictLine), qPrintable(all));
+    // The unit test ran its script against the library, through the link.
+    QCOMPARE(status(r, QStringLiteral("Demo.CalcUnit")), appStatus);
+    QVERIFY2(all.contains(unitLine), qPrintable(all));
     // The external command listed the library's symbols before the link.
     QVERIFY(all.contains(QLatin1String(" T calc_add\n")));
     QCOMPARE(all.contains(QLatin1String("\nDone\n")), appStatus == 0);
@@ -812,7 +820,32 @@ void TestGvdemo::theCalcExample()
     QVERIFY(QFileInfo::exists(work + QStringLiteral("/HostDemo/Calc.a")));
     QVERIFY(QFileInfo(work + QStringLiteral("/HostDemo/CalcTest")).isExecutable());
     QVERIFY(QFileInfo::exists(work + QStringLiteral("/HostDemo/CalcTest.zrd")));
+    QVERIFY(QFileInfo::exists(work + QStringLiteral("/HostDemo/CalcUnit.zrd")));
     QVERIFY(!QFileInfo::exists(calcExampleDir() + QStringLiteral("/HostDemo")));
+}
+
+// The README's control: one expected value of the unit test changed, the main command fails
+// and names the test; the application's test still passes.
+void TestGvdemo::unitTestWithAWrongExpectedValue()
+{
+    const QString copy = _dir->filePath(QStringLiteral("wrong/calc"));
+    QVERIFY(QDir().mkpath(copy + QStringLiteral("/src")));
+    QVERIFY(QDir().mkpath(copy + QStringLiteral("/tests")));
+    for (const char* file : {"calc.gvp", "calc.inf", "main.gvs", "src/calc.c", "src/calc.h", "src/test_calc.c"})
+        QVERIFY(QFile::copy(calcExampleDir() + QLatin1Char('/') + QLatin1String(file), copy + QLatin1Char('/') + QLatin1String(file)));
+    QByteArray zut = contents(calcExampleDir() + QStringLiteral("/tests/calc.zut"));
+    QCOMPARE(zut.count("EXPECTED 5\n"), 1);
+    zut.replace("EXPECTED 5\n", "EXPECTED 6\n");
+    writeFile(QStringLiteral("wrong/calc/tests/calc.zut"), zut);
+    const Run r = gvdemo({QStringLiteral("--batch"), QStringLiteral("--script"), copy + QStringLiteral("/main.gvs"),
+                          copy + QStringLiteral("/calc.gvp")});
+    const QString all = r.out + r.err;
+    QVERIFY2(r.exitCode == 1, qPrintable(all));
+    QCOMPARE(status(r, QStringLiteral("Demo.CalcTest")), 0);
+    QCOMPARE(status(r, QStringLiteral("Demo.CalcUnit")), 6);
+    QCOMPARE(status(r, QStringLiteral("Demo")), 6);
+    QVERIFY2(all.contains(QLatin1String("calc_add.small: failed; r expected 6, obtained 5")), qPrintable(all));
+    QVERIFY(all.contains(QLatin1String("calc_mul.twice: ok")));
 }
 
 QTEST_GUILESS_MAIN(TestGvdemo)

@@ -14,7 +14,7 @@
 #include <QWidget>
 
 ModalAnswer::ModalAnswer(Action action, int watchdogMs, QObject* parent)
-    : QObject(parent), _action(std::move(action))
+    : QObject(parent), _action(std::move(action)), _guardMs(watchdogMs)
 {
     _poll.setInterval(20);
     connect(&_poll, &QTimer::timeout, this, &ModalAnswer::poll);
@@ -76,10 +76,19 @@ void ModalAnswer::poll()
     QPointer<QWidget> guard(w);
     if (_action)
         _action(w);
-    // A dialog that the action left open is closed by the watchdog.
+    // A dialog that the action left open is closed by the watchdog; then it guards on.
     if (guard && guard->isVisible())
         _watchdog.start(2000);
+    else if (_guarding)
+        _watchdog.start(_guardMs);
     else
+        _watchdog.stop();
+}
+
+void ModalAnswer::standDown()
+{
+    _guarding = false;
+    if (_answered)
         _watchdog.stop();
 }
 
@@ -90,6 +99,8 @@ void ModalAnswer::watchdog()
         _timedOut = true;
     if (closeAllModal() > 0)
         _timedOut = true;
+    if (_answered && _guarding)
+        _watchdog.start(_guardMs);
 }
 
 ModalAnswer::Action ModalAnswer::accept()
@@ -244,8 +255,10 @@ void ModalAnswerChain::arm()
                      + QLatin1Char('|') + text;
         const ModalAnswer::Action action = _actions.at(_answered++);
         QTimer::singleShot(0, this, [this]() {
-            if (_current)
+            if (_current) {
+                _current->standDown();
                 _done.push_back(std::move(_current));
+            }
             arm();
         });
         action(w);

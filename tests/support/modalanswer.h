@@ -18,7 +18,9 @@ class QWidget;
 // Create one before the call that opens the dialog. It polls for the application's active
 // modal widget (or any visible modal top-level), runs the action on it once, and records that
 // it did. When no dialog appears, or the action leaves one open, the watchdog closes every
-// modal widget after `watchdogMs`, so a test can never hang; `timedOut()` then tells.
+// modal widget after `watchdogMs`, so a test can never hang; `timedOut()` then tells. After its
+// answer it keeps guarding while it lives: a further modal widget that nothing answers within
+// `watchdogMs` (a dialog the test did not expect) is closed too, and `timedOut()` tells.
 //
 //     ModalAnswer answer(ModalAnswer::clickButton(QMessageBox::Yes));
 //     widget->doSomethingThatAsks();
@@ -33,6 +35,8 @@ public:
     ~ModalAnswer() override;
 
     bool answered() const { return _answered; }
+    // Ends the guard after the answer (a chain hands the next dialog to its next answer).
+    void standDown();
     bool timedOut() const { return _timedOut; }
     // Class name, window title and, for message boxes, the text of the dialog answered.
     QString dialogClass() const { return _class; }
@@ -63,6 +67,8 @@ private:
     QTimer _watchdog;
     bool _answered = false;
     bool _timedOut = false;
+    int _guardMs = 10000;
+    bool _guarding = true;
     QString _class;
     QString _title;
     QString _text;

@@ -15,9 +15,14 @@ for my $file (@files) {
 }
 
 for my $script (qw(Step.pl Source.pl Echo.pl Group.pl Stop.pl tags.pl Metrics.pl Library.pl Application.pl TestScript.pl Probe.pl AdaTSP.pl TSPBatchJava.pl CodeReview.pl
-                    PreproTagSystemTest.pl typedefsList.pl StartSystemTesting.pl SystemTest.pl)) {
+                    UnitTesting.pl UpdateUnitTestingScript.pl PreproTagSystemTest.pl typedefsList.pl StartSystemTesting.pl SystemTest.pl)) {
     ok(-x "$scripts/$script", "$script is executable");
 }
+
+my $uttags = File::Spec->catfile(installation(), 'bin', 'uttags');
+ok(-x $uttags, 'uttags is executable');
+my $checked = `"$^X" -c "$uttags" 2>&1`;
+is($?, 0, 'perl -c uttags') or diag($checked);
 
 my $wrapper = File::Spec->catfile(installation(), 'bin', 'Gravikperl');
 ok(-x $wrapper, 'Gravikperl is executable');

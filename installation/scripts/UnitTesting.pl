@@ -1,0 +1,228 @@
+#!/usr/bin/perl
+# The unit-testing node's script: generates the harness of the active unit-testing script, builds
+# it with the sources under test, runs it and writes the report; see the documentation at the
+# end (perldoc UnitTesting.pl).
+use strict;
+use warnings;
+use FindBin;
+use lib "$FindBin::RealBin/lib";
+use File::Basename ();
+use File::Path ();
+use POSIX ();
+use StandIn;
+use Build;
+use Zut;
+
+my $node = StandIn::begin('UnitTesting');
+
+my $name = Build::var('UNITTESTING_TESTSCRIPTNAME');
+unless (defined $name && length $name) {
+    print STDERR "UnitTesting.pl: UNITTESTING_TESTSCRIPTNAME is not defined\n";
+    exit 96;
+}
+my $path = Build::absolute($name);
+my $script = eval { Zut::parse($path) };
+unless ($script) {
+    print STDERR $@;
+    exit 1;
+}
+my $ada = $script->{language} eq 'ADA';
+my $work = Build::intdir() . '/ut/' . Build::base($path);
+File::Path::make_path($work) unless -d $work;
+my $program = "$work/gravik_harness";
+my $stage = Build::var('STAGE');
+$stage = 'ce' unless defined $stage && length $stage;
+my @log;
+
+if ($stage =~ /[cptl]/) {
+    my $status = build_harness();
+    exit $status if $status;
+}
+if ($stage =~ /e/) {
+    my $status = run_harness();
+    exit $status if $status;
+}
+Build::log_files(@log) if @log;
+exit 0;
+
+# A defined list of the environment, or undef when the environment has none.
+sub selection {
+    my ($list) = @_;
+    no strict 'refs';
+    return defined *{"main::$list"}{ARRAY} && @{"main::$list"} ? [ Build::list($list) ] : undef;
+}
+
+sub write_text {
+    my ($file, $text) = @_;
+    open my $fh, '>', "$file.new" or die "cannot write $file: $!\n";
+    print $fh $text;
+    close $fh or die "cannot write $file: $!\n";
+    rename "$file.new", $file or die "cannot write $file: $!\n";
+}
+
+sub build_harness {
+    my @tests = Zut::selected($script, selection('VT_ITEM_SELECTION'), selection('VT_FAM_SELECTION'));
+    my @sources = map { Build::absolute($_) } Build::list('SOURCES');
+    my @includes = map { '-I' . Build::absolute($_) } Build::list('INCLUDE_DIR_LIST');
+    unlink $program;
+    if ($ada) {
+        write_text("$work/gravik_harness.adb", Zut::ada_harness($script, @tests));
+        # gnatmake compares time stamps: a harness rewritten within the second must be rebuilt.
+        unlink "$work/gravik_harness.ali", "$work/gravik_harness.o";
+        my $package = Build::package_dir();
+        my @search = map { "-aI$_" } ((defined $package ? ("$package/runtime") : ()),
+                                       map { File::Basename::dirname($_) } @sources);
+        return Build::command('gnatmake', '-q', '-D', $work, @search, @includes,
+                              "$work/gravik_harness.adb", '-o', $program,
+                              '-cargs', Build::words(Build::var('CFLAGS')));
+    }
+    write_text("$work/gravik_harness.c", Zut::c_harness($script, "$work/gravik_harness.c", @tests));
+    my @objects = map { Build::absolute($_) } Build::list('OBJECTS');
+    # A source the node's children already compiled is linked as its object, not twice.
+    my %compiled = map { (Build::base($_) => 1) } @objects;
+    @sources = grep { !$compiled{ Build::base($_) } } @sources;
+    my @libraries = map { Build::absolute($_) } Build::list('ADDITIONAL_LIBRARIES');
+    return Build::command(Build::words(Build::tool('COMPILER', 'gcc')),
+                          Build::words(Build::var('CPPFLAGS')), Build::words(Build::var('CFLAGS')),
+                          @includes, "$work/gravik_harness.c", @sources, @objects, @libraries,
+                          Build::words(Build::var('LIBRARIES')), Build::words(Build::var('LDFLAGS')),
+                          '-o', $program);
+}
+
+# Runs the harness, time-limited; a crash or a time-out fails the test that was running.
+sub run_harness {
+    unless (-x $program) {
+        print STDERR "$program:0: the harness was not built\n";
+        return 1;
+    }
+    print STDOUT "$program\n";
+    my $limit = $ENV{GRAVIK_TIME_LIMIT} || 60;
+    pipe my $reader, my $writer or die "pipe: $!\n";
+    my $pid = fork;
+    die "fork: $!\n" unless defined $pid;
+    if ($pid == 0) {
+        close $reader;
+        open STDOUT, '>&', $writer or POSIX::_exit(127);
+        chdir $work;
+        { exec { $program } $program; }
+        print STDERR "cannot start $program: $!\n";
+        POSIX::_exit(127);
+    }
+    close $writer;
+    my $timedOut = 0;
+    my $output = '';
+    eval {
+        local $SIG{ALRM} = sub { $timedOut = 1; kill 'KILL', $pid; die "alarm\n" };
+        alarm $limit;
+        while (my $line = <$reader>) { $output .= $line }
+        alarm 0;
+    };
+    alarm 0;
+    close $reader;
+    waitpid $pid, 0;
+    my $rc = $?;
+    my (@tests, %test, $current);
+    for my $line (split /\n/, $output) {
+        unless ($line =~ s/^GRAVIK\t//) {
+            print STDOUT "$line\n";
+            next;
+        }
+        my @f = split /\t/, $line, -1;
+        if ($f[0] eq 'TEST') {
+            $current = { name => $f[1], state => 'ok', vars => [] };
+            push @tests, $current;
+        } elsif ($f[0] eq 'VAR' && $current) {
+            push @{ $current->{vars} }, { name => $f[2], expected => $f[3], obtained => $f[4], state => $f[5] };
+            $current->{state} = 'failed' if $f[5] ne 'ok';
+        } elsif ($f[0] eq 'END' && $current) {
+            $current->{done} = 1;
+        }
+    }
+    my $why = $timedOut ? "killed after $limit s" : $rc & 127 ? 'signal ' . ($rc & 127) : '';
+    if (@tests && !$tests[-1]{done}) {
+        $tests[-1]{state} = 'failed';
+        $tests[-1]{reason} = $why || 'ended before the test ended';
+    }
+    my $state = (grep { $_->{state} ne 'ok' } @tests) || $timedOut || $rc & 127 ? 'failed' : 'ok';
+    for my $test (@tests) {
+        my $text = "$test->{name}: $test->{state}";
+        $text .= " ($test->{reason})" if $test->{reason};
+        for my $var (grep { $_->{state} ne 'ok' } @{ $test->{vars} }) {
+            $text .= "; $var->{name} expected $var->{expected}, obtained $var->{obtained}";
+        }
+        print STDOUT "$text\n";
+    }
+    print STDOUT "$node: $state" . ($why ? " ($why)" : '') . "\n";
+    push @log, ['ZRD', write_report($state, @tests)];
+    return 0;
+}
+
+sub xml {
+    my ($text) = @_;
+    $text = '' unless defined $text;
+    $text =~ s/&/&amp;/g;
+    $text =~ s/</&lt;/g;
+    $text =~ s/>/&gt;/g;
+    $text =~ s/"/&quot;/g;
+    return $text;
+}
+
+sub write_report {
+    my ($state, @tests) = @_;
+    (my $file = $node) =~ s/[^A-Za-z0-9._-]/_/g;
+    $file =~ s/^\./_/;
+    my $report = Build::intdir() . "/$file.zrd";
+    my $text = qq{<?xml version="1.0" encoding="UTF-8"?>\n}
+             . qq{<ZROD:NODE xmlns:ZROD="urn:gravik:zrd:1" state="$state" kind="unittest" name="} . xml($node) . qq{">\n};
+    for my $test (@tests) {
+        $text .= qq{  <ZROD:TEST name="} . xml($test->{name}) . qq{" state="$test->{state}"}
+               . ($test->{reason} ? ' reason="' . xml($test->{reason}) . '"' : '') . ">\n";
+        $text .= qq{    <ZROD:VAR name="} . xml($_->{name}) . '" expected="' . xml($_->{expected})
+               . '" obtained="' . xml($_->{obtained}) . qq{" state="} . xml($_->{state}) . qq{"/>\n}
+            for @{ $test->{vars} };
+        $text .= "  </ZROD:TEST>\n";
+    }
+    write_text($report, "$text</ZROD:NODE>\n");
+    return $report;
+}
+
+__END__
+
+=head1 NAME
+
+UnitTesting.pl - builds and runs the harness of a unit-testing script
+
+=head1 SYNOPSIS
+
+    perl UnitTesting.pl ENVIRONMENT_FILE NODE_NAME
+
+=head1 DESCRIPTION
+
+Reads the active script C<$UNITTESTING_TESTSCRIPTNAME> (a C<.zut> file, see C<perldoc Zut.pm>)
+and plays the tests its selections choose. The selections arrive in the node's environment as
+C<@VT_ITEM_SELECTION> (services and "service.test" names) and C<@VT_FAM_SELECTION> (families);
+a list that is absent or empty selects everything.
+
+The build stages (C<$STAGE> holding c, p, t or l; all stages when C<$STAGE> is empty) generate
+C<$INTDIR/ut/SCRIPT/gravik_harness.c> and build it with C<@SOURCES>, C<@OBJECTS>,
+C<@INCLUDE_DIR_LIST>, C<$CPPFLAGS>, C<$CFLAGS>, C<$LIBRARIES> and C<$LDFLAGS> with the target
+package's C<COMPILER> (gcc); a source whose object (same base name) is among C<@OBJECTS>, compiled
+by the node's children, is linked as that object; the libraries the node's links reach
+(C<@ADDITIONAL_LIBRARIES>) follow the objects. An Ada script (C<LANGUAGE ADA>) gives C<gravik_harness.adb>, built
+by C<gnatmake> with the target package's C<runtime> directory (the unit C<Gravik_RT>) and the
+directories of C<@SOURCES> on its search path. A harness that does not compile: the compiler's
+messages, exit 1.
+
+The execution stage (e) runs the harness in its directory, killed after C<GRAVIK_TIME_LIMIT>
+seconds (60 by default), prints one line per test and writes the report C<$INTDIR/NODE.zrd>:
+C<ZROD:NODE> with the verdict "ok" or "failed", a C<ZROD:TEST> per test played (its state, and
+a reason when it crashed or timed out) with a C<ZROD:VAR> per checked variable (expected text,
+obtained value, state). A wrong value, a crash or a time-out fails the verdict and names the
+test. The report is logged as ZRD.
+
+=head1 EXIT CODES
+
+0 the harness ran (whatever its verdict); 1 the script is wrong, the harness does not compile
+or was not built; 2 and 95-98 as L<StandIn>.
+
+=cut

@@ -1,0 +1,9 @@
+--  The runtime unit harnesses generated from unit-testing scripts report through: one line per
+--  event on standard output, fields separated by tabs.
+package Gravik_RT is
+   procedure Begin_Test (Test : String);
+   procedure Check (Test, Name, Expected, Obtained : String; Ok : Boolean);
+   procedure End_Test (Test : String);
+   --  Sets the exit status: 1 when a check failed.
+   procedure Finish;
+end Gravik_RT;
