@@ -3,6 +3,7 @@
 // Stroud number and every query, on every line the tree holds. The first byte chooses whether
 // the input is loaded before or after the fixed file, and twice.
 
+#include "fuzzfiles.h"
 #include "qmetelement.h"
 #include "qmetmetric.h"
 #include "qmetquery.h"
@@ -17,8 +18,6 @@
 #include <cstdlib>
 
 namespace {
-
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 const char* const kFixed =
     "<FILE Name=\"task.h\" Line=\"1\"><METRICS><METRIC Key=\"Src1\" Value=\"10\"/><METRIC Key=\"Effort\" "

@@ -4,6 +4,7 @@
 
 #define QT_STATICPLUGIN
 
+#include "fuzzfiles.h"
 #include "qzstdata.h"
 #include "qzsttestnode.h"
 #include "qzstdataundo.h"
@@ -52,12 +53,6 @@ public:
 };
 
 Q_IMPORT_PLUGIN(FuzzBoxPlugin)
-
-namespace {
-
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {

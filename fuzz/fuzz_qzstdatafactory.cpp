@@ -4,6 +4,7 @@
 
 #define QT_STATICPLUGIN
 
+#include "fuzzfiles.h"
 #include "qzstdata.h"
 #include "qzstdatafactory.h"
 #include "plainnodeplugin.h"
@@ -59,8 +60,6 @@ public:
 Q_IMPORT_PLUGIN(FuzzPlugin)
 
 namespace {
-
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 QString readAndWrite(const QString& text)
 {

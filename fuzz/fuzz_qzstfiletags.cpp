@@ -3,6 +3,7 @@
 // leaves is written, read back and written again to the same bytes.
 // Qt's messages are dropped; the library's console lines go nowhere without host consoles.
 
+#include "fuzzfiles.h"
 #include "qzstfile.h"
 #include "qzstproject.h"
 #include "qzstrootfolder.h"
@@ -18,21 +19,6 @@
 #include <cstdlib>
 
 namespace {
-
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-QByteArray contents(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void write(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        std::abort();
-}
 
 QTemporaryDir* _dir = nullptr;
 TestStudio* _host = nullptr;

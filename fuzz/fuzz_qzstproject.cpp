@@ -4,6 +4,7 @@
 // The library's messages go to standard error, which is silenced around each open and save
 // unless GRAVIK_FUZZ_STDERR is set (set it to read them, or a report from inside those calls).
 
+#include "fuzzfiles.h"
 #include "qzstconfiguration.h"
 #include "qzstproject.h"
 #include "qzsttargetpackage.h"
@@ -21,8 +22,6 @@
 #include <unistd.h>
 
 namespace {
-
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 // Standard error goes to /dev/null while it lives.
 class Silence
@@ -52,12 +51,6 @@ public:
 private:
     int _saved = -1;
 };
-
-QByteArray contents(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QTemporaryDir* _dir = nullptr;
 

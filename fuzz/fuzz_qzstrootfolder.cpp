@@ -3,6 +3,7 @@
 // save; one that is read saves a file that opens again and saves to the same bytes.
 // Qt's messages are dropped; the library's console lines go nowhere without host consoles.
 
+#include "fuzzfiles.h"
 #include "qzstproject.h"
 #include "qzstrootfolder.h"
 #include "teststudio.h"
@@ -17,14 +18,6 @@
 #include <cstdlib>
 
 namespace {
-
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-QByteArray contents(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QTemporaryDir* _dir = nullptr;
 TestStudio* _host = nullptr;

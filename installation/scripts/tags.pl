@@ -173,8 +173,8 @@ sub unit_file_name {
     return "$name.ads";
 }
 
-# Ada: the file, its specification, the specifications of its parent units (a-b-c: a-b.ads,
-# a.ads), then those of the units that the file and its specification with.
+# Ada: the file, its declaration file (.ads), those of its parent units (a-b-c: a-b.ads,
+# a.ads), then those of the units that the file and its declaration file with.
 sub ada_files {
     my ($file, $dirs) = @_;
     my (@files, %seen);
@@ -190,8 +190,8 @@ sub ada_files {
     my ($unit, $ext) = File::Basename::basename($file) =~ /^(.*)\.([^.]*)\z/;
     my @withing = ($file);
     if (lc $ext ne 'ads') {
-        my $spec = find_file("$unit.ads", $dir, $dirs);
-        push @withing, $spec if $add->($spec);
+        my $ads = find_file("$unit.ads", $dir, $dirs);
+        push @withing, $ads if $add->($ads);
     }
     my @parts = split /-/, $unit;
     while (@parts > 1) {
@@ -513,9 +513,9 @@ C<@INCLUDE_DIR_LIST>; transitively, depth first in the order of the includes, ea
 
 =item Ada (F<.adb>, F<.ads>, F<.ada>)
 
-the file; for a body its specification (F<x.adb>: F<x.ads>); the specifications of its parent
-units (F<a-b-c.adb>: F<a-b.ads>, F<a.ads>); then the specification of each unit that the
-context clauses of the file and of its specification with (C<with P.Q;>: F<p-q.ads>), each
+the file; for a body its declaration file (F<x.adb>: F<x.ads>); those of its parent units
+(F<a-b-c.adb>: F<a-b.ads>, F<a.ads>); then the declaration file of each unit that the context
+clauses of the file and of its declaration file with (C<with P.Q;>: F<p-q.ads>), each
 looked up beside the withing file, then in C<@INCLUDE_DIR_LIST>, each file once.
 
 =item Java (F<.java>)

@@ -29,12 +29,6 @@ QString menuText(const char* text)
     return QZStNodeFileRef::tr(text, "Menu Item Text");
 }
 
-QString withSlashes(QString key)
-{
-    key.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return key;
-}
-
 // The modification time of `path` in nanoseconds, -1 when there is no such file: one stat.
 qint64 modified(const QString& path)
 {
@@ -101,7 +95,7 @@ void QZStNodeFileRef::init(const QDomElement& element, int version)
         return;
     const QDomNode key = element.namedItem(QStringLiteral("filepath"));
     if (CHECK_TAG(key, "filepath"))
-        _fileKey = withSlashes(xmlValueToString(key.toElement().text()));
+        _fileKey = QZStFile::normalizedKey(xmlValueToString(key.toElement().text()));
 }
 
 void QZStNodeFileRef::init(QZRes* resource)
@@ -112,7 +106,7 @@ void QZStNodeFileRef::init(QZRes* resource)
     QZStAttribute<QString> key;
     readStrVal(group->child(), "key", key);
     if (key.isSet())
-        _fileKey = withSlashes(key.value());
+        _fileKey = QZStFile::normalizedKey(key.value());
 }
 
 void QZStNodeFileRef::write(QTextStream& stream, int indent)

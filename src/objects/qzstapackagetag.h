@@ -6,7 +6,7 @@
 
 // A container of declarations: an Ada package, task or protected unit, a C++ namespace or a
 // Java package; the qualifier tells them apart (0x800 namespace, 0x20000 Java package, 0x80
-// specification, 0x100 body).
+// declaration (.ads), 0x100 body).
 class GRAVIK_EXPORT QZStAPackageTag : public QZStTestedTag
 {
     Q_OBJECT

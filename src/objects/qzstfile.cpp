@@ -215,12 +215,12 @@ private:
 // --- Construction ---
 
 QZStFile::QZStFile(const QString& path, QZStData* parent, QZStData* after)
-    : QZStTestedTag(QFileInfo(path).fileName(), QZStData::pixmap(QStringLiteral("referencefile_xpm")), path, 1,
-                    parent, after)
+    : QZStTestedTag(QFileInfo(normalizedKey(path)).fileName(), QZStData::pixmap(QStringLiteral("referencefile_xpm")),
+                    normalizedKey(path), 1, parent, after)
 {
     _deletable = true;
-    _fileKey = path;
-    _appliedKey = path;
+    _fileKey = normalizedKey(path);
+    _appliedKey = _fileKey.value();
     initGlobal();
 }
 
@@ -243,8 +243,7 @@ QZStFile::QZStFile(QZRes* group, QZStData* parent, QZStData* after) : QZStTested
     if (QZRes* entries = groupEntries(group)) {
         QZStAttribute<QString> key;
         readStrVal(entries, "key", key);
-        QString k = key.value();
-        _fileKey = k.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        _fileKey = normalizedKey(key.value());
         init(group);
         if (!QFileInfo(_fileKey.value()).isRelative())
             _fileKey = determineRelativePathFile(_fileKey.value());
@@ -325,14 +324,20 @@ bool QZStFile::isEqualKeys(const QString& a, const QString& b)
 
 // --- Key, time stamp, dependencies ---
 
+QString QZStFile::normalizedKey(const QString& key)
+{
+    QString k = storableText(key);
+    return k.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
 void QZStFile::changeFileKey(const QString& key)
 {
-    _fileKey = key;
-    _appliedKey = key;
+    _fileKey = normalizedKey(key);
+    _appliedKey = _fileKey.value();
     indexKey();
     const bool renameable = isRenameable();
     setRenameable(true);
-    setName(QFileInfo(key).fileName());
+    setName(QFileInfo(_fileKey.value()).fileName());
     setRenameable(renameable);
     _timeStamp = QDateTime();
 }
@@ -394,9 +399,7 @@ void QZStFile::clearDependencies()
 
 void QZStFile::addDependency(const QString& path)
 {
-    QString p = QDir::toNativeSeparators(QDir::cleanPath(path));
-    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    p = determineRelativePathFile(p);
+    QString p = determineRelativePathFile(normalizedKey(QDir::cleanPath(path)));
     if (!_dependencies.contains(p))
         _dependencies << p;
 }
@@ -591,7 +594,7 @@ void QZStFile::init(const QDomElement& element, int version)
     const QDomElement key = element.firstChildElement(QStringLiteral("filepath"));
     if (!CHECK_TAG(key, "filepath"))
         return;
-    _fileKey = xmlValueToString(key.text()).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    _fileKey = normalizedKey(xmlValueToString(key.text()));
     const QDomElement stamp = element.firstChildElement(QStringLiteral("last_modification"));
     if (!stamp.isNull())
         _timeStamp = toSeconds(QDateTime::fromString(xmlValueToString(stamp.text()), Qt::ISODate));

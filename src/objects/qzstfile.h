@@ -55,6 +55,9 @@ public:
     static int languageType(const QString& path);
     // Equal after cleaning, compared exactly.
     static bool isEqualKeys(const QString& a, const QString& b);
+    // A key as the project files give it back: slashes for backslashes (keys written on
+    // Windows), and characters the files cannot hold as U+FFFD.
+    static QString normalizedKey(const QString& key);
     static QStringList filesToRelPathStringList() { return QStringList(); }
     static QStringList filesToAbsPathStringList() { return QStringList(); }
 

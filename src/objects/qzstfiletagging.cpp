@@ -286,8 +286,9 @@ struct QZStFile::Reading
     }
 
     // The file that receives the line's tags; false drops the line.
-    bool chooseFile(const QString& key)
+    bool chooseFile(const QString& name)
     {
+        const QString key = QZStFile::normalizedKey(name);
         if (current && QZStFile::isEqualKeys(key, current->fileKey()))
             return !kept.contains(current) && current->needUpdate();
         if (!QZStFile::isEqualKeys(key, tagged->fileKey()))

@@ -201,7 +201,7 @@ QList<QZStFile*> QZStFolder::addFiles(const QStringList& paths, bool quiet)
     for (const QString& path : paths) {
         if (path.isEmpty())
             continue;
-        const QString key = determineRelativePathFile(path);
+        const QString key = QZStFile::normalizedKey(determineRelativePathFile(path));
         if (QZStFile* known = view->isIn(key)) {
             duplicates << key;
             if (!listed.contains(known)) {

@@ -93,6 +93,10 @@ QString _encode(const QString& text)
     s.replace(QLatin1Char('<'), QLatin1String("&lt;"));
     s.replace(QLatin1Char('>'), QLatin1String("&gt;"));
     s.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    s = QZStData::storableText(s);
+    // A reader drops text of white space alone; a CDATA section keeps it.
+    if (!s.isEmpty() && s.trimmed().isEmpty())
+        return QLatin1String("<![CDATA[") + s + QLatin1String("]]>");
     return s;
 }
 
@@ -331,6 +335,17 @@ void QZStData::toStream(QTextStream& stream, const char* tag, const QString& val
 QString QZStData::stringToXMLValue(const QString& value)
 {
     return _encode(value);
+}
+
+QString QZStData::storableText(const QString& text)
+{
+    QString s = text;
+    for (QChar& c : s) {
+        const ushort u = c.unicode();
+        if ((u < 0x20 && u != '\t' && u != '\n') || u == 0xFFFE || u == 0xFFFF)
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return s;
 }
 
 QString QZStData::boolToXMLValue(bool value)

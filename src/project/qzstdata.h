@@ -87,6 +87,9 @@ public:
     static void toStream(QTextStream& stream, const char* tag, const QString& value, int level);
 
     static QString stringToXMLValue(const QString& value);
+    // The text with every character XML cannot hold (a control character other than tab and
+    // newline, a carriage return a reader would turn into a newline, U+FFFE, U+FFFF) as U+FFFD.
+    static QString storableText(const QString& text);
     static QString boolToXMLValue(bool value);
     static QString intToXMLValue(int value);
     static QString uintToXMLValue(unsigned value);

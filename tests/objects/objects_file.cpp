@@ -95,6 +95,8 @@ private slots:
     void elementsRead_data();
     void elementsRead();
     void writtenAndReadBack();
+    void oddKeysReadBackUnchanged_data();
+    void oddKeysReadBackUnchanged();
     void resourceGroup();
     void stampsFollowTheDisk();
     void dependenciesCleaned();
@@ -287,6 +289,43 @@ void TestQZStFile::writtenAndReadBack()
     }
     QVERIFY(!b->timeStamp().isValid());
     QVERIFY(b->needUpdate());
+}
+
+// A key or dependency the files cannot hold as it is (a backslash a reader turns into a
+// slash, a control character written as U+FFFD) is held in memory as it will be read back, so
+// a saved view reads back to the same entries and the index finds the entry by either form.
+void TestQZStFile::oddKeysReadBackUnchanged_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QStringList>("dependencies");
+    QTest::addColumn<QStringList>("heldDependencies");
+    QTest::newRow("backslash") << "sub\\x.c" << "./sub/x.c" << QStringList{"inc\\a.h"} << QStringList{"./inc/a.h"};
+    QTest::newRow("control characters") << QStringLiteral("a\x01.c") << QStringLiteral("./a\uFFFD.c")
+                                        << QStringList{QStringLiteral("h\x01.h"), QStringLiteral("h\x02.h")}
+                                        << QStringList{QStringLiteral("./h\uFFFD.h")};
+}
+
+void TestQZStFile::oddKeysReadBackUnchanged()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, held);
+    QFETCH(QStringList, dependencies);
+    QFETCH(QStringList, heldDependencies);
+    QZStFile* f = _project->rootFolder()->addFile(key, true);
+    QVERIFY(f);
+    QCOMPARE(f->fileKey(), held);
+    QCOMPARE(f->name(), QFileInfo(held).fileName());
+    for (const QString& d : dependencies)
+        f->addDependency(d);
+    QCOMPARE(f->dependencies(), heldDependencies);
+    QCOMPARE(_project->rootFolder()->addFile(key, true), f);
+
+    QDomDocument doc;
+    QZStFile back(element(doc, f->toString()), 1, _project->rootFolder()->dependencyFolder(), nullptr);
+    QCOMPARE(back.fileKey(), f->fileKey());
+    QCOMPARE(back.dependencies(), f->dependencies());
+    QCOMPARE(back.toString(), f->toString());
 }
 
 void TestQZStFile::resourceGroup()

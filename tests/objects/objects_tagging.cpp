@@ -512,7 +512,8 @@ void TestTagging::declarationAndImplementation()
 
 void TestTagging::oddFileNameReadsBack()
 {
-    const QString key = QStringLiteral("we\\ir'd.c");
+    // A blank, a quote and a dollar reach the script as they are.
+    const QString key = QStringLiteral("we ir'd $x.c");
     QZStFile* file = sourceFile(key, "int odd(void) { return 1; }\n");
     QVERIFY(run(file));
     QVERIFY2(!console().contains("failed"), qPrintable(console()));

@@ -556,6 +556,10 @@ void TestQZStData::encodeValues_data()
     QTest::newRow("plain") << "abc" << "abc";
     QTest::newRow("all four") << "a,b<c>&d" << "a#comma#b&amp;lt;c&amp;gt;&amp;d";
     QTest::newRow("quotes pass") << "it's \"x\"" << "it's \"x\"";
+    // Characters XML cannot hold would make the whole file unreadable.
+    QTest::newRow("control characters") << QStringLiteral("P\x1a\x01q\rr") << QStringLiteral("P\uFFFD\uFFFDq\uFFFDr");
+    QTest::newRow("tab and newline pass") << "a\tb\nc" << "a\tb\nc";
+    QTest::newRow("white space alone") << "  \t" << "<![CDATA[  \t]]>";
 }
 
 void TestQZStData::encodeValues()
@@ -647,6 +651,9 @@ void TestQZStData::roundTrip_data()
     QTest::newRow("blanks and quotes") << "  it's \"q\" " << "";
     QTest::newRow("icon with comma") << "n" << "icon,1&2";
     QTest::newRow("non-ASCII") << "Prüfung ✓" << "";
+    // A reader drops text of white space alone unless it is kept in a CDATA section.
+    QTest::newRow("spaces alone") << "   " << "";
+    QTest::newRow("newline alone") << "\n" << "";
 }
 
 void TestQZStData::roundTrip()

@@ -128,4 +128,27 @@ write_file("$project/src/noinc.c", "#include \"nothere.h\"\n");
 $r = run_with('Probe.pl', 'App', SOURCES => ['src/noinc.c']);
 is($r->{exit}, 1, 'a source that does not preprocess exits 1');
 
+# Ada and Java compile for real; a Java application is a jar of the classes, run with java.
+subtest 'Ada and Java' => sub {
+    write_file("$project/src/greet.adb", "procedure Greet is\nbegin\n   null;\nend Greet;\n");
+    my $a = run_with('Source.pl', 'greet.adb', FILENAME => 'src/greet.adb');
+    is($a->{exit}, 0, 'gnatmake compiles an Ada unit') or diag($a->{err});
+    is($a->{log}, "OBJ ./obj/greet.o\n", 'its object is logged');
+    write_file("$project/src/Hello.java",
+               "public class Hello { public static void main(String[] a) { System.exit(a.length == 1 ? 0 : 3); } }\n");
+    my $j = run_with('Source.pl', 'Hello.java', FILENAME => 'src/Hello.java');
+    is($j->{exit}, 0, 'javac compiles a Java class') or diag($j->{err});
+    is($j->{log}, "OBJ ./obj/classes/Hello.class\n", 'the new class file is logged');
+    my %java = (TSP_LANGUAGE => 'JAVA', TESTPROGRAM_ABS => "$project/obj/Hello.jar", JAVA_MAIN_CLASS => 'Hello');
+    $j = run_with('Application.pl', 'JApp', STAGE => 'l', %java);
+    is($j->{exit}, 0, 'jar makes the program') or diag($j->{err});
+    like(`jar tf "$project/obj/Hello.jar"`, qr/^Hello\.class$/m, 'the jar holds the class');
+    for my $case (['x', 'ok'], ['', 'failed']) {
+        my ($argument, $state) = @$case;
+        $j = run_with('Application.pl', 'JApp', STAGE => 'e', ARGUMENTS => $argument, %java);
+        is($j->{exit}, 0, "java runs it with '$argument'") or diag($j->{err});
+        like(read_file("$project/obj/JApp.zrd") // '', qr/\Q$state\E/, "the report says $state");
+    }
+};
+
 done_testing;

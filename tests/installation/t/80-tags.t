@@ -141,14 +141,14 @@ EOF
     is_deeply(described($r, 'plain'), ['prototype file: signature:(int)'], 'other lines are kept');
 }
 
-# Ada: the body, its specification, the parent's specification and the withed units (one in an
+# Ada: the body, its declaration file, the parent's declaration file and the withed units (one in an
 # include directory); the kinds and "outer:" scopes of the library.
 {
     my $project = project_of('ada');
     my $r = tags_run($project, 'src/p-q.adb', include => ['specs']);
     is($r->{exit}, 0, 'Ada: tags.pl succeeds') or diag($r->{err});
     is_deeply(files_of($r), ['src/p-q.adb', 'src/p-q.ads', 'src/p.ads', 'specs/r.ads'],
-              'Ada: body, specification, parent specification, withed unit');
+              'Ada: body, declaration file, parent declaration file, withed unit');
     my %kinds = (
         'P.Q src/p-q.adb' => 'package_body',
         'M src/p-q.adb'   => 'procedure_body outer:P.Q file:',
@@ -187,7 +187,7 @@ EOF
     is_deeply(described($s, 'Sep', 'src/p-q-sep.adb'), ['procedure_body separate:P.Q'],
               'Ada subunit: the separate body keeps its parent');
     is_deeply(files_of($s), ['src/p-q-sep.adb', 'src/p-q.ads', 'src/p.ads'],
-              'Ada subunit: the specifications of its parent units');
+              'Ada subunit: the declaration files of its parent units');
     is_deeply(described($s, 'P.Q', 'src/p-q-sep.adb'), [], "Ada subunit: ctags' own separate line is left out");
 }
 
