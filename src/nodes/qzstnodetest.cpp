@@ -249,6 +249,8 @@ void QZStNodeTest::executeAfterChildren(bool debug)
         runFlag |= 0x100;
     c->setProperty(flagKey, runFlag);
     generateEnv(stream);
+    // Tells the script whether a splitter follows the run's output, or it must split it itself.
+    stream << "$KXL_ON_THE_FLY=" << (_onTheFlySurvey ? 1 : 0) << ";\n";
 
     connect(this, &QZStData::perlScriptTerminated, this, &QZStNodeTest::testerNodeTerminated);
     // A script that cannot start ends the run inside the call, and whoever waits may then

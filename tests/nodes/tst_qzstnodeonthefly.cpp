@@ -3,9 +3,12 @@
 // through the recording viewers of the test host and a real splitter on real files.
 
 #include "qzstconfiguration.h"
+#include "qzstnodeapplication.h"
+#include "qzstnodesource.h"
 #include "qzstnodegroup.h"
 #include "qzstnodetest.h"
 #include "qzstproject.h"
+#include "qzsttargetpackage.h"
 #include "standinfiles.h"
 #include "stdcapture.h"
 #include "teststudio.h"
@@ -13,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QtTest>
 
 class FollowedNode : public QZStNodeTest
@@ -41,6 +45,7 @@ private slots:
     void javaMemoryProfile_data();
     void javaMemoryProfile();
     void javaWithoutHitKeyOnlyResetsTheMode();
+    void instrumentedRunIsFollowedLive();
 
 private:
     FollowedNode* newNode(const QString& name);
@@ -310,6 +315,94 @@ void TestQZStNodeOnTheFly::javaWithoutHitKeyOnlyResetsTheMode()
              QStringList{QStringLiteral("setMode 0")});
     QVERIFY(!QFile::exists(file(QStringLiteral("obj/T.zjt"))));
     QCOMPARE(read(QStringLiteral("obj/memvanelt.zmf")), QByteArray("kept\n"));
+}
+
+// A C program built and run through an application node with every runtime-analysis tool: the
+// viewers are opened before the script starts, the results grow while the program waits, and
+// every record of the run is there by its end.
+void TestQZStNodeOnTheFly::instrumentedRunIsFollowedLive()
+{
+    _studio->installRecordingViewers();
+    // A message would end the run's wait: in batch mode it goes to standard error.
+    QZStProject::setModeBatch(true);
+    StdCapture err(2);
+    QVERIFY(QZStTargetPackage::initialize(_studio.get(), nullptr));
+    struct Packages {
+        StudioInterface* host;
+        ~Packages() { QZStTargetPackage::terminate(host, nullptr); }
+    } packages{_studio.get()};
+    QZStConfiguration* c = _project->currentConfiguration();
+    c->setProperty(QStringLiteral("targetPath"), QStringLiteral("HostC"));
+    c->setProperty(QStringLiteral("targetPathAsRelative"), false);
+    c->setProperty(QStringLiteral("intdir"), QStringLiteral("obj"));
+    c->setProperty(QStringLiteral("outdir"), QStringLiteral("out"));
+    c->setProperty(QStringLiteral("binaryExt"), QString());
+    c->setProperty(QStringLiteral("testProgram"), QStringLiteral("<default>"));
+    c->setProperty(QStringLiteral("executionFlag"), 0x1E3F);
+    c->setProperty(QStringLiteral("kxc_onthefly"), 1);
+    c->setProperty(QStringLiteral("kxt_on_fly"), false);
+    QDir().mkpath(file(QStringLiteral("src")));
+    QDir().mkpath(file(QStringLiteral("out")));
+    write(QStringLiteral("src/prog.c"),
+          "#include <stdlib.h>\n#include <unistd.h>\n"
+          "static int square(int x) { return x * x; }\n"
+          "int area(int n) { int *p = malloc(sizeof *p); *p = square(n); n = *p; free(p); return n; }\n"
+          "int finish(int a) { return a == 9 ? 0 : 1; }\n"
+          "int main(void)\n{\n    int a = area(3);\n"
+          "    for (int i = 0; i < 600 && access(\"release\", F_OK) != 0; ++i)\n        usleep(50000);\n"
+          "    return finish(a);\n}\n");
+    auto* app = new QZStNodeApplication(QStringLiteral("Calc Test"), _project, nullptr);
+    new QZStNodeSource(_project->addFile(QStringLiteral("./src/prog.c")), app, nullptr);
+
+    QSignalSpy finished(app, &QZStNode::buildExecuteFinished);
+    app->build();
+    const QString zcr = QStringLiteral("out/Calc_Test.zcr");
+    const QString zdf = QStringLiteral("out/Calc_Test.zdf");
+    // The program waits for "release": what it did so far is in the results already.
+    QTRY_VERIFY2_WITH_TIMEOUT(read(zcr).contains("FT area\n"),
+                              qPrintable(_studio->consoleText() + err.text().right(2000)), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(read(zdf).contains("CI area 1 "), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(read(QStringLiteral("out/Calc_Test.zmf")).contains("\nPU "), 5000);
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(!read(zcr).contains("FT finish"));
+    QVERIFY(!QFile::exists(file(QStringLiteral("obj/kxlendtest.txt"))));
+
+    write(QStringLiteral("release"), "");
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+    QVERIFY2(app->executionResult() == 0, qPrintable(_studio->consoleText()));
+    QTRY_VERIFY_WITH_TIMEOUT(read(QStringLiteral("obj/kxlendtest.txt")).startsWith("t end "), 5000);
+    const QByteArray coverage = read(zcr);
+    QVERIFY2(QRegularExpression(QStringLiteral("^DT \"\\w{3} \\w{3} [ \\d]\\d [\\d:]{8} \\d{4}\"\nFT main\nFT area\n"
+                                               "FT \\+0x[0-9a-f]+\nFT finish\n$"))
+                 .match(QString::fromLatin1(coverage))
+                 .hasMatch(),
+             coverage.constData());
+    QVERIFY(read(zdf).endsWith("MR finish 1\nMR main 0\n"));
+    QVERIFY(read(QStringLiteral("out/Calc_Test.zpf")).contains("QF finish "));
+    QVERIFY(read(QStringLiteral("out/Calc_Test.zmf")).endsWith("PX 1 1\n"));
+
+    // The viewers got the static files of the build and the results of the splitter.
+    const QString zcs = file(QStringLiteral("obj/prog.zcs"));
+    const QString zsf = file(QStringLiteral("obj/prog.zsf"));
+    const QStringList cov = _studio->recordingViewer(QStringLiteral("Covview"))
+                                ->windowCalls.first()
+                                ->filter(QRegularExpression(QStringLiteral("^set")));
+    QCOMPARE(cov, (QStringList{QStringLiteral("setFiles %1 | %2 0").arg(zcs, file(zcr)),
+                               QStringLiteral("setNode 0 Project.Calc Test")}));
+    const QStringList tra = _studio->recordingViewer(QStringLiteral("Tracer"))
+                                ->windowCalls.first()
+                                ->filter(QRegularExpression(QStringLiteral("^set")));
+    QCOMPARE(tra, (QStringList{QStringLiteral("setNode 0 Project.Calc Test"),
+                               QStringLiteral("setFiles %1 | %2 2").arg(zsf, file(zdf)), QStringLiteral("setMode 2")}));
+    QStringList recorded;
+    app->outFileNames(QStringLiteral("ZDF"), recorded);
+    QCOMPARE(recorded, QStringList{file(zdf)});
+    QCOMPARE(app->outFileName(QStringLiteral("ZRT")), file(QStringLiteral("obj/Calc_Test.zrt")));
+    // The library split the run: the script wrote no result of its own.
+    QVERIFY(app->outFileName(QStringLiteral("ZCR")).isEmpty());
+    app->stopOnTheFlySurvey();
+    const QByteArray messages = err.text();
+    QVERIFY2(!messages.contains("Error:"), messages.right(2000).constData());
 }
 
 QTEST_MAIN(TestQZStNodeOnTheFly)

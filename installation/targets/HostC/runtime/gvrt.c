@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #define GVRT_NOINSTR __attribute__((no_instrument_function))
+#define GVRT_AT_START __attribute__((constructor, no_instrument_function))
 
 enum { GVRT_COVERAGE = 0x200, GVRT_TRACE = 0x400, GVRT_MEMORY = 0x800, GVRT_PERFORMANCE = 0x1000 };
 enum { GVRT_DEPTH = 256, GVRT_HITS = 4096, GVRT_LINE = 512 };
@@ -146,7 +147,7 @@ GVRT_NOINSTR static void gvrt_start(void)
     --gvrt_busy;
 }
 
-__attribute__((constructor)) GVRT_NOINSTR static void gvrt_constructor(void)
+GVRT_AT_START static void gvrt_constructor(void)
 {
     gvrt_start();
 }
