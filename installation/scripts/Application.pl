@@ -24,7 +24,7 @@ $program = Build::absolute($program);
 my $stage = Build::var('STAGE');
 $stage = '' unless defined $stage;
 my $java = (Build::var('TSP_LANGUAGE') || '') eq 'JAVA';
-my $tools = $java ? 0 : Instrument::tools();
+my $tools = Instrument::tools();
 my @log;
 
 if ($stage =~ /[cptl]/) {
@@ -48,7 +48,7 @@ sub link_program {
     my @objects = map { Build::absolute($_) } Build::list('OBJECTS');
     my @libraries = map { Build::absolute($_) } Build::list('ADDITIONAL_LIBRARIES');
     my @runtime;
-    if ($tools) {
+    if ($tools && !$java) {
         my $object = Build::intdir() . '/gvrt.o';
         my $status = Build::command(Build::words(Build::tool('COMPILER', 'gcc')), '-x', 'c', '-O2', '-fPIC', '-c',
                                     Instrument::runtime_source(), '-o', $object);
@@ -68,6 +68,24 @@ sub output_file {
 # Runs the program, time-limited, and writes the report: "ok" for exit 0, else "failed".
 sub run_program {
     my @command = $java ? ('java', '-cp', $program, Build::var('JAVA_MAIN_CLASS') || '') : ($program);
+    if ($java && $tools) {
+        # The runtime runs the main class; TSPBatchJava.pl built it unless memory profiling
+        # alone is on.
+        my $jar = Build::intdir() . '/tsp/gravik-rt.jar';
+        unless (-f $jar) {
+            my $status;
+            ($status, $jar) = Instrument::build_java_runtime(Build::package_dir(), Build::intdir());
+            return $status if $status;
+        }
+        if ($jar) {
+            my $zjt = Build::intdir() . '/' . Instrument::file_name($node) . '.zjt';
+            unlink $zjt unless Build::var('JAVA_HIT_KEY');
+            $ENV{GRAVIK_ZJT} = $zjt;
+            $ENV{GRAVIK_RT_TOOLS} = sprintf '0x%x', $tools;
+            @command = ('java', '-cp', "$program:$jar", 'gravik.runtime.GravikRuntime',
+                        Build::var('JAVA_MAIN_CLASS') || '');
+        }
+    }
     push @command, Build::words(Build::var('ARGUMENTS'));
     unless ($java || -x $program) {
         print STDERR "$program:0: the program does not exist\n";
@@ -75,7 +93,7 @@ sub run_program {
     }
     my $live = Build::var('KXL_ON_THE_FLY');
     my $zrt = output_file();
-    if ($tools) {
+    if ($tools && !$java) {
         # A library that follows the run has removed the last output and reads the new one.
         unlink $zrt unless $live;
         $ENV{GRAVIK_ZRT} = $zrt;
@@ -104,7 +122,7 @@ sub run_program {
     my $why = $timedOut ? "killed after $limit s" : $rc & 127 ? 'signal ' . ($rc & 127) : 'exit ' . ($rc >> 8);
     print STDOUT "$node: $state ($why)\n";
     push @log, ['ZRD', write_report($state)];
-    return $tools ? results($zrt, $live) : 0;
+    return $tools && !$java ? results($zrt, $live) : 0;
 }
 
 # The result files of an instrumented run: split here when nothing followed the run.
@@ -181,6 +199,12 @@ writes the result files. Otherwise the last output is removed before the run and
 afterwards with the same code table into C<$KXC_ZCR_NAME>, C<$KXT_ZDF_NAME>, C<$KXA_ZMF_NAME>
 and C<$KXF_ZPF_NAME> (end-of-test and other lines beside the output); the results of the tools
 that are on are logged as ZCR, ZDF, ZMF and ZPF.
+
+A Java run with a tool on runs the main class through the package's runtime
+(C<gravik.runtime.GravikRuntime> in C<$INTDIR/tsp/gravik-rt.jar>, built here when
+TSPBatchJava.pl did not build it, which is the case for memory profiling alone). The runtime
+writes C<$INTDIR/NODE.zjt>, removed first unless C<$JAVA_HIT_KEY> says that the memory-profile
+viewer follows the run.
 
 =head1 EXIT CODES
 

@@ -8,8 +8,11 @@ use strict;
 use warnings;
 
 use File::Basename ();
+use File::Find ();
+use File::Path ();
 use File::Spec;
 use FindBin;
+use Build;
 
 our $VERSION = '1.00';
 
@@ -60,6 +63,24 @@ sub file_name {
 
 sub runtime_source {
     return File::Spec->catfile($FindBin::RealBin, File::Spec->updir, 'targets', 'HostC', 'runtime', 'gvrt.c');
+}
+
+# Builds the Java runtime of the target package (its runtime directory) into INTDIR/tsp:
+# returns the exit status and the jar.
+sub build_java_runtime {
+    my ($package, $intdir) = @_;
+    my $runtime = defined $package ? "$package/runtime" : '';
+    my @sources;
+    File::Find::find({ wanted => sub { push @sources, $File::Find::name if /\.java\z/ }, no_chdir => 1 }, $runtime)
+        if length $runtime && -d $runtime;
+    return (0, undef) unless @sources;
+    my $tsp = "$intdir/tsp";
+    my $classes = "$tsp/classes";
+    File::Path::make_path($classes) unless -d $classes;
+    my $jar = "$tsp/gravik-rt.jar";
+    my $status = Build::command('javac', '-g', '-d', $classes, sort @sources);
+    $status ||= Build::command('jar', 'cf', $jar, '-C', $classes, '.');
+    return ($status, $jar);
 }
 
 # Options that link the runtime object into a program, after the program's own objects.
@@ -198,6 +219,10 @@ C<hooks> is true when compiled code needs the C<-finstrument-functions> hooks.
 C<file_name> makes a node name file-safe (each of C</+*?~|,:"'`> and blank becomes C<_>), as
 the library names a run's C<.zrt>. C<runtime_source> is the runtime C<gvrt.c> of the Host C
 package (its README lists the records), C<link_options> what links it.
+
+C<build_java_runtime> compiles the C<.java> files of a Java package's F<runtime> directory
+with C<javac -g> into F<INTDIR/tsp/classes> and jars them as F<INTDIR/tsp/gravik-rt.jar>; it
+returns the exit status and the jar (undef when the package has no runtime).
 
 C<functions> lists the functions an object defines (C<nm -P>); C<write_static> writes them as a
 static coverage (C<.zcs>) or trace (C<.zsf>) file: a C<SRC path> line, then C<FN name T> for an

@@ -114,4 +114,36 @@ is($r->{exit}, 0, 'a plain build links') or diag($r->{err});
 unlike($r->{out}, qr/gvrt/, 'without the runtime');
 is($r->{log}, "ZRD ./obj/plain.zrd\n", 'and logs the report alone');
 
+# Java: the runtime runs the main class and writes the memory snapshots and trace blocks.
+subtest 'Java runtime' => sub {
+    write_file("$project/src/Hello.java", "package demo;\npublic class Hello { public static void main(String[] a) "
+               . "{ System.exit(a.length == 1 ? 0 : 3); } }\n");
+    my %java = (TSP_LANGUAGE => 'JAVA', TESTPROGRAM_ABS => "$project/obj/Hello.jar", JAVA_MAIN_CLASS => 'demo.Hello',
+                LP_TARGETDIR => 'HostJava');
+    my $j = run_with('Source.pl', 'Hello.java', FILENAME => 'src/Hello.java');
+    is($j->{exit}, 0, 'the class compiles') or diag($j->{err});
+    $j = run_with('Application.pl', 'Hello App', STAGE => 'cptl', %java);
+    is($j->{exit}, 0, 'and is put in a jar') or diag($j->{err});
+    write_file("$project/obj/Hello_App.zjt", "PU old\n");
+    # Memory profiling alone: no preparation built the runtime, the run builds it.
+    ok(!-e "$project/obj/tsp/gravik-rt.jar", 'no runtime yet');
+    $j = run_with('Application.pl', 'Hello App', STAGE => 'e', %java, KXAMODE => 1, ARGUMENTS => 'x');
+    is($j->{exit}, 0, 'the instrumented run') or diag($j->{err});
+    like($j->{out}, qr{^java -cp \Q$project\E/obj/Hello\.jar:\Q$project\E/obj/tsp/gravik-rt\.jar gravik\.runtime\.GravikRuntime demo\.Hello x$}m,
+         'runs the main class through the runtime it built');
+    like($j->{out}, qr/Hello App: ok \(exit 0\)/, 'with the exit status of the program');
+    my $zjt = read_file("$project/obj/Hello_App.zjt") // '';
+    unlike($zjt, qr/old/, 'the last output was removed');
+    like($zjt, qr/\ADB "main"\nSO "Hello\.java"\nIN "File" "Hello\.java"\nIN "Class" "demo\.Hello"\nLK 1\nED\n/,
+         'a trace block names the main class and its source');
+    like($zjt, qr/\nPC 1 "start" \d+\nPU \d+ \d+ \d+\nPG \d+\nXX\n/, 'a snapshot at the start');
+    like($zjt, qr/\nPC \d+ "end" \d+\nPU \d+ \d+ \d+\nPG \d+\nXX\nYY\n\z/, 'and one at the end, then YY');
+    $j = run_with('Application.pl', 'Hello App', STAGE => 'e', %java, KXAMODE => 1);
+    like($j->{out}, qr/Hello App: failed \(exit 3\)/, 'a failing program keeps its status');
+    like(read_file("$project/obj/Hello_App.zjt") // '', qr/\nYY\n\z/, 'and its output ends');
+    my $t = run_with('TSPBatchJava.pl', 'Hello App', LP_TARGETDIR => 'HostJava');
+    is($t->{exit}, 0, 'the preparation builds the same runtime') or diag($t->{err});
+    ok(-f "$project/obj/tsp/gravik-rt.jar", 'into the same jar');
+};
+
 done_testing();
