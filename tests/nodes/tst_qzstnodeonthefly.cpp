@@ -46,6 +46,7 @@ private slots:
     void javaMemoryProfile();
     void javaWithoutHitKeyOnlyResetsTheMode();
     void instrumentedRunIsFollowedLive();
+    void javaRunIsSplitByTheMemoryViewer();
 
 private:
     FollowedNode* newNode(const QString& name);
@@ -54,6 +55,8 @@ private:
     QByteArray read(const QString& relative) const;
     // Every result a splitter of node T writes, relative to the project.
     static QStringList results();
+
+    bool _packages = false;
 };
 
 void TestQZStNodeOnTheFly::init()
@@ -64,6 +67,9 @@ void TestQZStNodeOnTheFly::init()
 
 void TestQZStNodeOnTheFly::cleanup()
 {
+    if (_packages)
+        QZStTargetPackage::terminate(_studio.get(), nullptr);
+    _packages = false;
     QZStProject::setModeBatch(false);
     closeProject();
 }
@@ -326,11 +332,9 @@ void TestQZStNodeOnTheFly::instrumentedRunIsFollowedLive()
     // A message would end the run's wait: in batch mode it goes to standard error.
     QZStProject::setModeBatch(true);
     StdCapture err(2);
+    // The installed target packages, for the tools they allow.
     QVERIFY(QZStTargetPackage::initialize(_studio.get(), nullptr));
-    struct Packages {
-        StudioInterface* host;
-        ~Packages() { QZStTargetPackage::terminate(host, nullptr); }
-    } packages{_studio.get()};
+    _packages = true;
     QZStConfiguration* c = _project->currentConfiguration();
     c->setProperty(QStringLiteral("targetPath"), QStringLiteral("HostC"));
     c->setProperty(QStringLiteral("targetPathAsRelative"), false);
@@ -401,6 +405,71 @@ void TestQZStNodeOnTheFly::instrumentedRunIsFollowedLive()
     // The library split the run: the script wrote no result of its own.
     QVERIFY(app->outFileName(QStringLiteral("ZCR")).isEmpty());
     app->stopOnTheFlySurvey();
+    const QByteArray messages = err.text();
+    QVERIFY2(!messages.contains("Error:"), messages.right(2000).constData());
+}
+
+// A Java program built and run through an application node with memory profiling: the
+// memory-profile viewer splits the runtime's output while the run goes on.
+void TestQZStNodeOnTheFly::javaRunIsSplitByTheMemoryViewer()
+{
+    _studio->installRecordingViewers();
+    QZStProject::setModeBatch(true);
+    StdCapture err(2);
+    // The installed target packages, for the tools they allow.
+    QVERIFY(QZStTargetPackage::initialize(_studio.get(), nullptr));
+    _packages = true;
+    QZStConfiguration* c = _project->currentConfiguration();
+    c->setProperty(QStringLiteral("targetPath"), QStringLiteral("HostJava"));
+    c->setProperty(QStringLiteral("targetPathAsRelative"), false);
+    c->setProperty(QStringLiteral("sourceLanguage"), QStringLiteral("JAVA"));
+    c->setProperty(QStringLiteral("intdir"), QStringLiteral("obj"));
+    c->setProperty(QStringLiteral("outdir"), QStringLiteral("out"));
+    c->setProperty(QStringLiteral("binaryExt"), QStringLiteral("jar"));
+    c->setProperty(QStringLiteral("javaJarFileName"), QStringLiteral("<default>"));
+    c->setProperty(QStringLiteral("javaMainClass"), QStringLiteral("demo.Hello"));
+    c->setProperty(QStringLiteral("javaZsfFileName"), QStringLiteral("<default>"));
+    c->setProperty(QStringLiteral("javaZmfFileName"), QStringLiteral("<default>"));
+    c->setProperty(QStringLiteral("javaHitKey"), true);
+    c->setProperty(QStringLiteral("javaStudioPortNb"), 4711);
+    c->setProperty(QStringLiteral("javaClasspath"), QStringList{file(QStringLiteral("src"))});
+    c->setProperty(QStringLiteral("executionFlag"), 0x83F);
+    QDir().mkpath(file(QStringLiteral("src/demo")));
+    QDir().mkpath(file(QStringLiteral("out")));
+    write(QStringLiteral("src/demo/Hello.java"),
+          "package demo;\npublic class Hello {\n    public static void main(String[] a) {\n"
+          "        byte[][] keep = new byte[64][];\n        for (int i = 0; i < keep.length; ++i)\n"
+          "            keep[i] = new byte[1 << 16];\n        System.out.println(\"kept \" + keep.length);\n    }\n}\n");
+    auto* app = new QZStNodeApplication(QStringLiteral("Hello App"), _project, nullptr);
+    new QZStNodeSource(_project->addFile(QStringLiteral("./src/demo/Hello.java")), app, nullptr);
+
+    QSignalSpy finished(app, &QZStNode::buildExecuteFinished);
+    app->build();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
+    QVERIFY2(app->executionResult() == 0, qPrintable(_studio->consoleText()));
+    TestStudioViewer* memview = _studio->recordingViewer(QStringLiteral("Memview"));
+    QCOMPARE(memview->windowCalls.size(), 1);
+    const std::shared_ptr<QStringList> calls = memview->windowCalls.first();
+    QTRY_VERIFY2_WITH_TIMEOUT(calls->contains(QStringLiteral("JAVA_Split_end")), qPrintable(calls->join('\n')), 10000);
+
+    const QString zxf = file(QStringLiteral("obj/Hello_App.zxf"));
+    const QString zmf = file(QStringLiteral("out/Hello_App.zmf"));
+    const QString zjt = file(QStringLiteral("obj/Hello_App.zjt"));
+    QCOMPARE(calls->filter(QRegularExpression(QStringLiteral("^set"))),
+             (QStringList{QStringLiteral("setFiles %1,%2,%3,%4 |  0").arg(zxf, zmf, zjt, file(QStringLiteral("src"))),
+                          QStringLiteral("setMode 2"), QStringLiteral("setChannel 4711"),
+                          QStringLiteral("setNode 0 Project.Hello App")}));
+    // The trace block found its source; the snapshots are in the memory file, without their end
+    // records.
+    QCOMPARE(read(QStringLiteral("obj/Hello_App.zxf")),
+             QStringLiteral("DB \"main\"\nSO \"%1\" 0 \"txt\"\nIN \"File\" \"Hello.java\"\n"
+                            "IN \"Class\" \"demo.Hello\"\nLK 1\nED\n")
+                 .arg(file(QStringLiteral("src/demo/Hello.java")))
+                 .toLocal8Bit());
+    const QByteArray memory = read(QStringLiteral("out/Hello_App.zmf"));
+    QVERIFY2(memory.startsWith("PC 1 \"start\" "), memory.constData());
+    QVERIFY(memory.contains("\"end\""));
+    QVERIFY(!memory.contains("XX") && !memory.contains("YY"));
     const QByteArray messages = err.text();
     QVERIFY2(!messages.contains("Error:"), messages.right(2000).constData());
 }
