@@ -83,10 +83,13 @@ sub build_java_runtime {
     return ($status, $jar);
 }
 
+# The C++ allocation operators the runtime wraps: new, new[], delete, delete[], sized deletes.
+my $CXX_WRAP = join ',', map { "--wrap=$_" } qw(_Znwm _Znam _ZdlPv _ZdaPv _ZdlPvm _ZdaPvm);
+
 # Options that link the runtime object into a program, after the program's own objects.
 sub link_options {
     my ($runtime) = @_;
-    return ('-rdynamic', '-Wl,--wrap=malloc,--wrap=free', $runtime, '-ldl');
+    return ('-rdynamic', '-Wl,--wrap=malloc,--wrap=free', "-Wl,$CXX_WRAP", $runtime, '-ldl');
 }
 
 # The functions an object defines: [name, 'T' (global) or 't' (local)], in nm's order.

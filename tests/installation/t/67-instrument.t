@@ -70,7 +70,8 @@ $r = run_with('Application.pl', 'my app', STAGE => 'cptl', OBJECTS => ['obj/prog
               TESTPROGRAM_ABS => "$project/obj/app", %tools);
 is($r->{exit}, 0, 'the program links with the runtime') or diag($r->{err});
 like($r->{out}, qr{-x c -O2 -fPIC -c \S+/targets/HostC/runtime/gvrt\.c -o \Q$project\E/obj/gvrt\.o\n}, 'which is compiled');
-like($r->{out}, qr{obj/prog\.o -rdynamic -Wl,--wrap=malloc,--wrap=free \Q$project\E/obj/gvrt\.o -ldl}, 'and linked');
+my $wrap = '-Wl,--wrap=malloc,--wrap=free -Wl,--wrap=_Znwm,--wrap=_Znam,--wrap=_ZdlPv,--wrap=_ZdaPv,--wrap=_ZdlPvm,--wrap=_ZdaPvm';
+like($r->{out}, qr{obj/prog\.o -rdynamic \Q$wrap\E \Q$project\E/obj/gvrt\.o -ldl}, 'and linked');
 
 # Nothing follows the run: the last output goes, the new one is split here.
 my %results = (KXC_ZCR_NAME => 'obj/cov.zcr', KXT_ZDF_NAME => 'obj/trace.zdf', KXA_ZMF_NAME => 'obj/mem.zmf',
@@ -113,6 +114,26 @@ $r = run_with('Application.pl', 'plain', STAGE => 'cptle', OBJECTS => ['obj/prog
 is($r->{exit}, 0, 'a plain build links') or diag($r->{err});
 unlike($r->{out}, qr/gvrt/, 'without the runtime');
 is($r->{log}, "ZRD ./obj/plain.zrd\n", 'and logs the report alone');
+
+# C++ (the Host C++ package): the same runtime, compiled as C by the package's g++.
+subtest 'C++ program' => sub {
+    write_file("$project/src/shape.cpp", "#include <memory>\nint area(int n) { auto p = std::make_unique<int>(n * n); return *p; }\n"
+               . "int main() { return area(3) == 9 ? 0 : 1; }\n");
+    my $c = run_with('Source.pl', 'shape.cpp', FILENAME => 'src/shape.cpp', CODE_INSERTION => 1, KXCMODE => 1, KXAMODE => 1);
+    is($c->{exit}, 0, 'an instrumented C++ source compiles') or diag($c->{err});
+    like($c->{out}, qr/^g\+\+ .*-finstrument-functions/m, 'with g++ and the hooks');
+    like(read_file("$project/obj/shape.zcs") // '', qr/^FN _Z4areai T$/m, 'its functions keep their C++ names');
+    $c = run_with('Application.pl', 'Shape', STAGE => 'cptl', OBJECTS => ['obj/shape.o'], LP_TARGETDIR => 'HostCpp',
+                  TESTPROGRAM_ABS => "$project/obj/shape", KXCMODE => 1, KXAMODE => 1);
+    is($c->{exit}, 0, 'links with the runtime') or diag($c->{err});
+    like($c->{out}, qr/^g\+\+ -x c .*gvrt\.c/m, 'compiled as C');
+    $c = run_with('Application.pl', 'Shape', STAGE => 'e', TESTPROGRAM_ABS => "$project/obj/shape", KXCMODE => 1,
+                  KXAMODE => 1, KXL_ON_THE_FLY => 0);
+    is($c->{exit}, 0, 'and runs') or diag($c->{err});
+    like(read_file("$project/obj/korvexcov.zcr") // '', qr/^FT _Z4areai$/m, 'coverage names the function');
+    like(read_file("$project/obj/memvanelt.zmf") // '', qr/^PU (0x[0-9a-f]+) 4\nPF \1$/m,
+         'operator new and delete are recorded');
+};
 
 # Java: the runtime runs the main class and writes the memory snapshots and trace blocks.
 subtest 'Java runtime' => sub {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #define GVRT_NOINSTR __attribute__((no_instrument_function))
+#define GVRT_WEAK __attribute__((weak))
 #define GVRT_AT_START __attribute__((constructor, no_instrument_function))
 
 enum { GVRT_COVERAGE = 0x200, GVRT_TRACE = 0x400, GVRT_MEMORY = 0x800, GVRT_PERFORMANCE = 0x1000 };
@@ -19,6 +20,14 @@ enum { GVRT_DEPTH = 256, GVRT_HITS = 4096, GVRT_LINE = 512 };
 
 void* __real_malloc(size_t size);
 void __real_free(void* p);
+/* C++ operators new and delete (new, new[], delete, delete[] and their sized forms), which
+   libstdc++ serves from its own malloc calls: weak, so that a C program links without them. */
+GVRT_WEAK void* __real__Znwm(size_t size);
+GVRT_WEAK void* __real__Znam(size_t size);
+GVRT_WEAK void __real__ZdlPv(void* p);
+GVRT_WEAK void __real__ZdaPv(void* p);
+GVRT_WEAK void __real__ZdlPvm(void* p, size_t size);
+GVRT_WEAK void __real__ZdaPvm(void* p, size_t size);
 
 static int gvrt_fd = -1;
 static int gvrt_tools;
@@ -216,4 +225,64 @@ GVRT_NOINSTR void __wrap_free(void* p)
         --gvrt_busy;
     }
     __real_free(p);
+}
+
+GVRT_NOINSTR static void gvrt_allocated_block(void* p, size_t size)
+{
+    if (gvrt_busy || gvrt_fd < 0 || !(gvrt_tools & GVRT_MEMORY))
+        return;
+    ++gvrt_busy;
+    __atomic_add_fetch(&gvrt_allocated, 1, __ATOMIC_RELAXED);
+    gvrt_record("PU %p %lu", p, (unsigned long)size);
+    --gvrt_busy;
+}
+
+GVRT_NOINSTR static void gvrt_freed_block(void* p)
+{
+    if (!p || gvrt_busy || gvrt_fd < 0 || !(gvrt_tools & GVRT_MEMORY))
+        return;
+    ++gvrt_busy;
+    __atomic_add_fetch(&gvrt_freed, 1, __ATOMIC_RELAXED);
+    gvrt_record("PF %p", p);
+    --gvrt_busy;
+}
+
+/* The wrapped operators: the real one runs first (new throws on failure, as it would), and the
+   block is recorded; the allocator's own malloc inside it is not wrapped. */
+GVRT_NOINSTR void* __wrap__Znwm(size_t size)
+{
+    void* p = __real__Znwm(size);
+    gvrt_allocated_block(p, size);
+    return p;
+}
+
+GVRT_NOINSTR void* __wrap__Znam(size_t size)
+{
+    void* p = __real__Znam(size);
+    gvrt_allocated_block(p, size);
+    return p;
+}
+
+GVRT_NOINSTR void __wrap__ZdlPv(void* p)
+{
+    gvrt_freed_block(p);
+    __real__ZdlPv(p);
+}
+
+GVRT_NOINSTR void __wrap__ZdaPv(void* p)
+{
+    gvrt_freed_block(p);
+    __real__ZdaPv(p);
+}
+
+GVRT_NOINSTR void __wrap__ZdlPvm(void* p, size_t size)
+{
+    gvrt_freed_block(p);
+    __real__ZdlPvm(p, size);
+}
+
+GVRT_NOINSTR void __wrap__ZdaPvm(void* p, size_t size)
+{
+    gvrt_freed_block(p);
+    __real__ZdaPvm(p, size);
 }
