@@ -27,6 +27,7 @@ public:
     int flag = 0x10;
     int executionFlag() override { return flag; }
     unsigned int settingsMask() const override { return 0x100; }
+    bool mustRebuilt() override { return false; }
 };
 
 class TestQZStNodeOnTheFly : public StandInProjectTest
@@ -45,6 +46,8 @@ private slots:
     void javaMemoryProfile_data();
     void javaMemoryProfile();
     void javaWithoutHitKeyOnlyResetsTheMode();
+    void viewersOfARun_data();
+    void viewersOfARun();
     void instrumentedRunIsFollowedLive();
     void javaRunIsSplitByTheMemoryViewer();
 
@@ -321,6 +324,50 @@ void TestQZStNodeOnTheFly::javaWithoutHitKeyOnlyResetsTheMode()
              QStringList{QStringLiteral("setMode 0")});
     QVERIFY(!QFile::exists(file(QStringLiteral("obj/T.zjt"))));
     QCOMPARE(read(QStringLiteral("obj/memvanelt.zmf")), QByteArray("kept\n"));
+}
+
+void TestQZStNodeOnTheFly::viewersOfARun_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<int>("coverageOnTheFly");
+    QTest::addColumn<bool>("traceNotOnTheFly");
+    QTest::addColumn<QString>("viewers");
+    QTest::newRow("C, coverage and trace") << "C" << 0x610 << 1 << false << "Covview,Tracer";
+    QTest::newRow("Ada gets none") << "ADA" << 0x1E10 << 1 << false << "";
+    QTest::newRow("coverage not followed") << "C" << 0x610 << 0 << false << "Tracer";
+    QTest::newRow("trace not followed") << "C" << 0x610 << 1 << true << "Covview";
+    QTest::newRow("tools without the execution step") << "C" << 0x620 << 1 << false << "";
+    QTest::newRow("Java memory profiling") << "JAVA" << 0x810 << 0 << true << "Memview";
+    QTest::newRow("memory profiling of C has no viewer") << "C" << 0x810 << 0 << true << "";
+}
+
+// Which viewers a run of a node starts, by its configuration, through the node's execution.
+void TestQZStNodeOnTheFly::viewersOfARun()
+{
+    QFETCH(QString, language);
+    QFETCH(int, flag);
+    QFETCH(int, coverageOnTheFly);
+    QFETCH(bool, traceNotOnTheFly);
+    QFETCH(QString, viewers);
+    _studio->installRecordingViewers();
+    FollowedNode* n = newNode(QStringLiteral("T"));
+    n->flag = flag;
+    QZStConfiguration* c = n->currentConfiguration();
+    c->setProperty(QStringLiteral("sourceLanguage"), language);
+    c->setProperty(QStringLiteral("kxc_onthefly"), coverageOnTheFly);
+    c->setProperty(QStringLiteral("kxt_on_fly"), traceNotOnTheFly);
+    c->setProperty(QStringLiteral("javaHitKey"), true);
+    QSignalSpy finished(n, &QZStNode::buildExecuteFinished);
+    n->execute();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
+    QStringList opened;
+    for (const char* feature : {"Covview", "Tracer", "Memview"})
+        if (!_studio->recordingViewer(QString::fromLatin1(feature))->windowCalls.isEmpty())
+            opened << QString::fromLatin1(feature);
+    QCOMPARE(opened.join(QLatin1Char(',')), viewers);
+    QCOMPARE(_studio->windows().size(), int(opened.size()));
+    n->stopOnTheFlySurvey();
 }
 
 // A C program built and run through an application node with every runtime-analysis tool: the
