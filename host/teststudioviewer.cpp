@@ -1,5 +1,7 @@
 #include "teststudioviewer.h"
 
+#include "qzstsplitjavapsurvey.h"
+
 #include <QEvent>
 
 namespace {
@@ -11,10 +13,27 @@ QString joined(const QStringList* list)
 
 } // namespace
 
+TestStudioViewerWindow::TestStudioViewerWindow(QWidget* parent, const QString& name, bool followsJavaOutput)
+    : QZStViewerWindow(parent, name), _followsJavaOutput(followsJavaOutput)
+{
+}
+
+TestStudioViewerWindow::~TestStudioViewerWindow() = default;
+
 void TestStudioViewerWindow::setFiles(QStringList* files, QStringList* moreFiles, ViewerMode mode)
 {
     *record << QStringLiteral("setFiles %1 | %2 %3").arg(joined(files), joined(moreFiles)).arg(int(mode));
     QZStViewerWindow::setFiles(files, moreFiles, mode);
+    if (!_followsJavaOutput || !files || files->size() < 3)
+        return;
+    _javaSplitter.reset();
+    _sourceDirectories = files->mid(3);
+    _javaSplitter = std::make_unique<QZSTSplitJavaPSurvey>(&_sourceDirectories, files->at(2), files->at(1),
+                                                           files->at(0), false, true, true, nullptr, nullptr);
+    std::shared_ptr<QStringList> calls = record;
+    connect(_javaSplitter.get(), &QZSTSplitJavaPSurvey::JAVA_Split_end, this,
+            [calls] { *calls << QStringLiteral("JAVA_Split_end"); });
+    _javaSplitter->splitExistingLines();
 }
 
 void TestStudioViewerWindow::setNode(const nodeData& data)
@@ -72,7 +91,7 @@ QZStViewerWindow* TestStudioViewer::create(QStringList& files, bool flag, QWidge
         return nullptr;
     ++created;
     opened << files;
-    auto* window = new TestStudioViewerWindow(parent, QString::fromLatin1(name));
+    auto* window = new TestStudioViewerWindow(parent, QString::fromLatin1(name), _feature == QLatin1String("Memview"));
     window->QZStViewerWindow::setFiles(&files, nullptr, QZStViewerWindow::ReplaceFiles);
     windows << window;
     windowCalls << window->record;

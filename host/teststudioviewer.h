@@ -11,19 +11,27 @@
 
 #include <memory>
 
+class QZSTSplitJavaPSurvey;
+
 // The window of a TestStudioViewer: a plain viewer window that records, in order, every call
 // the library makes on it and its show and focus events, one line each:
 //   "setFiles FILES | MORE MODE" (FILES and MORE joined by ","), "setMode MODE",
 //   "setNode NUMBER PATH", "setChannel N", "stream TEXT", "show", "focus".
+// A memory-profile window follows a Java run as a plug-in would: given the files [trace file,
+// memory file, Java output, source directories...], it splits the output into the two files and
+// records "JAVA_Split_end" when the output has ended.
 class TestStudioViewerWindow : public QZStViewerWindow
 {
     Q_OBJECT
 public:
-    using QZStViewerWindow::QZStViewerWindow;
+    TestStudioViewerWindow(QWidget* parent, const QString& name, bool followsJavaOutput = false);
+    ~TestStudioViewerWindow() override;
 
     // The lines recorded so far; the viewer that made the window keeps them after it is gone.
     QStringList calls() const { return *record; }
     std::shared_ptr<QStringList> record = std::make_shared<QStringList>();
+    // The splitter of the Java output, while one follows it.
+    QZSTSplitJavaPSurvey* javaSplitter() const { return _javaSplitter.get(); }
 
     void setFiles(QStringList* files, QStringList* moreFiles, ViewerMode mode) override;
     void setNode(const nodeData& data) override;
@@ -35,6 +43,11 @@ public slots:
 
 protected:
     bool event(QEvent* e) override;
+
+private:
+    bool _followsJavaOutput;
+    QStringList _sourceDirectories;
+    std::unique_ptr<QZSTSplitJavaPSurvey> _javaSplitter;
 };
 
 // A report viewer of TestStudio (TestStudio::addReportViewer): it accepts `patterns`, and each

@@ -13,6 +13,7 @@
 #include "qzstnodeplugincenter.h"
 #include "qzsttestnodeinterface.h"
 #include "qzstproject.h"
+#include "teststudioviewer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -195,6 +196,7 @@ int DemoRunner::run(DemoStudio* studio)
         }
     }
     waitForChains();
+    followersCatchUp();
     printSummary();
     if (_metricsFailed)
         return RunFailed;
@@ -582,6 +584,67 @@ void DemoRunner::printSummary() const
                 continue;
             for (const QString& f : it.value())
                 out(QStringLiteral("      %1 %2\n").arg(it.key().mid(prefix.size()), n->determineAbsolutePathFile(f)));
+        }
+    }
+    printViewers();
+}
+
+namespace {
+
+const char* const kViewers[] = {"Covview", "Tracer", "Memview", "Reporter"};
+
+// The result files of a "setFiles STATIC | RESULTS MODE" call.
+QStringList resultFiles(const QString& call)
+{
+    static const QRegularExpression re(QStringLiteral("^setFiles .* \\| (.*) \\d+$"));
+    const QRegularExpressionMatch m = re.match(call);
+    return m.hasMatch() && !m.captured(1).isEmpty() ? m.captured(1).split(QLatin1Char(',')) : QStringList();
+}
+
+} // namespace
+
+// The splitters that follow a run read its output every 250 ms: when a viewer follows one, the
+// last lines are in the result files two poll cycles after the run's end.
+void DemoRunner::followersCatchUp() const
+{
+    if (!_studio)
+        return;
+    bool following = false;
+    for (const char* feature : {"Covview", "Tracer"})
+        if (const TestStudioViewer* viewer = _studio->recordingViewer(QString::fromLatin1(feature)))
+            following = following || !viewer->windowCalls.isEmpty();
+    if (!following)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(600, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Each report-viewer window the library opened, with what it was handed, in order, and the
+// lines of the result files it was given.
+void DemoRunner::printViewers() const
+{
+    if (!_studio)
+        return;
+    for (const char* feature : kViewers) {
+        const TestStudioViewer* viewer = _studio->recordingViewer(QString::fromLatin1(feature));
+        if (!viewer)
+            continue;
+        for (int i = 0; i < viewer->windowCalls.size(); ++i) {
+            out(QStringLiteral("gvdemo: viewer %1 window %2\n").arg(QString::fromLatin1(feature)).arg(i + 1));
+            QStringList results;
+            for (const QString& call : *viewer->windowCalls.at(i)) {
+                out(QStringLiteral("      %1\n").arg(call));
+                if (const QStringList r = resultFiles(call); !r.isEmpty())
+                    results = r;
+            }
+            for (const QString& f : std::as_const(results)) {
+                QFile file(f);
+                int lines = 0;
+                if (file.open(QIODevice::ReadOnly))
+                    lines = file.readAll().count('\n');
+                out(QStringLiteral("      result %1: %2 lines\n").arg(f).arg(lines));
+            }
         }
     }
 }

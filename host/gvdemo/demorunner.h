@@ -59,6 +59,8 @@ private:
     QZStNode* findNode(const QString& path, QString& error) const;
     void printTree() const;
     void printSummary() const;
+    void printViewers() const;
+    void followersCatchUp() const;
 
     Options _options;
     QString _startDir;

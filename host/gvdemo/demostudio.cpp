@@ -98,6 +98,9 @@ DemoStudio::DemoStudio(const QString& installation, const QString& perlProgram)
         tabs->setCurrentIndex(0);
     }
 
+    // Report viewers that record what the library hands them; the summary prints it.
+    installRecordingViewers();
+
     _dialogWatch.setInterval(50);
     QObject::connect(&_dialogWatch, &QTimer::timeout, [this]() { answerDialogs(); });
     _dialogWatch.start();

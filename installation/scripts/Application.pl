@@ -11,6 +11,7 @@ use File::Path ();
 use POSIX ();
 use StandIn;
 use Build;
+use Instrument;
 
 my $node = StandIn::begin('Application');
 
@@ -23,6 +24,7 @@ $program = Build::absolute($program);
 my $stage = Build::var('STAGE');
 $stage = '' unless defined $stage;
 my $java = (Build::var('TSP_LANGUAGE') || '') eq 'JAVA';
+my $tools = Instrument::tools();
 my @log;
 
 if ($stage =~ /[cptl]/) {
@@ -45,18 +47,57 @@ sub link_program {
     }
     my @objects = map { Build::absolute($_) } Build::list('OBJECTS');
     my @libraries = map { Build::absolute($_) } Build::list('ADDITIONAL_LIBRARIES');
-    return Build::command(Build::words(Build::tool('LINKER', 'gcc')), @objects, @libraries,
+    my @runtime;
+    if ($tools && !$java) {
+        my $object = Build::intdir() . '/gvrt.o';
+        my $status = Build::command(Build::words(Build::tool('COMPILER', 'gcc')), '-x', 'c', '-O2', '-fPIC', '-c',
+                                    Instrument::runtime_source(), '-o', $object);
+        return $status if $status;
+        @runtime = Instrument::link_options($object);
+    }
+    return Build::command(Build::words(Build::tool('LINKER', 'gcc')), @objects, @libraries, @runtime,
                           Build::words(Build::var('LIBRARIES')), Build::words(Build::var('LDFLAGS')),
                           '-o', $program);
+}
+
+# The combined output of an instrumented run, named as the library names it.
+sub output_file {
+    return Build::intdir() . '/' . Instrument::file_name($node) . '.zrt';
 }
 
 # Runs the program, time-limited, and writes the report: "ok" for exit 0, else "failed".
 sub run_program {
     my @command = $java ? ('java', '-cp', $program, Build::var('JAVA_MAIN_CLASS') || '') : ($program);
+    if ($java && $tools) {
+        # The runtime runs the main class; TSPBatchJava.pl built it unless memory profiling
+        # alone is on.
+        my $jar = Build::intdir() . '/tsp/gravik-rt.jar';
+        unless (-f $jar) {
+            my $status;
+            ($status, $jar) = Instrument::build_java_runtime(Build::package_dir(), Build::intdir());
+            return $status if $status;
+        }
+        if ($jar) {
+            my $zjt = Build::intdir() . '/' . Instrument::file_name($node) . '.zjt';
+            unlink $zjt unless Build::var('JAVA_HIT_KEY');
+            $ENV{GRAVIK_ZJT} = $zjt;
+            $ENV{GRAVIK_RT_TOOLS} = sprintf '0x%x', $tools;
+            @command = ('java', '-cp', "$program:$jar", 'gravik.runtime.GravikRuntime',
+                        Build::var('JAVA_MAIN_CLASS') || '');
+        }
+    }
     push @command, Build::words(Build::var('ARGUMENTS'));
     unless ($java || -x $program) {
         print STDERR "$program:0: the program does not exist\n";
         return 1;
+    }
+    my $live = Build::var('KXL_ON_THE_FLY');
+    my $zrt = output_file();
+    if ($tools && !$java) {
+        # A library that follows the run has removed the last output and reads the new one.
+        unlink $zrt unless $live;
+        $ENV{GRAVIK_ZRT} = $zrt;
+        $ENV{GRAVIK_RT_TOOLS} = sprintf '0x%x', $tools;
     }
     print STDOUT join(' ', @command), "\n";
     my $limit = $ENV{GRAVIK_TIME_LIMIT} || 60;
@@ -81,6 +122,36 @@ sub run_program {
     my $why = $timedOut ? "killed after $limit s" : $rc & 127 ? 'signal ' . ($rc & 127) : 'exit ' . ($rc >> 8);
     print STDOUT "$node: $state ($why)\n";
     push @log, ['ZRD', write_report($state)];
+    return $tools && !$java ? results($zrt, $live) : 0;
+}
+
+# The result files of an instrumented run: split here when nothing followed the run.
+sub results {
+    my ($zrt, $live) = @_;
+    push @log, ['ZRT', $zrt] if -f $zrt;
+    return 0 if $live;
+    my @kinds = ([Instrument::COVERAGE, 'ZCR', 'coverage', 'KXC_ZCR_NAME'],
+                 [Instrument::TRACE, 'ZDF', 'trace', 'KXT_ZDF_NAME'],
+                 [Instrument::MEMORY, 'ZMF', 'memory', 'KXA_ZMF_NAME'],
+                 [Instrument::PERFORMANCE, 'ZPF', 'performance', 'KXF_ZPF_NAME']);
+    my %files;
+    for my $kind (@kinds) {
+        my $name = Build::var($kind->[3]);
+        $files{ $kind->[2] } = Build::absolute($name) if defined $name && length $name;
+    }
+    my @count = eval { Instrument::split_output($zrt, %files) };
+    if ($@) {
+        print STDERR "Application.pl: $@";
+        return 1;
+    }
+    my $dir = File::Basename::dirname($zrt);
+    my %default = (coverage => 'korvexcov.zcr', trace => 'tracer.zdf', memory => 'memvanelt.zmf',
+                   performance => 'perfvanelt.zpf');
+    for my $kind (@kinds) {
+        my $file = $files{ $kind->[2] } // "$dir/$default{ $kind->[2] }";
+        push @log, [$kind->[1], $file] if ($tools & $kind->[0]) && -f $file;
+    }
+    print STDOUT "$node: $count[1] memory, $count[2] performance, $count[3] coverage and $count[4] trace records\n";
     return 0;
 }
 
@@ -118,6 +189,22 @@ C<$LIBRARIES> and C<$LDFLAGS> with the target package's C<LINKER> into C<$TESTPR
 C<$ARGUMENTS> (Java: C<java -cp JAR $JAVA_MAIN_CLASS>), killed after C<GRAVIK_TIME_LIMIT>
 seconds (60 by default), and writes the report C<$INTDIR/NODE.zrd> whose C<ZROD:NODE> element
 says "ok" for exit 0 and "failed" otherwise; the report is logged as ZRD.
+
+With a runtime-analysis tool on (C or C++, see L<Instrument>), the link also compiles the
+runtime F<targets/HostC/runtime/gvrt.c> into C<$INTDIR/gvrt.o> and links it with
+C<-rdynamic -Wl,--wrap=malloc,--wrap=free -ldl>. The run hands the runtime the combined output
+C<$INTDIR/NODE.zrt> (NODE file-safe) and the tools in C<GRAVIK_ZRT> and C<GRAVIK_RT_TOOLS>, and
+logs the output as ZRT. When the library follows the run (C<$KXL_ON_THE_FLY> 1), its splitter
+writes the result files. Otherwise the last output is removed before the run and split here
+afterwards with the same code table into C<$KXC_ZCR_NAME>, C<$KXT_ZDF_NAME>, C<$KXA_ZMF_NAME>
+and C<$KXF_ZPF_NAME> (end-of-test and other lines beside the output); the results of the tools
+that are on are logged as ZCR, ZDF, ZMF and ZPF.
+
+A Java run with a tool on runs the main class through the package's runtime
+(C<gravik.runtime.GravikRuntime> in C<$INTDIR/tsp/gravik-rt.jar>, built here when
+TSPBatchJava.pl did not build it, which is the case for memory profiling alone). The runtime
+writes C<$INTDIR/NODE.zjt>, removed first unless C<$JAVA_HIT_KEY> says that the memory-profile
+viewer follows the run.
 
 =head1 EXIT CODES
 

@@ -11,6 +11,7 @@ use File::Find ();
 use File::Path ();
 use StandIn;
 use Build;
+use Instrument;
 
 my $node = StandIn::begin('Source');
 
@@ -60,12 +61,39 @@ sub compile_c {
     my $ext = Build::var('OBJEXT');
     $ext = 'o' unless defined $ext && length $ext;
     my $object = "$intdir/" . Build::base($source) . ".$ext";
+    my $instrumented = Build::var('CODE_INSERTION') && Instrument::tools();
     my @command = (Build::words($compiler), Build::words(Build::var('CPPFLAGS')), Build::words(Build::var('CFLAGS')),
-                   '-fPIC', include_flags(), map({ "-D$_" } Build::list('GENERATION_CONDITION')),
+                   '-fPIC', ($instrumented && Instrument::hooks() ? '-finstrument-functions' : ()),
+                   include_flags(), map({ "-D$_" } Build::list('GENERATION_CONDITION')),
                    '-c', $source, '-o', $object);
     my $status = Build::command(@command);
     return $status if $status;
     push @log, ['OBJ', $object];
+    return $instrumented ? static_files($object) : 0;
+}
+
+# The static coverage (ZCS) and trace (ZSF) files of an instrumented object: its functions.
+sub static_files {
+    my ($object) = @_;
+    my $functions = Instrument::functions($object);
+    unless ($functions) {
+        print STDERR "$source:0: cannot list the functions of $object\n";
+        return 1;
+    }
+    my $tools = Instrument::tools();
+    my $base = "$intdir/" . Build::base($source);
+    my @files;
+    push @files, ['ZCS', "$base.zcs"] if $tools & Instrument::COVERAGE;
+    push @files, ['ZSF', "$base.zsf"]
+        if $tools & (Instrument::TRACE | Instrument::MEMORY | Instrument::PERFORMANCE);
+    for my $file (@files) {
+        my $error = Instrument::write_static($file->[1], $source, $functions);
+        if ($error) {
+            print STDERR "Source.pl: $error\n";
+            return 1;
+        }
+        push @log, $file;
+    }
     return 0;
 }
 
@@ -173,6 +201,12 @@ C<javac -g -d $INTDIR/classes -cp CLASSES:@JAVA_CLASSPATH>; each new or changed 
 logged as OBJ.
 
 =back
+
+An instrumented C or C++ source (C<$CODE_INSERTION> 1) with a runtime-analysis tool on (see
+L<Instrument>) is compiled with C<-finstrument-functions> when coverage, tracing or performance
+profiling is on; its functions (C<nm>) are written to C<$INTDIR/BASE.zcs> with coverage, logged
+as ZCS, and to C<$INTDIR/BASE.zsf> with tracing, memory or performance profiling, logged as ZSF.
+An integrated source (C<$CODE_INSERTION> 0) compiles plainly.
 
 With C<$KXMMODE> (the Static Metrics build option) the file is also measured (see L<Metric>):
 its metric file C<$INTDIR/metrics/NAME.HASH.met> is renamed into place and logged as MET.

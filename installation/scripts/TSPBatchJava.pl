@@ -5,27 +5,14 @@ use strict;
 use warnings;
 use FindBin;
 use lib "$FindBin::RealBin/lib";
-use File::Find ();
-use File::Path ();
 use StandIn;
 use Build;
+use Instrument;
 
 my $node = StandIn::begin('TSPBatchJava');
 
-my $package = Build::package_dir();
-my $runtime = defined $package ? "$package/runtime" : '';
-my @sources;
-File::Find::find({ wanted => sub { push @sources, $File::Find::name if /\.java\z/ }, no_chdir => 1 }, $runtime)
-    if length $runtime && -d $runtime;
-unless (@sources) {
-    print STDOUT "Preparing Java TSP: the target package has no runtime to build\n";
-    exit 0;
-}
-my $tsp = Build::intdir() . '/tsp';
-my $classes = "$tsp/classes";
-File::Path::make_path($classes) unless -d $classes;
-my $status = Build::command('javac', '-g', '-d', $classes, sort @sources);
-$status ||= Build::command('jar', 'cf', "$tsp/gravik-rt.jar", '-C', $classes, '.');
+my ($status, $jar) = Instrument::build_java_runtime(Build::package_dir(), Build::intdir());
+print STDOUT "Preparing Java TSP: the target package has no runtime to build\n" unless $jar;
 exit $status;
 
 __END__

@@ -2,9 +2,11 @@
 
 #include "qunknowninterface.h"
 #include "qzfileutil.h"
+#include "qzmessagebox.h"
 #include "qzstconfiguration.h"
 #include "qzstnodemenu.h"
 #include "qzstobjectmenu.h"
+#include "qzstoutputwidget.h"
 #include "qzstpluginids.h"
 #include "qzstproject.h"
 #include "qzstsplitjavapsurvey.h"
@@ -19,6 +21,7 @@
 #include <QDomElement>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QTextStream>
@@ -246,6 +249,8 @@ void QZStNodeTest::executeAfterChildren(bool debug)
         runFlag |= 0x100;
     c->setProperty(flagKey, runFlag);
     generateEnv(stream);
+    // Tells the script whether a splitter follows the run's output, or it must split it itself.
+    stream << "$KXL_ON_THE_FLY=" << (_onTheFlySurvey ? 1 : 0) << ";\n";
 
     connect(this, &QZStData::perlScriptTerminated, this, &QZStNodeTest::testerNodeTerminated);
     // A script that cannot start ends the run inside the call, and whoever waits may then
@@ -340,25 +345,208 @@ void QZStNodeTest::batchReport(const QString& path)
 
 // --- Viewers that follow a run ---
 
-void QZStNodeTest::traceOnTheFly(QStringList& files)
+namespace {
+
+QString criticalTitle(const char* title)
 {
-    Q_UNUSED(files);
+    return QZStNodeTest::tr(title, "Message Box Critical Title");
+}
+
+void critical(const char* title, const char* text)
+{
+    StudioInterface* host = QZStData::studioIFace();
+    QZMessageBox::critical(host ? host->mainWindow() : nullptr, !QZStProject::modeBatch(), criticalTitle(title),
+                           QZStNodeTest::tr(text, "Message Box Critical Text"), QZMessageBox::Ok);
+}
+
+// The viewer plug-in of `feature` (with a reference), or null.
+QZStViewerInterface* viewerPlugin(const char* feature)
+{
+    StudioInterface* host = QZStData::studioIFace();
+    QUnknownInterface* unknown = nullptr;
+    if (host)
+        host->queryFeatureInterface(QString::fromLatin1(feature), IID_QZStViewer, &unknown);
+    return static_cast<QZStViewerInterface*>(unknown);
+}
+
+// Deletes a leftover of an earlier run; one that cannot be read stays.
+void removeLeftover(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    file.close();
+    qWarning("Removing %s", path.toLocal8Bit().constData());
+    file.remove();
+}
+
+} // namespace
+
+QString QZStNodeTest::runFilePath(const QString& suffix)
+{
+    QZStConfiguration* c = currentConfiguration();
+    if (!c)
+        return QString();
+    return determineAbsolutePathFile(c->property(QStringLiteral("intdir")).toString() + QDir::separator()
+                                     + QZFileUtil::generateFilename(name()) + suffix);
 }
 
 void QZStNodeTest::coverageOnTheFly(QStringList& files)
 {
-    Q_UNUSED(files);
+    StudioInterface* host = studioIFace();
+    if (!host)
+        return;
+    showOnTheFly(files, "Covview", "Coverage", "ZCS", "ZCR", zcrFile());
+}
+
+void QZStNodeTest::traceOnTheFly(QStringList& files)
+{
+    StudioInterface* host = studioIFace();
+    if (!host)
+        return;
+    showOnTheFly(files, "Tracer", "Runtime Trace", "ZSF", "ZDF", zdfFile());
+}
+
+void QZStNodeTest::showOnTheFly(QStringList& files, const char* viewer, const char* title, const char* staticKind,
+                                const char* resultKind, const QString& result)
+{
+    StudioInterface* host = studioIFace();
+    const bool coverage = qstrcmp(viewer, "Covview") == 0;
+    QZStViewerInterface* plugin = viewerPlugin(viewer);
+    if (!plugin) {
+        critical(title, "Unable to load this viewer.");
+        return;
+    }
+    QStringList staticFiles;
+    outFileNames(QString::fromLatin1(staticKind), staticFiles);
+    qWarning(coverage ? "zcr file is %s" : "zdf file is %s", result.toLocal8Bit().constData());
+    removeLeftover(result);
+    if (startOnTheFlySurvey())
+        files << result;
+    else
+        outFileNames(QString::fromLatin1(resultKind), files);
+    determineAbsolutePathFiles(staticFiles);
+    determineAbsolutePathFiles(files);
+    if (staticFiles.isEmpty() || files.isEmpty()) {
+        plugin->release();
+        if (coverage)
+            critical(title,
+                     staticFiles.isEmpty() ? "Cannot view coverage information. \nNo zcs file generated."
+                                           : "Cannot view coverage information. \nNo zcr file generated.");
+        else
+            critical(title,
+                     staticFiles.isEmpty() ? "Cannot view sequence diagram. \nNo zsf file generated."
+                                           : "Cannot view sequence diagram. \nNo zdf file generated.");
+        return;
+    }
+    const QString key = QString::fromLatin1(viewer);
+    QZStViewerWindow* window = _viewers.value(key);
+    if (!window) {
+        QStringList given;
+        if (coverage)
+            given = staticFiles + files;
+        window = plugin->create(given, host->workspace(), nullptr);
+    }
+    plugin->release();
+    if (!window) {
+        critical(title, "Unable to create this viewer.");
+        return;
+    }
+    if (coverage) {
+        window->setFiles(&staticFiles, &files, QZStViewerWindow::ReplaceFiles);
+        window->setNode(viewerNodeData());
+    } else {
+        window->setNode(viewerNodeData());
+        window->setFiles(&staticFiles, &files, QZStViewerWindow::FollowTrace);
+        window->setMode(QZStViewerWindow::FollowTrace);
+    }
+    _viewers.insert(key, window);
+    host->addWindow(window);
+    window->setFocus();
 }
 
 void QZStNodeTest::memvaneJava(QString* zsf, QString* zmf)
 {
-    Q_UNUSED(zsf);
-    Q_UNUSED(zmf);
+    StudioInterface* host = studioIFace();
+    if (!host)
+        return;
+    QZStViewerInterface* plugin = viewerPlugin("Memview");
+    if (!plugin) {
+        critical("Memory Profile", "Unable to load this viewer.");
+        return;
+    }
+    QZStConfiguration* c = currentConfiguration();
+    if (!c) {
+        plugin->release();
+        return;
+    }
+    const QString intdir = c->property(QStringLiteral("intdir")).toString() + QDir::separator();
+    const QString zjt = runFilePath(QStringLiteral(".zjt"));
+    qWarning("java split file is %s", zjt.toLocal8Bit().constData());
+    removeLeftover(zjt);
+
+    const QString defaultName = QStringLiteral("<default>");
+    const QString zsfName = c->property(QStringLiteral("javaZsfFileName")).toString();
+    const QString traceFile = zsfName == defaultName ? runFilePath(QStringLiteral(".zxf"))
+                                                     : determineAbsolutePathFile(intdir + zsfName + QStringLiteral(".zxf"));
+    qWarning("zsf file is %s", traceFile.toLocal8Bit().constData());
+    const QString zmfName = c->property(QStringLiteral("javaZmfFileName")).toString();
+    const QString memoryFile = determineAbsolutePathFile(
+        zmfName != defaultName ? intdir + zmfName + QStringLiteral(".zmf") : zmfFile());
+    qWarning("zmf file is %s", memoryFile.toLocal8Bit().constData());
+    if (zsf)
+        *zsf = traceFile;
+    if (zmf)
+        *zmf = memoryFile;
+    const QStringList classPath = c->property(QStringLiteral("javaBootClasspath")).toStringList()
+                                  + c->property(QStringLiteral("javaClasspath")).toStringList();
+
+    const QString key = QStringLiteral("Memview");
+    QZStViewerWindow* window = _viewers.value(key);
+    if (!c->property(QStringLiteral("javaHitKey")).toBool()) {
+        plugin->release();
+        if (window)
+            window->setMode(QZStViewerWindow::ReplaceFiles);
+        return;
+    }
+    QStringList files = QStringList{traceFile, memoryFile, zjt} + classPath;
+    if (!window) {
+        QStringList none;
+        window = plugin->create(none, host->workspace(), nullptr);
+    }
+    plugin->release();
+    if (!window) {
+        critical("Memory Profile", "Unable to create this viewer.");
+        return;
+    }
+    window->setFiles(&files, nullptr, QZStViewerWindow::ReplaceFiles);
+    const bool otherTool = (executionFlag() & (0x200 | 0x400 | 0x1000)) || (settingsMask() & kJavaTesting);
+    window->setMode(otherTool ? QZStViewerWindow::MemoryProfile : QZStViewerWindow::FollowTrace);
+    window->setChannel(c->property(QStringLiteral("javaStudioPortNb")).toInt());
+    window->setNode(viewerNodeData());
+    _viewers.insert(key, window);
+    window->setFocus();
+    host->addWindow(window);
 }
 
 bool QZStNodeTest::startOnTheFlySurvey()
 {
-    return _onTheFlySurvey != nullptr;
+    if (_onTheFlySurvey)
+        return true;
+    StudioInterface* host = studioIFace();
+    if (!host || !currentConfiguration())
+        return false;
+    // The path the scripts write to, whatever an earlier run recorded.
+    const QString zrt = runFilePath(QStringLiteral(".zrt"));
+    qWarning("split file is %s", zrt.toLocal8Bit().constData());
+    removeLeftover(zrt);
+    setOutFileNames(outFileNameKey(QStringLiteral("ZRT")), QStringList{determineRelativePathFile(zrt)});
+    _onTheFlySurvey = new QZSTSplitSurvey(zrt, zcrFile(), zdfFile(), zmfFile(), zpfFile(), host->secondConsole());
+    // A new run's results start empty, every tool's alike.
+    for (int tool = 0; tool < 6; ++tool)
+        removeLeftover(_onTheFlySurvey->resultFile(tool));
+    _onTheFlySurvey->splitExistingLines();
+    return true;
 }
 
 void QZStNodeTest::stopOnTheFlySurvey()

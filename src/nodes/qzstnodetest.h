@@ -61,6 +61,12 @@ protected:
     QList<QZStNode*> childrenToExecute() override;
     void executeAfterChildren(bool debug) override;
 
+    // The absolute path of this run's file `suffix` in "intdir", named as the scripts name it.
+    QString runFilePath(const QString& suffix);
+    // Opens or reuses `viewer` on the static files of `staticKind` and the result `result`.
+    void showOnTheFly(QStringList& files, const char* viewer, const char* title, const char* staticKind,
+                      const char* resultKind, const QString& result);
+
     QZSTSplitSurvey* _onTheFlySurvey = nullptr;
     QZSTSplitJavaPSurvey* _javaSurvey = nullptr;
     QStringList _traceFiles;

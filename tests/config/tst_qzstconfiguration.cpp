@@ -491,8 +491,8 @@ void TestQZStConfiguration::withoutDescriptionOnlyTheName()
 void TestQZStConfiguration::builtInDefaults()
 {
     const QStringList keys = QZStConfiguration::builtInKeys();
-    QCOMPARE(keys.size(), 193);
-    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 193);
+    QCOMPARE(keys.size(), 194);
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 194);
 
     QZStConfiguration c(QStringLiteral("Host Config"), nullptr);
     c.setProperty(QStringLiteral("mine"), 5);

@@ -744,8 +744,8 @@ void TestGvdemo::metricsOfTheExample()
         QVERIFY2(r.out.contains(QLatin1String("\n  ") + QLatin1String(unit)), unit);
     QVERIFY(r.out.contains(QRegularExpression(QStringLiteral("^  calc\\.c:4 calc_add +1 +2 +0 +0 +0$"),
                                               QRegularExpression::MultilineOption)));
-    // The metric files lie in the work copy; nothing of the run is left beside them.
     const QString work = workCopy(exampleProject());
+    // The metric files lie in the work copy; nothing of the run is left beside them.
     QCOMPARE(QDir(work + QStringLiteral("/metrics")).entryList({QStringLiteral("*.met")}).size(), 2);
     QCOMPARE(QDir(work).entryList({QStringLiteral("environment_node*"), QStringLiteral("intermediates_files*")}),
              QStringList());
@@ -822,6 +822,28 @@ void TestGvdemo::theCalcExample()
     QVERIFY(QFileInfo::exists(work + QStringLiteral("/HostDemo/CalcTest.zrd")));
     QVERIFY(QFileInfo::exists(work + QStringLiteral("/HostDemo/CalcUnit.zrd")));
     QVERIFY(!QFileInfo::exists(calcExampleDir() + QStringLiteral("/HostDemo")));
+    if (script != QLatin1String("main.gvs"))
+        return;
+    // README command 1 ends with the instrumented run: the coverage and trace viewers followed
+    // it, and their result files hold the records of the test.
+    const QString dir = work + QStringLiteral("/HostDemo/");
+    for (const QString& line :
+         {QStringLiteral("gvdemo: viewer Covview window 1\n      setFiles %1test_calc.zcs,%1calc.zcs | %1CalcTest.zcr 0\n"),
+          QStringLiteral("gvdemo: viewer Tracer window 1\n      setNode 0 calc.Demo.CalcTest\n      setFiles "
+                         "%1test_calc.zsf,%1calc.zsf | %1CalcTest.zdf 2\n      setMode 2\n"),
+          QStringLiteral("      ZDF %1CalcTest.zdf\n"), QStringLiteral("      ZRT %1CalcTest.zrt\n")})
+        QVERIFY2(all.contains(line.arg(dir)), qPrintable(line.arg(dir) + all.right(3000)));
+    for (const char* result : {"CalcTest.zcr", "CalcTest.zdf"})
+        QVERIFY2(all.contains(QRegularExpression(QStringLiteral("      result %1%2: [1-9]\\d* lines\n")
+                                                       .arg(QRegularExpression::escape(dir), QLatin1String(result)))),
+                 result);
+    QFile coverage(dir + QStringLiteral("CalcTest.zcr"));
+    QVERIFY(coverage.open(QIODevice::ReadOnly));
+    const QByteArray hits = coverage.readAll();
+    QVERIFY2(hits.contains("\nFT main\n") && hits.contains("\nFT calc_add\n"), hits.constData());
+    QFile end(dir + QStringLiteral("kxlendtest.txt"));
+    QVERIFY(end.open(QIODevice::ReadOnly));
+    QVERIFY(end.readAll().startsWith("t end "));
 }
 
 // The README's control: one expected value of the unit test changed, the main command fails

@@ -414,14 +414,14 @@ void TestInstallationFiles::settingsDescription()
         QVERIFY2(keys.contains(QLatin1String(key)), key);
 }
 
-// The built-in defaults: 193 settings, each once, each of a kind the reader of the table knows;
+// The built-in defaults: 194 settings, each once, each of a kind the reader of the table knows;
 // every described setting gets a default from the table or from the description (never both), of
 // the kind its type word stores.
 void TestInstallationFiles::builtInDefaults()
 {
     const Defaults defaults = readDefaults();
     QVERIFY2(defaults.problems.isEmpty(), qPrintable(defaults.problems.join(QLatin1Char('\n'))));
-    QCOMPARE(defaults.entries.size(), 193);
+    QCOMPARE(defaults.entries.size(), 194);
     QHash<QString, QString> kindOf;
     for (const auto& e : defaults.entries) {
         QVERIFY2(!kindOf.contains(e.first), qPrintable(e.first + QStringLiteral(" is given twice")));

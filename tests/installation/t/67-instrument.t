@@ -1,0 +1,170 @@
+# Instrumented C builds for real: Source.pl compiles with the function hooks and writes the static
+# function files, Application.pl links the runtime, runs the program and, when nothing follows
+# the run, splits its combined output with the splitter's code table.
+use strict;
+use warnings;
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use StandInTest;
+use Test::More;
+use lib StandInTest::installation() . '/scripts/lib';
+use Instrument;
+
+my $project = new_project();
+mkdir "$project/src";
+write_file("$project/src/prog.c", <<'C');
+#include <stdlib.h>
+static int square(int x) { return x * x; }
+int area(int n) { int *p = malloc(sizeof *p); *p = square(n); n = *p; free(p); return n; }
+int main(void) { return area(3) == 9 ? 0 : 1; }
+C
+my $log = "$project/node.log";
+my %tools = (KXCMODE => 1, KXTMODE => 1, KXAMODE => 1, KXFMODE => 1);
+
+sub run_with {
+    my ($script, $node, %vars) = @_;
+    unlink $log;
+    my $env = write_env($project, NAME => $node, LOGFILENAME => $log, INTDIR => 'obj', %vars);
+    my $r = run_script($script, [$env, $node], cwd => $project);
+    $r->{log} = read_file($log) // '';
+    return $r;
+}
+
+subtest 'record codes and stamps, as the library splitter' => sub {
+    my @cases = (["PU 1\n", 1], ["QF f 3\n", 2], ["FT main\n", 3], ["CI f 0\n", 4], ["t end\n", 5],
+                 ["tc\n", 5], ["t\n", 5], ["t\x{80}x\n", 5], ["te\n", 0], ["ZZ\n", 0], ["Pu\n", 0],
+                 ["\n", 0]);
+    is(Instrument::tool_of($_->[0]), $_->[1], "tool of '$_->[0]'") for @cases;
+    my $d = 'Mon Dec 28 05:42:25 2026';
+    is(Instrument::stamp("PT\n", 1, $d), qq{PT "" "$d"\n}, 'a bare PT');
+    is(Instrument::stamp("PT a b\n", 1, $d), qq{PT a b "$d"\n}, 'a PT with data keeps it');
+    is(Instrument::stamp("QD lost\n", 2, $d), qq{QD "$d"\n}, 'QD drops its data');
+    is(Instrument::stamp("DT   0\n", 3, $d), qq{DT "$d"\n}, 'DT 0 after blanks');
+    is(Instrument::stamp(qq{DT ""\n}, 3, $d), qq{DT "$d"\n}, 'DT with an empty quoted value');
+    is(Instrument::stamp("DT 12\n", 3, $d), "DT 12\n", 'DT 12 passes');
+    is(Instrument::file_name(q{a/b c:d"e}), 'a_b_c_d_e', 'node names are made file-safe');
+};
+
+# Integrated sources compile plainly; instrumented ones with the hooks and their static files.
+my $r = run_with('Source.pl', 'prog.c', FILENAME => 'src/prog.c', CODE_INSERTION => 0, %tools);
+is($r->{exit}, 0, 'an integrated source compiles') or diag($r->{err});
+unlike($r->{out}, qr/-finstrument-functions/, 'without the hooks');
+is($r->{log}, "OBJ ./obj/prog.o\n", 'and logs its object alone');
+
+$r = run_with('Source.pl', 'prog.c', FILENAME => 'src/prog.c', CODE_INSERTION => 1, KXAMODE => 1);
+is($r->{exit}, 0, 'memory profiling alone') or diag($r->{err});
+unlike($r->{out}, qr/-finstrument-functions/, 'needs no hooks');
+is($r->{log}, "OBJ ./obj/prog.o\nZSF ./obj/prog.zsf\n", 'and writes the static trace file alone');
+
+$r = run_with('Source.pl', 'prog.c', FILENAME => 'src/prog.c', CODE_INSERTION => 1, %tools);
+is($r->{exit}, 0, 'an instrumented source compiles') or diag($r->{err});
+like($r->{out}, qr/ -fPIC -finstrument-functions -c /, 'with the hooks');
+is($r->{log}, "OBJ ./obj/prog.o\nZCS ./obj/prog.zcs\nZSF ./obj/prog.zsf\n", 'both static files are logged');
+my $zcs = read_file("$project/obj/prog.zcs") // '';
+like($zcs, qr{\ASRC \Q$project\E/src/prog\.c\n}, 'the static file names the source');
+like($zcs, qr/^FN main T$/m, 'an exported function');
+like($zcs, qr/^FN square t$/m, 'a static function');
+is(read_file("$project/obj/prog.zsf"), $zcs, 'the trace file lists the same functions');
+
+$r = run_with('Application.pl', 'my app', STAGE => 'cptl', OBJECTS => ['obj/prog.o'],
+              TESTPROGRAM_ABS => "$project/obj/app", %tools);
+is($r->{exit}, 0, 'the program links with the runtime') or diag($r->{err});
+like($r->{out}, qr{-x c -O2 -fPIC -c \S+/targets/HostC/runtime/gvrt\.c -o \Q$project\E/obj/gvrt\.o\n}, 'which is compiled');
+my $wrap = '-Wl,--wrap=malloc,--wrap=free -Wl,--wrap=_Znwm,--wrap=_Znam,--wrap=_ZdlPv,--wrap=_ZdaPv,--wrap=_ZdlPvm,--wrap=_ZdaPvm';
+like($r->{out}, qr{obj/prog\.o -rdynamic \Q$wrap\E \Q$project\E/obj/gvrt\.o -ldl}, 'and linked');
+
+# Nothing follows the run: the last output goes, the new one is split here.
+my %results = (KXC_ZCR_NAME => 'obj/cov.zcr', KXT_ZDF_NAME => 'obj/trace.zdf', KXA_ZMF_NAME => 'obj/mem.zmf',
+               KXF_ZPF_NAME => 'obj/perf.zpf');
+write_file("$project/obj/my_app.zrt", "PU old\n");
+write_file("$project/obj/cov.zcr", "FT old\n");
+$r = run_with('Application.pl', 'my app', STAGE => 'e', TESTPROGRAM_ABS => "$project/obj/app", %tools, %results,
+              KXL_ON_THE_FLY => 0);
+is($r->{exit}, 0, 'the instrumented run') or diag($r->{err});
+is($r->{log}, "ZRD ./obj/my_app.zrd\nZRT ./obj/my_app.zrt\nZCR ./obj/cov.zcr\nZDF ./obj/trace.zdf\n"
+              . "ZMF ./obj/mem.zmf\nZPF ./obj/perf.zpf\n", 'logs the output and every result');
+my $zrt = read_file("$project/obj/my_app.zrt") // '';
+unlike($zrt, qr/old/, 'the last output was removed');
+like($zrt, qr/\APT\nQD\nDT 0\nST \d+\n/, 'the output starts with the tools that are on');
+like($zrt, qr/\nt end \d+ \d+\n\z/, 'and ends with the end-of-test line');
+my $date = qr/"\w{3} \w{3} [ \d]\d \d\d:\d\d:\d\d \d{4}"/;
+my $zcr = read_file("$project/obj/cov.zcr") // '';
+like($zcr, qr/\ADT $date\nFT main\nFT area\nFT \+0x[0-9a-f]+\n\z/, 'coverage: stamped, each function once');
+my $zdf = read_file("$project/obj/trace.zdf") // '';
+like($zdf, qr/\AST \d+\nCI main 0 \S+\nCI area 1 \S+\nCI \+0x[0-9a-f]+ 2 \S+\nMR \+0x[0-9a-f]+ 2\nMR area 1\nMR main 0\n\z/,
+     'trace: calls and returns, nested');
+like(read_file("$project/obj/mem.zmf") // '', qr/\APT "" $date\nPU (0x[0-9a-f]+) 4\nPF \1\nPX 1 1\n\z/,
+     'memory: the block, its free and the counts');
+like(read_file("$project/obj/perf.zpf") // '', qr/\AQD $date\nQF \+0x[0-9a-f]+ \d+\nQF area \d+\nQF main \d+\n\z/,
+     'performance: a time per call');
+like(read_file("$project/obj/kxlendtest.txt") // '', qr/\At end \d+ \d+\n\z/, 'the end-of-test line');
+ok(!-e "$project/obj/kxlout.zri", 'no other line, no other-lines file');
+
+# A library that follows the run splits it itself: the output stays, nothing is split here.
+unlink "$project/obj/cov.zcr";
+$r = run_with('Application.pl', 'my app', STAGE => 'e', TESTPROGRAM_ABS => "$project/obj/app", %tools, %results,
+              KXL_ON_THE_FLY => 1);
+is($r->{exit}, 0, 'a followed run') or diag($r->{err});
+is($r->{log}, "ZRD ./obj/my_app.zrd\nZRT ./obj/my_app.zrt\n", 'logs the output alone');
+ok(!-e "$project/obj/cov.zcr", 'and writes no result');
+
+# Without a tool the program links and runs as before.
+$r = run_with('Application.pl', 'plain', STAGE => 'cptle', OBJECTS => ['obj/prog.o'],
+              TESTPROGRAM_ABS => "$project/obj/plain");
+is($r->{exit}, 0, 'a plain build links') or diag($r->{err});
+unlike($r->{out}, qr/gvrt/, 'without the runtime');
+is($r->{log}, "ZRD ./obj/plain.zrd\n", 'and logs the report alone');
+
+# C++ (the Host C++ package): the same runtime, compiled as C by the package's g++.
+subtest 'C++ program' => sub {
+    write_file("$project/src/shape.cpp", "#include <memory>\nint area(int n) { auto p = std::make_unique<int>(n * n); return *p; }\n"
+               . "int main() { return area(3) == 9 ? 0 : 1; }\n");
+    my $c = run_with('Source.pl', 'shape.cpp', FILENAME => 'src/shape.cpp', CODE_INSERTION => 1, KXCMODE => 1, KXAMODE => 1);
+    is($c->{exit}, 0, 'an instrumented C++ source compiles') or diag($c->{err});
+    like($c->{out}, qr/^g\+\+ .*-finstrument-functions/m, 'with g++ and the hooks');
+    like(read_file("$project/obj/shape.zcs") // '', qr/^FN _Z4areai T$/m, 'its functions keep their C++ names');
+    $c = run_with('Application.pl', 'Shape', STAGE => 'cptl', OBJECTS => ['obj/shape.o'], LP_TARGETDIR => 'HostCpp',
+                  TESTPROGRAM_ABS => "$project/obj/shape", KXCMODE => 1, KXAMODE => 1);
+    is($c->{exit}, 0, 'links with the runtime') or diag($c->{err});
+    like($c->{out}, qr/^g\+\+ -x c .*gvrt\.c/m, 'compiled as C');
+    $c = run_with('Application.pl', 'Shape', STAGE => 'e', TESTPROGRAM_ABS => "$project/obj/shape", KXCMODE => 1,
+                  KXAMODE => 1, KXL_ON_THE_FLY => 0);
+    is($c->{exit}, 0, 'and runs') or diag($c->{err});
+    like(read_file("$project/obj/korvexcov.zcr") // '', qr/^FT _Z4areai$/m, 'coverage names the function');
+    like(read_file("$project/obj/memvanelt.zmf") // '', qr/^PU (0x[0-9a-f]+) 4\nPF \1$/m,
+         'operator new and delete are recorded');
+};
+
+# Java: the runtime runs the main class and writes the memory snapshots and trace blocks.
+subtest 'Java runtime' => sub {
+    write_file("$project/src/Hello.java", "package demo;\npublic class Hello { public static void main(String[] a) "
+               . "{ System.exit(a.length == 1 ? 0 : 3); } }\n");
+    my %java = (TSP_LANGUAGE => 'JAVA', TESTPROGRAM_ABS => "$project/obj/Hello.jar", JAVA_MAIN_CLASS => 'demo.Hello',
+                LP_TARGETDIR => 'HostJava');
+    my $j = run_with('Source.pl', 'Hello.java', FILENAME => 'src/Hello.java');
+    is($j->{exit}, 0, 'the class compiles') or diag($j->{err});
+    $j = run_with('Application.pl', 'Hello App', STAGE => 'cptl', %java);
+    is($j->{exit}, 0, 'and is put in a jar') or diag($j->{err});
+    write_file("$project/obj/Hello_App.zjt", "PU old\n");
+    # Memory profiling alone: no preparation built the runtime, the run builds it.
+    ok(!-e "$project/obj/tsp/gravik-rt.jar", 'no runtime yet');
+    $j = run_with('Application.pl', 'Hello App', STAGE => 'e', %java, KXAMODE => 1, ARGUMENTS => 'x');
+    is($j->{exit}, 0, 'the instrumented run') or diag($j->{err});
+    like($j->{out}, qr{^java -cp \Q$project\E/obj/Hello\.jar:\Q$project\E/obj/tsp/gravik-rt\.jar gravik\.runtime\.GravikRuntime demo\.Hello x$}m,
+         'runs the main class through the runtime it built');
+    like($j->{out}, qr/Hello App: ok \(exit 0\)/, 'with the exit status of the program');
+    my $zjt = read_file("$project/obj/Hello_App.zjt") // '';
+    unlike($zjt, qr/old/, 'the last output was removed');
+    like($zjt, qr/\ADB "main"\nSO "Hello\.java"\nIN "File" "Hello\.java"\nIN "Class" "demo\.Hello"\nLK 1\nED\n/,
+         'a trace block names the main class and its source');
+    like($zjt, qr/\nPC 1 "start" \d+\nPU \d+ \d+ \d+\nPG \d+\nXX\n/, 'a snapshot at the start');
+    like($zjt, qr/\nPC \d+ "end" \d+\nPU \d+ \d+ \d+\nPG \d+\nXX\nYY\n\z/, 'and one at the end, then YY');
+    $j = run_with('Application.pl', 'Hello App', STAGE => 'e', %java, KXAMODE => 1);
+    like($j->{out}, qr/Hello App: failed \(exit 3\)/, 'a failing program keeps its status');
+    like(read_file("$project/obj/Hello_App.zjt") // '', qr/\nYY\n\z/, 'and its output ends');
+    my $t = run_with('TSPBatchJava.pl', 'Hello App', LP_TARGETDIR => 'HostJava');
+    is($t->{exit}, 0, 'the preparation builds the same runtime') or diag($t->{err});
+    ok(-f "$project/obj/tsp/gravik-rt.jar", 'into the same jar');
+};
+
+done_testing();
