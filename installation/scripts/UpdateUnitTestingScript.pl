@@ -27,7 +27,7 @@ unless ($script) {
 }
 my $ada = $script->{language} eq 'ADA';
 
-# The files looked at: @SOURCES, else the headers (C) or unit specifications (Ada) the script uses.
+# The files looked at: @SOURCES, else the headers (C) or unit declaration files (Ada) the script uses.
 my @files = map { Build::absolute($_) } Build::list('SOURCES');
 unless (@files) {
     my @dirs = (File::Basename::dirname($path), map { Build::absolute($_) } Build::list('INCLUDE_DIR_LIST'));
@@ -92,7 +92,7 @@ UpdateUnitTestingScript.pl - adds skeleton services to a unit-testing script
 
 Reads the script C<$FILENAME> (see C<perldoc Zut.pm>), finds the functions under test with
 universal-ctags in C<@SOURCES>, or, without them, in the files the script C<USE>s (C headers,
-Ada specifications C<unit.ads>) looked for beside the script and in C<@INCLUDE_DIR_LIST>, and
+Ada declaration files C<unit.ads>) looked for beside the script and in C<@INCLUDE_DIR_LIST>, and
 appends a service with one empty test for each function the script has no service of (Ada
 names compared without case; C<static> functions skipped). Everything the script had is kept;
 the new text replaces the script atomically. Nothing is written when nothing is missing.
