@@ -841,9 +841,11 @@ void TestGvdemo::theCalcExample()
     QVERIFY(coverage.open(QIODevice::ReadOnly));
     const QByteArray hits = coverage.readAll();
     QVERIFY2(hits.contains("\nFT main\n") && hits.contains("\nFT calc_add\n"), hits.constData());
-    QFile end(dir + QStringLiteral("kxlendtest.txt"));
-    QVERIFY(end.open(QIODevice::ReadOnly));
-    QVERIFY(end.readAll().startsWith("t end "));
+    // The run's output ends with the end-of-test line. (Its split copy, kxlendtest.txt, is a
+    // name every node of the directory shares: CalcUnit's run, after CalcTest's, removes it.)
+    QFile output(dir + QStringLiteral("CalcTest.zrt"));
+    QVERIFY(output.open(QIODevice::ReadOnly));
+    QVERIFY(output.readAll().contains("\nt end "));
 }
 
 // The README's control: one expected value of the unit test changed, the main command fails
