@@ -3,6 +3,7 @@
 #include "qzmessagebox.h"
 #include "qzres.h"
 #include "qzstconfiguration.h"
+#include "qzstfile.h"
 #include "qzstnodemenu.h"
 #include "qzstnodepreparation.h"
 #include "qzstnodesystemtestingscript.h"
@@ -645,4 +646,95 @@ void QZStNodeSystemTesting::deploymentScript()
         return;
     auto* node = new QZStNodeTestScript(file, this, last());
     addChild(node, nullptr);
+}
+
+// --- Build and execution chain ---
+
+bool QZStNodeSystemTesting::mustRebuilt()
+{
+    const QZStNodeTestScript* zsv = zsvNode();
+    const int flag = executionFlag();
+    for (QZStNode* child : children()) {
+        if (child->inherits("QZStNodeUser") || child->state() != Build || child == zsv)
+            continue;
+        if (child->mustRebuilt()) {
+            qWarning("QZStData::mustRebuilt %s", child->name().toLocal8Bit().constData());
+            return (flag & 0x3F) != 0;
+        }
+    }
+    return false;
+}
+
+void QZStNodeSystemTesting::failChain(const QString& text)
+{
+    displayMessage(OutputConsole, text, NormalText);
+    setExecutionResult(1);
+    abortBuildExecute();
+}
+
+void QZStNodeSystemTesting::buildFirstChild()
+{
+    QZStNodeSystemTestingScript* script = testScriptNode();
+    if (!script) {
+        displayMessage(OutputConsole, tr("Unable to find ZSY script node\nBuild by passed.\n", "Error Message Build"),
+                       NormalText);
+        abortBuildExecute();
+        return;
+    }
+    // Asked every time: an edited script or include is analysed again, an unchanged one
+    // answers at once.
+    connect(script, &QZStNodeSystemTestingScript::tagUpdated, this, &QZStNodeSystemTesting::zsyAnalyseTerminated,
+            Qt::UniqueConnection);
+    script->startTag();
+}
+
+void QZStNodeSystemTesting::zsyAnalyseTerminated()
+{
+    if (auto* sender = qobject_cast<QZStNodeSystemTestingScript*>(QObject::sender()))
+        disconnect(sender, &QZStNodeSystemTestingScript::tagUpdated, this, &QZStNodeSystemTesting::zsyAnalyseTerminated);
+    QZStNodeSystemTestingScript* script = testScriptNode();
+    if (!script) {
+        failChain(tr("%1: the system-testing script node is gone\n").arg(name()));
+        return;
+    }
+    if (script->getTaggedData()) {
+        QZStNodeTest::buildFirstChild();
+        return;
+    }
+    failChain(tr("Unable to analyze the script file: %1\n", "Error Message Build, %1 is the test script name")
+                  .arg(script->fileKey()));
+}
+
+void QZStNodeSystemTesting::traceOnTheFly(QStringList& files)
+{
+    Q_UNUSED(files)
+}
+
+QStringList QZStNodeSystemTesting::fileFilters()
+{
+    return QZStFile::fileTypeFilter(QZStFile::SystemTestingScripts)
+           + QZStFile::fileTypeFilter(QZStFile::SupervisionScripts) + QZStFile::fileTypeFilter(QZStFile::NoKnownType);
+}
+
+void QZStNodeSystemTesting::readLogFile()
+{
+    QZStNodeTest::readLogFile();
+    const QString key = outFileNameKey(QStringLiteral("ZTA"));
+    QStringList traces = outFileNameMap().value(key);
+    if (traces.isEmpty())
+        return;
+    const QList<QZStData*> testers = childrenOfClass("QZStNodeVirtualTester", true);
+    if (testers.isEmpty())
+        return;
+    // Stored relative to this node's directory; a tester stores them relative to its own.
+    determineAbsolutePathFiles(traces);
+    for (QZStData* d : testers) {
+        auto* tester = static_cast<QZStNode*>(d);
+        for (const QString& f : traces)
+            tester->addOutFileName(QFileInfo(f).suffix().toUpper(), f);
+    }
+    for (const QString& f : traces) {
+        removeOutFileName(QStringLiteral("ZTA"), f);
+        addOutFileName(QStringLiteral("DUM"), f);
+    }
 }

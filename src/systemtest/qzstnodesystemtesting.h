@@ -36,6 +36,15 @@ public:
     void generateVtRdvConfEnv(QTextStream& stream);
     unsigned int settingsMask() const override;
     void localActionMenuItems(QMenu* menu) override;
+    // Up to date unless a built child (neither an external command nor the supervision script)
+    // must be rebuilt and a build phase or execution step is selected.
+    bool mustRebuilt() override;
+    // The run's trace files ("ZTA") go to every virtual tester, by their extension, and stay
+    // with the node as "DUM".
+    void readLogFile() override;
+    QStringList fileFilters() override;
+    // The live sequence diagram takes the place of the trace viewer.
+    void traceOnTheFly(QStringList& files) override;
 
     // The rows, in table order; the node deletes the rows it holds when it is destroyed, a
     // caller that takes a row out deletes it.
@@ -66,12 +75,21 @@ public:
 public slots:
     void deploymentScript();
 
+protected:
+    // The script is analysed (when it changed) before the children are built.
+    void buildFirstChild() override;
+
 protected slots:
     void deploymentConfiguration();
     void openDeploymentDialog();
 
+private slots:
+    void zsyAnalyseTerminated();
+
 private:
     void initGlobal();
+    // Ends the chain with status 1 after a console line.
+    void failChain(const QString& text);
     void postProcessingLines(QTextStream& stream);
     void deploymentLines(QTextStream& stream);
     // False when the counts cannot be taken (no analysis): no rendezvous lines then.

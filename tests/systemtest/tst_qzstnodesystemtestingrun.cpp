@@ -1,0 +1,219 @@
+// System-testing nodes in the build chain: the rebuild rule, the script analysis before the
+// children, and the run's trace files handed to the virtual testers.
+
+#include "qzstconfiguration.h"
+#include "qzstnodecontainer.h"
+#include "qzstnodesystemtesting.h"
+#include "qzstnodesystemtestingscript.h"
+#include "qzstnodetestscript.h"
+#include "qzstnodevirtualtester.h"
+#include "qzstproject.h"
+#include "standinfiles.h"
+#include "teststudio.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QtTest>
+
+namespace {
+
+const char* const kScript =
+    "INSTANCE client, server\n"
+    "SCENARIO meet\n"
+    "  INSTANCE client\n"
+    "    RENDEZVOUS up\n"
+    "  END\n"
+    "  INSTANCE server\n"
+    "    RENDEZVOUS up\n"
+    "  END\n"
+    "END\n";
+
+} // namespace
+
+class TestQZStNodeSystemTestingRun : public StandInProjectTest
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void rebuildRule_data();
+    void rebuildRule();
+    void buildWithoutScriptNode();
+    void buildStopsWhenTheAnalysisFails();
+    void buildAnalysesAnEditedScript();
+    void traceFilesGoToTheTesters();
+    void traceFilesStayWithoutTesters();
+
+private:
+    void writeScript(const QByteArray& text, int secondsFromNow = 0);
+    QZStNodeSystemTestingScript* scriptNode();
+    int analyses() const;
+    QZStNodeSystemTesting* _system = nullptr;
+};
+
+void TestQZStNodeSystemTestingRun::init()
+{
+    openProject(QStringLiteral("proj"));
+    _system = new QZStNodeSystemTesting(QStringLiteral("System"), _project, nullptr);
+}
+
+void TestQZStNodeSystemTestingRun::cleanup()
+{
+    _system = nullptr;
+    closeProject();
+    QZStProject::setModeBatch(false);
+}
+
+void TestQZStNodeSystemTestingRun::writeScript(const QByteArray& text, int secondsFromNow)
+{
+    const QString path = _projectDir + QStringLiteral("/run.zsy");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+    f.close();
+    if (secondsFromNow) {
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(secondsFromNow), QFileDevice::FileModificationTime));
+    }
+}
+
+QZStNodeSystemTestingScript* TestQZStNodeSystemTestingRun::scriptNode()
+{
+    auto* s = new QZStNodeSystemTestingScript(_project->addFile(QStringLiteral("./run.zsy")), _system, nullptr);
+    s->appendVT(QStringLiteral("client"));
+    return s;
+}
+
+int TestQZStNodeSystemTestingRun::analyses() const
+{
+    return calledScripts().count(QStringLiteral("PreproTagSystemTest:run.zsy"));
+}
+
+// Only a built child that is neither an external command nor the supervision script decides,
+// and only when a build phase or an execution step is selected; the test node's own program
+// plays no part (there is none here).
+void TestQZStNodeSystemTestingRun::rebuildRule_data()
+{
+    QTest::addColumn<QString>("child");
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("no children") << QString() << 0x3F << false;
+    QTest::newRow("child to rebuild, execution") << "group" << 0x10 << true;
+    QTest::newRow("child to rebuild, build phase") << "group" << 0x1 << true;
+    QTest::newRow("child to rebuild, other bits only") << "group" << 0x100 << false;
+    QTest::newRow("child not built") << "skipped group" << 0x3F << false;
+    QTest::newRow("supervision script") << "zsv" << 0x3F << false;
+}
+
+void TestQZStNodeSystemTestingRun::rebuildRule()
+{
+    QFETCH(QString, child);
+    QFETCH(int, flag);
+    QFETCH(bool, expected);
+    _project->currentConfiguration()->setProperty(QStringLiteral("executionFlag"), flag);
+    QZStNode* node = nullptr;
+    if (child.endsWith(QLatin1String("group"))) {
+        node = new QZStNodeContainer(QStringLiteral("g"), QPixmap(), _system, nullptr);
+        if (child.startsWith(QLatin1String("skipped")))
+            node->setState(QZStNode::NoBuild);
+    } else if (child == QLatin1String("zsv")) {
+        node = new QZStNodeTestScript(_project->addFile(QStringLiteral("./sup.zsv")), _system, nullptr);
+    }
+    if (node) {
+        node->setForceRebuild(true);
+        QVERIFY(node->mustRebuilt());
+    }
+    QCOMPARE(_system->mustRebuilt(), expected);
+}
+
+void TestQZStNodeSystemTestingRun::buildWithoutScriptNode()
+{
+    _project->currentConfiguration()->setProperty(QStringLiteral("executionFlag"), 0x3);
+    (new QZStNodeContainer(QStringLiteral("g"), QPixmap(), _system, nullptr))->setForceRebuild(true);
+    buildAndWait(_system);
+    QVERIFY2(_studio->consoleText().contains(QStringLiteral("Unable to find ZSY script node\nBuild by passed.")), qPrintable(_studio->consoleText()));
+    QVERIFY(calledScripts().isEmpty());
+    QVERIFY(!_system->isInChain());
+}
+
+// No analysis result: the message names the script, status 1, no tester is built. In batch
+// mode the analysis's own box goes to standard error.
+void TestQZStNodeSystemTestingRun::buildStopsWhenTheAnalysisFails()
+{
+    QZStProject::setModeBatch(true);
+    writeScript("INSTANCE a\nSCENARIO s\n  INSTANCE b\n  END\nEND\n");
+    scriptNode()->getVT(QStringLiteral("client"))->setForceRebuild(true);
+    _project->currentConfiguration()->setProperty(QStringLiteral("executionFlag"), 0x3);
+    buildAndWait(_system);
+    QVERIFY2(_studio->consoleText().contains(QStringLiteral("Unable to analyze the script file: ./run.zsy")),
+             qPrintable(_studio->consoleText()));
+    QCOMPARE(_system->executionResult(), 1);
+    QVERIFY(!calledScripts().contains(QStringLiteral("TestScript:client")));
+    QVERIFY(!_system->isInChain());
+}
+
+// A script analysed once is analysed again before a build once it was edited; an unchanged
+// one starts no analysis, and the testers are built after the analysis in both cases.
+void TestQZStNodeSystemTestingRun::buildAnalysesAnEditedScript()
+{
+    writeScript(kScript);
+    QZStNodeSystemTestingScript* s = scriptNode();
+    writeControl({{"client", QJsonObject{{"exit", 0}}}});
+    _project->currentConfiguration()->setProperty(QStringLiteral("executionFlag"), 0x3);
+    s->getVT(QStringLiteral("client"))->setForceRebuild(true);
+    buildAndWait(_system);
+    QVERIFY(s->getTaggedData());
+    QCOMPARE(analyses(), 1);
+    QCOMPARE(calledScripts(), (QStringList{QStringLiteral("PreproTagSystemTest:run.zsy"),
+                                           QStringLiteral("TestScript:client"), QStringLiteral("SystemTest:System")}));
+
+    s->getVT(QStringLiteral("client"))->setForceRebuild(true);
+    buildAndWait(_system);
+    QCOMPARE(analyses(), 1);
+
+    writeScript(QByteArray(kScript) + "SCENARIO again\n  INSTANCE client\n  END\nEND\n", 100);
+    s->getVT(QStringLiteral("client"))->setForceRebuild(true);
+    buildAndWait(_system);
+    QCOMPARE(analyses(), 2);
+    QVERIFY(s->getTaggedData());
+}
+
+void TestQZStNodeSystemTestingRun::traceFilesGoToTheTesters()
+{
+    QZStNodeSystemTestingScript* s = scriptNode();
+    s->appendVT(QStringLiteral("server"));
+    QFile log(_system->logFilename());
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.write("ZTA:run.zdf\nZRD:run.zrd\n");
+    log.close();
+    _system->readLogFile();
+
+    const QString zdf = _projectDir + QStringLiteral("/run.zdf");
+    for (const char* name : {"client", "server"}) {
+        QZStNodeVirtualTester* t = s->getVT(QString::fromLatin1(name));
+        QStringList files;
+        t->outFileNames(QStringLiteral("ZDF"), files);
+        QCOMPARE(files, QStringList{zdf});
+    }
+    const QMap<QString, QStringList> own = _system->outFileNameMap();
+    QVERIFY(own.value(_system->outFileNameKey(QStringLiteral("ZTA"))).isEmpty());
+    QCOMPARE(own.value(_system->outFileNameKey(QStringLiteral("DUM"))), QStringList{QStringLiteral("./run.zdf")});
+    QVERIFY(!own.value(_system->outFileNameKey(QStringLiteral("ZRD"))).isEmpty());
+}
+
+void TestQZStNodeSystemTestingRun::traceFilesStayWithoutTesters()
+{
+    QFile log(_system->logFilename());
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.write("ZTA:run.zdf\n");
+    log.close();
+    _system->readLogFile();
+    const QMap<QString, QStringList> own = _system->outFileNameMap();
+    QCOMPARE(own.value(_system->outFileNameKey(QStringLiteral("ZTA"))), QStringList{QStringLiteral("./run.zdf")});
+    QVERIFY(own.value(_system->outFileNameKey(QStringLiteral("DUM"))).isEmpty());
+}
+
+QTEST_MAIN(TestQZStNodeSystemTestingRun)
+#include "tst_qzstnodesystemtestingrun.moc"
