@@ -464,7 +464,9 @@ bool QZStNodeSystemTesting::countRendezvous()
 void QZStNodeSystemTesting::generateEnv(QTextStream& stream)
 {
     QZStData::generateEnv(stream);
-    if (supervisionChild()) {
+    // Only a supervision script that is built runs the testers; otherwise the run deploys them.
+    const QZStNodeTestScript* zsv = supervisionChild();
+    if (zsv && zsv->state() == Build) {
         postProcessingLines(stream);
         return;
     }
