@@ -8,7 +8,10 @@
 #include "qzstnodepreparation.h"
 #include "qzstnodesystemtestingscript.h"
 #include "qzstnodevirtualtester.h"
+#include "qzstpluginids.h"
 #include "qzstproject.h"
+#include "qzstviewerinterface.h"
+#include "qzstviewerwindow.h"
 #include "studiointerface.h"
 
 #include <QDir>
@@ -739,4 +742,68 @@ void QZStNodeSystemTesting::readLogFile()
         removeOutFileName(QStringLiteral("ZTA"), f);
         addOutFileName(QStringLiteral("DUM"), f);
     }
+}
+
+// --- Live sequence diagram ---
+
+bool QZStNodeSystemTesting::dynamicFollow()
+{
+    QZStConfiguration* c = currentConfiguration();
+    return c && c->property(QStringLiteral("st_dynfol")).toBool();
+}
+
+int QZStNodeSystemTesting::connectedZDFChannel() const
+{
+    return _sequenceDiagram ? _traceChannel : -1;
+}
+
+bool QZStNodeSystemTesting::execDynamicFollow()
+{
+    if (!dynamicFollow())
+        return true;
+    StudioInterface* host = studioIFace();
+    if (!host)
+        return false;
+    host->closeTraceChannel(_traceChannel);
+    if (!host->openTraceChannel(_traceChannel)) {
+        displayMessage(SecondConsole,
+                       tr("Error: No ZDF channel available for dynamic sequence diagram.\n", "Error Message Text"),
+                       NormalText);
+        return false;
+    }
+    if (!dynamicFollow()) {
+        displayMessage(SecondConsole,
+                       tr("Dynamic Follow Mode desactivated, a sequence diagram window can't open.\n",
+                          "Error Message Text"),
+                       NormalText);
+        return false;
+    }
+    QStringList files;
+    outFileNames(QStringLiteral("ZSD"), files);
+    if (files.isEmpty()) {
+        // In batch mode the text goes to standard error: nobody would answer a box.
+        QZMessageBox::critical(mainWindow(), !QZStProject::modeBatch(), tr("UML/SD Viewer", "Message Box Critical Title"),
+                               tr("Cannot view dynamic sequence diagram. \nNo static (.zsf) file generated.",
+                                  "Message Box Critical Text"),
+                               QZMessageBox::Ok);
+        return false;
+    }
+    delete _sequenceDiagram.data();
+    QUnknownInterface* unknown = nullptr;
+    host->queryFeatureInterface(QStringLiteral("Tracer"), IID_QZStViewer, &unknown);
+    auto* plugin = static_cast<QZStViewerInterface*>(unknown);
+    if (!plugin)
+        return false;
+    _sequenceDiagram = plugin->create(files, host->workspace(), nullptr);
+    plugin->release();
+    if (!_sequenceDiagram)
+        return false;
+    host->connectTraceChannel(_traceChannel, _sequenceDiagram, "1streamCharReceived(const char*)");
+    QStringList more;
+    _sequenceDiagram->setNode(viewerNodeData());
+    _sequenceDiagram->setFiles(&files, &more, QZStViewerWindow::LiveSequenceDiagram);
+    _sequenceDiagram->setMode(QZStViewerWindow::LiveSequenceDiagram);
+    _sequenceDiagram->show();
+    _sequenceDiagram->setFocus();
+    return true;
 }

@@ -7,11 +7,13 @@
 #include "qzstrdvmember.h"
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 
 class QZStNodeSystemTestingScript;
 class QZStNodeTestScript;
 class QZStNodeVirtualTester;
+class QZStViewerWindow;
 
 // The test node of a system test: below it a system-testing script node with its virtual
 // testers and optionally a supervision script (.zsv). It holds the deployment configuration:
@@ -45,6 +47,14 @@ public:
     QStringList fileFilters() override;
     // The live sequence diagram takes the place of the trace viewer.
     void traceOnTheFly(QStringList& files) override;
+
+    // The configuration's "st_dynfol"; false without a configuration.
+    bool dynamicFollow();
+    // Opens the live sequence diagram on the "ZSD" files, fed by a new trace channel of the
+    // host; true when there is nothing to do or the window is open.
+    bool execDynamicFollow();
+    // The channel while its sequence-diagram window exists; -1 otherwise.
+    Q_INVOKABLE int connectedZDFChannel() const;
 
     // The rows, in table order; the node deletes the rows it holds when it is destroyed, a
     // caller that takes a row out deletes it.
@@ -101,6 +111,7 @@ private:
     QStringList _machines;
     bool _rdvAutoGenerate = false;
     int _traceChannel = -1;
+    QPointer<QZStViewerWindow> _sequenceDiagram;
 };
 
 #endif

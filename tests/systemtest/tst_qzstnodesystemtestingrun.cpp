@@ -9,11 +9,14 @@
 #include "qzstnodevirtualtester.h"
 #include "qzstproject.h"
 #include "standinfiles.h"
+#include "stdcapture.h"
 #include "teststudio.h"
+#include "teststudioviewer.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QMainWindow>
 #include <QtTest>
 
 namespace {
@@ -45,6 +48,9 @@ private slots:
     void buildAnalysesAnEditedScript();
     void traceFilesGoToTheTesters();
     void traceFilesStayWithoutTesters();
+    void liveFollowOpensTheSequenceDiagram();
+    void liveFollowOff();
+    void liveFollowWithoutStaticFiles();
 
 private:
     void writeScript(const QByteArray& text, int secondsFromNow = 0);
@@ -213,6 +219,64 @@ void TestQZStNodeSystemTestingRun::traceFilesStayWithoutTesters()
     const QMap<QString, QStringList> own = _system->outFileNameMap();
     QCOMPARE(own.value(_system->outFileNameKey(QStringLiteral("ZTA"))), QStringList{QStringLiteral("./run.zdf")});
     QVERIFY(own.value(_system->outFileNameKey(QStringLiteral("DUM"))).isEmpty());
+}
+
+// The window gets the node, the static files and the live mode, in order; a second follow
+// replaces the window and the channel; a closed window gives the environment no channel.
+void TestQZStNodeSystemTestingRun::liveFollowOpensTheSequenceDiagram()
+{
+    _studio->installRecordingViewers();
+    _project->currentConfiguration()->setProperty(QStringLiteral("st_dynfol"), true);
+    QZStNodeSystemTestingScript* s = scriptNode();
+    s->getVT(QStringLiteral("client"))->addOutFileName(QStringLiteral("ZSD"), QStringLiteral("./client.zsd"));
+    QCOMPARE(_system->connectedZDFChannel(), -1);
+    // Shown and focused only inside a visible, active workspace.
+    _studio->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(_studio->window()));
+    _studio->window()->activateWindow();
+    QVERIFY(_system->execDynamicFollow());
+    TestStudioViewer* tracer = _studio->recordingViewer(QStringLiteral("Tracer"));
+    QCOMPARE(tracer->windows.size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(tracer->windows.first()->calls().contains(QStringLiteral("focus")), 3000);
+    QStringList kinds;
+    for (const QString& line : tracer->windows.first()->calls())
+        kinds << line.section(QLatin1Char(' '), 0, 0);
+    QCOMPARE(kinds, (QStringList{"setNode", "setFiles", "setMode", "show", "focus"}));
+    const QStringList lines = tracer->windows.first()->calls();
+    QVERIFY2(lines.at(1).contains(_projectDir + QStringLiteral("/client.zsd")) && lines.at(1).endsWith(QLatin1String(" 4")),
+             qPrintable(lines.at(1)));
+    QCOMPARE(lines.at(2), QStringLiteral("setMode 4"));
+    const int first = _system->connectedZDFChannel();
+    QVERIFY(first >= 0);
+    QVERIFY(_studio->isTraceChannelOpen(first));
+
+    QVERIFY(_system->execDynamicFollow());
+    QCOMPARE(tracer->windows.size(), 2);
+    QVERIFY(tracer->windows.first().isNull());
+    QVERIFY(!_studio->isTraceChannelOpen(first));
+    const int second = _system->connectedZDFChannel();
+    QVERIFY(second >= 0 && second != first);
+    delete tracer->windows.last().data();
+    QCOMPARE(_system->connectedZDFChannel(), -1);
+}
+
+void TestQZStNodeSystemTestingRun::liveFollowOff()
+{
+    QVERIFY(_system->execDynamicFollow());
+    QCOMPARE(_studio->callCount(QStringLiteral("openTraceChannel")), 0);
+}
+
+// In batch mode the missing static files are told on standard error, without a box to wait for.
+void TestQZStNodeSystemTestingRun::liveFollowWithoutStaticFiles()
+{
+    QZStProject::setModeBatch(true);
+    _studio->installRecordingViewers();
+    _project->currentConfiguration()->setProperty(QStringLiteral("st_dynfol"), true);
+    scriptNode();
+    StdCapture err(2);
+    QVERIFY(!_system->execDynamicFollow());
+    QVERIFY2(err.text().contains("Cannot view dynamic sequence diagram."), err.text().constData());
+    QCOMPARE(_studio->recordingViewer(QStringLiteral("Tracer"))->created, 0);
 }
 
 QTEST_MAIN(TestQZStNodeSystemTestingRun)
