@@ -8,7 +8,6 @@
 #include "qzstnodepreparation.h"
 #include "qzstnodesystemtestingscript.h"
 #include "qzstnodevirtualtester.h"
-#include "qzstpluginids.h"
 #include "qzstproject.h"
 #include "qzstviewerinterface.h"
 #include "qzstviewerwindow.h"
@@ -789,9 +788,7 @@ bool QZStNodeSystemTesting::execDynamicFollow()
         return false;
     }
     delete _sequenceDiagram.data();
-    QUnknownInterface* unknown = nullptr;
-    host->queryFeatureInterface(QStringLiteral("Tracer"), IID_QZStViewer, &unknown);
-    auto* plugin = static_cast<QZStViewerInterface*>(unknown);
+    QZStViewerInterface* plugin = viewerPlugin("Tracer");
     if (!plugin)
         return false;
     _sequenceDiagram = plugin->create(files, host->workspace(), nullptr);
