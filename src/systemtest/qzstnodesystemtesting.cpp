@@ -709,6 +709,65 @@ void QZStNodeSystemTesting::zsyAnalyseTerminated()
                   .arg(script->fileKey()));
 }
 
+void QZStNodeSystemTesting::executeFirstChild()
+{
+    qWarning("QZStNodeSystemTesting::executeFirstChild [%s]", name().toLatin1().constData());
+    QZStNodeTestScript* zsv = zsvNode();
+    if (zsv && zsv->state() == Build) {
+        connect(zsv, &QZStNode::buildExecuteFinished, this, &QZStNodeSystemTesting::zsvExecutionTerminated,
+                Qt::UniqueConnection);
+        zsv->executeZSV();
+        return;
+    }
+    if (!(executionFlag() & 0x3F)) {
+        QZStNodeTest::executeFirstChild();
+        return;
+    }
+    if (!execDynamicFollow()) {
+        setExecutionResult(1);
+        abortBuildExecute();
+        return;
+    }
+    QZStNodeTest::executeFirstChild();
+}
+
+void QZStNodeSystemTesting::zsvExecutionTerminated()
+{
+    qWarning("QZStNodeSystemTesting::zsvExecutionTerminated [%s]", name().toLatin1().constData());
+    if (auto* sender = qobject_cast<QZStNode*>(QObject::sender()))
+        disconnect(sender, &QZStNode::buildExecuteFinished, this, &QZStNodeSystemTesting::zsvExecutionTerminated);
+    QZStNodeTestScript* zsv = zsvNode();
+    if (!zsv) {
+        failChain(tr("%1: the supervision script node is gone\n").arg(name()));
+        return;
+    }
+    const int status = zsv->executionResult();
+    if (status == 1 || status == 2) {
+        setExecutionResult(status);
+        abortBuildExecute();
+        return;
+    }
+    QZStConfiguration* c = currentConfiguration();
+    if (!c) {
+        failChain(tr("%1: no configuration\n").arg(name()));
+        return;
+    }
+    const int flag = executionFlag();
+    readLogFile();
+    const QString flagKey = QStringLiteral("executionFlag");
+    const bool ownFlag = c->hasProperty(flagKey);
+    // SystemTest.pl post-processes what the supervision script ran.
+    c->setProperty(flagKey, flag & ~0x10);
+    QPointer<QZStNodeSystemTesting> guard(this);
+    executeAfterChildren(_debug);
+    if (!guard)
+        return;
+    if (ownFlag)
+        c->setProperty(flagKey, flag);
+    else
+        c->unsetProperty(flagKey);
+}
+
 void QZStNodeSystemTesting::traceOnTheFly(QStringList& files)
 {
     Q_UNUSED(files)

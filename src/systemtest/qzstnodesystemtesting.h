@@ -88,6 +88,9 @@ public slots:
 protected:
     // The script is analysed (when it changed) before the children are built.
     void buildFirstChild() override;
+    // Through the supervision script when one takes part in the build, otherwise directly
+    // (with the live sequence diagram when asked for).
+    void executeFirstChild() override;
 
 protected slots:
     void deploymentConfiguration();
@@ -95,6 +98,7 @@ protected slots:
 
 private slots:
     void zsyAnalyseTerminated();
+    void zsvExecutionTerminated();
 
 private:
     void initGlobal();

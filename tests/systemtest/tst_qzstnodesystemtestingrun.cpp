@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QMainWindow>
 #include <QtTest>
@@ -51,11 +52,18 @@ private slots:
     void liveFollowOpensTheSequenceDiagram();
     void liveFollowOff();
     void liveFollowWithoutStaticFiles();
+    void executionThroughTheSupervisionScript();
+    void executionEndsWhenTheSupervisionScriptFails_data();
+    void executionEndsWhenTheSupervisionScriptFails();
+    void executionEndsWhenTheFollowFails();
+    void supervisionScriptLeftOutOfTheBuild();
 
 private:
     void writeScript(const QByteArray& text, int secondsFromNow = 0);
     QZStNodeSystemTestingScript* scriptNode();
     int analyses() const;
+    void executeAndWait(QZStNode* n);
+    QZStNodeTestScript* supervisionNode(const QString& file = QStringLiteral("./sup.zsv"));
     QZStNodeSystemTesting* _system = nullptr;
 };
 
@@ -273,10 +281,100 @@ void TestQZStNodeSystemTestingRun::liveFollowWithoutStaticFiles()
     _studio->installRecordingViewers();
     _project->currentConfiguration()->setProperty(QStringLiteral("st_dynfol"), true);
     scriptNode();
+    writeControl(QJsonObject{{"*", QJsonObject{}}});
     StdCapture err(2);
     QVERIFY(!_system->execDynamicFollow());
     QVERIFY2(err.text().contains("Cannot view dynamic sequence diagram."), err.text().constData());
     QCOMPARE(_studio->recordingViewer(QStringLiteral("Tracer"))->created, 0);
+}
+
+
+void TestQZStNodeSystemTestingRun::executeAndWait(QZStNode* n)
+{
+    QSignalSpy finished(n, &QZStNode::buildExecuteFinished);
+    n->execute();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QVERIFY(!n->isInChain());
+}
+
+QZStNodeTestScript* TestQZStNodeSystemTestingRun::supervisionNode(const QString& file)
+{
+    QFile f(_projectDir + QLatin1Char('/') + QFileInfo(file).fileName());
+    if (f.open(QIODevice::WriteOnly))
+        f.write("# supervision\n");
+    return new QZStNodeTestScript(_project->addFile(file), _system, nullptr);
+}
+
+// The supervision script runs first with the execution step only; SystemTest.pl then
+// post-processes its results without the execution step; the configuration keeps its own
+// flag, or inherits again when it had none.
+void TestQZStNodeSystemTestingRun::executionThroughTheSupervisionScript()
+{
+    QZStNodeTestScript* zsv = supervisionNode();
+    writeControl(QJsonObject{{"*", QJsonObject{{"record", QJsonArray{"$KXS_POSTPRO_ONLY"}}}}});
+    QZStConfiguration* c = _project->currentConfiguration();
+    c->setProperty(QStringLiteral("executionFlag"), 0x3F);
+    executeAndWait(_system);
+    QCOMPARE(calledScripts(), (QStringList{"TestScript:sup.zsv", "SystemTest:System"}));
+    const QList<QJsonObject> all = calls();
+    QCOMPARE(all.at(0).value("vars").toObject().value("STAGE").toString(), QStringLiteral("e"));
+    QCOMPARE(all.at(1).value("vars").toObject().value("STAGE").toString(), QStringLiteral("r"));
+    QCOMPARE(all.at(1).value("vars").toObject().value("KXS_POSTPRO_ONLY").toVariant().toString(), QStringLiteral("1"));
+    QCOMPARE(c->property(QStringLiteral("executionFlag")).toInt(), 0x3F);
+    QCOMPARE(zsv->executionResult(), 0);
+    QCOMPARE(_system->executionResult(), 0);
+}
+
+// A failed or stopped supervision script ends the execution with its status; SystemTest.pl
+// does not run.
+void TestQZStNodeSystemTestingRun::executionEndsWhenTheSupervisionScriptFails_data()
+{
+    QTest::addColumn<QJsonObject>("behaviour");
+    QTest::addColumn<int>("status");
+    QTest::newRow("failed") << QJsonObject{{"exit", 1}} << 1;
+    QTest::newRow("killed") << QJsonObject{{"signal", "KILL"}} << -1;
+}
+
+void TestQZStNodeSystemTestingRun::executionEndsWhenTheSupervisionScriptFails()
+{
+    QFETCH(QJsonObject, behaviour);
+    QFETCH(int, status);
+    QZStNodeTestScript* zsv = supervisionNode();
+    writeControl(QJsonObject{{"sup.zsv", behaviour}});
+    _project->currentConfiguration()->setProperty(QStringLiteral("executionFlag"), 0x3F);
+    executeAndWait(_system);
+    QCOMPARE(calledScripts(), QStringList{"TestScript:sup.zsv"});
+    if (status < 0)
+        status = zsv->executionResult();
+    QVERIFY(status == 1 || status == 2);
+    QCOMPARE(_system->executionResult(), status);
+}
+
+// The direct run with the live sequence diagram asked for but no static diagram: the
+// execution ends with status 1 before SystemTest.pl.
+void TestQZStNodeSystemTestingRun::executionEndsWhenTheFollowFails()
+{
+    QZStProject::setModeBatch(true);
+    _project->currentConfiguration()->setProperty(QStringLiteral("st_dynfol"), true);
+    _project->currentConfiguration()->setProperty(QStringLiteral("executionFlag"), 0x10);
+    scriptNode();
+    writeControl(QJsonObject{{"*", QJsonObject{}}});
+    StdCapture err(2);
+    executeAndWait(_system);
+    QVERIFY(calledScripts().isEmpty());
+    QCOMPARE(_system->executionResult(), 1);
+}
+
+// A supervision script whose build selection is not 0 is not run: SystemTest.pl deploys
+// directly.
+void TestQZStNodeSystemTestingRun::supervisionScriptLeftOutOfTheBuild()
+{
+    QZStNodeTestScript* zsv = supervisionNode();
+    zsv->setState(QZStNode::NoBuild);
+    writeControl(QJsonObject{{"*", QJsonObject{}}});
+    _project->currentConfiguration()->setProperty(QStringLiteral("executionFlag"), 0x10);
+    executeAndWait(_system);
+    QVERIFY2(calledScripts() == QStringList{"SystemTest:System"}, qPrintable(_studio->consoleText()));
 }
 
 QTEST_MAIN(TestQZStNodeSystemTestingRun)
