@@ -11,6 +11,7 @@
 #include "qzstproject.h"
 #include "qzstviewerinterface.h"
 #include "qzstviewerwindow.h"
+#include "qzstvirtualtesterdeploymentdialog.h"
 #include "studiointerface.h"
 
 #include <QDir>
@@ -591,8 +592,13 @@ void QZStNodeSystemTesting::openDeploymentDialog()
     QZStNodeSystemTestingScript* script = testScriptNode();
     if (script)
         disconnect(script, &QZStNodeSystemTestingScript::tagUpdated, this, &QZStNodeSystemTesting::openDeploymentDialog);
-    if (script && script->getTaggedData())
-        return; // the deployment dialog joins here
+    if (script && script->getTaggedData()) {
+        QList<QZStNodeVirtualTester*> testers = getVTList();
+        QZStVirtualTesterDeploymentDialog dialog(mainWindow(), "deploymentDialog", true);
+        dialog.initialize(this, script->getTaggedData(), &testers);
+        dialog.exec();
+        return;
+    }
     StudioInterface* host = studioIFace();
     QZMessageBox::warning(mainWindow(), !QZStProject::modeBatch(), host ? host->caption() : QString(),
                           QStringLiteral("Unable to open the deployment configuration dialog\n,because the test "
