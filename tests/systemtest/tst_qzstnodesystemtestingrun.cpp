@@ -13,6 +13,7 @@
 #include "teststudio.h"
 #include "teststudioviewer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -57,6 +58,7 @@ private slots:
     void executionEndsWhenTheSupervisionScriptFails();
     void executionEndsWhenTheFollowFails();
     void supervisionScriptLeftOutOfTheBuild();
+    void directRunStreamsToTheSequenceDiagram();
 
 private:
     void writeScript(const QByteArray& text, int secondsFromNow = 0);
@@ -375,6 +377,55 @@ void TestQZStNodeSystemTestingRun::supervisionScriptLeftOutOfTheBuild()
     _project->currentConfiguration()->setProperty(QStringLiteral("executionFlag"), 0x10);
     executeAndWait(_system);
     QVERIFY2(calledScripts() == QStringList{"SystemTest:System"}, qPrintable(_studio->consoleText()));
+}
+
+// A direct run followed live: SystemTest.pl starts the tester occurrence, its trace records
+// reach the sequence diagram through the host's channel while the run goes on, the verdict is
+// ok, and the trace file goes to the tester as ZDF and stays with the node as DUM.
+void TestQZStNodeSystemTestingRun::directRunStreamsToTheSequenceDiagram()
+{
+    _studio->installRecordingViewers();
+    QZStConfiguration* c = _project->currentConfiguration();
+    c->setProperty(QStringLiteral("st_dynfol"), true);
+    c->setProperty(QStringLiteral("executionFlag"), 0x10);
+    c->setProperty(QStringLiteral("outdir"), QStringLiteral("out"));
+    QVERIFY(QDir(_projectDir).mkpath(QStringLiteral("out")));
+    QFile program(_projectDir + QStringLiteral("/out/client"));
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.write("#!/usr/bin/perl\nuse IO::Socket::INET;\nmy ($h, $p) = split /:/, $ENV{GRAVIK_RDV};\n"
+                  "my $s = IO::Socket::INET->new(PeerAddr => $h, PeerPort => $p) or die;\n$s->autoflush(1);\n"
+                  "print $s \"HELLO client#$ENV{GRAVIK_OCC_ID}\\nTRACE hello\\n\";\nexit 0;\n");
+    program.close();
+    QVERIFY(program.setPermissions(program.permissions() | QFileDevice::ExeOwner));
+    QZStNodeSystemTestingScript* s = scriptNode();
+    QZStNodeVirtualTester* client = s->getVT(QStringLiteral("client"));
+    client->addOutFileName(QStringLiteral("ZSD"), QStringLiteral("./client.zsd"));
+    auto* row = new QZStDeploymentData;
+    row->vtNodeName = QStringLiteral("client");
+    row->instance = QStringLiteral("client");
+    row->number = 1;
+    row->hostIp = QStringLiteral("127.0.0.1");
+    _system->deploymentList().append(row);
+    _studio->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(_studio->window()));
+
+    executeAndWait(_system);
+    TestStudioViewer* tracer = _studio->recordingViewer(QStringLiteral("Tracer"));
+    QCOMPARE(tracer->windows.size(), 1);
+    QVERIFY(tracer->windows.first());
+    const QStringList seen = tracer->windows.first()->calls();
+    QVERIFY2(seen.join(QLatin1Char('|')).contains(QStringLiteral("client#0 hello")), qPrintable(seen.join(QLatin1Char('|'))));
+    QVERIFY2(_system->executionResult() == 0, qPrintable(_studio->consoleText()));
+    QStringList zdf;
+    client->outFileNames(QStringLiteral("ZDF"), zdf);
+    QCOMPARE(zdf.size(), 1);
+    QVERIFY(zdf.first().endsWith(QLatin1String("/System.zdf")) && QFile::exists(zdf.first()));
+    QStringList kept;
+    QStringList handed;
+    _system->outFileNames(QStringLiteral("DUM"), kept);
+    _system->outFileNames(QStringLiteral("ZTA"), handed);
+    QCOMPARE(kept, zdf);
+    QVERIFY(handed.isEmpty());
 }
 
 QTEST_MAIN(TestQZStNodeSystemTestingRun)

@@ -88,29 +88,11 @@ sub run {
         delete $firstArrival{$name};
     };
 
-    while (1) {
-        my $now = Time::HiRes::time();
-        while (@pending && $pending[0][0] <= $now) {
-            my ($t, $row, $occ) = @{ shift @pending };
-            my $program = $a{program}->($row);
-            my $pid = fork;
-            die "SystemTest.pl: cannot start $program: $!\n" unless defined $pid;
-            if (!$pid) {
-                close $listen;
-                $ENV{GRAVIK_RDV} = "127.0.0.1:$port";
-                $ENV{GRAVIK_OCC_ID} = $occ;
-                $ENV{GRAVIK_INSTANCE} = defined $row->[1] ? $row->[1] : '';
-                $ENV{GRAVIK_TESTER} = $row->[0];
-                exec { $program } $program, $occ or do {
-                    print STDERR "SystemTest.pl: cannot start $program: $!\n";
-                    POSIX::_exit(127);
-                };
-            }
-            $children{$pid} = "$row->[0]#$occ";
-            @pending = sort { $a->[0] <=> $b->[0] } @pending;
-        }
-
-        for my $s ($select->can_read(0.05)) {
+    # Reads what the occurrences sent; the number of sockets that had something.
+    my $pump = sub {
+        my ($wait) = @_;
+        my @ready = $select->can_read($wait);
+        for my $s (@ready) {
             if ($s == $listen) {
                 my $c = $listen->accept or next;
                 $select->add($c);
@@ -147,6 +129,33 @@ sub run {
             }
         }
 
+        return scalar @ready;
+    };
+
+    while (1) {
+        my $now = Time::HiRes::time();
+        while (@pending && $pending[0][0] <= $now) {
+            my ($t, $row, $occ) = @{ shift @pending };
+            my $program = $a{program}->($row);
+            my $pid = fork;
+            die "SystemTest.pl: cannot start $program: $!\n" unless defined $pid;
+            if (!$pid) {
+                close $listen;
+                $ENV{GRAVIK_RDV} = "127.0.0.1:$port";
+                $ENV{GRAVIK_OCC_ID} = $occ;
+                $ENV{GRAVIK_INSTANCE} = defined $row->[1] ? $row->[1] : '';
+                $ENV{GRAVIK_TESTER} = $row->[0];
+                exec { $program } $program, $occ or do {
+                    print STDERR "SystemTest.pl: cannot start $program: $!\n";
+                    POSIX::_exit(127);
+                };
+            }
+            $children{$pid} = "$row->[0]#$occ";
+            @pending = sort { $a->[0] <=> $b->[0] } @pending;
+        }
+
+        $pump->(0.05);
+
         while ((my $pid = waitpid(-1, POSIX::WNOHANG())) > 0) {
             my $name = delete $children{$pid};
             next unless defined $name;
@@ -177,7 +186,11 @@ sub run {
             }
         }
 
-        last if !@pending && !%children;
+        if (!@pending && !%children) {
+            # What the last occurrences sent before they ended.
+            1 while $pump->(0.1) && $select->count > 1;
+            last;
+        }
         if ($now2 - $start > $runTimeout) {
             push @failures, "the run timed out after $runTimeout s";
             kill 'KILL', keys %children;
