@@ -59,6 +59,8 @@ private slots:
     void executionEndsWhenTheFollowFails();
     void supervisionScriptLeftOutOfTheBuild();
     void directRunStreamsToTheSequenceDiagram();
+    void slotsWithTheirNodeGone_data();
+    void slotsWithTheirNodeGone();
 
 private:
     void writeScript(const QByteArray& text, int secondsFromNow = 0);
@@ -426,6 +428,28 @@ void TestQZStNodeSystemTestingRun::directRunStreamsToTheSequenceDiagram()
     _system->outFileNames(QStringLiteral("ZTA"), handed);
     QCOMPARE(kept, zdf);
     QVERIFY(handed.isEmpty());
+}
+
+// The script node or the supervision node gone when its end is reported: a console line,
+// status 1, the chain ends.
+void TestQZStNodeSystemTestingRun::slotsWithTheirNodeGone_data()
+{
+    QTest::addColumn<QByteArray>("slot");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("analysis") << QByteArray("zsyAnalyseTerminated") << "System: the system-testing script node is gone";
+    QTest::newRow("supervision") << QByteArray("zsvExecutionTerminated") << "System: the supervision script node is gone";
+}
+
+void TestQZStNodeSystemTestingRun::slotsWithTheirNodeGone()
+{
+    QFETCH(QByteArray, slot);
+    QFETCH(QString, text);
+    QSignalSpy finished(_system, &QZStNode::buildExecuteFinished);
+    QVERIFY(QMetaObject::invokeMethod(_system, slot.constData()));
+    QVERIFY2(_studio->consoleText().contains(text), qPrintable(_studio->consoleText()));
+    QCOMPARE(_system->executionResult(), 1);
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(calledScripts().isEmpty());
 }
 
 QTEST_MAIN(TestQZStNodeSystemTestingRun)
