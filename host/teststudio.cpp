@@ -8,6 +8,7 @@
 #include "qzstdata.h"
 #include "qzstoutputwidget.h"
 #include "qgplugin.h"
+#include "teststudiotracechannel.h"
 #include "teststudioviewer.h"
 
 #include <QApplication>
@@ -515,8 +516,13 @@ QPixmap TestStudio::pixmap(const QString& name)
 
 bool TestStudio::openTraceChannel(int& id)
 {
-    id = _nextTraceChannel++;
-    _traceReceivers.insert(id, {});
+    auto channel = std::make_unique<TestStudioTraceChannel>();
+    if (!channel->isListening()) {
+        record("openTraceChannel", {QString()});
+        return false;
+    }
+    id = channel->port();
+    _traceChannels[id] = std::move(channel);
     record("openTraceChannel", {QString::number(id)});
     return true;
 }
@@ -525,17 +531,29 @@ bool TestStudio::connectTraceChannel(int id, QObject* receiver, const char* memb
 {
     const QByteArray m(member ? member : "");
     record("connectTraceChannel", {QString::number(id), pointerText(receiver), QString::fromLatin1(m)});
-    auto it = _traceReceivers.find(id);
-    if (it == _traceReceivers.end() || !receiver || m.isEmpty())
+    TestStudioTraceChannel* channel = traceChannel(id);
+    if (!channel || !receiver || m.isEmpty())
         return false;
-    it.value().append(qMakePair(QPointer<QObject>(receiver), m));
+    channel->connectReceiver(receiver, m);
     return true;
 }
 
 void TestStudio::closeTraceChannel(int id)
 {
     record("closeTraceChannel", {QString::number(id)});
-    _traceReceivers.remove(id);
+    _traceChannels.erase(id);
+}
+
+TestStudioTraceChannel* TestStudio::traceChannel(int id) const
+{
+    const auto it = _traceChannels.find(id);
+    return it == _traceChannels.end() ? nullptr : it->second.get();
+}
+
+QList<QPair<QPointer<QObject>, QByteArray>> TestStudio::traceReceivers(int id) const
+{
+    TestStudioTraceChannel* channel = traceChannel(id);
+    return channel ? channel->receivers() : QList<QPair<QPointer<QObject>, QByteArray>>();
 }
 
 QString TestStudio::sourceControlName()

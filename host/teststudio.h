@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <map>
 #include <memory>
 
 class PreferencePageInterface;
@@ -22,6 +23,7 @@ class QGPlugin;
 class QTabWidget;
 class QTextStream;
 class QZLogConsole;
+class TestStudioTraceChannel;
 class TestStudioViewer;
 
 // The host that the test suites run against. It owns a main window with a workspace widget and a
@@ -124,9 +126,13 @@ public:
     bool workspaceUpdates() const { return _workspaceUpdates; }
     int progressSteps() const { return _progressSteps; }
     int progressValue() const { return _progressValue; }
+    // A trace channel is a loopback TCP listener whose port is its id: the bytes a writer sends
+    // reach the connected receivers while the event loop runs.
     // Receivers connected to an open trace channel, as (object, member).
-    QList<QPair<QPointer<QObject>, QByteArray>> traceReceivers(int id) const { return _traceReceivers.value(id); }
-    bool isTraceChannelOpen(int id) const { return _traceReceivers.contains(id); }
+    QList<QPair<QPointer<QObject>, QByteArray>> traceReceivers(int id) const;
+    bool isTraceChannelOpen(int id) const { return _traceChannels.count(id) != 0; }
+    // The open channel of that id, or null.
+    TestStudioTraceChannel* traceChannel(int id) const;
 
     // --- StudioInterface ---
     void queryFeatureInterface(const QString& feature, const QUuid& iid, QUnknownInterface** out) override;
@@ -203,8 +209,7 @@ private:
     int _progressValue = 0;
     bool _progressRunning = false;
     QPointer<QObject> _progressReceiver;
-    int _nextTraceChannel = 1;
-    QMap<int, QList<QPair<QPointer<QObject>, QByteArray>>> _traceReceivers;
+    std::map<int, std::unique_ptr<TestStudioTraceChannel>> _traceChannels;
 };
 
 #endif

@@ -10,12 +10,16 @@ use Data::Dumper ();
 use StandIn;
 use Build;
 use Zsy;
+use Deploy;
 
 StandIn::begin('SystemTest');
 
 unless (Build::var('KXS_GENERATE_DEP')) {
-    print STDOUT "SystemTest.pl: post-processing only\n" if Build::var('KXS_POSTPRO_ONLY');
-    exit 0;
+    if (Build::var('KXS_POSTPRO_ONLY')) {
+        print STDOUT "SystemTest.pl: post-processing only\n";
+        exit 0;
+    }
+    exit run_deployment();
 }
 my $zsv = Build::var('KXS_GENERATED_ZSV');
 unless (defined $zsv && length $zsv) {
@@ -54,6 +58,57 @@ eval { Zsy::write_atomically($zsv, $text); 1 } or do {
 print STDOUT "$zsv\n";
 exit 0;
 
+# The run mode: the deployment rows started here, one verdict, the trace file logged for the
+# virtual testers.
+sub run_deployment {
+    no warnings 'once';
+    my @rows = grep { ref eq 'ARRAY' } @main::VT_DEP_CONF;
+    my $stage = Build::var('STAGE');
+    return 0 unless @rows && defined $stage && $stage =~ /e/;
+    eval { Deploy::check_rows(@rows); 1 } or do {
+        print STDERR $@;
+        return 1;
+    };
+    my $node = Build::var('NAME');
+    $node = 'system' unless defined $node && length $node;
+    (my $file = $node) =~ s/[^A-Za-z0-9_.-]/_/g;
+    my $intdir = Build::intdir();
+    my $zdf = "$intdir/$file.zdf";
+    my $result = eval {
+        Deploy::run(rows => \@rows, rendezvous => [grep { ref eq 'ARRAY' } @main::VT_RDV_CONF], zdf => $zdf,
+                    channel => int(Build::var('ZDF_CHANNEL') || 0),
+                    timeout => Build::var('VT_RDV_TIMEOUT') || 20,
+                    program => sub {
+                        my ($row) = @_;
+                        my $dir = defined $row->[9] && length $row->[9] ? $row->[9] : Build::var('OUTDIR');
+                        $dir = '.' unless defined $dir && length $dir;
+                        return Build::absolute($dir) . '/' . $row->[0];
+                    });
+    };
+    unless ($result) {
+        print STDERR $@;
+        return 1;
+    }
+    print STDERR "SystemTest.pl: $_\n" for @{ $result->{failures} };
+    my $state = $result->{passed} ? 'ok' : 'failed';
+    my $zrd = "$intdir/$file.zrd";
+    my $name = $node;
+    $name =~ s/&/&amp;/g;
+    $name =~ s/</&lt;/g;
+    $name =~ s/"/&quot;/g;
+    eval {
+        Zsy::write_atomically($zrd, qq{<?xml version="1.0" encoding="UTF-8"?>\n}
+                                   . qq{<ZROD:NODE xmlns:ZROD="urn:gravik:zrd:1" state="$state" kind="system" name="$name"/>\n});
+        Build::log_files(['ZRD', $zrd], ['ZTA', $zdf]);
+        1;
+    } or do {
+        print STDERR $@;
+        return 1;
+    };
+    print STDOUT "SystemTest.pl: $result->{occurrences} occurrences, verdict $state\n";
+    return 0;
+}
+
 __END__
 
 =head1 NAME
@@ -72,8 +127,13 @@ declares C<@VT_DEP_CONF> and C<@VT_RDV_CONF> with the entries of the environment
 the deployment rows, the rendezvous points with their counts; other items are dropped). The
 values are written as escaped Perl data, so no value can change the code.
 
-Without it the script only takes note of a post-processing run (C<$KXS_POSTPRO_ONLY>) and ends;
-running the deployment belongs to the run of the system test.
+Without it, a post-processing run (C<$KXS_POSTPRO_ONLY>) is only noted. Otherwise, when the
+stage holds the execution step and C<@VT_DEP_CONF> has rows, the rows run on this machine
+(L<Deploy>): each tester program is C<OUTDIR/TESTER> of its row; a row whose network node is
+not this machine ends the run with a message naming it. The trace records go to
+C<INTDIR/NODE.zdf> and live to the loopback port C<$ZDF_CHANNEL>; the report
+C<INTDIR/NODE.zrd> says "ok" only when every occurrence passed; both are logged (ZRD, ZTA).
+C<$VT_RDV_TIMEOUT> (seconds, 20) bounds the wait at a rendezvous.
 
 =head1 EXIT CODES
 

@@ -7,6 +7,9 @@ use FindBin;
 use lib "$FindBin::RealBin/lib";
 use StandIn;
 use Build;
+use File::Path ();
+use Zsy;
+use ZsyC;
 
 my $node = StandIn::begin('TestScript');
 
@@ -20,6 +23,8 @@ unless (-f $script && -r _) {
     print STDERR "$script:0: the test script cannot be read\n";
     exit 1;
 }
+exit virtual_tester($script) if $script =~ /\.zsy\z/i && defined Build::var('VT_INSTANCE');
+
 my $zoi = Build::intdir() . '/' . Build::base($script) . '.zoi';
 
 sub xml {
@@ -46,6 +51,43 @@ rename "$zoi.new", $zoi or do { print STDERR "cannot write $zoi: $!\n"; exit 1 }
 Build::log_files(['ZOI', $zoi]);
 exit 0;
 
+# A virtual tester: its C program generated from the script for its INSTANCE and selections,
+# built with gcc and the API objects into OUTDIR, and its static sequence diagram.
+sub virtual_tester {
+    my ($zsy) = @_;
+    my $parsed = eval { Zsy::parse_file($zsy) };
+    unless ($parsed) {
+        print STDERR $@;
+        return 1;
+    }
+    my $name = Build::var('NAME');
+    $name = Build::base($zsy) unless defined $name && length $name;
+    (my $file = $name) =~ s/[^A-Za-z0-9_.-]/_/g;
+    my $instance = Build::var('VT_INSTANCE');
+    my @steps = ZsyC::steps($parsed, $instance, Build::list('VT_ITEM_SELECTION'));
+    my $intdir = Build::intdir();
+    my $outdir = Build::var('OUTDIR');
+    $outdir = Build::absolute(defined $outdir && length $outdir ? $outdir : '.');
+    File::Path::make_path($outdir) unless -d $outdir;
+    my $c = "$intdir/$file.c";
+    my $zsd = "$intdir/$file.zsd";
+    my $exe = "$outdir/$file";
+    my $ok = eval {
+        Zsy::write_atomically($c, ZsyC::program(script => $parsed, steps => \@steps, file => $zsy));
+        Zsy::write_atomically($zsd, ZsyC::sequence_diagram(instance => $instance, steps => \@steps));
+        1;
+    };
+    unless ($ok) {
+        print STDERR $@;
+        return 1;
+    }
+    my @objects = map { Build::absolute($_) } Build::list('OBJECTS');
+    my $rc = Build::command('gcc', '-o', $exe, $c, @objects);
+    return $rc if $rc;
+    Build::log_files(['EXE', $exe], ['ZSD', $zsd]);
+    return 0;
+}
+
 __END__
 
 =head1 NAME
@@ -61,6 +103,11 @@ TestScript.pl - checks a test script and writes its object-information file
 Checks that C<$FILENAME> can be read, then writes C<$INTDIR/BASE.zoi> (renamed into place)
 holding the selections the script got (C<@VT_ITEM_SELECTION>, C<@VT_FAM_SELECTION>, when not
 empty) and logs it as ZOI.
+
+For a virtual tester (a C<.zsy> with C<$VT_INSTANCE>), instead: generates its C program
+C<INTDIR/NAME.c> for the instance (C<0>: all) and the scenarios of C<@VT_ITEM_SELECTION> (all
+when empty), builds it with gcc and the API objects C<@OBJECTS> into C<OUTDIR/NAME>, writes
+its static sequence diagram C<INTDIR/NAME.zsd>, and logs them as EXE and ZSD (L<ZsyC>).
 
 =head1 EXIT CODES
 

@@ -359,16 +359,6 @@ void critical(const char* title, const char* text)
                            QZStNodeTest::tr(text, "Message Box Critical Text"), QZMessageBox::Ok);
 }
 
-// The viewer plug-in of `feature` (with a reference), or null.
-QZStViewerInterface* viewerPlugin(const char* feature)
-{
-    StudioInterface* host = QZStData::studioIFace();
-    QUnknownInterface* unknown = nullptr;
-    if (host)
-        host->queryFeatureInterface(QString::fromLatin1(feature), IID_QZStViewer, &unknown);
-    return static_cast<QZStViewerInterface*>(unknown);
-}
-
 // Deletes a leftover of an earlier run; one that cannot be read stays.
 void removeLeftover(const QString& path)
 {
@@ -381,6 +371,15 @@ void removeLeftover(const QString& path)
 }
 
 } // namespace
+
+QZStViewerInterface* QZStNodeTest::viewerPlugin(const char* feature)
+{
+    StudioInterface* host = QZStData::studioIFace();
+    QUnknownInterface* unknown = nullptr;
+    if (host)
+        host->queryFeatureInterface(QString::fromLatin1(feature), IID_QZStViewer, &unknown);
+    return static_cast<QZStViewerInterface*>(unknown);
+}
 
 QString QZStNodeTest::runFilePath(const QString& suffix)
 {

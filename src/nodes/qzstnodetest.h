@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class QIODevice;
+class QZStViewerInterface;
 class QZSTSplitJavaPSurvey;
 class QZSTSplitSurvey;
 
@@ -66,6 +67,8 @@ protected:
     // Opens or reuses `viewer` on the static files of `staticKind` and the result `result`.
     void showOnTheFly(QStringList& files, const char* viewer, const char* title, const char* staticKind,
                       const char* resultKind, const QString& result);
+    // The host's viewer plug-in of `feature` (with a reference the caller releases), or null.
+    static QZStViewerInterface* viewerPlugin(const char* feature);
 
     QZSTSplitSurvey* _onTheFlySurvey = nullptr;
     QZSTSplitJavaPSurvey* _javaSurvey = nullptr;

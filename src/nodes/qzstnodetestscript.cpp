@@ -3,9 +3,12 @@
 #include "qzres.h"
 #include "qzstnodepreparation.h"
 #include "qzstnodesource.h"
+#include "qzstconfiguration.h"
+#include "qzstnodesystemtesting.h"
 
 #include <QDomElement>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTextStream>
 
 #include <sys/stat.h>
@@ -223,10 +226,57 @@ void QZStNodeTestScript::executeZSV()
 {
     qWarning("QZStNodeTestScript::executeZSV [%s]", name().toLatin1().constData());
     // The run itself belongs to a system-testing parent; anything else ends at once.
-    if (fileType() != QLatin1String("ZSV") || !parent() || !parent()->inherits("QZStNodeSystemTesting")) {
+    auto* system = qobject_cast<QZStNodeSystemTesting*>(parent());
+    if (fileType() != QLatin1String("ZSV") || !system) {
         abortBuildExecute();
         return;
     }
+    const int flag = executionFlag();
+    if ((flag & 0x10) && !system->execDynamicFollow()) {
+        abortBuildExecute();
+        return;
+    }
+    setExecutionResult(5);
+    if (!(flag & 0x10)) {
+        displayMessage(OutputConsole, tr("%1: no execute step is selected\n", "Error Message Build Text, %1 is the node name").arg(name()), NormalText);
+        abortBuildExecute();
+        return;
+    }
+    const QString script = perlScriptAfterChild();
+    QZStConfiguration* c = currentConfiguration();
+    if (script.isEmpty() || !c) {
+        abortBuildExecute();
+        return;
+    }
+    emit buildExecuteStarted();
+    QTextStream stream;
+    if (!createEnvironmentFile(stream)) {
+        setExecutionResult(1);
+        abortBuildExecute();
+        return;
+    }
+    // Only the execution: no compilation, link or report for this run.
+    const QString flagKey = QStringLiteral("executionFlag");
+    const bool ownFlag = c->hasProperty(flagKey);
+    c->setProperty(flagKey, flag & ~0x2F);
+    generateEnv(stream);
+    connect(this, &QZStData::perlScriptTerminated, this, &QZStNodeTestScript::zsvExecutionTerminated);
+    QPointer<QZStNodeTestScript> guard(this);
+    executePerlScript(script, directory(), &stream, true, OutputConsole, nullptr, true);
+    if (!guard)
+        return;
+    if (ownFlag)
+        c->setProperty(flagKey, flag);
+    else
+        c->unsetProperty(flagKey);
+}
+
+void QZStNodeTestScript::zsvExecutionTerminated()
+{
+    disconnect(this, &QZStData::perlScriptTerminated, this, &QZStNodeTestScript::zsvExecutionTerminated);
+    if (executionResult() == 0)
+        readLogFile();
+    qWarning("QZStNodeTestScript::zsvExecutionTerminated [%s]", name().toLatin1().constData());
     abortBuildExecute();
 }
 

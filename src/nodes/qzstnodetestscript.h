@@ -56,6 +56,9 @@ protected:
 protected slots:
     virtual void testerConfiguration();
 
+private slots:
+    void zsvExecutionTerminated();
+
 private:
     void initGlobal();
 };

@@ -3,11 +3,15 @@
 #include "qzmessagebox.h"
 #include "qzres.h"
 #include "qzstconfiguration.h"
+#include "qzstfile.h"
 #include "qzstnodemenu.h"
 #include "qzstnodepreparation.h"
 #include "qzstnodesystemtestingscript.h"
 #include "qzstnodevirtualtester.h"
 #include "qzstproject.h"
+#include "qzstviewerinterface.h"
+#include "qzstviewerwindow.h"
+#include "qzstvirtualtesterdeploymentdialog.h"
 #include "studiointerface.h"
 
 #include <QDir>
@@ -463,7 +467,9 @@ bool QZStNodeSystemTesting::countRendezvous()
 void QZStNodeSystemTesting::generateEnv(QTextStream& stream)
 {
     QZStData::generateEnv(stream);
-    if (supervisionChild()) {
+    // Only a supervision script that is built runs the testers; otherwise the run deploys them.
+    const QZStNodeTestScript* zsv = supervisionChild();
+    if (zsv && zsv->state() == Build) {
         postProcessingLines(stream);
         return;
     }
@@ -586,8 +592,13 @@ void QZStNodeSystemTesting::openDeploymentDialog()
     QZStNodeSystemTestingScript* script = testScriptNode();
     if (script)
         disconnect(script, &QZStNodeSystemTestingScript::tagUpdated, this, &QZStNodeSystemTesting::openDeploymentDialog);
-    if (script && script->getTaggedData())
-        return; // the deployment dialog joins here
+    if (script && script->getTaggedData()) {
+        QList<QZStNodeVirtualTester*> testers = getVTList();
+        QZStVirtualTesterDeploymentDialog dialog(mainWindow(), "deploymentDialog", true);
+        dialog.initialize(this, script->getTaggedData(), &testers);
+        dialog.exec();
+        return;
+    }
     StudioInterface* host = studioIFace();
     QZMessageBox::warning(mainWindow(), !QZStProject::modeBatch(), host ? host->caption() : QString(),
                           QStringLiteral("Unable to open the deployment configuration dialog\n,because the test "
@@ -645,4 +656,216 @@ void QZStNodeSystemTesting::deploymentScript()
         return;
     auto* node = new QZStNodeTestScript(file, this, last());
     addChild(node, nullptr);
+}
+
+// --- Build and execution chain ---
+
+bool QZStNodeSystemTesting::mustRebuilt()
+{
+    const QZStNodeTestScript* zsv = zsvNode();
+    const int flag = executionFlag();
+    for (QZStNode* child : children()) {
+        if (child->inherits("QZStNodeUser") || child->state() != Build || child == zsv)
+            continue;
+        if (child->mustRebuilt()) {
+            qWarning("QZStData::mustRebuilt %s", child->name().toLocal8Bit().constData());
+            return (flag & 0x3F) != 0;
+        }
+    }
+    return false;
+}
+
+void QZStNodeSystemTesting::failChain(const QString& text)
+{
+    displayMessage(OutputConsole, text, NormalText);
+    setExecutionResult(1);
+    abortBuildExecute();
+}
+
+void QZStNodeSystemTesting::buildFirstChild()
+{
+    QZStNodeSystemTestingScript* script = testScriptNode();
+    if (!script) {
+        displayMessage(OutputConsole, tr("Unable to find ZSY script node\nBuild by passed.\n", "Error Message Build"),
+                       NormalText);
+        abortBuildExecute();
+        return;
+    }
+    // Asked every time: an edited script or include is analysed again, an unchanged one
+    // answers at once.
+    connect(script, &QZStNodeSystemTestingScript::tagUpdated, this, &QZStNodeSystemTesting::zsyAnalyseTerminated,
+            Qt::UniqueConnection);
+    script->startTag();
+}
+
+void QZStNodeSystemTesting::zsyAnalyseTerminated()
+{
+    if (auto* sender = qobject_cast<QZStNodeSystemTestingScript*>(QObject::sender()))
+        disconnect(sender, &QZStNodeSystemTestingScript::tagUpdated, this, &QZStNodeSystemTesting::zsyAnalyseTerminated);
+    QZStNodeSystemTestingScript* script = testScriptNode();
+    if (!script) {
+        failChain(tr("%1: the system-testing script node is gone\n").arg(name()));
+        return;
+    }
+    if (script->getTaggedData()) {
+        QZStNodeTest::buildFirstChild();
+        return;
+    }
+    failChain(tr("Unable to analyze the script file: %1\n", "Error Message Build, %1 is the test script name")
+                  .arg(script->fileKey()));
+}
+
+void QZStNodeSystemTesting::executeFirstChild()
+{
+    qWarning("QZStNodeSystemTesting::executeFirstChild [%s]", name().toLatin1().constData());
+    QZStNodeTestScript* zsv = zsvNode();
+    if (zsv && zsv->state() == Build) {
+        connect(zsv, &QZStNode::buildExecuteFinished, this, &QZStNodeSystemTesting::zsvExecutionTerminated,
+                Qt::UniqueConnection);
+        zsv->executeZSV();
+        return;
+    }
+    if (!(executionFlag() & 0x3F)) {
+        QZStNodeTest::executeFirstChild();
+        return;
+    }
+    if (!execDynamicFollow()) {
+        setExecutionResult(1);
+        abortBuildExecute();
+        return;
+    }
+    QZStNodeTest::executeFirstChild();
+}
+
+void QZStNodeSystemTesting::zsvExecutionTerminated()
+{
+    qWarning("QZStNodeSystemTesting::zsvExecutionTerminated [%s]", name().toLatin1().constData());
+    if (auto* sender = qobject_cast<QZStNode*>(QObject::sender()))
+        disconnect(sender, &QZStNode::buildExecuteFinished, this, &QZStNodeSystemTesting::zsvExecutionTerminated);
+    QZStNodeTestScript* zsv = zsvNode();
+    if (!zsv) {
+        failChain(tr("%1: the supervision script node is gone\n").arg(name()));
+        return;
+    }
+    const int status = zsv->executionResult();
+    if (status == 1 || status == 2) {
+        setExecutionResult(status);
+        abortBuildExecute();
+        return;
+    }
+    QZStConfiguration* c = currentConfiguration();
+    if (!c) {
+        failChain(tr("%1: no configuration\n").arg(name()));
+        return;
+    }
+    const int flag = executionFlag();
+    readLogFile();
+    const QString flagKey = QStringLiteral("executionFlag");
+    const bool ownFlag = c->hasProperty(flagKey);
+    // SystemTest.pl post-processes what the supervision script ran.
+    c->setProperty(flagKey, flag & ~0x10);
+    QPointer<QZStNodeSystemTesting> guard(this);
+    executeAfterChildren(_debug);
+    if (!guard)
+        return;
+    if (ownFlag)
+        c->setProperty(flagKey, flag);
+    else
+        c->unsetProperty(flagKey);
+}
+
+void QZStNodeSystemTesting::traceOnTheFly(QStringList& files)
+{
+    Q_UNUSED(files)
+}
+
+QStringList QZStNodeSystemTesting::fileFilters()
+{
+    return QZStFile::fileTypeFilter(QZStFile::SystemTestingScripts)
+           + QZStFile::fileTypeFilter(QZStFile::SupervisionScripts) + QZStFile::fileTypeFilter(QZStFile::NoKnownType);
+}
+
+void QZStNodeSystemTesting::readLogFile()
+{
+    QZStNodeTest::readLogFile();
+    const QString key = outFileNameKey(QStringLiteral("ZTA"));
+    QStringList traces = outFileNameMap().value(key);
+    if (traces.isEmpty())
+        return;
+    const QList<QZStData*> testers = childrenOfClass("QZStNodeVirtualTester", true);
+    if (testers.isEmpty())
+        return;
+    // Stored relative to this node's directory; a tester stores them relative to its own.
+    determineAbsolutePathFiles(traces);
+    for (QZStData* d : testers) {
+        auto* tester = static_cast<QZStNode*>(d);
+        for (const QString& f : traces)
+            tester->addOutFileName(QFileInfo(f).suffix().toUpper(), f);
+    }
+    for (const QString& f : traces) {
+        removeOutFileName(QStringLiteral("ZTA"), f);
+        addOutFileName(QStringLiteral("DUM"), f);
+    }
+}
+
+// --- Live sequence diagram ---
+
+bool QZStNodeSystemTesting::dynamicFollow()
+{
+    QZStConfiguration* c = currentConfiguration();
+    return c && c->property(QStringLiteral("st_dynfol")).toBool();
+}
+
+int QZStNodeSystemTesting::connectedZDFChannel() const
+{
+    return _sequenceDiagram ? _traceChannel : -1;
+}
+
+bool QZStNodeSystemTesting::execDynamicFollow()
+{
+    if (!dynamicFollow())
+        return true;
+    StudioInterface* host = studioIFace();
+    if (!host)
+        return false;
+    host->closeTraceChannel(_traceChannel);
+    if (!host->openTraceChannel(_traceChannel)) {
+        displayMessage(SecondConsole,
+                       tr("Error: No ZDF channel available for dynamic sequence diagram.\n", "Error Message Text"),
+                       NormalText);
+        return false;
+    }
+    if (!dynamicFollow()) {
+        displayMessage(SecondConsole,
+                       tr("Dynamic Follow Mode desactivated, a sequence diagram window can't open.\n",
+                          "Error Message Text"),
+                       NormalText);
+        return false;
+    }
+    QStringList files;
+    outFileNames(QStringLiteral("ZSD"), files);
+    if (files.isEmpty()) {
+        // In batch mode the text goes to standard error: nobody would answer a box.
+        QZMessageBox::critical(mainWindow(), !QZStProject::modeBatch(), tr("UML/SD Viewer", "Message Box Critical Title"),
+                               tr("Cannot view dynamic sequence diagram. \nNo static (.zsf) file generated.",
+                                  "Message Box Critical Text"),
+                               QZMessageBox::Ok);
+        return false;
+    }
+    delete _sequenceDiagram.data();
+    QZStViewerInterface* plugin = viewerPlugin("Tracer");
+    if (!plugin)
+        return false;
+    _sequenceDiagram = plugin->create(files, host->workspace(), nullptr);
+    plugin->release();
+    if (!_sequenceDiagram)
+        return false;
+    host->connectTraceChannel(_traceChannel, _sequenceDiagram, "1streamCharReceived(const char*)");
+    QStringList more;
+    _sequenceDiagram->setNode(viewerNodeData());
+    _sequenceDiagram->setFiles(&files, &more, QZStViewerWindow::LiveSequenceDiagram);
+    _sequenceDiagram->setMode(QZStViewerWindow::LiveSequenceDiagram);
+    _sequenceDiagram->show();
+    _sequenceDiagram->setFocus();
+    return true;
 }

@@ -7,11 +7,13 @@
 #include "qzstrdvmember.h"
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 
 class QZStNodeSystemTestingScript;
 class QZStNodeTestScript;
 class QZStNodeVirtualTester;
+class QZStViewerWindow;
 
 // The test node of a system test: below it a system-testing script node with its virtual
 // testers and optionally a supervision script (.zsv). It holds the deployment configuration:
@@ -36,6 +38,23 @@ public:
     void generateVtRdvConfEnv(QTextStream& stream);
     unsigned int settingsMask() const override;
     void localActionMenuItems(QMenu* menu) override;
+    // Up to date unless a built child (neither an external command nor the supervision script)
+    // must be rebuilt and a build phase or execution step is selected.
+    bool mustRebuilt() override;
+    // The run's trace files ("ZTA") go to every virtual tester, by their extension, and stay
+    // with the node as "DUM".
+    void readLogFile() override;
+    QStringList fileFilters() override;
+    // The live sequence diagram takes the place of the trace viewer.
+    void traceOnTheFly(QStringList& files) override;
+
+    // The configuration's "st_dynfol"; false without a configuration.
+    bool dynamicFollow();
+    // Opens the live sequence diagram on the "ZSD" files, fed by a new trace channel of the
+    // host; true when there is nothing to do or the window is open.
+    bool execDynamicFollow();
+    // The channel while its sequence-diagram window exists; -1 otherwise.
+    Q_INVOKABLE int connectedZDFChannel() const;
 
     // The rows, in table order; the node deletes the rows it holds when it is destroyed, a
     // caller that takes a row out deletes it.
@@ -66,12 +85,25 @@ public:
 public slots:
     void deploymentScript();
 
+protected:
+    // The script is analysed (when it changed) before the children are built.
+    void buildFirstChild() override;
+    // Through the supervision script when one takes part in the build, otherwise directly
+    // (with the live sequence diagram when asked for).
+    void executeFirstChild() override;
+
 protected slots:
     void deploymentConfiguration();
     void openDeploymentDialog();
 
+private slots:
+    void zsyAnalyseTerminated();
+    void zsvExecutionTerminated();
+
 private:
     void initGlobal();
+    // Ends the chain with status 1 after a console line.
+    void failChain(const QString& text);
     void postProcessingLines(QTextStream& stream);
     void deploymentLines(QTextStream& stream);
     // False when the counts cannot be taken (no analysis): no rendezvous lines then.
@@ -83,6 +115,7 @@ private:
     QStringList _machines;
     bool _rdvAutoGenerate = false;
     int _traceChannel = -1;
+    QPointer<QZStViewerWindow> _sequenceDiagram;
 };
 
 #endif

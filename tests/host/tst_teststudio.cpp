@@ -6,11 +6,13 @@
 #include "qzstoutputwidget.h"
 #include "qzstpluginids.h"
 #include "teststudio.h"
+#include "teststudiotracechannel.h"
 #include "teststudioviewer.h"
 
 #include <QMainWindow>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTcpSocket>
 #include <QtTest>
 
 #include <memory>
@@ -22,6 +24,7 @@ private slots:
     void widgetsAndTabs();
     void answersAndRecord();
     void progressAndTraceChannels();
+    void traceChannelDeliversBytes();
     void recordingViewers();
 };
 
@@ -143,6 +146,36 @@ void TestTestStudio::progressAndTraceChannels()
     host.closeTraceChannel(a);
     QVERIFY(!host.isTraceChannelOpen(a));
     QVERIFY(!host.connectTraceChannel(a, this, SLOT(deleteLater())));
+}
+
+// A channel is a loopback listener on the port of its id; what a writer sends reaches the
+// connected window, and a closed channel refuses the next writer.
+void TestTestStudio::traceChannelDeliversBytes()
+{
+    TestStudio host;
+    host.installRecordingViewers();
+    QStringList none;
+    std::unique_ptr<QZStViewerWindow> window(host.recordingViewer(QStringLiteral("Tracer"))->create(none, nullptr, "t"));
+    auto* recorder = qobject_cast<TestStudioViewerWindow*>(window.get());
+    int id = 0;
+    QVERIFY(host.openTraceChannel(id));
+    QVERIFY(id > 0 && id < 65536);
+    QVERIFY(host.connectTraceChannel(id, window.get(), SLOT(streamCharReceived(const char*))));
+
+    QTcpSocket writer;
+    writer.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(id));
+    QVERIFY(writer.waitForConnected(5000));
+    writer.write("CI client 1\n");
+    QVERIFY(writer.waitForBytesWritten(5000));
+    QTRY_COMPARE(recorder->calls(), QStringList{QStringLiteral("stream CI client 1\n")});
+    QCOMPARE(host.traceChannel(id)->received(), QByteArray("CI client 1\n"));
+    writer.close();
+
+    host.closeTraceChannel(id);
+    QVERIFY(!host.traceChannel(id));
+    QTcpSocket late;
+    late.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(id));
+    QVERIFY(!late.waitForConnected(2000));
 }
 
 // One recording viewer per viewer the library knows; their windows record what they are told and

@@ -399,6 +399,12 @@ void TestQZStNodeSystemTesting::postProcessingLines()
     QCOMPARE(perlValue(text, QStringLiteral("join('|', @ZRI_LIST), ';', join('|', @ZTC_LIST), ';', $KXS_POSTPRO_ONLY")),
              QStringLiteral("%1/r.zri|;%1/r.ztc|;1").arg(_projectDir));
     QVERIFY(!text.contains(QStringLiteral("@VT_DEP_CONF")));
+
+    // A supervision script left out of the build deploys the testers directly.
+    zsv->setState(QZStNode::NoBuild);
+    text = env(_system);
+    QVERIFY2(text.contains(QStringLiteral("@VT_DEP_CONF")), qPrintable(text.right(200)));
+    QVERIFY(!text.contains(QStringLiteral("$KXS_POSTPRO_ONLY")));
 }
 
 // The script node is the first one that is built; deployment is offered until a supervision
