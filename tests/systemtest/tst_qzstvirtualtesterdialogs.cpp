@@ -16,6 +16,7 @@
 #include "qzstsystemtestingvirtualtesterdialog.h"
 #include "qzstsystemtestingvirtualtesterframe.h"
 #include "qzstsystemtestingvirtualtestertab.h"
+#include "qzsttargetpackage.h"
 #include "qzstunittestingvirtualtesterdialog.h"
 #include "qzstunittestingvirtualtesterframe.h"
 #include "qzstunittestingvirtualtestertab.h"
@@ -464,17 +465,38 @@ void TestQZStVirtualTesterDialogs::changesMarkTheDriver()
     QVERIFY(!_project->isModified());
 }
 
-// Picking the driver's current target again, or a target that is not installed, changes nothing.
+// Picking another target initialises the driver's settings from it; picking the current target
+// again, or one that is not installed, changes nothing.
 void TestQZStVirtualTesterDialogs::targetPickedAgainKeepsItsSettings()
 {
+    // The installation's target packages, as the host loads them at start-up.
+    QVERIFY(QZStTargetPackage::initialize(_studio.get(), nullptr));
+    struct Unload
+    {
+        TestStudio* host;
+        ~Unload() { QZStTargetPackage::terminate(host, nullptr); }
+    } unload{_studio.get()};
     QZStNodeSystemTestingScript* s = analysedScript({"T1"});
     QZStSystemTestingVirtualTesterFrame* f = frameOn(s);
     QZStNodeVirtualTester* t = s->getVT("T1");
+    QComboBox* targets = f->tab()->generalTab()->targetBox();
+    const QStringList installed = QZStNode::getTSPnames();
+    QVERIFY(!installed.isEmpty());
+    QCOMPARE(targets->count(), installed.size());
+    QVERIFY(t->currentConfiguration());
+    const QString other = installed.value(installed.size() - 1) == t->getcurrentTSP() ? installed.first()
+                                                                                       : installed.last();
     markSaved();
-    const QString current = t->getcurrentTSP();
-    f->setTsp(current);
+    if (other != t->getcurrentTSP()) {
+        emit targets->textActivated(other);
+        QCOMPARE(t->getcurrentTSP(), other);
+        QVERIFY(t->isModified());
+    }
+    t->currentConfiguration()->setProperty(QStringLiteral("intdir"), QStringLiteral("mine"));
+    markSaved();
+    emit targets->textActivated(t->getcurrentTSP());
     f->setTsp(QStringLiteral("no such target"));
-    QCOMPARE(t->getcurrentTSP(), current);
+    QCOMPARE(t->currentConfiguration()->property(QStringLiteral("intdir")).toString(), QStringLiteral("mine"));
     QVERIFY(!t->isModified());
 }
 
@@ -534,9 +556,10 @@ void TestQZStVirtualTesterDialogs::copyDriver()
                                       input->accept();
                               },
                               ModalAnswer::inputText(QStringLiteral("t1")),
+                              ModalAnswer::inputText(QStringLiteral("T1.copy")),
                               ModalAnswer::inputText(QStringLiteral("T1 copy"))});
     QTest::mouseClick(f->copyButton(), Qt::LeftButton);
-    QCOMPARE(answers.answered(), 3);
+    QCOMPARE(answers.answered(), 4);
     QCOMPARE(initial, QStringLiteral("T1"));
     QVERIFY(answers.seen().value(0).startsWith(QStringLiteral("QInputDialog|Test Selection")));
     QZStNodeVirtualTester* copy = s->getVT("T1 copy");
@@ -579,6 +602,10 @@ void TestQZStVirtualTesterDialogs::removeRefusedWhileRunning()
     QZStNodeSystemTestingScript* s = analysedScript({"T1"});
     QZStSystemTestingVirtualTesterFrame* f = frameOn(s);
     QZStNodeVirtualTester* t = s->getVT("T1");
+    write(QStringLiteral("a.h"), "extern int a;\n");
+    QZStVirtualTesterGeneralTab* g = f->tab()->generalTab();
+    QVERIFY(g->addApiSourcetoNode(_projectDir + "/a.h"));
+    g->updateApiList();
     writeControl({{"T1", QJsonObject{{"sleep", 1}, {"exit", 0}}}});
     _project->currentConfiguration()->setProperty(QStringLiteral("executionFlag"), 0x3F);
     t->setForceRebuild(true);
@@ -590,6 +617,13 @@ void TestQZStVirtualTesterDialogs::removeRefusedWhileRunning()
     QVERIFY(ok.answered());
     QCOMPARE(f->driverList()->topLevelItemCount(), 1);
     QCOMPARE(f->currentVT(), t);
+    // Nor is an API file of the running driver deleted.
+    QTest::mouseClick(g->apiList()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      g->apiList()->visualItemRect(g->apiList()->topLevelItem(0)).center());
+    QTest::mouseClick(g->removeButton(), Qt::LeftButton);
+    QVERIFY(_studio->consoleText().contains(QStringLiteral("a.h: a build is running, stop it first")));
+    QCOMPARE(t->childrenOfClass("QZStNodeSource", false).size(), 1);
+    QCOMPARE(g->apiList()->topLevelItemCount(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
 }
 
