@@ -22,22 +22,28 @@ QZStSystemTestingVirtualTesterDialog::QZStSystemTestingVirtualTesterDialog(QWidg
         setObjectName(QString::fromLatin1(name));
     setModal(modal);
     setWindowTitle(tr("Test Selection", "Dialog Caption"));
-    _layout->setContentsMargins(0, 0, 0, 0);
-    _layout->addSpacing(5);
-    _layout->addWidget(_frame);
-    _layout->addSpacing(5);
-    _layout->addLayout(_buttons);
-    _buttons->setSpacing(10);
-    _buttons->addStretch();
-    _buttons->addWidget(_close);
-    _buttons->addSpacing(10);
-    _buttons->addWidget(_help);
-    _buttons->addSpacing(10);
-    _layout->addSpacing(5);
-    _close->setDefault(true);
+    layOutTestSelection(_layout, _buttons, _frame, _close, _help);
     connect(_close, &QPushButton::clicked, this, &QDialog::accept);
     connect(_help, &QPushButton::clicked, this, &QZStSystemTestingVirtualTesterDialog::help);
     setEnabled(false);
+}
+
+void layOutTestSelection(QVBoxLayout* layout, QHBoxLayout* buttons, QWidget* frame, QPushButton* close,
+                         QPushButton* help)
+{
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addSpacing(5);
+    layout->addWidget(frame);
+    layout->addSpacing(5);
+    layout->addLayout(buttons);
+    buttons->setSpacing(10);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    buttons->addSpacing(10);
+    buttons->addWidget(help);
+    buttons->addSpacing(10);
+    layout->addSpacing(5);
+    close->setDefault(true);
 }
 
 void QZStSystemTestingVirtualTesterDialog::initialize(QZStNodeSystemTestingScript* script, QZRes* result, QStringList* names)

@@ -11,6 +11,11 @@ class QVBoxLayout;
 class QZRes;
 class QZStSystemTestingVirtualTesterFrame;
 class QZStNodeSystemTestingScript;
+class QWidget;
+
+// The layout of both "Test Selection" dialogs: the frame, then "&Close" and "&Help" at the right.
+void layOutTestSelection(QVBoxLayout* layout, QHBoxLayout* buttons, QWidget* frame, QPushButton* close,
+                         QPushButton* help);
 
 // "Test Selection": the drivers of a system-testing script. The frame writes every change into the nodes at once; "&Close"
 // accepts. Disabled until initialized.

@@ -1,6 +1,7 @@
 #include "qzstunittestingvirtualtesterdialog.h"
 
 #include "qzstdata.h"
+#include "qzstsystemtestingvirtualtesterdialog.h"
 #include "qzstunittestingvirtualtesterframe.h"
 #include "qzstnodetestscript.h"
 #include "studiointerface.h"
@@ -22,19 +23,7 @@ QZStUnitTestingVirtualTesterDialog::QZStUnitTestingVirtualTesterDialog(QWidget* 
         setObjectName(QString::fromLatin1(name));
     setModal(modal);
     setWindowTitle(tr("Test Selection", "Dialog Caption"));
-    _layout->setContentsMargins(0, 0, 0, 0);
-    _layout->addSpacing(5);
-    _layout->addWidget(_frame);
-    _layout->addSpacing(5);
-    _layout->addLayout(_buttons);
-    _buttons->setSpacing(10);
-    _buttons->addStretch();
-    _buttons->addWidget(_close);
-    _buttons->addSpacing(10);
-    _buttons->addWidget(_help);
-    _buttons->addSpacing(10);
-    _layout->addSpacing(5);
-    _close->setDefault(true);
+    layOutTestSelection(_layout, _buttons, _frame, _close, _help);
     connect(_close, &QPushButton::clicked, this, &QDialog::accept);
     connect(_help, &QPushButton::clicked, this, &QZStUnitTestingVirtualTesterDialog::help);
     setEnabled(false);

@@ -109,30 +109,32 @@ QZResList* QZStVirtualTesterQLVTab::analysisList(QZRes* analysis, const char* na
     return nullptr;
 }
 
-void QZStVirtualTesterQLVTab::addItems(QTreeWidget* tree, QZResList* list)
-{
-    QZCheckListItem* last = nullptr;
-    for (QZRes* item = list ? list->child() : nullptr; item; item = item->next()) {
-        if (QZResString* s = item->toResString())
-            last = new QZCheckListItem(tree, s->value());
-        else if (QZResList* sub = item->toResList()) {
-            if (last)
-                addItems(last, sub);
-        }
-    }
-}
+namespace {
 
-void QZStVirtualTesterQLVTab::addItems(QZCheckListItem* parent, QZResList* list)
+// The strings of `list` as new items under `parent` (a tree or an item), in order; a list after
+// a string holds that item's children.
+template <typename Parent>
+void addCheckItems(Parent* parent, QZResList* list)
 {
     QZCheckListItem* last = nullptr;
     for (QZRes* item = list ? list->child() : nullptr; item; item = item->next()) {
         if (QZResString* s = item->toResString())
             last = new QZCheckListItem(parent, s->value());
-        else if (QZResList* sub = item->toResList()) {
-            if (last)
-                addItems(last, sub);
-        }
+        else if (QZResList* sub = item->toResList(); sub && last)
+            addCheckItems(static_cast<QTreeWidgetItem*>(last), sub);
     }
+}
+
+} // namespace
+
+void QZStVirtualTesterQLVTab::addItems(QTreeWidget* tree, QZResList* list)
+{
+    addCheckItems(tree, list);
+}
+
+void QZStVirtualTesterQLVTab::addItems(QZCheckListItem* parent, QZResList* list)
+{
+    addCheckItems(static_cast<QTreeWidgetItem*>(parent), list);
 }
 
 QStringList QZStVirtualTesterQLVTab::getSelectedElements()
