@@ -487,8 +487,12 @@ void TestQZStVirtualTesterDialogs::targetPickedAgainKeepsItsSettings()
     const QString other = installed.value(installed.size() - 1) == t->getcurrentTSP() ? installed.first()
                                                                                        : installed.last();
     markSaved();
-    if (other != t->getcurrentTSP()) {
-        emit targets->textActivated(other);
+    QVERIFY(other != t->getcurrentTSP());
+    {
+        targets->setFocus();
+        const int steps = targets->findText(other) - targets->currentIndex();
+        for (int i = 0; i < qAbs(steps); ++i)
+            QTest::keyClick(targets, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
         QCOMPARE(t->getcurrentTSP(), other);
         QVERIFY(t->isModified());
     }
