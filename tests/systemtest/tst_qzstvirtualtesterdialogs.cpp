@@ -802,6 +802,7 @@ void TestQZStVirtualTesterDialogs::unitSwitchesAndFamilies()
                                           "SERVICE_TREE = (\"add\", (\"small\"), \"mul\"); };"));
     QVERIFY(r);
     s->fam_selection = QStringList{"robust"};
+    s->cas_selection = QStringList{"add.small", "mul"};
     s->use_vtfamselection = false;
     markSaved();
     QZStUnitTestingVirtualTesterDialog d;
@@ -810,6 +811,11 @@ void TestQZStVirtualTesterDialogs::unitSwitchesAndFamilies()
     QVERIFY(d.isEnabled());
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
+    // A stored test below a service: shown with the other services greyed, the node left alone.
+    QZStVirtualTesterServiceTab* shown = d.frame()->tab()->serviceTab();
+    QCOMPARE(checkedPaths(shown->tree()), QStringList{"add.small"});
+    QVERIFY(findItem(shown->tree(), "mul")->isDisabled());
+    QCOMPARE(s->cas_selection, (QStringList{"add.small", "mul"}));
     QZStVirtualTesterFamilyTab* families = d.frame()->tab()->familyTab();
     d.frame()->tab()->setCurrentWidget(families);
     QCOMPARE(checkedPaths(families->tree()), QStringList{"robust"});
