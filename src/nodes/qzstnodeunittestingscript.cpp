@@ -192,12 +192,9 @@ void QZStNodeUnitTestingScript::tagTerminated(bool normalExit, int status)
     {
         QZStUnitTestingVirtualTesterDialog dialog(mainWindow());
         dialog.initialize(this, result);
+        // The dialog marks the node and forces its rebuild at each change it writes, however it
+        // is closed.
         dialog.exec();
-        // Each change the dialog wrote counts, however it was closed.
-        if (dialog.changed()) {
-            setModified(true);
-            setForceRebuild(true);
-        }
     }
     destroyResult(result);
 }

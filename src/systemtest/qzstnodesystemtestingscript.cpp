@@ -1,4 +1,5 @@
 #include "qzstnodesystemtestingscript.h"
+#include "qzstsystemtestingvirtualtesterdialog.h"
 
 #include "qzfileutil.h"
 #include "qzmessagebox.h"
@@ -467,7 +468,15 @@ void QZStNodeSystemTestingScript::openTesterConfiguration()
                             "has failed."));
         return;
     }
-    // The tester dialog joins here; until then the command ends on an up-to-date analysis.
+    QStringList names;
+    for (QZStData* c = firstChild(); c; c = c->nextSibling())
+        if (std::strcmp(c->metaObject()->className(), "QZStNodeVirtualTester") == 0)
+            names << c->name();
+    QZStSystemTestingVirtualTesterDialog dialog(studioIFace() ? mainWindow() : nullptr, nullptr, true);
+    dialog.initialize(this, _result, &names);
+    // Each change was marked when it was made; an accepted dialog marks the script as well.
+    if (dialog.exec() == QDialog::Accepted)
+        setModified(true);
 }
 
 // --- Menus ---

@@ -4,41 +4,37 @@
 #include "gravik_export.h"
 
 #include <QDialog>
-#include <QPointer>
 
-class QTreeWidget;
-class QTreeWidgetItem;
+class QHBoxLayout;
+class QPushButton;
+class QVBoxLayout;
 class QZRes;
-class QZStNodeUnitTestingScript;
+class QZStUnitTestingVirtualTesterFrame;
+class QZStNodeTestScript;
 
-// The test selection of a unit-testing script: a Service tree (services and their tests) and a
-// Family tree, each entry checked when selected. Every check change is written into the node's
-// selections at once, and the node is marked modified and forced to rebuild.
+// "Test Selection": the services and families a unit-testing script plays. The frame writes every change into the nodes at once; "&Close"
+// accepts. Disabled until initialized.
 class GRAVIK_EXPORT QZStUnitTestingVirtualTesterDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit QZStUnitTestingVirtualTesterDialog(QWidget* parent = nullptr);
+    explicit QZStUnitTestingVirtualTesterDialog(QWidget* parent = nullptr, const char* name = nullptr,
+                                               bool modal = true, Qt::WindowFlags flags = Qt::WindowFlags());
 
-    // Fills the trees from the node's lists and selections; `result` is the analysis it came from.
-    void initialize(QZStNodeUnitTestingScript* node, QZRes* result);
-    // True once a selection of the node changed.
-    bool changed() const { return _changed; }
-    QTreeWidget* serviceTree() const { return _services; }
-    QTreeWidget* familyTree() const { return _families; }
+    void initialize(QZStNodeTestScript* script, QZRes* result);
+    QZStUnitTestingVirtualTesterFrame* frame() const { return _frame; }
+    QPushButton* closeButton() const { return _close; }
+    QPushButton* helpButton() const { return _help; }
 
-private slots:
-    void serviceChanged(QTreeWidgetItem* item);
-    void familyChanged(QTreeWidgetItem* item);
+protected slots:
+    void help();
 
 private:
-    void markChanged();
-
-    QPointer<QZStNodeUnitTestingScript> _node;
-    QTreeWidget* _services;
-    QTreeWidget* _families;
-    bool _filling = false;
-    bool _changed = false;
+    QZStUnitTestingVirtualTesterFrame* _frame;
+    QPushButton* _close;
+    QPushButton* _help;
+    QVBoxLayout* _layout;
+    QHBoxLayout* _buttons;
 };
 
 #endif

@@ -8,6 +8,9 @@
 #include "qzstnodeunittestingscript.h"
 #include "qzstproject.h"
 #include "qzstunittestingvirtualtesterdialog.h"
+#include "qzstunittestingvirtualtesterframe.h"
+#include "qzstunittestingvirtualtestertab.h"
+#include "qzstvirtualtesterqlvtab.h"
 #include "standinfiles.h"
 #include "teststudio.h"
 
@@ -272,14 +275,15 @@ void TestQZStNodeUnitTestingScript::testSelectionOpensTheDialog()
         auto* dialog = qobject_cast<QZStUnitTestingVirtualTesterDialog*>(w);
         if (!dialog)
             return;
-        QTreeWidget* tree = dialog->serviceTree();
+        QTreeWidget* tree = dialog->frame()->tab()->serviceTab()->tree();
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
             QTreeWidgetItem* service = tree->topLevelItem(i);
             for (int j = 0; j < service->childCount(); ++j)
                 services << service->text(0) + "." + service->child(j)->text(0);
         }
-        for (int i = 0; i < dialog->familyTree()->topLevelItemCount(); ++i)
-            families << dialog->familyTree()->topLevelItem(i)->text(0);
+        QTreeWidget* familyTree = dialog->frame()->tab()->familyTab()->tree();
+        for (int i = 0; i < familyTree->topLevelItemCount(); ++i)
+            families << familyTree->topLevelItem(i)->text(0);
         dialog->accept();
     });
     QMetaObject::invokeMethod(s, "testerConfiguration");
@@ -312,8 +316,17 @@ void TestQZStNodeUnitTestingScript::dialogChangesMarkTheNode()
         if (!dialog)
             return;
         if (change) {
-            dialog->serviceTree()->topLevelItem(1)->child(0)->setCheckState(0, Qt::Checked);
-            dialog->familyTree()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+            // Space on an item, as the user presses it.
+            auto press = [](QZStVirtualTesterQLVTab* tab, QTreeWidgetItem* item) {
+                tab->tree()->expandAll();
+                tab->tree()->setFocus();
+                tab->tree()->setCurrentItem(item);
+                QTest::keyClick(tab->tree(), Qt::Key_Space);
+            };
+            QZStUnitTestingVirtualTesterTab* tabs = dialog->frame()->tab();
+            press(tabs->serviceTab(), tabs->serviceTab()->tree()->topLevelItem(1)->child(0));
+            tabs->setCurrentWidget(tabs->familyTab());
+            press(tabs->familyTab(), tabs->familyTab()->tree()->topLevelItem(0));
         }
         accept ? dialog->accept() : dialog->reject();
     });
