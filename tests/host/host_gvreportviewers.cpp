@@ -3,8 +3,10 @@
 
 #include "gvreportmodel.h"
 #include "gvreportwindow.h"
+#include "gvrecordparsers.h"
 #include "gvzrdparser.h"
 #include "qgplugin.h"
+#include "qcomponentinformationinterface.h"
 #include "qunknowninterface.h"
 #include "qzstpluginids.h"
 #include "qzstviewerinterface.h"
@@ -71,6 +73,11 @@ private slots:
     void zrdBadInput_data();
     void zrdBadInput();
     void reloadsOnChange();
+    void modules_data();
+    void modules();
+    void recordsBadInput_data();
+    void recordsBadInput();
+    void liveTrace();
 
 private:
     std::unique_ptr<QTemporaryDir> _dir;
@@ -194,6 +201,142 @@ void TestGvReportViewers::reloadsOnChange()
     QCOMPARE(window.loads(), 3);
     QVERIFY(window.rowTexts().isEmpty());
     QCOMPARE(window.errors().size(), 1);
+}
+
+using Files = QList<QPair<QString, QByteArray>>;
+Q_DECLARE_METATYPE(Files)
+
+// Each module over files as an instrumented run and a code review write them.
+void TestGvReportViewers::modules_data()
+{
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("feature");
+    QTest::addColumn<QStringList>("accept");
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("Covview") << "libgvcovview.so" << "Covview" << QStringList{"*.zcs;*.zcr", "*.zcs"}
+                             << Files{{"calc.zcs", "SRC /p/calc.c\nFN add T\nFN div T\nFN +0x1a t\n"},
+                                      {"calc.zcr", "DT 0 2026-12-28 09:00:00\nFT add\nFT main\nFT add\n"}}
+                             << QStringList{"/p/calc.c | 1/3 | 33.3%", "  add | 2 | yes", "  div | 0 | no",
+                                            "  +0x1a | 0 | no", "%DIR%/calc.zcr | 1 | ", "  main | 1 | yes"};
+    QTest::newRow("Tracer") << "libgvtracer.so" << "Tracer" << QStringList{"*.zsf;*.zdf", "*.zdf", "*.zsd"}
+                            << Files{{"calc.zdf", "ST 42\nCI main 1 0x1\nCI add 2 0x2\nMR add 2\nCI add 2 0x2\n"
+                                                  "MR add 2\nID t1\nMR main 1\nCI exit 1 0x3\n"}}
+                            << QStringList{"%DIR%/calc.zdf | 2 | ", "  main | 1 | ", "    add | 2 | ",
+                                           "    ID |  | t1", "  exit | 1 | "};
+    QTest::newRow("Memview") << "libgvmemview.so" << "Memview" << QStringList{"*.zxf;*.zmf;*.zjt", "*.zmf"}
+                             << Files{{"calc.zmf", "PT 2026-12-28\nPU 1000 16\nPU 2000 8\nPF 1000\nPF 3000\n"
+                                                   "PE 99\nPX 2 2\n"}}
+                             << QStringList{"%DIR%/calc.zmf |  | ", "  Allocations | 2 | ", "  Frees | 2 | ",
+                                            "  Bytes allocated | 24 | ", "  Peak bytes | 24 | ", "  At exit | 2 2 | ",
+                                            "Leaks | 1 | 8 bytes", "  0x2000 | 8 | ", "Errors | 2 | ",
+                                            "  line 5 |  | free of an unknown block 3000",
+                                            "  line 6 |  | allocation of 99 bytes failed"};
+    QTest::newRow("Timeview") << "libgvtimeview.so" << "Timeview" << QStringList{"*.zpf"}
+                              << Files{{"calc.zpf", "QD 2026\nQF add 100\nQF main 700\nQF add 200\n"}}
+                              << QStringList{"main | 1 | 700 | 700 | 70.0%", "add | 2 | 300 | 200 | 30.0%"};
+    QTest::newRow("CRC") << "libgvcrc.so" << "CRC" << QStringList{"*.crc"}
+                         << Files{{"calc.crc", "# Code Review of /p/calc.c against r.xml\n"
+                                               "/p/calc.c:12:5: Error: R1: division by zero [zerodiv]\n"
+                                               "/p/calc.c:30:1: Warning: R7: unused: x [unusedVariable]\n"
+                                               "# 1 error(s), 1 warning(s)\n"}}
+                         << QStringList{"/p/calc.c:12 | Error | R1 | division by zero [zerodiv]",
+                                        "/p/calc.c:30 | Warning | R7 | unused: x [unusedVariable]"};
+}
+
+void TestGvReportViewers::modules()
+{
+    QFETCH(QString, module);
+    QFETCH(QString, feature);
+    QFETCH(QStringList, accept);
+    QFETCH(Files, files);
+    QFETCH(QStringList, rows);
+    Module m(module);
+    QVERIFY2(m.viewer, qPrintable(m.loader.errorString()));
+    QCOMPARE(m.viewer->accept(), accept);
+    QStringList paths;
+    for (const auto& f : files) {
+        paths << _dir->filePath(f.first);
+        write(paths.last(), f.second);
+    }
+    std::unique_ptr<QZStViewerWindow> shown(m.viewer->create(paths, nullptr, nullptr));
+    auto* window = qobject_cast<GvReportWindow*>(shown.get());
+    QVERIFY(window);
+    QVERIFY2(window->errors().isEmpty(), qPrintable(window->errors().join('\n')));
+    QCOMPARE(window->rowTexts(), rows.replaceInStrings(QStringLiteral("%DIR%"), _dir->path()));
+    auto* information = qobject_cast<QGPlugin*>(m.loader.instance());
+    QVERIFY(information);
+    QUnknownInterface* info = nullptr;
+    QCOMPARE(information->iface()->queryInterface(IID_QComponentInformation, &info), 0ul);
+    QCOMPARE(static_cast<QComponentInformationInterface*>(info)->name(), feature);
+    info->release();
+}
+
+// Whatever a result file holds, the window shows what it could read and says where the rest is.
+void TestGvReportViewers::recordsBadInput_data()
+{
+    QTest::addColumn<QString>("parser");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<QStringList>("errors");
+    QTest::newRow("coverage: no record") << "coverage" << QByteArray("FT a\nhello\nFN\n") << 2
+                                         << QStringList{":2: not a result record", ":3: bad FN record"};
+    QTest::newRow("coverage: last line being written") << "coverage" << QByteArray("FT a\nFT b") << 2 << QStringList();
+    QTest::newRow("trace: bad depth") << "trace" << QByteArray("CI a x 0\nCI b 1 0\nMR\n") << 2
+                                      << QStringList{":1: bad CI record", ":3: bad MR record"};
+    QTest::newRow("trace: returns past the top") << "trace" << QByteArray("MR a 1\nMR a 1\nCI b 1 0\n") << 2
+                                                 << QStringList();
+    QTest::newRow("memory: bad address") << "memory" << QByteArray("PU zz 1\nPU 10 -4\nPF\n") << 7
+                                         << QStringList{":1: bad PU record", ":2: bad PU record", ":3: bad PF record"};
+    QTest::newRow("performance: bad time") << "performance" << QByteArray("QF a\nQF b -1\nQF c 5\n") << 1
+                                           << QStringList{":1: bad QF record", ":2: bad QF record"};
+    QTest::newRow("review: no finding") << "review" << QByteArray("a.c:1:1: Error: R: m\nbroken\n") << 1
+                                        << QStringList{":2: not a finding"};
+    QByteArray binary;
+    for (int i = 0; i < 4000; ++i)
+        binary += char(i * 37 % 256);
+    QTest::newRow("binary") << "coverage" << binary << 0 << QStringList();
+}
+
+void TestGvReportViewers::recordsBadInput()
+{
+    QFETCH(QString, parser);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, rowCount);
+    QFETCH(QStringList, errors);
+    const QMap<QString, QPair<GvParser, QStringList>> parsers{
+        {"coverage", {gvParseCoverage, gvCoverageHeaders}},
+        {"trace", {gvParseTrace, gvTraceHeaders}},
+        {"memory", {gvParseMemory, gvMemoryHeaders}},
+        {"performance", {gvParsePerformance, gvPerformanceHeaders}},
+        {"review", {gvParseCodeReview, gvCodeReviewHeaders}},
+    };
+    const QString path = _dir->filePath("result");
+    write(path, bytes);
+    GvReportWindow window(parsers[parser].first, parsers[parser].second);
+    window.setFile(path);
+    QCOMPARE(window.rowTexts().size(), rowCount);
+    if (QByteArray(QTest::currentDataTag()) == "binary") {
+        QVERIFY(!window.errors().isEmpty());
+        QVERIFY(window.errors().size() <= 51);
+        return;
+    }
+    QStringList expected;
+    for (const QString& e : errors)
+        expected << path + e;
+    QCOMPARE(window.errors(), expected);
+}
+
+void TestGvReportViewers::liveTrace()
+{
+    GvReportWindow window(gvParseTrace, gvTraceHeaders);
+    window.streamCharReceived("CI main 1 0\n");
+    QCOMPARE(window.loads(), 0); // only a live sequence diagram follows the channel
+    window.setMode(QZStViewerWindow::LiveSequenceDiagram);
+    window.streamCharReceived("CI main 1 0\nCI a");
+    QCOMPARE(window.loads(), 0);
+    window.streamCharReceived("dd 2 0\n");
+    QCOMPARE(window.rowTexts(), (QStringList{"live | 1 | ", "  main | 1 | ", "    add | 1 | "}));
 }
 
 QTEST_MAIN(TestGvReportViewers)

@@ -41,10 +41,18 @@ struct GvReport
     QStringList errors;
 };
 
-// Reads the bytes of one result file into the report; `file` names it in the errors.
-using GvParser = void (*)(const QString& file, const QByteArray& bytes, GvReport& report);
+// One result file: its name (as the errors give it) and its bytes.
+struct GvInput
+{
+    QString file;
+    QByteArray bytes;
+};
 
-// Reads each file into one report: a file that cannot be read is an error "file:0: reason".
-GvReport gvReadFiles(const QStringList& files, GvParser parser);
+// Reads the result files, in order, into the report.
+using GvParser = void (*)(const QVector<GvInput>& inputs, GvReport& report);
+
+// Reads the files that can be read, in order, and parses them together; a file that cannot be
+// read is an error "file:0: reason". `extra` (the live text of a channel) follows them.
+GvReport gvReadFiles(const QStringList& files, GvParser parser, const QVector<GvInput>& extra = {});
 
 #endif

@@ -13,17 +13,20 @@
 
 #include <functional>
 
-GvReport gvReadFiles(const QStringList& files, GvParser parser)
+GvReport gvReadFiles(const QStringList& files, GvParser parser, const QVector<GvInput>& extra)
 {
     GvReport report;
+    QVector<GvInput> inputs;
     for (const QString& path : files) {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) {
             report.error(path, 0, f.errorString());
             continue;
         }
-        parser(path, f.readAll(), report);
+        inputs.append(GvInput{path, f.readAll()});
     }
+    inputs += extra;
+    parser(inputs, report);
     return report;
 }
 
@@ -63,7 +66,10 @@ void GvReportWindow::setFiles(QStringList* files, QStringList* more, ViewerMode 
 void GvReportWindow::load()
 {
     ++_loads;
-    GvReport report = gvReadFiles(_files, _parser);
+    QVector<GvInput> live;
+    if (!_live.isEmpty())
+        live.append(GvInput{QStringLiteral("live"), _live});
+    GvReport report = gvReadFiles(_files, _parser, live);
     _errors->setPlainText(report.errors.join(QLatin1Char('\n')));
     _errors->setVisible(!report.errors.isEmpty());
     _model->setReport(std::move(report));
@@ -71,6 +77,15 @@ void GvReportWindow::load()
     for (int c = 0; c < _model->columnCount(); ++c)
         _view->resizeColumnToContents(c);
     emit stateChanged();
+}
+
+void GvReportWindow::streamCharReceived(const char* text)
+{
+    if (mode() != LiveSequenceDiagram || !text)
+        return;
+    _live += text;
+    if (_live.endsWith('\n'))
+        load();
 }
 
 void GvReportWindow::reload()

@@ -30,6 +30,8 @@ public:
     void copy() override;
     void selectAll() override;
     void reload() override;
+    // In mode 4 the text of the live channel is read as one more file, "live", after the others.
+    void streamCharReceived(const char* text) override;
 
     // The files shown, in order, each once.
     QStringList files() const { return _files; }
@@ -49,6 +51,7 @@ private:
     GvReportModel* _model;
     QTreeView* _view;
     QPlainTextEdit* _errors;
+    QByteArray _live;
     int _loads = 0;
 };
 

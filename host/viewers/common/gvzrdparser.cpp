@@ -21,7 +21,9 @@ bool failedState(const QString& state)
 
 } // namespace
 
-void gvParseZrd(const QString& file, const QByteArray& bytes, GvReport& report)
+namespace {
+
+void parseOne(const QString& file, const QByteArray& bytes, GvReport& report)
 {
     QXmlStreamReader xml(bytes);
     struct Open
@@ -74,4 +76,12 @@ void gvParseZrd(const QString& file, const QByteArray& bytes, GvReport& report)
     }
     if (xml.hasError())
         report.error(file, xml.lineNumber(), xml.errorString());
+}
+
+} // namespace
+
+void gvParseZrd(const QVector<GvInput>& inputs, GvReport& report)
+{
+    for (const GvInput& input : inputs)
+        parseOne(input.file, input.bytes, report);
 }

@@ -6,7 +6,7 @@
 // A test report (ZRD): a row per verdict node ("ZROD:NODE": name, state, kind), under it a row
 // per test (name, state, reason) and under each test a row per checked variable (name, state,
 // obtained, expected); a totals row per node. Anything but the state "ok" is failed.
-void gvParseZrd(const QString& file, const QByteArray& bytes, GvReport& report);
+void gvParseZrd(const QVector<GvInput>& inputs, GvReport& report);
 
 extern const QStringList gvZrdHeaders;
 

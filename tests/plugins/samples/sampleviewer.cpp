@@ -1,5 +1,6 @@
 // A report-viewer module "sampleviewer": it shows a coverage pair, "*.zcs" with "*.zcr", and
-// makes plain viewer windows, which keep the files they were given. It keeps the calls it received in its root's property "calls".
+// makes plain viewer windows, which keep the files they were given; a window
+// named "none" is not made. It keeps the calls it received in its root's property "calls".
 
 #include "qzstviewerplugin.h"
 #include "qzstviewerwindow.h"
@@ -54,6 +55,8 @@ public:
 private:
     QZStViewerWindow* make(QStringList& files, QWidget* parent, const char* name)
     {
+        if (name && qstrcmp(name, "none") == 0)
+            return nullptr;
         auto* window = new SampleViewerWindow(parent, name);
         window->setFiles(&files, nullptr, QZStViewerWindow::ReplaceFiles);
         _windows << window;
