@@ -3,6 +3,7 @@
 
 #include "gvreportmodel.h"
 #include "gvreportwindow.h"
+#include "gvmetricparser.h"
 #include "gvrecordparsers.h"
 #include "gvzrdparser.h"
 #include "qgplugin.h"
@@ -235,6 +236,14 @@ void TestGvReportViewers::modules_data()
     QTest::newRow("Timeview") << "libgvtimeview.so" << "Timeview" << QStringList{"*.zpf"}
                               << Files{{"calc.zpf", "QD 2026\nQF add 100\nQF main 700\nQF add 200\n"}}
                               << QStringList{"main | 1 | 700 | 700 | 70.0%", "add | 2 | 300 | 200 | 30.0%"};
+    QTest::newRow("Metview") << "libgvmetview.so" << "Metview" << QStringList{"*.met"}
+                             << Files{{"calc.met", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                   "<FILE Name=\"calc.c\" Dir=\"/p\" Line=\"1\"><METRICS>"
+                                                   "<METRIC Key=\"Src1\" Value=\"40\"/></METRICS><ITEMS>"
+                                                   "<FUNCTION Name=\"add\" Line=\"3\"><METRICS>"
+                                                   "<METRIC Key=\"VG\" Value=\"2\"/></METRICS></FUNCTION>"
+                                                   "</ITEMS></FILE>\n"}}
+                             << QStringList{"calc.c | FILE | 1 | Src1=40", "  add | FUNCTION | 3 | VG=2"};
     QTest::newRow("CRC") << "libgvcrc.so" << "CRC" << QStringList{"*.crc"}
                          << Files{{"calc.crc", "# Code Review of /p/calc.c against r.xml\n"
                                                "/p/calc.c:12:5: Error: R1: division by zero [zerodiv]\n"
@@ -292,6 +301,8 @@ void TestGvReportViewers::recordsBadInput_data()
                                            << QStringList{":1: bad QF record", ":2: bad QF record"};
     QTest::newRow("review: no finding") << "review" << QByteArray("a.c:1:1: Error: R: m\nbroken\n") << 1
                                         << QStringList{":2: not a finding"};
+    QTest::newRow("metrics: truncated") << "metrics" << QByteArray("<FILE Name=\"a.c\" Line=\"1\">\n<ITEMS>\n") << 0
+                                        << QStringList{":3: Premature end of document."};
     QByteArray binary;
     for (int i = 0; i < 4000; ++i)
         binary += char(i * 37 % 256);
@@ -310,6 +321,7 @@ void TestGvReportViewers::recordsBadInput()
         {"memory", {gvParseMemory, gvMemoryHeaders}},
         {"performance", {gvParsePerformance, gvPerformanceHeaders}},
         {"review", {gvParseCodeReview, gvCodeReviewHeaders}},
+        {"metrics", {gvParseMetrics, gvMetricHeaders}},
     };
     const QString path = _dir->filePath("result");
     write(path, bytes);
