@@ -63,6 +63,17 @@ struct Module
     QZStViewerInterface* viewer = nullptr;
 };
 
+// What the user sees, kept beside the test binary as screenshots/FEATURE.png.
+void screenshot(QWidget* window, const QString& feature)
+{
+    window->resize(800, 500);
+    window->show();
+    const QImage shot = window->grab().toImage();
+    QVERIFY(!shot.isNull());
+    QVERIFY(QDir().mkpath(GRAVIK_TEST_BINARY_DIR "/screenshots"));
+    QVERIFY(shot.save(QStringLiteral(GRAVIK_TEST_BINARY_DIR "/screenshots/%1.png").arg(feature)));
+}
+
 } // namespace
 
 class TestGvReportViewers : public QObject
@@ -117,6 +128,7 @@ void TestGvReportViewers::reporterModule()
                                      "  Total | 2 tests, 1 failed |  |  | ",
                                  }));
     QVERIFY(window->errors().isEmpty());
+    screenshot(window, QStringLiteral("Reporter"));
     const QModelIndex div = window->model()->index(1, 0, window->model()->index(0, 0));
     QCOMPARE(div.data().toString(), QStringLiteral("div"));
     QCOMPARE(div.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
@@ -273,6 +285,7 @@ void TestGvReportViewers::modules()
     QVERIFY(window);
     QVERIFY2(window->errors().isEmpty(), qPrintable(window->errors().join('\n')));
     QCOMPARE(window->rowTexts(), rows.replaceInStrings(QStringLiteral("%DIR%"), _dir->path()));
+    screenshot(window, feature);
     auto* information = qobject_cast<QGPlugin*>(m.loader.instance());
     QVERIFY(information);
     QUnknownInterface* info = nullptr;
