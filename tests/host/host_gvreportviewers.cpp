@@ -51,15 +51,22 @@ struct Module
     explicit Module(const QString& file) : loader(QDir(GRAVIK_INSTALLATION_DIR "/plugins").filePath(file))
     {
         auto* root = qobject_cast<QGPlugin*>(loader.instance());
-        if (root && root->iface()->queryInterface(IID_QZStViewer, reinterpret_cast<QUnknownInterface**>(&viewer)) != 0)
-            viewer = nullptr;
+        if (!root)
+            return;
+        unknown = root->iface();
+        QUnknownInterface* i = nullptr;
+        if (unknown->queryInterface(IID_QZStViewer, &i) == 0)
+            viewer = static_cast<QZStViewerInterface*>(i);
     }
     ~Module()
     {
         if (viewer)
             viewer->release();
+        if (unknown)
+            unknown->release(); // the root's own reference: the forwarder and the root go
     }
     QPluginLoader loader;
+    QUnknownInterface* unknown = nullptr;
     QZStViewerInterface* viewer = nullptr;
 };
 
@@ -286,10 +293,8 @@ void TestGvReportViewers::modules()
     QVERIFY2(window->errors().isEmpty(), qPrintable(window->errors().join('\n')));
     QCOMPARE(window->rowTexts(), rows.replaceInStrings(QStringLiteral("%DIR%"), _dir->path()));
     screenshot(window, feature);
-    auto* information = qobject_cast<QGPlugin*>(m.loader.instance());
-    QVERIFY(information);
     QUnknownInterface* info = nullptr;
-    QCOMPARE(information->iface()->queryInterface(IID_QComponentInformation, &info), 0ul);
+    QCOMPARE(m.unknown->queryInterface(IID_QComponentInformation, &info), 0ul);
     QCOMPARE(static_cast<QComponentInformationInterface*>(info)->name(), feature);
     info->release();
 }
