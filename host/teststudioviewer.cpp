@@ -11,11 +11,23 @@ QString joined(const QStringList* list)
     return list ? list->join(QLatin1Char(',')) : QString();
 }
 
+void merge(QStringList& into, const QStringList* from, QZStViewerWindow::ViewerMode mode)
+{
+    if (mode != QZStViewerWindow::AddFiles)
+        into.clear();
+    if (!from)
+        return;
+    for (const QString& f : *from)
+        if (!into.contains(f))
+            into << f;
+}
+
 } // namespace
 
 TestStudioViewerWindow::TestStudioViewerWindow(QWidget* parent, const QString& name, bool followsJavaOutput)
-    : QZStViewerWindow(parent, name), _followsJavaOutput(followsJavaOutput)
+    : GvInertWindow<QZStViewerWindow>(parent), _followsJavaOutput(followsJavaOutput)
 {
+    setObjectName(name);
 }
 
 TestStudioViewerWindow::~TestStudioViewerWindow() = default;
@@ -23,7 +35,7 @@ TestStudioViewerWindow::~TestStudioViewerWindow() = default;
 void TestStudioViewerWindow::setFiles(QStringList* files, QStringList* moreFiles, ViewerMode mode)
 {
     *record << QStringLiteral("setFiles %1 | %2 %3").arg(joined(files), joined(moreFiles)).arg(int(mode));
-    QZStViewerWindow::setFiles(files, moreFiles, mode);
+    keepFiles(files, moreFiles, mode);
     if (!_followsJavaOutput || !files || files->size() < 3)
         return;
     _javaSplitter.reset();
@@ -34,6 +46,13 @@ void TestStudioViewerWindow::setFiles(QStringList* files, QStringList* moreFiles
     connect(_javaSplitter.get(), &QZSTSplitJavaPSurvey::JAVA_Split_end, this,
             [calls] { *calls << QStringLiteral("JAVA_Split_end"); });
     _javaSplitter->splitExistingLines();
+}
+
+void TestStudioViewerWindow::keepFiles(QStringList* files, QStringList* moreFiles, ViewerMode mode)
+{
+    merge(_files, files, mode);
+    merge(_moreFiles, moreFiles, mode);
+    QZStViewerWindow::setFiles(files, moreFiles, mode);
 }
 
 void TestStudioViewerWindow::setNode(const nodeData& data)
@@ -92,7 +111,7 @@ QZStViewerWindow* TestStudioViewer::create(QStringList& files, bool flag, QWidge
     ++created;
     opened << files;
     auto* window = new TestStudioViewerWindow(parent, QString::fromLatin1(name), _feature == QLatin1String("Memview"));
-    window->QZStViewerWindow::setFiles(&files, nullptr, QZStViewerWindow::ReplaceFiles);
+    window->keepFiles(&files, nullptr, QZStViewerWindow::ReplaceFiles);
     windows << window;
     windowCalls << window->record;
     return window;

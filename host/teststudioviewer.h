@@ -3,6 +3,7 @@
 
 #include "qzstviewerplugin.h"
 #include "qzstviewerwindow.h"
+#include "viewers/common/gvinertwindow.h"
 
 #include <QDate>
 #include <QList>
@@ -19,8 +20,9 @@ class QZSTSplitJavaPSurvey;
 //   "setNode NUMBER PATH", "setChannel N", "stream TEXT", "show", "focus".
 // A memory-profile window follows a Java run as a plug-in would: given the files [trace file,
 // memory file, Java output, source directories...], it splits the output into the two files and
-// records "JAVA_Split_end" when the output has ended.
-class TestStudioViewerWindow : public QZStViewerWindow
+// records "JAVA_Split_end" when the output has ended. It keeps the files it was given: mode 1
+// adds those not kept yet, the other modes replace them.
+class TestStudioViewerWindow : public GvInertWindow<QZStViewerWindow>
 {
     Q_OBJECT
 public:
@@ -33,7 +35,12 @@ public:
     // The splitter of the Java output, while one follows it.
     QZSTSplitJavaPSurvey* javaSplitter() const { return _javaSplitter.get(); }
 
+    QStringList files() const { return _files; }
+    QStringList moreFiles() const { return _moreFiles; }
+
     void setFiles(QStringList* files, QStringList* moreFiles, ViewerMode mode) override;
+    // As setFiles(), without recording the call.
+    void keepFiles(QStringList* files, QStringList* moreFiles, ViewerMode mode);
     void setNode(const nodeData& data) override;
     void setMode(ViewerMode mode) override;
     void setChannel(int channel) override;
@@ -45,6 +52,8 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    QStringList _files;
+    QStringList _moreFiles;
     bool _followsJavaOutput;
     QStringList _sourceDirectories;
     std::unique_ptr<QZSTSplitJavaPSurvey> _javaSplitter;

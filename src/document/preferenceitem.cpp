@@ -5,7 +5,20 @@ PreferenceItem::PreferenceItem(const QString& title, const QString& tag, const Q
 {
 }
 
-PreferenceItem::~PreferenceItem() = default;
+PreferenceItem::~PreferenceItem()
+{
+    // Walk the pages after this one here rather than through each destructor, so a long level
+    // does not nest one destructor call per page.
+    PreferenceItem* next = _next;
+    _next = nullptr;
+    delete _child;
+    while (next) {
+        PreferenceItem* after = next->_next;
+        next->_next = nullptr;
+        delete next;
+        next = after;
+    }
+}
 
 QString PreferenceItem::title() const
 {

@@ -8,8 +8,9 @@
 #include <QString>
 
 // A page of the host's preference dialog: its title, tag and help tag, and its place in the page
-// tree (the first sub-page and the next page at the same level). An item does not own the
-// items it links. The concrete pages supply the widget and the four dialog operations; a page
+// tree (the first sub-page and the next page at the same level). An item owns the items it
+// links: destroying it destroys the sub-tree below it and the pages after it. setChild() and
+// setNext() only store the link; an item replaced there goes back to the caller. The concrete pages supply the widget and the four dialog operations; a page
 // holds its widgets guarded, so that without a widget (never made, or gone with the host's
 // dialog) it touches none and keeps its settings.
 class GRAVIK_EXPORT PreferenceItem : public QObject, public PreferencePageInterface

@@ -79,9 +79,8 @@ QZStProjectPref::QZStProjectPref() : QObject(nullptr)
 
 QZStProjectPref::~QZStProjectPref()
 {
+    // The first page owns the others.
     delete _general;
-    delete _directories;
-    delete _fileTypes;
 }
 
 PreferenceItem* QZStProjectPref::preferenceSettings()

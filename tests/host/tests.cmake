@@ -8,3 +8,11 @@ if(TARGET gvdemo)
   target_link_libraries(tst_gvdemo PRIVATE Qt6::Xml)
   add_dependencies(tst_gvdemo gvdemo)
 endif()
+
+# The report viewers: their window and parsers, and their modules loaded from the installation.
+gravik_add_qtest(tst_gvreportviewers ${CMAKE_CURRENT_LIST_DIR}/host_gvreportviewers.cpp)
+target_link_libraries(tst_gvreportviewers PRIVATE gvviewers_common)
+get_property(GV_VIEWER_MODULES GLOBAL PROPERTY GV_VIEWER_MODULES)
+foreach(viewer ${GV_VIEWER_MODULES})
+  add_dependencies(tst_gvreportviewers gv${viewer})
+endforeach()

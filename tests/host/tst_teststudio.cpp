@@ -103,7 +103,7 @@ void TestTestStudio::answersAndRecord()
     QVERIFY(host.featureList(IID_QZStTestNode).isEmpty());
     QStringList files{"a.zcs"};
     std::unique_ptr<QZStViewerWindow> window(viewer->create(files, nullptr, "cov"));
-    QCOMPARE(window->files(), files);
+    QCOMPARE(qobject_cast<TestStudioViewerWindow*>(window.get())->files(), files);
     QCOMPARE(viewer->flags, QList<bool>{true});
 
     QVERIFY(!host.pixmap(QStringLiteral("new_xpm")).isNull());

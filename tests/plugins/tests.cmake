@@ -17,7 +17,8 @@ set(GRAVIK_SAMPLES samplenode sampledup sampleenv sampleviewer sampleeditor samp
 foreach(sample ${GRAVIK_SAMPLES})
   add_library(${sample} MODULE ${GRAVIK_SAMPLE_DIR}/${sample}.cpp)
   target_link_libraries(${sample} PRIVATE gravik)
-  target_include_directories(${sample} PRIVATE ${GRAVIK_SAMPLE_DIR} ${PROJECT_SOURCE_DIR}/tests/support)
+  target_include_directories(${sample} PRIVATE ${GRAVIK_SAMPLE_DIR} ${PROJECT_SOURCE_DIR}/tests/support
+    ${PROJECT_SOURCE_DIR}/host/viewers/common)
   set_target_properties(${sample} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${GRAVIK_TEST_PLUGIN_DIR})
 endforeach()
 

@@ -363,8 +363,9 @@ void TestQZStPluginBases::viewerWindows()
     QStringList later;
     QPointer<QZStViewerWindow> reporter = viewer->create(later, false, nullptr, nullptr);
     QVERIFY(first && second && reporter);
+    QCOMPARE(viewer->create(files, &workspace, "none"), nullptr); // registered nowhere
     QCOMPARE(first->objectName(), QStringLiteral("first"));
-    QCOMPARE(m.calls(), (QStringList{"create4:true", "create4:true", "create4:false"}));
+    QCOMPARE(m.calls(), (QStringList{"create4:true", "create4:true", "create4:false", "create4:true"}));
     QCOMPARE(viewer->openedWindow(QStringLiteral("a.zcs")), first.data());
     QCOMPARE(viewer->accept(), QStringList{"*.zcs;*.zcr"});
 

@@ -439,7 +439,8 @@ void TestQZStNodeOutput::opensAndReusesViewer()
     QCOMPARE(_tracer->created, 1);
     QCOMPARE(_tracer->flags, QList<bool>{true});
     QCOMPARE(_host.windows().size(), 1);
-    QZStViewerWindow* window = _host.windows().first();
+    auto* window = qobject_cast<TestStudioViewerWindow*>(_host.windows().first());
+    QVERIFY(window);
     QCOMPARE(window->parentWidget(), _host.workspaceWidget());
     QCOMPARE(window->node().path, QStringLiteral("Project.Group.Node"));
     QCOMPARE(window->node().number, 0);

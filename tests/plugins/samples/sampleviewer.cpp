@@ -1,12 +1,26 @@
 // A report-viewer module "sampleviewer": it shows a coverage pair, "*.zcs" with "*.zcr", and
-// makes plain viewer windows. It keeps the calls it received in its root's property "calls".
+// makes plain viewer windows, which keep the files they were given; a window
+// named "none" is not made. It keeps the calls it received in its root's property "calls".
 
 #include "qzstviewerplugin.h"
 #include "qzstviewerwindow.h"
 #include "sampleinformation.h"
+#include "gvinertwindow.h"
 
 #include <QPointer>
 #include <QtPlugin>
+
+class SampleViewerWindow : public GvInertWindow<QZStViewerWindow>
+{
+public:
+    using GvInertWindow<QZStViewerWindow>::GvInertWindow;
+    void setFiles(QStringList* files, QStringList* more, ViewerMode mode) override
+    {
+        kept = files ? *files : QStringList();
+        QZStViewerWindow::setFiles(files, more, mode);
+    }
+    QStringList kept;
+};
 
 class SampleViewerPlugin : public SampleInformation<QZStViewerPlugin>
 {
@@ -30,8 +44,8 @@ public:
     }
     QZStViewerWindow* openedWindow(const QString& file) override
     {
-        for (const QPointer<QZStViewerWindow>& w : std::as_const(_windows))
-            if (w && w->files().contains(file))
+        for (const QPointer<SampleViewerWindow>& w : std::as_const(_windows))
+            if (w && w->kept.contains(file))
                 return w;
         return nullptr;
     }
@@ -41,14 +55,16 @@ public:
 private:
     QZStViewerWindow* make(QStringList& files, QWidget* parent, const char* name)
     {
-        auto* window = new QZStViewerWindow(parent, QString::fromLatin1(name));
+        if (name && qstrcmp(name, "none") == 0)
+            return nullptr;
+        auto* window = new SampleViewerWindow(parent, name);
         window->setFiles(&files, nullptr, QZStViewerWindow::ReplaceFiles);
         _windows << window;
         return window;
     }
     void record(const QString& call) { setProperty("calls", property("calls").toStringList() << call); }
 
-    QList<QPointer<QZStViewerWindow>> _windows;
+    QList<QPointer<SampleViewerWindow>> _windows;
 };
 
 #include "sampleviewer.moc"

@@ -1,0 +1,333 @@
+#include "gvrecordparsers.h"
+
+#include <QHash>
+#include <QMap>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+const QStringList gvCoverageHeaders{QStringLiteral("File / function"), QStringLiteral("Hits"), QStringLiteral("Covered")};
+const QStringList gvTraceHeaders{QStringLiteral("Call"), QStringLiteral("Calls"), QStringLiteral("Event")};
+const QStringList gvMemoryHeaders{QStringLiteral("Item"), QStringLiteral("Value"), QStringLiteral("Detail")};
+const QStringList gvPerformanceHeaders{QStringLiteral("Function"), QStringLiteral("Calls"), QStringLiteral("Total (ns)"),
+                                       QStringLiteral("Max (ns)"), QStringLiteral("%")};
+const QStringList gvCodeReviewHeaders{QStringLiteral("Location"), QStringLiteral("Level"), QStringLiteral("Rule"),
+                                      QStringLiteral("Message")};
+
+namespace {
+
+constexpr int maxErrors = 50;
+
+// Walks the complete lines of a file: each with its number, its record code ("" when the line
+// is no record) and its fields after the code.
+class Lines
+{
+public:
+    Lines(const QString& file, const QByteArray& bytes, GvReport& report) : _file(file), _bytes(bytes), _report(report) {}
+
+    template <class F>
+    void each(F f)
+    {
+        qsizetype at = 0;
+        qint64 number = 0;
+        while (at < _bytes.size()) {
+            const qsizetype end = _bytes.indexOf('\n', at);
+            if (end < 0)
+                break; // still being written
+            ++number;
+            QByteArray line = _bytes.mid(at, end - at);
+            at = end + 1;
+            if (line.endsWith('\r'))
+                line.chop(1);
+            if (line.isEmpty())
+                continue;
+            f(number, line);
+        }
+    }
+    static bool isRecord(const QByteArray& line)
+    {
+        auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+        return line.size() >= 2 && upper(line[0]) && upper(line[1]) && (line.size() == 2 || line[2] == ' ');
+    }
+    static QList<QByteArray> fields(const QByteArray& line) { return line.mid(3).split(' '); }
+    void error(qint64 line, const QString& reason)
+    {
+        if (++_errors <= maxErrors)
+            _report.error(_file, line, reason);
+        else if (_errors == maxErrors + 1)
+            _report.error(_file, line, QStringLiteral("further errors not shown"));
+    }
+    void notRecord(qint64 line) { error(line, QStringLiteral("not a result record")); }
+    void bad(qint64 line, const QByteArray& code) { error(line, QStringLiteral("bad %1 record").arg(QString::fromLatin1(code))); }
+
+private:
+    QString _file;
+    const QByteArray& _bytes;
+    GvReport& _report;
+    int _errors = 0;
+};
+
+bool number(const QByteArray& text, qint64* value, int base = 10)
+{
+    bool ok = false;
+    *value = text.toLongLong(&ok, base);
+    return ok;
+}
+
+QString percent(qint64 part, qint64 whole)
+{
+    return whole > 0 ? QString::number(100.0 * double(part) / double(whole), 'f', 1) + QLatin1Char('%') : QStringLiteral("-");
+}
+
+} // namespace
+
+void gvParseCoverage(const QVector<GvInput>& inputs, GvReport& report)
+{
+    struct Source
+    {
+        QString path;
+        QStringList functions;
+    };
+    QVector<Source> sources;
+    QHash<QString, qint64> hits;
+    QStringList hitOrder;
+    QString resultFile;
+    for (const GvInput& input : inputs) {
+        Lines lines(input.file, input.bytes, report);
+        lines.each([&](qint64 n, const QByteArray& line) {
+            if (line.startsWith("SRC ")) {
+                sources.append(Source{QString::fromUtf8(line.mid(4)), {}});
+                return;
+            }
+            if (!Lines::isRecord(line))
+                return lines.notRecord(n);
+            const QByteArray code = line.left(2);
+            const QList<QByteArray> f = Lines::fields(line);
+            if (code == "FN") {
+                if (f.size() != 2 || f[0].isEmpty() || sources.isEmpty())
+                    return lines.bad(n, code);
+                sources.last().functions << QString::fromUtf8(f[0]);
+            } else if (code == "FT") {
+                if (f.isEmpty() || f[0].isEmpty())
+                    return lines.bad(n, code);
+                const QString name = QString::fromUtf8(f[0]);
+                if (!hits.contains(name))
+                    hitOrder << name;
+                ++hits[name];
+                if (resultFile.isEmpty())
+                    resultFile = input.file;
+            }
+        });
+    }
+    QSet<QString> listed;
+    for (const Source& s : std::as_const(sources)) {
+        qint64 covered = 0;
+        for (const QString& fn : s.functions)
+            covered += hits.contains(fn) ? 1 : 0;
+        const int row = report.add(0, {s.path, QStringLiteral("%1/%2").arg(covered).arg(s.functions.size()),
+                                       percent(covered, s.functions.size())},
+                                   covered < s.functions.size());
+        for (const QString& fn : s.functions) {
+            listed.insert(fn);
+            report.add(row, {fn, QString::number(hits.value(fn)), hits.contains(fn) ? QStringLiteral("yes") : QStringLiteral("no")},
+                       !hits.contains(fn));
+        }
+    }
+    QStringList others;
+    for (const QString& fn : std::as_const(hitOrder))
+        if (!listed.contains(fn))
+            others << fn;
+    if (!others.isEmpty()) {
+        const int row = report.add(0, {resultFile, QString::number(others.size()), QString()});
+        for (const QString& fn : std::as_const(others))
+            report.add(row, {fn, QString::number(hits.value(fn)), QStringLiteral("yes")});
+    }
+}
+
+namespace {
+
+void gvParseTraceOne(const QString& file, const QByteArray& bytes, GvReport& report)
+{
+    Lines lines(file, bytes, report);
+    const int top = report.add(0, {file, QString(), QString()});
+    QVector<int> stack{top};
+    // The row of each (parent row, function) call path, and its number of calls.
+    QHash<QPair<int, QString>, int> paths;
+    QHash<int, qint64> calls;
+    static const QSet<QByteArray> events{"ID", "BA", "EA", "SY", "TX"};
+    lines.each([&](qint64 n, const QByteArray& line) {
+        if (!Lines::isRecord(line)) {
+            if (line.startsWith("SRC ") || line.startsWith("FN "))
+                return;
+            return lines.notRecord(n);
+        }
+        const QByteArray code = line.left(2);
+        const QList<QByteArray> f = Lines::fields(line);
+        if (code == "CI") {
+            qint64 depth = 0;
+            if (f.size() < 2 || f[0].isEmpty() || !number(f[1], &depth))
+                return lines.bad(n, code);
+            const QString name = QString::fromUtf8(f[0]);
+            const QPair<int, QString> key(stack.last(), name);
+            int row = paths.value(key, -1);
+            if (row < 0) {
+                row = report.add(stack.last(), {name, QString(), QString()});
+                paths.insert(key, row);
+            }
+            ++calls[row];
+            stack.append(row);
+        } else if (code == "MR") {
+            if (f.isEmpty() || f[0].isEmpty())
+                return lines.bad(n, code);
+            if (stack.size() > 1)
+                stack.removeLast();
+        } else if (events.contains(code)) {
+            report.add(stack.last(), {QString::fromLatin1(code), QString(), QString::fromUtf8(line.mid(3))});
+        }
+    });
+    for (auto it = calls.cbegin(); it != calls.cend(); ++it)
+        report.rows[it.key()].cells[1] = QString::number(it.value());
+    qint64 total = 0;
+    for (int child : std::as_const(report.rows[top].children))
+        total += calls.value(child);
+    report.rows[top].cells[1] = QString::number(total);
+}
+
+void gvParseMemoryOne(const QString& file, const QByteArray& bytes, GvReport& report)
+{
+    Lines lines(file, bytes, report);
+    QMap<qint64, qint64> live; // address -> size, in address order
+    qint64 allocations = 0, frees = 0, bytesAllocated = 0, current = 0, peak = 0;
+    QStringList errors;
+    QString exitLine;
+    lines.each([&](qint64 n, const QByteArray& line) {
+        if (!Lines::isRecord(line))
+            return lines.notRecord(n);
+        const QByteArray code = line.left(2);
+        const QList<QByteArray> f = Lines::fields(line);
+        qint64 address = 0, size = 0;
+        if (code == "PU") {
+            if (f.size() < 2 || !number(f[0], &address, 16) || !number(f[1], &size) || size < 0)
+                return lines.bad(n, code);
+            ++allocations;
+            bytesAllocated += size;
+            current += size - live.value(address);
+            live.insert(address, size);
+            peak = std::max(peak, current);
+        } else if (code == "PF") {
+            if (f.isEmpty() || !number(f[0], &address, 16))
+                return lines.bad(n, code);
+            ++frees;
+            auto it = live.find(address);
+            if (it == live.end()) {
+                errors << QStringLiteral("%1: free of an unknown block %2").arg(n).arg(QString::fromLatin1(f[0]));
+            } else {
+                current -= it.value();
+                live.erase(it);
+            }
+        } else if (code == "PE") {
+            if (f.isEmpty() || !number(f[0], &size))
+                return lines.bad(n, code);
+            errors << QStringLiteral("%1: allocation of %2 bytes failed").arg(n).arg(size);
+        } else if (code == "PX") {
+            exitLine = QString::fromUtf8(line.mid(3));
+        }
+    });
+    const int summary = report.add(0, {file, QString(), QString()});
+    report.add(summary, {QStringLiteral("Allocations"), QString::number(allocations), QString()});
+    report.add(summary, {QStringLiteral("Frees"), QString::number(frees), QString()});
+    report.add(summary, {QStringLiteral("Bytes allocated"), QString::number(bytesAllocated), QString()});
+    report.add(summary, {QStringLiteral("Peak bytes"), QString::number(peak), QString()});
+    if (!exitLine.isEmpty())
+        report.add(summary, {QStringLiteral("At exit"), exitLine, QString()});
+    qint64 leaked = 0;
+    for (qint64 size : std::as_const(live))
+        leaked += size;
+    const int leaks = report.add(0, {QStringLiteral("Leaks"), QString::number(live.size()),
+                                     QStringLiteral("%1 bytes").arg(leaked)},
+                                 !live.isEmpty());
+    for (auto it = live.cbegin(); it != live.cend(); ++it)
+        report.add(leaks, {QStringLiteral("0x") + QString::number(it.key(), 16), QString::number(it.value()), QString()}, true);
+    const int errs = report.add(0, {QStringLiteral("Errors"), QString::number(errors.size()), QString()}, !errors.isEmpty());
+    for (const QString& e : std::as_const(errors))
+        report.add(errs, {QStringLiteral("line %1").arg(e.section(QLatin1Char(':'), 0, 0)), QString(),
+                          e.section(QLatin1Char(':'), 1).trimmed()},
+                   true);
+}
+
+void gvParsePerformanceOne(const QString& file, const QByteArray& bytes, GvReport& report)
+{
+    Lines lines(file, bytes, report);
+    struct Time
+    {
+        qint64 calls = 0, total = 0, max = 0;
+    };
+    QHash<QString, Time> times;
+    qint64 all = 0;
+    lines.each([&](qint64 n, const QByteArray& line) {
+        if (!Lines::isRecord(line))
+            return lines.notRecord(n);
+        const QByteArray code = line.left(2);
+        if (code != "QF")
+            return;
+        const QList<QByteArray> f = Lines::fields(line);
+        qint64 ns = 0;
+        if (f.size() < 2 || f[0].isEmpty() || !number(f[1], &ns) || ns < 0)
+            return lines.bad(n, code);
+        Time& t = times[QString::fromUtf8(f[0])];
+        ++t.calls;
+        t.total += ns;
+        t.max = std::max(t.max, ns);
+        all += ns;
+    });
+    QStringList names = times.keys();
+    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
+        const qint64 ta = times[a].total, tb = times[b].total;
+        return ta != tb ? ta > tb : a < b;
+    });
+    for (const QString& name : std::as_const(names)) {
+        const Time& t = times[name];
+        report.add(0, {name, QString::number(t.calls), QString::number(t.total), QString::number(t.max), percent(t.total, all)});
+    }
+}
+
+void gvParseCodeReviewOne(const QString& file, const QByteArray& bytes, GvReport& report)
+{
+    Lines lines(file, bytes, report);
+    static const QRegularExpression finding(QStringLiteral("^(.+):(\\d+):(\\d+): (\\w+): ([^:]+): (.*)$"));
+    lines.each([&](qint64 n, const QByteArray& line) {
+        if (line.startsWith('#'))
+            return;
+        const QRegularExpressionMatch m = finding.match(QString::fromUtf8(line));
+        if (!m.hasMatch())
+            return lines.error(n, QStringLiteral("not a finding"));
+        report.add(0, {m.captured(1) + QLatin1Char(':') + m.captured(2), m.captured(4), m.captured(5), m.captured(6)},
+                   m.captured(4) == QLatin1String("Error"));
+    });
+}
+
+} // namespace
+
+void gvParseTrace(const QVector<GvInput>& inputs, GvReport& report)
+{
+    for (const GvInput& input : inputs)
+        gvParseTraceOne(input.file, input.bytes, report);
+}
+
+void gvParseMemory(const QVector<GvInput>& inputs, GvReport& report)
+{
+    for (const GvInput& input : inputs)
+        gvParseMemoryOne(input.file, input.bytes, report);
+}
+
+void gvParsePerformance(const QVector<GvInput>& inputs, GvReport& report)
+{
+    for (const GvInput& input : inputs)
+        gvParsePerformanceOne(input.file, input.bytes, report);
+}
+
+void gvParseCodeReview(const QVector<GvInput>& inputs, GvReport& report)
+{
+    for (const GvInput& input : inputs)
+        gvParseCodeReviewOne(input.file, input.bytes, report);
+}

@@ -1,0 +1,40 @@
+#ifndef GVRECORDPARSERS_H
+#define GVRECORDPARSERS_H
+
+#include "gvreport.h"
+
+// The parsers of the line-record result files of an instrumented run and of a code review. A
+// record is a line whose first two characters are its code; a last line without its newline is
+// still being written and is left for the next reading. A line that is no record, or a record
+// of the viewer's own codes with missing or bad fields, is an error "file:line: reason" (the
+// first 50 of a file); records of other codes are skipped.
+
+// Coverage: static files ("SRC path", "FN name T|t") and results ("FT function"), read together:
+// a row per source file (functions hit of functions, %) with a row per function (hits), then
+// the functions hit that no static file lists.
+void gvParseCoverage(const QVector<GvInput>& inputs, GvReport& report);
+extern const QStringList gvCoverageHeaders;
+
+// Runtime trace ("CI function depth site", "MR function depth"; static "SRC"/"FN" lines are
+// skipped): the call tree, one row per distinct call path with its number of calls; tester
+// events (ID, BA, EA, SY, TX) as rows of their own, at the depth they occur.
+void gvParseTrace(const QVector<GvInput>& inputs, GvReport& report);
+extern const QStringList gvTraceHeaders;
+
+// Memory profile ("PU address size", "PF address", "PE size", "PX allocated freed", "PS", "PO"):
+// a summary row, the blocks never freed (leaks) and the errors (failed allocations, frees of
+// unknown blocks).
+void gvParseMemory(const QVector<GvInput>& inputs, GvReport& report);
+extern const QStringList gvMemoryHeaders;
+
+// Performance profile ("QF function nanoseconds"): a row per function with its calls, total,
+// maximum and share of the whole, by total time, longest first.
+void gvParsePerformance(const QVector<GvInput>& inputs, GvReport& report);
+extern const QStringList gvPerformanceHeaders;
+
+// Code review ("FILE:LINE:COLUMN: LEVEL: RULE: MESSAGE [ID]" lines, "#" lines are headings): a
+// row per finding; errors in red.
+void gvParseCodeReview(const QVector<GvInput>& inputs, GvReport& report);
+extern const QStringList gvCodeReviewHeaders;
+
+#endif

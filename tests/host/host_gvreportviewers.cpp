@@ -1,0 +1,373 @@
+// The report viewers: each module loaded from the installation as the host loads it, its
+// windows over real result files, their reload, and what they show of broken files.
+
+#include "gvreportmodel.h"
+#include "gvreportwindow.h"
+#include "gvmetricparser.h"
+#include "gvrecordparsers.h"
+#include "gvzrdparser.h"
+#include "qgplugin.h"
+#include "qcomponentinformationinterface.h"
+#include "qunknowninterface.h"
+#include "qzstpluginids.h"
+#include "qzstviewerinterface.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QPluginLoader>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QtTest>
+
+namespace {
+
+const char* const goodZrd = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ZROD:NODE xmlns:ZROD="urn:gravik:zrd:1" state="failed" kind="unittest" name="calc">
+  <ZROD:TEST name="add" state="ok">
+    <ZROD:VAR name="r" expected="3" obtained="3" state="ok"/>
+  </ZROD:TEST>
+  <ZROD:TEST name="div" state="failed">
+    <ZROD:VAR name="r" expected="2" obtained="0" state="failed"/>
+  </ZROD:TEST>
+</ZROD:NODE>
+)";
+
+void write(const QString& path, const QByteArray& bytes, int secondsAhead = 0)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.flush();
+    if (secondsAhead)
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(secondsAhead), QFileDevice::FileModificationTime));
+}
+
+// One viewer module loaded through QPluginLoader, holding its viewer interface.
+struct Module
+{
+    explicit Module(const QString& file) : loader(QDir(GRAVIK_INSTALLATION_DIR "/plugins").filePath(file))
+    {
+        auto* root = qobject_cast<QGPlugin*>(loader.instance());
+        if (!root)
+            return;
+        unknown = root->iface();
+        QUnknownInterface* i = nullptr;
+        if (unknown->queryInterface(IID_QZStViewer, &i) == 0)
+            viewer = static_cast<QZStViewerInterface*>(i);
+    }
+    ~Module()
+    {
+        if (viewer)
+            viewer->release();
+        if (unknown)
+            unknown->release(); // the root's own reference: the forwarder and the root go
+    }
+    QPluginLoader loader;
+    QUnknownInterface* unknown = nullptr;
+    QZStViewerInterface* viewer = nullptr;
+};
+
+// What the user sees, kept beside the test binary as screenshots/FEATURE.png.
+void screenshot(QWidget* window, const QString& feature)
+{
+    window->resize(800, 500);
+    window->show();
+    const QImage shot = window->grab().toImage();
+    QVERIFY(!shot.isNull());
+    QVERIFY(QDir().mkpath(GRAVIK_TEST_BINARY_DIR "/screenshots"));
+    QVERIFY(shot.save(QStringLiteral(GRAVIK_TEST_BINARY_DIR "/screenshots/%1.png").arg(feature)));
+}
+
+} // namespace
+
+class TestGvReportViewers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void reporterModule();
+    void zrdBadInput_data();
+    void zrdBadInput();
+    void reloadsOnChange();
+    void modules_data();
+    void modules();
+    void recordsBadInput_data();
+    void recordsBadInput();
+    void liveTrace();
+
+private:
+    std::unique_ptr<QTemporaryDir> _dir;
+};
+
+void TestGvReportViewers::init()
+{
+    _dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(_dir->isValid());
+}
+
+void TestGvReportViewers::reporterModule()
+{
+    Module m(QStringLiteral("libgvreporter.so"));
+    QVERIFY2(m.viewer, qPrintable(m.loader.errorString()));
+    QCOMPARE(m.viewer->accept(), QStringList{"*.zrd"});
+    const QString path = _dir->filePath("calc.zrd");
+    write(path, goodZrd);
+
+    QMdiArea area;
+    area.resize(1000, 800);
+    QStringList files{path};
+    QPointer<QZStViewerWindow> shown = m.viewer->create(files, &area, "report");
+    QVERIFY(shown);
+    QCOMPARE(shown->geometry(), QRect(2, 2, 702, 562));
+    QCOMPARE(m.viewer->openedWindow(path), shown.data());
+    QCOMPARE(m.viewer->openedWindow(_dir->filePath("other.zrd")), nullptr);
+    auto* window = qobject_cast<GvReportWindow*>(shown.data());
+    QVERIFY(window);
+    QCOMPARE(window->rowTexts(), (QStringList{
+                                     "calc | failed |  |  | unittest",
+                                     "  add | ok |  |  | ",
+                                     "    r | ok | 3 | 3 | ",
+                                     "  div | failed |  |  | ",
+                                     "    r | failed | 0 | 2 | ",
+                                     "  Total | 2 tests, 1 failed |  |  | ",
+                                 }));
+    QVERIFY(window->errors().isEmpty());
+    screenshot(window, QStringLiteral("Reporter"));
+    const QModelIndex div = window->model()->index(1, 0, window->model()->index(0, 0));
+    QCOMPARE(div.data().toString(), QStringLiteral("div"));
+    QCOMPARE(div.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+    QVERIFY(!window->model()->index(0, 0, window->model()->index(0, 0)).data(Qt::ForegroundRole).isValid());
+
+    // A run's reporter waits for its files.
+    QStringList none;
+    std::unique_ptr<QZStViewerWindow> reporter(m.viewer->create(none, false, nullptr, nullptr));
+    auto* batch = qobject_cast<GvReportWindow*>(reporter.get());
+    QVERIFY(batch);
+    QCOMPARE(batch->loads(), 0);
+    batch->setFiles(&files, nullptr, QZStViewerWindow::BatchReport);
+    QCOMPARE(batch->loads(), 1);
+    QCOMPARE(batch->rowTexts().size(), 6);
+    QCOMPARE(batch->mode(), QZStViewerWindow::BatchReport);
+
+    const QString html = _dir->filePath("report.html");
+    window->exportHTML(html, QStringLiteral("calc <report>"), nullptr, nullptr);
+    QFile f(html);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    QVERIFY(text.contains("<title>calc &lt;report&gt;</title>"));
+    QVERIFY(text.contains("<tr style=\"color:red\">"));
+    delete shown.data();
+    QCOMPARE(m.viewer->openedWindow(path), reporter.get());
+    reporter.reset();
+    QCOMPARE(m.viewer->openedWindow(path), nullptr);
+}
+
+void TestGvReportViewers::zrdBadInput_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("error");
+    const QByteArray good(goodZrd);
+    QTest::newRow("missing") << QByteArray() << false << QStringList() << ":0: ";
+    QTest::newRow("empty") << QByteArray() << true << QStringList() << ":1: Premature end of document.";
+    QTest::newRow("truncated") << good.left(good.indexOf("<ZROD:TEST name=\"div\"")) << true
+                               << QStringList{"calc | failed |  |  | unittest", "  add | ok |  |  | ",
+                                              "    r | ok | 3 | 3 | "}
+                               << ":6: Premature end of document.";
+    QTest::newRow("malformed") << QByteArray("<ZROD:NODE xmlns:ZROD=\"urn:gravik:zrd:1\" name=\"n\" state=\"ok\">\n<a></b>\n")
+                               << true << QStringList{"n | ok |  |  | "} << ":2: Opening and ending tag mismatch.";
+    QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\x00\x00\xff\xfe", 11) << true << QStringList()
+                            << ":1: ";
+}
+
+void TestGvReportViewers::zrdBadInput()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, present);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, error);
+    const QString path = _dir->filePath("bad.zrd");
+    if (present)
+        write(path, bytes);
+    GvReportWindow window(gvParseZrd, gvZrdHeaders);
+    window.setFile(path);
+    QCOMPARE(window.rowTexts(), rows);
+    QCOMPARE(window.errors().size(), 1);
+    QVERIFY2(window.errors().first().startsWith(path + error), qPrintable(window.errors().first()));
+    QVERIFY(window.findChild<QWidget*>(QStringLiteral("errors"))->isVisibleTo(&window));
+}
+
+void TestGvReportViewers::reloadsOnChange()
+{
+    const QString path = _dir->filePath("calc.zrd");
+    write(path, "<ZROD:NODE xmlns:ZROD=\"urn:gravik:zrd:1\" name=\"calc\" state=\"ok\"/>");
+    GvReportWindow window(gvParseZrd, gvZrdHeaders);
+    window.setFile(path);
+    QCOMPARE(window.rowTexts(), QStringList{"calc | ok |  |  | "});
+    window.activated();
+    write(path, goodZrd, 10);
+    QTRY_COMPARE_WITH_TIMEOUT(window.loads(), 2, 4000);
+    QCOMPARE(window.rowTexts().size(), 6);
+    QVERIFY(window.errors().isEmpty());
+    window.desactivated();
+    QVERIFY(QFile::remove(path));
+    QTRY_VERIFY_WITH_TIMEOUT(window.isReloadPending(), 4000);
+    QCOMPARE(window.loads(), 2);
+    window.activated();
+    QCOMPARE(window.loads(), 3);
+    QVERIFY(window.rowTexts().isEmpty());
+    QCOMPARE(window.errors().size(), 1);
+}
+
+using Files = QList<QPair<QString, QByteArray>>;
+Q_DECLARE_METATYPE(Files)
+
+// Each module over files as an instrumented run and a code review write them.
+void TestGvReportViewers::modules_data()
+{
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("feature");
+    QTest::addColumn<QStringList>("accept");
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("Covview") << "libgvcovview.so" << "Covview" << QStringList{"*.zcs;*.zcr", "*.zcs"}
+                             << Files{{"calc.zcs", "SRC /p/calc.c\nFN add T\nFN div T\nFN +0x1a t\n"},
+                                      {"calc.zcr", "DT 0 2026-12-28 09:00:00\nFT add\nFT main\nFT add\n"}}
+                             << QStringList{"/p/calc.c | 1/3 | 33.3%", "  add | 2 | yes", "  div | 0 | no",
+                                            "  +0x1a | 0 | no", "%DIR%/calc.zcr | 1 | ", "  main | 1 | yes"};
+    QTest::newRow("Tracer") << "libgvtracer.so" << "Tracer" << QStringList{"*.zsf;*.zdf", "*.zdf", "*.zsd"}
+                            << Files{{"calc.zdf", "ST 42\nCI main 1 0x1\nCI add 2 0x2\nMR add 2\nCI add 2 0x2\n"
+                                                  "MR add 2\nID t1\nMR main 1\nCI exit 1 0x3\n"}}
+                            << QStringList{"%DIR%/calc.zdf | 2 | ", "  main | 1 | ", "    add | 2 | ",
+                                           "    ID |  | t1", "  exit | 1 | "};
+    QTest::newRow("Memview") << "libgvmemview.so" << "Memview" << QStringList{"*.zxf;*.zmf;*.zjt", "*.zmf"}
+                             << Files{{"calc.zmf", "PT 2026-12-28\nPU 1000 16\nPU 2000 8\nPF 1000\nPF 3000\n"
+                                                   "PE 99\nPX 2 2\n"}}
+                             << QStringList{"%DIR%/calc.zmf |  | ", "  Allocations | 2 | ", "  Frees | 2 | ",
+                                            "  Bytes allocated | 24 | ", "  Peak bytes | 24 | ", "  At exit | 2 2 | ",
+                                            "Leaks | 1 | 8 bytes", "  0x2000 | 8 | ", "Errors | 2 | ",
+                                            "  line 5 |  | free of an unknown block 3000",
+                                            "  line 6 |  | allocation of 99 bytes failed"};
+    QTest::newRow("Timeview") << "libgvtimeview.so" << "Timeview" << QStringList{"*.zpf"}
+                              << Files{{"calc.zpf", "QD 2026\nQF add 100\nQF main 700\nQF add 200\n"}}
+                              << QStringList{"main | 1 | 700 | 700 | 70.0%", "add | 2 | 300 | 200 | 30.0%"};
+    QTest::newRow("Metview") << "libgvmetview.so" << "Metview" << QStringList{"*.met"}
+                             << Files{{"calc.met", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                   "<FILE Name=\"calc.c\" Dir=\"/p\" Line=\"1\"><METRICS>"
+                                                   "<METRIC Key=\"Src1\" Value=\"40\"/></METRICS><ITEMS>"
+                                                   "<FUNCTION Name=\"add\" Line=\"3\"><METRICS>"
+                                                   "<METRIC Key=\"VG\" Value=\"2\"/></METRICS></FUNCTION>"
+                                                   "</ITEMS></FILE>\n"}}
+                             << QStringList{"calc.c | FILE | 1 | Src1=40", "  add | FUNCTION | 3 | VG=2"};
+    QTest::newRow("CRC") << "libgvcrc.so" << "CRC" << QStringList{"*.crc"}
+                         << Files{{"calc.crc", "# Code Review of /p/calc.c against r.xml\n"
+                                               "/p/calc.c:12:5: Error: R1: division by zero [zerodiv]\n"
+                                               "/p/calc.c:30:1: Warning: R7: unused: x [unusedVariable]\n"
+                                               "# 1 error(s), 1 warning(s)\n"}}
+                         << QStringList{"/p/calc.c:12 | Error | R1 | division by zero [zerodiv]",
+                                        "/p/calc.c:30 | Warning | R7 | unused: x [unusedVariable]"};
+}
+
+void TestGvReportViewers::modules()
+{
+    QFETCH(QString, module);
+    QFETCH(QString, feature);
+    QFETCH(QStringList, accept);
+    QFETCH(Files, files);
+    QFETCH(QStringList, rows);
+    Module m(module);
+    QVERIFY2(m.viewer, qPrintable(m.loader.errorString()));
+    QCOMPARE(m.viewer->accept(), accept);
+    QStringList paths;
+    for (const auto& f : files) {
+        paths << _dir->filePath(f.first);
+        write(paths.last(), f.second);
+    }
+    std::unique_ptr<QZStViewerWindow> shown(m.viewer->create(paths, nullptr, nullptr));
+    auto* window = qobject_cast<GvReportWindow*>(shown.get());
+    QVERIFY(window);
+    QVERIFY2(window->errors().isEmpty(), qPrintable(window->errors().join('\n')));
+    QCOMPARE(window->rowTexts(), rows.replaceInStrings(QStringLiteral("%DIR%"), _dir->path()));
+    screenshot(window, feature);
+    QUnknownInterface* info = nullptr;
+    QCOMPARE(m.unknown->queryInterface(IID_QComponentInformation, &info), 0ul);
+    QCOMPARE(static_cast<QComponentInformationInterface*>(info)->name(), feature);
+    info->release();
+}
+
+// Whatever a result file holds, the window shows what it could read and says where the rest is.
+void TestGvReportViewers::recordsBadInput_data()
+{
+    QTest::addColumn<QString>("parser");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<QStringList>("errors");
+    QTest::newRow("coverage: no record") << "coverage" << QByteArray("FT a\nhello\nFN\n") << 2
+                                         << QStringList{":2: not a result record", ":3: bad FN record"};
+    QTest::newRow("coverage: last line being written") << "coverage" << QByteArray("FT a\nFT b") << 2 << QStringList();
+    QTest::newRow("trace: bad depth") << "trace" << QByteArray("CI a x 0\nCI b 1 0\nMR\n") << 2
+                                      << QStringList{":1: bad CI record", ":3: bad MR record"};
+    QTest::newRow("trace: returns past the top") << "trace" << QByteArray("MR a 1\nMR a 1\nCI b 1 0\n") << 2
+                                                 << QStringList();
+    QTest::newRow("memory: bad address") << "memory" << QByteArray("PU zz 1\nPU 10 -4\nPF\n") << 7
+                                         << QStringList{":1: bad PU record", ":2: bad PU record", ":3: bad PF record"};
+    QTest::newRow("performance: bad time") << "performance" << QByteArray("QF a\nQF b -1\nQF c 5\n") << 1
+                                           << QStringList{":1: bad QF record", ":2: bad QF record"};
+    QTest::newRow("review: no finding") << "review" << QByteArray("a.c:1:1: Error: R: m\nbroken\n") << 1
+                                        << QStringList{":2: not a finding"};
+    QTest::newRow("metrics: truncated") << "metrics" << QByteArray("<FILE Name=\"a.c\" Line=\"1\">\n<ITEMS>\n") << 0
+                                        << QStringList{":3: Premature end of document."};
+    QByteArray binary;
+    for (int i = 0; i < 4000; ++i)
+        binary += char(i * 37 % 256);
+    QTest::newRow("binary") << "coverage" << binary << 0 << QStringList();
+}
+
+void TestGvReportViewers::recordsBadInput()
+{
+    QFETCH(QString, parser);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, rowCount);
+    QFETCH(QStringList, errors);
+    const QMap<QString, QPair<GvParser, QStringList>> parsers{
+        {"coverage", {gvParseCoverage, gvCoverageHeaders}},
+        {"trace", {gvParseTrace, gvTraceHeaders}},
+        {"memory", {gvParseMemory, gvMemoryHeaders}},
+        {"performance", {gvParsePerformance, gvPerformanceHeaders}},
+        {"review", {gvParseCodeReview, gvCodeReviewHeaders}},
+        {"metrics", {gvParseMetrics, gvMetricHeaders}},
+    };
+    const QString path = _dir->filePath("result");
+    write(path, bytes);
+    GvReportWindow window(parsers[parser].first, parsers[parser].second);
+    window.setFile(path);
+    QCOMPARE(window.rowTexts().size(), rowCount);
+    if (QByteArray(QTest::currentDataTag()) == "binary") {
+        QVERIFY(!window.errors().isEmpty());
+        QVERIFY(window.errors().size() <= 51);
+        return;
+    }
+    QStringList expected;
+    for (const QString& e : errors)
+        expected << path + e;
+    QCOMPARE(window.errors(), expected);
+}
+
+void TestGvReportViewers::liveTrace()
+{
+    GvReportWindow window(gvParseTrace, gvTraceHeaders);
+    window.streamCharReceived("CI main 1 0\n");
+    QCOMPARE(window.loads(), 0); // only a live sequence diagram follows the channel
+    window.setMode(QZStViewerWindow::LiveSequenceDiagram);
+    window.streamCharReceived("CI main 1 0\nCI a");
+    QCOMPARE(window.loads(), 0);
+    window.streamCharReceived("dd 2 0\n");
+    QCOMPARE(window.rowTexts(), (QStringList{"live | 1 | ", "  main | 1 | ", "    add | 1 | "}));
+}
+
+QTEST_MAIN(TestGvReportViewers)
+#include "host_gvreportviewers.moc"
