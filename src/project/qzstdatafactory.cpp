@@ -14,6 +14,7 @@
 #include "qzstnodegroup.h"
 #include "qzstnodelibrary.h"
 #include "qzstnodelink.h"
+#include "qzstnodeobjecttesting.h"
 #include "qzstnodesource.h"
 #include "qzstnodesystemtesting.h"
 #include "qzstnodesystemtestingscript.h"
@@ -79,6 +80,7 @@ void fillNameTable(Tables& t)
         {QStringLiteral("library"), &make<QZStNodeLibrary>},
         {QStringLiteral("unittesting_script"), &make<QZStNodeUnitTestingScript>},
         {QStringLiteral("unit_testing"), &make<QZStNodeUnitTesting>},
+        {QStringLiteral("object_testing"), &make<QZStNodeObjectTesting>},
         {QStringLiteral("systemtesting_script"), &make<QZStNodeSystemTestingScript>},
         {QStringLiteral("virtual_tester"), &make<QZStNodeVirtualTester>},
         {QStringLiteral("system_testing"), &make<QZStNodeSystemTesting>},
