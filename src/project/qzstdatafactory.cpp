@@ -12,6 +12,7 @@
 #include "qzstfolder.h"
 #include "qzstnodeapplication.h"
 #include "qzstnodegroup.h"
+#include "qzstnodejavatestingscript.h"
 #include "qzstnodelibrary.h"
 #include "qzstnodelink.h"
 #include "qzstnodeobjecttesting.h"
@@ -80,6 +81,7 @@ void fillNameTable(Tables& t)
         {QStringLiteral("library"), &make<QZStNodeLibrary>},
         {QStringLiteral("unittesting_script"), &make<QZStNodeUnitTestingScript>},
         {QStringLiteral("unit_testing"), &make<QZStNodeUnitTesting>},
+        {QStringLiteral("javatesting_script"), &make<QZStNodeJavaTestingScript>},
         {QStringLiteral("object_testing"), &make<QZStNodeObjectTesting>},
         {QStringLiteral("systemtesting_script"), &make<QZStNodeSystemTestingScript>},
         {QStringLiteral("virtual_tester"), &make<QZStNodeVirtualTester>},
