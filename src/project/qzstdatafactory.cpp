@@ -12,6 +12,7 @@
 #include "qzstfolder.h"
 #include "qzstnodeapplication.h"
 #include "qzstnodegroup.h"
+#include "qzstnodejavatesting.h"
 #include "qzstnodejavatestingscript.h"
 #include "qzstnodelibrary.h"
 #include "qzstnodelink.h"
@@ -82,6 +83,7 @@ void fillNameTable(Tables& t)
         {QStringLiteral("unittesting_script"), &make<QZStNodeUnitTestingScript>},
         {QStringLiteral("unit_testing"), &make<QZStNodeUnitTesting>},
         {QStringLiteral("javatesting_script"), &make<QZStNodeJavaTestingScript>},
+        {QStringLiteral("java_testing"), &make<QZStNodeJavaTesting>},
         {QStringLiteral("object_testing"), &make<QZStNodeObjectTesting>},
         {QStringLiteral("systemtesting_script"), &make<QZStNodeSystemTestingScript>},
         {QStringLiteral("virtual_tester"), &make<QZStNodeVirtualTester>},
