@@ -7,6 +7,8 @@ use FindBin;
 use lib "$FindBin::RealBin/lib";
 use StandIn;
 use Build;
+use File::Basename ();
+use Kestrix;
 
 my $node = StandIn::begin('TestScript');
 
@@ -20,7 +22,14 @@ unless (-f $script && -r _) {
     print STDERR "$script:0: the test script cannot be read\n";
     exit 1;
 }
-my $zoi = Build::intdir() . '/' . Build::base($script) . '.zoi';
+# A contract or a driver of an object test is read whole: its first error stops the script.
+my $object = Kestrix::kind_of($script);
+if ($object && !eval { Kestrix::parse($script) }) {
+    print STDERR $@;
+    exit 1;
+}
+# A contract and its driver often share a base name: their files keep the extension.
+my $zoi = Build::intdir() . '/' . ($object ? File::Basename::basename($script) : Build::base($script)) . '.zoi';
 
 sub xml {
     my ($text) = @_;
@@ -43,7 +52,7 @@ open my $fh, '>', "$zoi.new" or do { print STDERR "cannot write $zoi: $!\n"; exi
 print $fh $out;
 close $fh or do { print STDERR "cannot write $zoi: $!\n"; exit 1 };
 rename "$zoi.new", $zoi or do { print STDERR "cannot write $zoi: $!\n"; exit 1 };
-Build::log_files(['ZOI', $zoi]);
+Build::log_files(['ZOI', $zoi], $object ? (['OTS', $zoi]) : ());
 exit 0;
 
 __END__
@@ -58,13 +67,16 @@ TestScript.pl - checks a test script and writes its object-information file
 
 =head1 DESCRIPTION
 
-Checks that C<$FILENAME> can be read, then writes C<$INTDIR/BASE.zoi> (renamed into place)
+Checks that C<$FILENAME> can be read, then writes C<$INTDIR/BASE.zoi> (renamed into place;
+C<$INTDIR/NAME.zoc.zoi> or C<NAME.zod.zoi> for an object test's script)
 holding the selections the script got (C<@VT_ITEM_SELECTION>, C<@VT_FAM_SELECTION>, when not
-empty) and logs it as ZOI.
+empty) and logs it as ZOI. A contract (C<.zoc>) or driver (C<.zod>) of an object test is read
+first (see C<perldoc Kestrix.pl>): an error stops the script with "file:line: message"; the
+object-information file is also logged as OTS, which lists the script for C<Kestrix.pl>.
 
 =head1 EXIT CODES
 
-0 success; 1 the script cannot be read or the file cannot be written; 96 C<$FILENAME> is not
+0 success; 1 the script cannot be read or is wrong, or the file cannot be written; 96 C<$FILENAME> is not
 defined; 2 and 95-98 as L<StandIn>.
 
 =cut

@@ -16,6 +16,8 @@ import java.util.Arrays;
 public final class GravikRuntime {
     private static final int MEMORY = 0x800;
 
+    private static GravikRuntime current;
+
     private final FileOutputStream out;
     private final int tools;
     private int snapshots;
@@ -100,11 +102,14 @@ public final class GravikRuntime {
         }
     }
 
-    public static void main(String[] args) throws Throwable {
-        if (args.length < 1) {
-            System.err.println("usage: gravik.runtime.GravikRuntime MAIN_CLASS [ARGUMENTS...]");
-            System.exit(2);
-        }
+    /**
+     * The runtime of this process: the output file of GRAVIK_ZJT when a tool of
+     * GRAVIK_RT_TOOLS is on, the first snapshot, the sampler and the shutdown hook that writes
+     * the end of the output.
+     */
+    static synchronized GravikRuntime open() {
+        if (current != null)
+            return current;
         String path = System.getenv("GRAVIK_ZJT");
         int tools = integer(System.getenv("GRAVIK_RT_TOOLS"), 0);
         FileOutputStream out = null;
@@ -115,21 +120,33 @@ public final class GravikRuntime {
                 System.err.println("gravik runtime: cannot write " + path + ": " + e.getMessage());
             }
         }
-        GravikRuntime runtime = new GravikRuntime(out, tools);
+        current = new GravikRuntime(out, tools);
+        current.snapshot("start");
+        Runtime.getRuntime().addShutdownHook(new Thread(current::end, "gravik-end"));
+        current.startSampler(Math.max(10, integer(System.getenv("GRAVIK_RT_PERIOD"), 200)));
+        return current;
+    }
+
+    /** Records the trace block of a class the program runs ("main", "test"). */
+    void traceClass(Class<?> type, String event) {
+        classBlock(type, event);
+    }
+
+    public static void main(String[] args) throws Throwable {
+        if (args.length < 1) {
+            System.err.println("usage: gravik.runtime.GravikRuntime MAIN_CLASS [ARGUMENTS...]");
+            System.exit(2);
+        }
         Class<?> mainClass;
         try {
             mainClass = Class.forName(args[0]);
         } catch (ClassNotFoundException e) {
             System.err.println("gravik runtime: no class " + args[0]);
-            runtime.end();
             System.exit(1);
             return;
         }
         Method main = mainClass.getMethod("main", String[].class);
-        runtime.classBlock(mainClass, "main");
-        runtime.snapshot("start");
-        Runtime.getRuntime().addShutdownHook(new Thread(runtime::end, "gravik-end"));
-        runtime.startSampler(Math.max(10, integer(System.getenv("GRAVIK_RT_PERIOD"), 200)));
+        open().traceClass(mainClass, "main");
         try {
             main.invoke(null, (Object) Arrays.copyOfRange(args, 1, args.length));
         } catch (InvocationTargetException e) {
