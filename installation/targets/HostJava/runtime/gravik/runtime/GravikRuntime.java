@@ -104,10 +104,10 @@ public final class GravikRuntime {
 
     /**
      * The runtime of this process: the output file of GRAVIK_ZJT when a tool of
-     * GRAVIK_RT_TOOLS is on, the first snapshot, the sampler and the shutdown hook that writes
-     * the end of the output.
+     * GRAVIK_RT_TOOLS is on, the trace block of the main class (when given), the first
+     * snapshot, the sampler and the shutdown hook that writes the end of the output.
      */
-    static synchronized GravikRuntime open() {
+    static synchronized GravikRuntime open(Class<?> mainClass) {
         if (current != null)
             return current;
         String path = System.getenv("GRAVIK_ZJT");
@@ -121,6 +121,8 @@ public final class GravikRuntime {
             }
         }
         current = new GravikRuntime(out, tools);
+        if (mainClass != null)
+            current.classBlock(mainClass, "main");
         current.snapshot("start");
         Runtime.getRuntime().addShutdownHook(new Thread(current::end, "gravik-end"));
         current.startSampler(Math.max(10, integer(System.getenv("GRAVIK_RT_PERIOD"), 200)));
@@ -146,7 +148,7 @@ public final class GravikRuntime {
             return;
         }
         Method main = mainClass.getMethod("main", String[].class);
-        open().traceClass(mainClass, "main");
+        open(mainClass);
         try {
             main.invoke(null, (Object) Arrays.copyOfRange(args, 1, args.length));
         } catch (InvocationTargetException e) {

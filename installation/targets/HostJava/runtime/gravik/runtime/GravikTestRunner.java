@@ -62,7 +62,7 @@ public final class GravikTestRunner {
     }
 
     public static void main(String[] args) {
-        GravikRuntime runtime = GravikRuntime.open();
+        GravikRuntime runtime = GravikRuntime.open(null);
         int status = 0;
         for (String className : args) {
             Class<?> type;
