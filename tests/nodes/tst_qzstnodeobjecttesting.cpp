@@ -1,5 +1,6 @@
 // Object-testing nodes: where a new contract script, driver script or C++ source lands among
-// the children, the element and the file filters.
+// the children, the element and the file filters; a real object test built with g++ that
+// passes, then fails on a broken contract, and a report that cannot be read.
 
 #include "qzstconfiguration.h"
 #include "qzstdatafactory.h"
@@ -8,12 +9,38 @@
 #include "qzstnodesource.h"
 #include "qzstnodetestscript.h"
 #include "qzstproject.h"
+#include "qzsttargetpackage.h"
 #include "standinfiles.h"
 #include "teststudio.h"
 
+#include <QDir>
 #include <QDomDocument>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QtTest>
+
+namespace {
+
+const QByteArray kCounterH = "#include <stdexcept>\n"
+                             "class Counter\n{\npublic:\n    explicit Counter(int start = 0) : _value(start) {}\n"
+                             "    void increment();\n    int value() const { return _value; }\n"
+                             "private:\n    int _value;\n};\n";
+// Wraps to a negative value after 3: the contract catches it.
+const QByteArray kCounterCpp = "#include \"counter.h\"\n"
+                               "void Counter::increment() { _value = _value >= 3 ? -1 : _value + 1; }\n";
+const QByteArray kContract = "CONTRACT Counter\n  HEADER counter.h\n  INVARIANT self.value() >= 0\n"
+                             "  METHOD increment\n    POST self.value() > 0\n  END METHOD\nEND CONTRACT\n";
+
+QByteArray driver(int start, const QByteArray& extra = QByteArray())
+{
+    return "DRIVER counter\n"
+           "  CASE counts_up\n    OBJECT c : Counter\n    CALL c.increment()\n    CHECK c.value() == 1\n  END CASE\n"
+           "  CASE from_start\n    OBJECT c : Counter("
+        + QByteArray::number(start) + ")\n    CALL c.increment()\n" + extra + "  END CASE\nEND DRIVER\n";
+}
+
+} // namespace
 
 class TestQZStNodeObjectTesting : public StandInProjectTest
 {
@@ -25,11 +52,17 @@ private slots:
     void childOrder_data();
     void childOrder();
     void elementAndFilters();
+    void objectTestPassesThenBreaksItsContract();
+    void unreadableReportIsNoPass();
 
 private:
     // A script node for ".zoc"/".zod" names, a source node otherwise, made under the node.
     QZStData* makeChild(const QString& name, QZStData* after);
     QStringList childNames() const;
+    void writeFile(const QString& path, const QByteArray& text);
+    // OT > counter.zoc, counter.zod, src/counter.cpp, src/counter.h, with the driver given.
+    void makeTree(const QByteArray& driverText);
+    QString report();
 
     QZStNodeObjectTesting* _ot = nullptr;
 };
@@ -37,11 +70,17 @@ private:
 void TestQZStNodeObjectTesting::init()
 {
     openProject(QStringLiteral("proj"));
+    QZStConfiguration* c = _project->currentConfiguration();
+    c->setProperty(QStringLiteral("intdir"), QStringLiteral("obj"));
+    c->setProperty(QStringLiteral("binaryExt"), QString());
+    c->setProperty(QStringLiteral("executionFlag"), 0x3F);
+    c->setProperty(QStringLiteral("ge_incdir"), QStringList{QStringLiteral("src")});
     _ot = new QZStNodeObjectTesting(QStringLiteral("OT"), _project, nullptr);
 }
 
 void TestQZStNodeObjectTesting::cleanup()
 {
+    QZStTargetPackage::terminate(nullptr, nullptr);
     closeProject();
 }
 
@@ -145,6 +184,68 @@ void TestQZStNodeObjectTesting::elementAndFilters()
                                     QZStFile::DataFiles, QZStFile::UserSourceFiles, QZStFile::NoKnownType})
         expected += QZStFile::fileTypeFilter(type);
     QCOMPARE(_ot->fileFilters(), expected);
+}
+
+void TestQZStNodeObjectTesting::writeFile(const QString& path, const QByteArray& text)
+{
+    const QString full = _projectDir + QLatin1Char('/') + path;
+    QVERIFY(QDir().mkpath(QFileInfo(full).path()));
+    QFile f(full);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+}
+
+void TestQZStNodeObjectTesting::makeTree(const QByteArray& driverText)
+{
+    writeFile(QStringLiteral("src/counter.h"), kCounterH);
+    writeFile(QStringLiteral("src/counter.cpp"), kCounterCpp);
+    writeFile(QStringLiteral("counter.zoc"), kContract);
+    writeFile(QStringLiteral("counter.zod"), driverText);
+    QZStConfiguration* c = _project->currentConfiguration();
+    c->setProperty(QStringLiteral("targetPath"), QStringLiteral("HostCpp"));
+    c->setProperty(QStringLiteral("targetPathAsRelative"), false);
+    QVERIFY(QZStTargetPackage::initialize(_studio.get(), nullptr));
+    QZStData* after = nullptr;
+    for (const char* name : {"counter.zoc", "counter.zod", "src/counter.cpp", "src/counter.h"})
+        after = makeChild(QLatin1String(name), after);
+}
+
+QString TestQZStNodeObjectTesting::report()
+{
+    QFile f(_ot->outFileName(QStringLiteral("ZRD")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void TestQZStNodeObjectTesting::objectTestPassesThenBreaksItsContract()
+{
+    makeTree(driver(1));
+    buildAndWait(_ot);
+    QVERIFY2(_ot->executionResult() == 0, qPrintable(_studio->consoleText()));
+    QString zrd = report();
+    QVERIFY2(zrd.contains(QStringLiteral("state=\"ok\" kind=\"objecttest\"")), qPrintable(zrd));
+    QVERIFY(zrd.contains(QStringLiteral("name=\"counter.from_start\" state=\"ok\"")));
+
+    // From 3 the counter wraps: the post-condition breaks, the verdict fails and names the case.
+    writeFile(QStringLiteral("counter.zod"), driver(3));
+    buildAndWait(_ot);
+    QVERIFY2(_ot->executionResult() == 6, qPrintable(_studio->consoleText()));
+    zrd = report();
+    QVERIFY2(zrd.contains(QStringLiteral("<ZROD:NODE xmlns:ZROD=\"urn:gravik:zrd:1\" state=\"failed\"")), qPrintable(zrd));
+    QVERIFY(zrd.contains(QStringLiteral("name=\"counter.counts_up\" state=\"ok\"")));
+    QVERIFY(zrd.contains(QStringLiteral("name=\"counter.from_start\" state=\"failed\" "
+                                        "reason=\"post-condition of Counter::increment broken: self.value() &gt; 0")));
+}
+
+void TestQZStNodeObjectTesting::unreadableReportIsNoPass()
+{
+    // A case whose exception message is not UTF-8: the recorded report is not well-formed, and
+    // the run, whose other case passed, is no pass.
+    makeTree(driver(1, "    DO throw std::runtime_error(\"\\xff\\xfe\");\n"));
+    buildAndWait(_ot);
+    QCOMPARE(_ot->executionResult(), 6);
+    QVERIFY2(QRegularExpression(QStringLiteral("OT: unable to read the test report .*OT\\.zrd"))
+                 .match(_studio->consoleText()).hasMatch(),
+             qPrintable(_studio->consoleText()));
 }
 
 QTEST_MAIN(TestQZStNodeObjectTesting)
