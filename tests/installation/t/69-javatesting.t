@@ -90,19 +90,22 @@ like($r->{out}, qr/^CalcTest\.testAdd: failed \(add\(2, 3\) expected 6, obtained
 $r = java_test("    public void testExit() { System.exit(3); }\n    public void testLater() {}\n");
 is_deeply(tests_of($r->{zrd}), { 'CalcTest.testExit' => 'failed' }, 'a test that ends the run fails');
 like($r->{zrd}, qr/name="CalcTest\.testExit" state="failed" reason="ended before the test ended, exit 3"/, 'with the exit status');
-$r = java_test("    public void testLoops() { while (true) { Thread.onSpinWait(); } }\n");
-like($r->{zrd}, qr/name="CalcTest\.testLoops" state="failed" reason="killed after 5 s"/, 'a hang is killed and fails its test');
 
 # A test class that does not compile fails with javac's messages; the report is not written.
 $r = java_test("    public void testTypo() { Check.equal(\"x\", 1, Calc.ad(1, 0)); }\n");
 is($r->{exit}, 1, 'a test class that does not compile fails Source.pl');
 like($r->{err}, qr/CalcTest\.java:4: error: cannot find symbol/, "with javac's messages");
 
-# Tracing on: the runtime writes the .zjt, one trace block per test class, and the end of output.
+# Tracing on: the runtime writes the .zjt, one trace block per test, and the end of output.
 $r = java_test($passing, KXTMODE => 1);
 is($r->{exit}, 0, 'a traced run') or diag($r->{err});
 is($r->{log}, "ZRD ./obj/JT.zrd\nZJT ./obj/JT.zjt\n", 'logs the Java output file');
-is(read_file("$project/obj/JT.zjt"), qq{DB "test"\nSO "CalcTest.java"\nIN "File" "CalcTest.java"\nIN "Class" "CalcTest"\nLK 1\nED\nYY\n},
-   'a trace block for the test class, then the end of the output');
+my $block = sub { qq{DB "test"\nSO "CalcTest.java"\nIN "File" "CalcTest.java"\nIN "Class" "CalcTest"\nIN "Method" "$_[0]"\nLK 1\n} };
+is(read_file("$project/obj/JT.zjt"), $block->('testAdd') . "ED\n" . $block->('testNegative') . "ED\nYY\n",
+   'a trace block per test, then the end of the output');
+$r = java_test("    public void testLoops() { while (true) { Thread.onSpinWait(); } }\n", KXTMODE => 1);
+like($r->{zrd}, qr/name="CalcTest\.testLoops" state="failed" reason="killed after 5 s"/, 'a hang is killed and fails its test');
+is(read_file("$project/obj/JT.zjt"), $block->('testLoops'), 'a killed run leaves the block of its test open');
+is($r->{log}, "ZRD ./obj/JT.zrd\nZJT ./obj/JT.zjt\n", 'and the file is logged');
 
 done_testing;

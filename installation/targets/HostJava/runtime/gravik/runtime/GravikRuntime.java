@@ -44,6 +44,12 @@ public final class GravikRuntime {
 
     /** The trace block that describes a class: its source file and its name. */
     private void classBlock(Class<?> type, String event) {
+        blockStart(type, event, null);
+        record("ED");
+    }
+
+    /** The head of a trace block; the method, when given, is the one the block follows. */
+    private void blockStart(Class<?> type, String event, String method) {
         Class<?> outer = type;
         while (outer.getEnclosingClass() != null)
             outer = outer.getEnclosingClass();
@@ -52,8 +58,9 @@ public final class GravikRuntime {
         record("SO " + quoted(file));
         record("IN \"File\" " + quoted(file));
         record("IN \"Class\" " + quoted(type.getName()));
+        if (method != null)
+            record("IN \"Method\" " + quoted(method));
         record("LK 1");
-        record("ED");
     }
 
     /** A memory snapshot: heap in use, committed and at most, then the live threads. */
@@ -129,9 +136,13 @@ public final class GravikRuntime {
         return current;
     }
 
-    /** Records the trace block of a class the program runs ("main", "test"). */
-    void traceClass(Class<?> type, String event) {
-        classBlock(type, event);
+    /** Opens the trace block of a test method: it ends with {@link #testEnded} when the test ends. */
+    void testStarted(Class<?> type, String method) {
+        blockStart(type, "test", method);
+    }
+
+    void testEnded() {
+        record("ED");
     }
 
     public static void main(String[] args) throws Throwable {

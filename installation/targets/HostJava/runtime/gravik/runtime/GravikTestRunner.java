@@ -15,8 +15,9 @@ import java.util.List;
  *
  * <p>Each line of the report starts with "GRAVIK", fields separated by tabs: TEST name, FAIL
  * name reason, END name, the name being CLASS.METHOD. A test that ends the process (a crash,
- * System.exit) has no END line. With GRAVIK_ZJT and GRAVIK_RT_TOOLS set, each test class gets
- * its trace block in the runtime output (see the README beside the package).
+ * System.exit) has no END line. With GRAVIK_ZJT and GRAVIK_RT_TOOLS set, each test gets its
+ * trace block in the runtime output, open while the test runs (see the README beside the
+ * package).
  */
 public final class GravikTestRunner {
     private GravikTestRunner() {}
@@ -45,9 +46,10 @@ public final class GravikTestRunner {
         return methods;
     }
 
-    private static void runTest(Class<?> type, Method method) {
+    private static void runTest(GravikRuntime runtime, Class<?> type, Method method) {
         String name = type.getName() + "." + method.getName();
         line("TEST", name);
+        runtime.testStarted(type, method.getName());
         try {
             Object test = type.getConstructor().newInstance();
             method.invoke(test);
@@ -58,6 +60,7 @@ public final class GravikTestRunner {
         } catch (Throwable t) {
             line("FAIL", name, field(reason(t)));
         }
+        runtime.testEnded();
         line("END", name);
     }
 
@@ -78,9 +81,8 @@ public final class GravikTestRunner {
             List<Method> methods = testMethods(type);
             if (methods.isEmpty())
                 continue;
-            runtime.traceClass(type, "test");
             for (Method m : methods)
-                runTest(type, m);
+                runTest(runtime, type, m);
         }
         System.exit(status);
     }
