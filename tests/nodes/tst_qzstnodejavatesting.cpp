@@ -1,6 +1,7 @@
 // Java-testing nodes: the preparation of the Java target package before the children (and none
 // for a C configuration), its failure ending the build, the rebuild rule, the environment lines
-// and the element.
+// and the element; a real Java test with javac and java that passes, then fails; a test class
+// that does not compile; a traced run killed in a test, split by the Java splitter.
 
 #include "qzstconfiguration.h"
 #include "qzstdatafactory.h"
@@ -9,13 +10,34 @@
 #include "qzstnodejavatestingscript.h"
 #include "qzstnodesource.h"
 #include "qzstproject.h"
+#include "qzstsplitjavapsurvey.h"
 #include "qzsttargetpackage.h"
 #include "standinfiles.h"
 #include "teststudio.h"
 
+#include <QDir>
 #include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QtTest>
+
+namespace {
+
+const QByteArray kCalc = "public class Calc {\n    public static int add(int a, int b) { return a + b; }\n}\n";
+
+QByteArray testClass(const QByteArray& body)
+{
+    return "import gravik.runtime.Check;\n\npublic class CalcTest {\n" + body + "}\n";
+}
+
+QByteArray addTest(int expected)
+{
+    return "    public void testAdd() { Check.equal(\"add(2, 3)\", " + QByteArray::number(expected)
+        + ", Calc.add(2, 3)); }\n    public void testZero() { Check.equal(\"add(0, 0)\", 0, Calc.add(0, 0)); }\n";
+}
+
+} // namespace
 
 class TestQZStNodeJavaTesting : public StandInProjectTest
 {
@@ -30,11 +52,18 @@ private slots:
     void environmentLines_data();
     void environmentLines();
     void elementAndFilters();
+    void javaTestPassesThenFails();
+    void testClassThatDoesNotCompile();
+    void tracedRunKilledInATest();
 
 private:
     QZStConfiguration* conf() { return _project->currentConfiguration(); }
     void useJava();
     QString envText(QZStNode* n);
+    void writeFile(const QString& path, const QByteArray& text);
+    // JT > src/Calc.java, CalcTest.java (the test class given), on the Java configuration.
+    void makeTree(const QByteArray& test);
+    QString report();
 
     QZStNodeJavaTesting* _jt = nullptr;
     QZStNodeJavaTestingScript* _script = nullptr;
@@ -45,6 +74,8 @@ void TestQZStNodeJavaTesting::init()
     openProject(QStringLiteral("proj"));
     conf()->setProperty(QStringLiteral("intdir"), QStringLiteral("obj"));
     conf()->setProperty(QStringLiteral("executionFlag"), 0x3F);
+    // No trace viewer follows the runs here.
+    conf()->setProperty(QStringLiteral("kxt_on_fly"), true);
     _jt = new QZStNodeJavaTesting(QStringLiteral("JT"), _project, nullptr);
     _script = new QZStNodeJavaTestingScript(_project->addFile(QStringLiteral("./CalcTest.java")), _jt, nullptr);
 }
@@ -161,6 +192,89 @@ void TestQZStNodeJavaTesting::elementAndFilters()
     QCOMPARE(static_cast<QZStNode*>(scripts.first())->perlScriptAfterChild(), QStringLiteral("Source.pl"));
     QCOMPARE(_jt->fileFilters(),
              QZStFile::fileTypeFilter(QZStFile::JavaFiles) + QZStFile::fileTypeFilter(QZStFile::NoKnownType));
+}
+
+void TestQZStNodeJavaTesting::writeFile(const QString& path, const QByteArray& text)
+{
+    const QString full = _projectDir + QLatin1Char('/') + path;
+    QVERIFY(QDir().mkpath(QFileInfo(full).path()));
+    QFile f(full);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+}
+
+void TestQZStNodeJavaTesting::makeTree(const QByteArray& test)
+{
+    useJava();
+    writeFile(QStringLiteral("CalcTest.java"), testClass(test));
+    writeFile(QStringLiteral("src/Calc.java"), kCalc);
+    // The class under test compiles first: the test class is compiled against it.
+    new QZStNodeSource(_project->addFile(QStringLiteral("./src/Calc.java")), _jt, nullptr);
+}
+
+QString TestQZStNodeJavaTesting::report()
+{
+    QFile f(_jt->outFileName(QStringLiteral("ZRD")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void TestQZStNodeJavaTesting::javaTestPassesThenFails()
+{
+    makeTree(addTest(5));
+    buildAndWait(_jt);
+    QVERIFY2(_jt->executionResult() == 0, qPrintable(_studio->consoleText()));
+    QString zrd = report();
+    QVERIFY2(zrd.contains(QStringLiteral("state=\"ok\" kind=\"javatest\" name=\"JT\"")), qPrintable(zrd));
+    QVERIFY(zrd.contains(QStringLiteral("name=\"CalcTest.testAdd\" state=\"ok\"")));
+
+    // Only the test class changes: it is compiled again, and the runner's verdict is the node's.
+    writeFile(QStringLiteral("CalcTest.java"), testClass(addTest(6)));
+    buildAndWait(_jt);
+    QVERIFY2(_jt->executionResult() == 6, qPrintable(_studio->consoleText()));
+    zrd = report();
+    QVERIFY2(zrd.contains(QStringLiteral("name=\"CalcTest.testAdd\" state=\"failed\" reason=\"add(2, 3) expected 6, obtained 5\"")),
+             qPrintable(zrd));
+    QVERIFY(zrd.contains(QStringLiteral("name=\"CalcTest.testZero\" state=\"ok\"")));
+}
+
+void TestQZStNodeJavaTesting::testClassThatDoesNotCompile()
+{
+    makeTree("    public void testTypo() { Check.equal(\"x\", 1, Calc.ad(1, 0)); }\n");
+    buildAndWait(_jt);
+    QCOMPARE(_jt->executionResult(), 1);
+    QCOMPARE(_script->executionResult(), 1);
+    QVERIFY2(_studio->consoleText().contains(QStringLiteral("CalcTest.java:4: error: cannot find symbol")),
+             qPrintable(_studio->consoleText()));
+    QVERIFY(_jt->outFileName(QStringLiteral("ZRD")).isEmpty());
+}
+
+void TestQZStNodeJavaTesting::tracedRunKilledInATest()
+{
+    qputenv("GRAVIK_TIME_LIMIT", "3");
+    conf()->setProperty(QStringLiteral("executionFlag"), 0x43F);
+    makeTree("    public void testAdd() { Check.equal(\"add\", 5, Calc.add(2, 3)); }\n"
+             "    public void testLoops() { while (true) { Thread.onSpinWait(); } }\n");
+    buildAndWait(_jt);
+    qunsetenv("GRAVIK_TIME_LIMIT");
+    QVERIFY2(_jt->executionResult() == 6, qPrintable(_studio->consoleText()));
+    QVERIFY2(report().contains(QStringLiteral("name=\"CalcTest.testLoops\" state=\"failed\" reason=\"killed after 3 s\"")),
+             qPrintable(report()));
+
+    // The Java output ends inside the block of the killed test: the splitter still writes it.
+    const QString zjt = _jt->outFileName(QStringLiteral("ZJT"));
+    QVERIFY2(QFileInfo::exists(zjt), qPrintable(zjt));
+    const QString zsf = _projectDir + QStringLiteral("/obj/JT.zsf");
+    QStringList sources{_projectDir};
+    {
+        QZSTSplitJavaPSurvey splitter(&sources, zjt, _projectDir + QStringLiteral("/obj/JT.zmf"), zsf, false, true, false);
+        QVERIFY(!splitter.splitExistingLines());
+    }
+    QFile f(zsf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString trace = QString::fromUtf8(f.readAll());
+    QCOMPARE(trace.count(QStringLiteral("IN \"Class\" \"CalcTest\"")), 2);
+    QVERIFY2(trace.contains(QStringLiteral("IN \"Method\" \"testAdd\"\nLK 1\nED\n")), qPrintable(trace));
+    QVERIFY2(trace.endsWith(QStringLiteral("IN \"Method\" \"testLoops\"\nLK 1\n")), qPrintable(trace));
 }
 
 QTEST_MAIN(TestQZStNodeJavaTesting)
