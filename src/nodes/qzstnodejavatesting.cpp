@@ -2,9 +2,20 @@
 
 #include "qzstconfiguration.h"
 #include "qzstfile.h"
+#include "qzstfolder.h"
+#include "qzstnodejavatestingscript.h"
+#include "qzstnodemenu.h"
 #include "qzstnodepreparation.h"
+#include "qzstobjectmenu.h"
+#include "qzstproject.h"
 
+#include <QDir>
 #include <QDomElement>
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QTextStream>
 
 namespace {
@@ -116,4 +127,59 @@ void QZStNodeJavaTesting::prepareJavaTSPTerminated()
     for (QZStData* d : childrenOfClass("QZStNode", true))
         static_cast<QZStNode*>(d)->setForceRebuild(true);
     QZStNode::buildFirstChild();
+}
+
+QMenu* QZStNodeJavaTesting::addChildPopupMenu(QWidget* parent)
+{
+    using QZStNodeMenu::menuText;
+    using QZStObjectMenu::addCommand;
+    auto* menu = new QMenu(parent);
+    addCommand(menu, QIcon(), menuText("Test Script..."), this, SLOT(addTestScriptFiles()));
+    addCommand(menu, QIcon(), menuText("Source Files..."), this, SLOT(addFiles()));
+    addCommand(menu, QIcon(), menuText("Reference..."), this, SLOT(addLibraryReference()));
+    menu->addSeparator();
+    addCommand(menu, QIcon(), menuText("External command..."), this, SLOT(addUserNode()));
+    return menu;
+}
+
+void QZStNodeJavaTesting::addTestScriptFiles()
+{
+    QFileDialog dialog(mainWindow(), tr("Select one or more files", "File Dialog Text"), QDir::currentPath(),
+                       fileFilters().join(QStringLiteral(";;")));
+    dialog.setObjectName(tr("Add Files", "File Dialog Title"));
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QStringList paths = dialog.selectedFiles();
+    QZStProject* p = project();
+    if (paths.isEmpty() || !p)
+        return;
+
+    QProgressDialog progress(tr("Adding File in progress"), tr("&Cancel"), 0, int(paths.size()), mainWindow());
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    progress.show();
+    QZStData* up = parent();
+    const bool blocked = up ? up->blockSignals(true) : false;
+    const auto folders = QZStFolder::suspendAutomaticFileInformation(p->rootFolder());
+
+    QPointer<QZStNodeJavaTesting> guard(this);
+    QZStData* after = nullptr;
+    int step = 0;
+    for (const QString& path : paths) {
+        if (!guard || progress.wasCanceled())
+            break;
+        QZStFile* file = p->addFile(determineRelativePathFile(path));
+        if (!file)
+            continue;
+        after = new QZStNodeJavaTestingScript(file, this, after);
+        progress.setLabelText(tr("Add file:%1").arg(after->name()));
+        progress.setValue(++step);
+    }
+    if (up)
+        up->blockSignals(blocked);
+    if (guard)
+        emit updated();
+    // Each folder gets back the switch it had, not a switch turned on.
+    QZStFolder::restoreAutomaticFileInformation(folders);
 }

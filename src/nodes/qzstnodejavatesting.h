@@ -17,6 +17,8 @@ public:
     QZStNodeJavaTesting(const QDomElement& element, int version, QZStData* parent, QZStData* after);
 
     bool init(const QDomElement& element, int version);
+    // "Test Script...", "Source Files...", "Reference...", then "External command...".
+    QMenu* addChildPopupMenu(QWidget* parent) override;
     void write(QTextStream& stream, int indent) override;
     // The common lines, "@FDCFILES" with code coverage, then "@TSFFILES".
     void generateEnv(QTextStream& stream) override;
@@ -30,6 +32,8 @@ protected:
 
 private slots:
     void prepareJavaTSPTerminated();
+    // Adds the test classes chosen in a file dialog as the first children, in the dialog's order.
+    void addTestScriptFiles();
 
 private:
     void initGlobal();

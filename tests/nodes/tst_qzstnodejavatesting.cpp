@@ -3,8 +3,11 @@
 // and the element; a real Java test with javac and java that passes, then fails; a test class
 // that does not compile; a traced run killed in a test, split by the Java splitter.
 
+#include "menuentries.h"
+#include "modalanswer.h"
 #include "qzstconfiguration.h"
 #include "qzstdatafactory.h"
+#include "qzstfolder.h"
 #include "qzstfile.h"
 #include "qzstnodejavatesting.h"
 #include "qzstnodejavatestingscript.h"
@@ -18,8 +21,11 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QMenu>
+#include <QProgressDialog>
 #include <QtTest>
 
 namespace {
@@ -52,6 +58,8 @@ private slots:
     void environmentLines_data();
     void environmentLines();
     void elementAndFilters();
+    void testScriptsFromTheFileDialog();
+    void cancelKeepsTheScriptsAdded();
     void javaTestPassesThenFails();
     void testClassThatDoesNotCompile();
     void tracedRunKilledInATest();
@@ -64,6 +72,8 @@ private:
     // JT > src/Calc.java, CalcTest.java (the test class given), on the Java configuration.
     void makeTree(const QByteArray& test);
     QString report();
+    QStringList touchFiles(int count);
+    QStringList childNames() const;
 
     QZStNodeJavaTesting* _jt = nullptr;
     QZStNodeJavaTestingScript* _script = nullptr;
@@ -192,6 +202,87 @@ void TestQZStNodeJavaTesting::elementAndFilters()
     QCOMPARE(static_cast<QZStNode*>(scripts.first())->perlScriptAfterChild(), QStringLiteral("Source.pl"));
     QCOMPARE(_jt->fileFilters(),
              QZStFile::fileTypeFilter(QZStFile::JavaFiles) + QZStFile::fileTypeFilter(QZStFile::NoKnownType));
+}
+
+namespace {
+
+// Selects the files in the dialog and notes the order in which it hands them over.
+ModalAnswer::Action chooseFiles(const QStringList& paths, QStringList* chosen)
+{
+    return [paths, chosen](QWidget* w) {
+        ModalAnswer::fileDialogs(paths)(w);
+        if (auto* fd = qobject_cast<QFileDialog*>(w))
+            for (const QString& f : fd->selectedFiles())
+                *chosen << QFileInfo(f).fileName();
+    };
+}
+
+} // namespace
+
+QStringList TestQZStNodeJavaTesting::touchFiles(int count)
+{
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        paths << _projectDir + QStringLiteral("/t/T%1Test.java").arg(i);
+        writeFile(QStringLiteral("t/T%1Test.java").arg(i), QByteArray());
+    }
+    return paths;
+}
+
+QStringList TestQZStNodeJavaTesting::childNames() const
+{
+    QStringList names;
+    for (QZStData* d = _jt->firstChild(); d; d = d->nextSibling())
+        names << QFileInfo(static_cast<QZStNodeFileRef*>(d)->fileKey()).fileName();
+    return names;
+}
+
+void TestQZStNodeJavaTesting::testScriptsFromTheFileDialog()
+{
+    std::unique_ptr<QMenu> menu(_jt->addChildPopupMenu(nullptr));
+    QCOMPARE(menuTexts(menu.get()), (QStringList{"Test Script...", "Source Files...", "Reference...", "-", "External command..."}));
+
+    // A folder whose automatic analysis is off keeps it off; the others get theirs back.
+    QZStFolder* root = _project->rootFolder();
+    QVERIFY(root);
+    const QList<QZStData*> below = root->childrenOfClass("QZStFolder", true);
+    QVERIFY(!below.isEmpty());
+    auto* off = static_cast<QZStFolder*>(below.first());
+    off->setAutomaticFileInformation(false);
+    root->setAutomaticFileInformation(true);
+
+    QStringList chosen;
+    ModalAnswer answer(chooseFiles(touchFiles(3), &chosen));
+    menuEntry(menu.get(), QStringLiteral("Test Script..."))->trigger();
+    QVERIFY(answer.answered());
+    QCOMPARE(answer.dialogClass(), QStringLiteral("QFileDialog"));
+    QCOMPARE(chosen.size(), 3);
+    QCOMPARE(childNames(), chosen + QStringList{"CalcTest.java"});
+    for (QZStData* d = _jt->firstChild(); d != _script; d = d->nextSibling())
+        QVERIFY(qobject_cast<QZStNodeJavaTestingScript*>(d));
+    QVERIFY(root->automaticFileInformationFlag());
+    QVERIFY(!off->automaticFileInformationFlag());
+    QVERIFY(!_project->signalsBlocked());
+}
+
+void TestQZStNodeJavaTesting::cancelKeepsTheScriptsAdded()
+{
+    const QStringList paths = touchFiles(400);
+    QStringList chosen;
+    ModalAnswerChain answers({chooseFiles(paths, &chosen), [](QWidget* w) {
+                                  if (auto* p = qobject_cast<QProgressDialog*>(w))
+                                      p->cancel();
+                              }});
+    QVERIFY(QMetaObject::invokeMethod(_jt, "addTestScriptFiles", Qt::DirectConnection));
+    QCOMPARE(answers.answered(), 2);
+    const QStringList names = childNames();
+    const int made = int(names.size()) - 1;
+    QVERIFY2(made > 0 && made < paths.size(), qPrintable(QString::number(made)));
+    // Those added are the first files, in order, before the child that was there.
+    for (int i = 0; i < made; ++i)
+        QCOMPARE(names.at(i), chosen.at(i));
+    QCOMPARE(names.last(), QStringLiteral("CalcTest.java"));
+    QVERIFY(!_project->signalsBlocked());
 }
 
 void TestQZStNodeJavaTesting::writeFile(const QString& path, const QByteArray& text)
