@@ -30,6 +30,9 @@
 
 namespace {
 
+// A build with the real compilers, on a machine other builds share.
+constexpr int kRealBuildMs = 60000;
+
 const QByteArray kCalc = "public class Calc {\n    public static int add(int a, int b) { return a + b; }\n}\n";
 
 QByteArray testClass(const QByteArray& body)
@@ -312,7 +315,7 @@ QString TestQZStNodeJavaTesting::report()
 void TestQZStNodeJavaTesting::javaTestPassesThenFails()
 {
     makeTree(addTest(5));
-    buildAndWait(_jt);
+    buildAndWait(_jt, kRealBuildMs);
     QVERIFY2(_jt->executionResult() == 0, qPrintable(_studio->consoleText()));
     QString zrd = report();
     QVERIFY2(zrd.contains(QStringLiteral("state=\"ok\" kind=\"javatest\" name=\"JT\"")), qPrintable(zrd));
@@ -320,7 +323,7 @@ void TestQZStNodeJavaTesting::javaTestPassesThenFails()
 
     // Only the test class changes: it is compiled again, and the runner's verdict is the node's.
     writeFile(QStringLiteral("CalcTest.java"), testClass(addTest(6)));
-    buildAndWait(_jt);
+    buildAndWait(_jt, kRealBuildMs);
     QVERIFY2(_jt->executionResult() == 6, qPrintable(_studio->consoleText()));
     zrd = report();
     QVERIFY2(zrd.contains(QStringLiteral("name=\"CalcTest.testAdd\" state=\"failed\" reason=\"add(2, 3) expected 6, obtained 5\"")),
@@ -331,7 +334,7 @@ void TestQZStNodeJavaTesting::javaTestPassesThenFails()
 void TestQZStNodeJavaTesting::testClassThatDoesNotCompile()
 {
     makeTree("    public void testTypo() { Check.equal(\"x\", 1, Calc.ad(1, 0)); }\n");
-    buildAndWait(_jt);
+    buildAndWait(_jt, kRealBuildMs);
     QCOMPARE(_jt->executionResult(), 1);
     QCOMPARE(_script->executionResult(), 1);
     QVERIFY2(_studio->consoleText().contains(QStringLiteral("CalcTest.java:4: error: cannot find symbol")),
@@ -345,7 +348,7 @@ void TestQZStNodeJavaTesting::tracedRunKilledInATest()
     conf()->setProperty(QStringLiteral("executionFlag"), 0x43F);
     makeTree("    public void testAdd() { Check.equal(\"add\", 5, Calc.add(2, 3)); }\n"
              "    public void testLoops() { while (true) { Thread.onSpinWait(); } }\n");
-    buildAndWait(_jt);
+    buildAndWait(_jt, kRealBuildMs);
     qunsetenv("GRAVIK_TIME_LIMIT");
     QVERIFY2(_jt->executionResult() == 6, qPrintable(_studio->consoleText()));
     QVERIFY2(report().contains(QStringLiteral("name=\"CalcTest.testLoops\" state=\"failed\" reason=\"killed after 3 s\"")),

@@ -22,6 +22,9 @@
 
 namespace {
 
+// A build with the real compilers, on a machine other builds share.
+constexpr int kRealBuildMs = 60000;
+
 const QByteArray kCounterH = "#include <stdexcept>\n"
                              "class Counter\n{\npublic:\n    explicit Counter(int start = 0) : _value(start) {}\n"
                              "    void increment();\n    int value() const { return _value; }\n"
@@ -219,7 +222,7 @@ QString TestQZStNodeObjectTesting::report()
 void TestQZStNodeObjectTesting::objectTestPassesThenBreaksItsContract()
 {
     makeTree(driver(1));
-    buildAndWait(_ot);
+    buildAndWait(_ot, kRealBuildMs);
     QVERIFY2(_ot->executionResult() == 0, qPrintable(_studio->consoleText()));
     QString zrd = report();
     QVERIFY2(zrd.contains(QStringLiteral("state=\"ok\" kind=\"objecttest\"")), qPrintable(zrd));
@@ -227,7 +230,7 @@ void TestQZStNodeObjectTesting::objectTestPassesThenBreaksItsContract()
 
     // From 3 the counter wraps: the post-condition breaks, the verdict fails and names the case.
     writeFile(QStringLiteral("counter.zod"), driver(3));
-    buildAndWait(_ot);
+    buildAndWait(_ot, kRealBuildMs);
     QVERIFY2(_ot->executionResult() == 6, qPrintable(_studio->consoleText()));
     zrd = report();
     QVERIFY2(zrd.contains(QStringLiteral("<ZROD:NODE xmlns:ZROD=\"urn:gravik:zrd:1\" state=\"failed\"")), qPrintable(zrd));
@@ -241,7 +244,7 @@ void TestQZStNodeObjectTesting::unreadableReportIsNoPass()
     // A case whose exception message is not UTF-8: the recorded report is not well-formed, and
     // the run, whose other case passed, is no pass.
     makeTree(driver(1, "    DO throw std::runtime_error(\"\\xff\\xfe\");\n"));
-    buildAndWait(_ot);
+    buildAndWait(_ot, kRealBuildMs);
     QCOMPARE(_ot->executionResult(), 6);
     QVERIFY2(QRegularExpression(QStringLiteral("OT: unable to read the test report .*OT\\.zrd"))
                  .match(_studio->consoleText()).hasMatch(),
