@@ -75,13 +75,6 @@ sub kestrix {
     return $r;
 }
 
-sub cases_of {
-    my ($zrd) = @_;
-    my %state;
-    $state{$1} = $2 while $zrd =~ /<ZROD:TEST name="([^"]*)" state="([^"]*)"/g;
-    return \%state;
-}
-
 # TestScript.pl checks both scripts and logs their object-information files as ZOI and OTS.
 my $r = test_script('counter.zoc');
 is($r->{exit}, 0, 'TestScript.pl accepts the contract') or diag($r->{err});
@@ -122,7 +115,7 @@ $r = kestrix(driver(['counts_up', 'OBJECT c : Counter', 'CALL c.increment()', 'C
                      'CHECK c.value() == before'],
                     ['refuses', 'OBJECT c : Counter', 'CALL c.refuse()']));
 is($r->{exit}, 0, 'Kestrix.pl builds and runs the driver') or diag($r->{err});
-is_deeply(cases_of($r->{zrd}), { 'counter.counts_up' => 'ok', 'counter.wraps' => 'failed', 'counter.checks' => 'failed',
+is_deeply(zrd_states($r->{zrd}), { 'counter.counts_up' => 'ok', 'counter.wraps' => 'failed', 'counter.checks' => 'failed',
                                  'counter.refuses' => 'failed' }, 'one report entry per case');
 like($r->{zrd}, qr/<ZROD:NODE [^>]*state="failed" kind="objecttest" name="OT">/, 'the verdict fails');
 like($r->{zrd}, qr/name="counter\.wraps" state="failed" reason="post-condition of Counter::increment broken: self\.value\(\) &gt; 0 \(\Q$project\E\/counter\.zoc:6\)"/,
@@ -138,7 +131,7 @@ like($r->{zrd}, qr/<ZROD:NODE [^>]*state="ok"/, 'a driver whose cases pass gives
 
 # A crash and a hang fail the case that was running, named; the stages run apart.
 $r = kestrix(driver(['first', 'OBJECT c : Counter'], ['dies', 'OBJECT c : Counter', 'CALL c.crash()']));
-is_deeply(cases_of($r->{zrd}), { 'counter.first' => 'ok', 'counter.dies' => 'failed' }, 'a crash fails its case');
+is_deeply(zrd_states($r->{zrd}), { 'counter.first' => 'ok', 'counter.dies' => 'failed' }, 'a crash fails its case');
 like($r->{zrd}, qr/name="counter\.dies" state="failed" reason="signal 6"/, 'with the signal');
 $r = kestrix(undef, STAGE => 'c');
 is($r->{zrd}, '', 'the build stage does not run the driver');

@@ -46,13 +46,6 @@ sub java_test {
     return $r;
 }
 
-sub tests_of {
-    my ($zrd) = @_;
-    my %state;
-    $state{$1} = $2 while $zrd =~ /<ZROD:TEST name="([^"]*)" state="([^"]*)"/g;
-    return \%state;
-}
-
 my $r = run_with('JavaTesting.pl', OBJECTS => []);
 is($r->{exit}, 1, 'without the runtime JavaTesting.pl fails');
 like($r->{err}, qr/gravik-rt\.jar:0: the Java runtime was not built/, 'and says so');
@@ -70,7 +63,7 @@ my $passing = <<'JAVA';
 JAVA
 $r = java_test($passing);
 is($r->{exit}, 0, 'JavaTesting.pl runs the test class') or diag($r->{err});
-is_deeply(tests_of($r->{zrd}), { 'CalcTest.testAdd' => 'ok', 'CalcTest.testNegative' => 'ok' }, 'one entry per test method');
+is_deeply(zrd_states($r->{zrd}), { 'CalcTest.testAdd' => 'ok', 'CalcTest.testNegative' => 'ok' }, 'one entry per test method');
 like($r->{zrd}, qr/<ZROD:NODE [^>]*state="ok" kind="javatest" name="JT">/, 'the verdict is ok');
 is($r->{log}, "ZRD ./obj/JT.zrd\n", 'the report is logged');
 
@@ -80,7 +73,7 @@ $r = java_test(<<'JAVA');
     public void testNull() { Object o = null; o.hashCode(); }
     public void testOk() { Check.isTrue("positive", Calc.add(1, 1) > 0); }
 JAVA
-is_deeply(tests_of($r->{zrd}), { 'CalcTest.testAdd' => 'failed', 'CalcTest.testNull' => 'failed', 'CalcTest.testOk' => 'ok' },
+is_deeply(zrd_states($r->{zrd}), { 'CalcTest.testAdd' => 'failed', 'CalcTest.testNull' => 'failed', 'CalcTest.testOk' => 'ok' },
           'a failing test fails alone');
 like($r->{zrd}, qr/<ZROD:NODE [^>]*state="failed"/, 'and fails the verdict');
 like($r->{zrd}, qr/name="CalcTest\.testAdd" state="failed" reason="add\(2, 3\) expected 6, obtained 5"/, 'a wrong value names the check');
@@ -88,7 +81,7 @@ like($r->{zrd}, qr/name="CalcTest\.testNull" state="failed" reason="exception: j
 like($r->{out}, qr/^CalcTest\.testAdd: failed \(add\(2, 3\) expected 6, obtained 5\)$/m, 'the console names the test');
 
 $r = java_test("    public void testExit() { System.exit(3); }\n    public void testLater() {}\n");
-is_deeply(tests_of($r->{zrd}), { 'CalcTest.testExit' => 'failed' }, 'a test that ends the run fails');
+is_deeply(zrd_states($r->{zrd}), { 'CalcTest.testExit' => 'failed' }, 'a test that ends the run fails');
 like($r->{zrd}, qr/name="CalcTest\.testExit" state="failed" reason="ended before the test ended, exit 3"/, 'with the exit status');
 
 # A test class that does not compile fails with javac's messages; the report is not written.
