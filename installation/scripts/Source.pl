@@ -48,6 +48,8 @@ sub include_flags {
 
 sub compile {
     my $language = Build::language_of($source);
+    # A header is compiled with the sources that include it.
+    return 0 if $source =~ /\.(?:h|hh|hpp|hxx|h\+\+|H)\z/;
     return compile_c($language eq 'cpp' ? Build::tool('CXX_COMPILER', 'g++') : Build::tool('COMPILER', 'gcc'))
         if $language eq 'c' || $language eq 'cpp';
     return compile_ada() if $language eq 'ada';
@@ -110,7 +112,9 @@ sub compile_java {
     my $classes = "$intdir/classes";
     File::Path::make_path($classes) unless -d $classes;
     my %before = map { $_ => (stat $_)[9] } class_files($classes);
-    my $path = join ':', $classes, map { Build::absolute($_) } Build::list('JAVA_CLASSPATH');
+    # The test classes of a Java-testing node use the checks of the runtime TSPBatchJava.pl built.
+    my $runtime = "$intdir/tsp/gravik-rt.jar";
+    my $path = join ':', $classes, (map { Build::absolute($_) } Build::list('JAVA_CLASSPATH')), (-f $runtime ? $runtime : ());
     my $status = Build::command('javac', '-g', '-d', $classes, '-cp', $path, $source);
     return $status if $status;
     for my $class (class_files($classes)) {
@@ -197,8 +201,13 @@ C<gnatmake -c -u -D $INTDIR FILE -cargs $CFLAGS>; the object logged as OBJ.
 
 =item Java
 
-C<javac -g -d $INTDIR/classes -cp CLASSES:@JAVA_CLASSPATH>; each new or changed class file
+C<javac -g -d $INTDIR/classes -cp CLASSES:@JAVA_CLASSPATH>, with the Java runtime
+C<$INTDIR/tsp/gravik-rt.jar> when C<TSPBatchJava.pl> built it; each new or changed class file
 logged as OBJ.
+
+=item C and C++ headers
+
+Nothing to compile: the sources that include them compile them.
 
 =back
 

@@ -7,7 +7,9 @@ use FindBin;
 use lib "$FindBin::RealBin/lib";
 use StandIn;
 use Build;
+use File::Basename ();
 use File::Path ();
+use Kestrix;
 use Zsy;
 use ZsyC;
 
@@ -25,7 +27,14 @@ unless (-f $script && -r _) {
 }
 exit virtual_tester($script) if $script =~ /\.zsy\z/i && defined Build::var('VT_INSTANCE');
 
-my $zoi = Build::intdir() . '/' . Build::base($script) . '.zoi';
+# A contract or a driver of an object test is read whole: its first error stops the script.
+my $object = Kestrix::kind_of($script);
+if ($object && !eval { Kestrix::parse($script) }) {
+    print STDERR $@;
+    exit 1;
+}
+# A contract and its driver often share a base name: their files keep the extension.
+my $zoi = Build::intdir() . '/' . ($object ? File::Basename::basename($script) : Build::base($script)) . '.zoi';
 
 sub xml {
     my ($text) = @_;
@@ -48,7 +57,7 @@ open my $fh, '>', "$zoi.new" or do { print STDERR "cannot write $zoi: $!\n"; exi
 print $fh $out;
 close $fh or do { print STDERR "cannot write $zoi: $!\n"; exit 1 };
 rename "$zoi.new", $zoi or do { print STDERR "cannot write $zoi: $!\n"; exit 1 };
-Build::log_files(['ZOI', $zoi]);
+Build::log_files(['ZOI', $zoi], $object ? (['OTS', $zoi]) : ());
 exit 0;
 
 # A virtual tester: its C program generated from the script for its INSTANCE and selections,
@@ -100,9 +109,12 @@ TestScript.pl - checks a test script and writes its object-information file
 
 =head1 DESCRIPTION
 
-Checks that C<$FILENAME> can be read, then writes C<$INTDIR/BASE.zoi> (renamed into place)
+Checks that C<$FILENAME> can be read, then writes C<$INTDIR/BASE.zoi> (renamed into place;
+C<$INTDIR/NAME.zoc.zoi> or C<NAME.zod.zoi> for an object test's script)
 holding the selections the script got (C<@VT_ITEM_SELECTION>, C<@VT_FAM_SELECTION>, when not
-empty) and logs it as ZOI.
+empty) and logs it as ZOI. A contract (C<.zoc>) or driver (C<.zod>) of an object test is read
+first (see C<perldoc Kestrix.pl>): an error stops the script with "file:line: message"; the
+object-information file is also logged as OTS, which lists the script for C<Kestrix.pl>.
 
 For a virtual tester (a C<.zsy> with C<$VT_INSTANCE>), instead: generates its C program
 C<INTDIR/NAME.c> for the instance (C<0>: all) and the scenarios of C<@VT_ITEM_SELECTION> (all
@@ -111,7 +123,7 @@ its static sequence diagram C<INTDIR/NAME.zsd>, and logs them as EXE and ZSD (L<
 
 =head1 EXIT CODES
 
-0 success; 1 the script cannot be read or the file cannot be written; 96 C<$FILENAME> is not
+0 success; 1 the script cannot be read or is wrong, or the file cannot be written; 96 C<$FILENAME> is not
 defined; 2 and 95-98 as L<StandIn>.
 
 =cut

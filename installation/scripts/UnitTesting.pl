@@ -8,10 +8,10 @@ use FindBin;
 use lib "$FindBin::RealBin/lib";
 use File::Basename ();
 use File::Path ();
-use POSIX ();
 use StandIn;
 use Build;
 use Zut;
+use Harness;
 
 my $node = StandIn::begin('UnitTesting');
 
@@ -52,21 +52,13 @@ sub selection {
     return defined *{"main::$list"}{ARRAY} && @{"main::$list"} ? [ Build::list($list) ] : undef;
 }
 
-sub write_text {
-    my ($file, $text) = @_;
-    open my $fh, '>', "$file.new" or die "cannot write $file: $!\n";
-    print $fh $text;
-    close $fh or die "cannot write $file: $!\n";
-    rename "$file.new", $file or die "cannot write $file: $!\n";
-}
-
 sub build_harness {
     my @tests = Zut::selected($script, selection('VT_ITEM_SELECTION'), selection('VT_FAM_SELECTION'));
     my @sources = map { Build::absolute($_) } Build::list('SOURCES');
     my @includes = map { '-I' . Build::absolute($_) } Build::list('INCLUDE_DIR_LIST');
     unlink $program;
     if ($ada) {
-        write_text("$work/gravik_harness.adb", Zut::ada_harness($script, @tests));
+        Harness::write_text("$work/gravik_harness.adb", Zut::ada_harness($script, @tests));
         # gnatmake compares time stamps: a harness rewritten within the second must be rebuilt.
         unlink "$work/gravik_harness.ali", "$work/gravik_harness.o";
         my $package = Build::package_dir();
@@ -76,7 +68,7 @@ sub build_harness {
                               "$work/gravik_harness.adb", '-o', $program,
                               '-cargs', Build::words(Build::var('CFLAGS')));
     }
-    write_text("$work/gravik_harness.c", Zut::c_harness($script, "$work/gravik_harness.c", @tests));
+    Harness::write_text("$work/gravik_harness.c", Zut::c_harness($script, "$work/gravik_harness.c", @tests));
     my @objects = map { Build::absolute($_) } Build::list('OBJECTS');
     # A source the node's children already compiled is linked as its object, not twice.
     my %compiled = map { (Build::base($_) => 1) } @objects;
@@ -96,94 +88,11 @@ sub run_harness {
         return 1;
     }
     print STDOUT "$program\n";
-    my $limit = $ENV{GRAVIK_TIME_LIMIT} || 60;
-    pipe my $reader, my $writer or die "pipe: $!\n";
-    my $pid = fork;
-    die "fork: $!\n" unless defined $pid;
-    if ($pid == 0) {
-        close $reader;
-        open STDOUT, '>&', $writer or POSIX::_exit(127);
-        chdir $work;
-        { exec { $program } $program; }
-        print STDERR "cannot start $program: $!\n";
-        POSIX::_exit(127);
-    }
-    close $writer;
-    my $timedOut = 0;
-    my $output = '';
-    eval {
-        local $SIG{ALRM} = sub { $timedOut = 1; kill 'KILL', $pid; die "alarm\n" };
-        alarm $limit;
-        while (my $line = <$reader>) { $output .= $line }
-        alarm 0;
-    };
-    alarm 0;
-    close $reader;
-    waitpid $pid, 0;
-    my $rc = $?;
-    my (@tests, %test, $current);
-    for my $line (split /\n/, $output) {
-        unless ($line =~ s/^GRAVIK\t//) {
-            print STDOUT "$line\n";
-            next;
-        }
-        my @f = split /\t/, $line, -1;
-        if ($f[0] eq 'TEST') {
-            $current = { name => $f[1], state => 'ok', vars => [] };
-            push @tests, $current;
-        } elsif ($f[0] eq 'VAR' && $current) {
-            push @{ $current->{vars} }, { name => $f[2], expected => $f[3], obtained => $f[4], state => $f[5] };
-            $current->{state} = 'failed' if $f[5] ne 'ok';
-        } elsif ($f[0] eq 'END' && $current) {
-            $current->{done} = 1;
-        }
-    }
-    my $why = $timedOut ? "killed after $limit s" : $rc & 127 ? 'signal ' . ($rc & 127) : '';
-    if (@tests && !$tests[-1]{done}) {
-        $tests[-1]{state} = 'failed';
-        $tests[-1]{reason} = $why || 'ended before the test ended';
-    }
-    my $state = (grep { $_->{state} ne 'ok' } @tests) || $timedOut || $rc & 127 ? 'failed' : 'ok';
-    for my $test (@tests) {
-        my $text = "$test->{name}: $test->{state}";
-        $text .= " ($test->{reason})" if $test->{reason};
-        for my $var (grep { $_->{state} ne 'ok' } @{ $test->{vars} }) {
-            $text .= "; $var->{name} expected $var->{expected}, obtained $var->{obtained}";
-        }
-        print STDOUT "$text\n";
-    }
-    print STDOUT "$node: $state" . ($why ? " ($why)" : '') . "\n";
-    push @log, ['ZRD', write_report($state, @tests)];
+    my $run = Harness::run($work, $program);
+    my $state = Harness::verdict($run);
+    Harness::print_run($node, $run, $state);
+    push @log, ['ZRD', Harness::write_report(Build::intdir(), $node, 'unittest', $state, @{ $run->{tests} })];
     return 0;
-}
-
-sub xml {
-    my ($text) = @_;
-    $text = '' unless defined $text;
-    $text =~ s/&/&amp;/g;
-    $text =~ s/</&lt;/g;
-    $text =~ s/>/&gt;/g;
-    $text =~ s/"/&quot;/g;
-    return $text;
-}
-
-sub write_report {
-    my ($state, @tests) = @_;
-    (my $file = $node) =~ s/[^A-Za-z0-9._-]/_/g;
-    $file =~ s/^\./_/;
-    my $report = Build::intdir() . "/$file.zrd";
-    my $text = qq{<?xml version="1.0" encoding="UTF-8"?>\n}
-             . qq{<ZROD:NODE xmlns:ZROD="urn:gravik:zrd:1" state="$state" kind="unittest" name="} . xml($node) . qq{">\n};
-    for my $test (@tests) {
-        $text .= qq{  <ZROD:TEST name="} . xml($test->{name}) . qq{" state="$test->{state}"}
-               . ($test->{reason} ? ' reason="' . xml($test->{reason}) . '"' : '') . ">\n";
-        $text .= qq{    <ZROD:VAR name="} . xml($_->{name}) . '" expected="' . xml($_->{expected})
-               . '" obtained="' . xml($_->{obtained}) . qq{" state="} . xml($_->{state}) . qq{"/>\n}
-            for @{ $test->{vars} };
-        $text .= "  </ZROD:TEST>\n";
-    }
-    write_text($report, "$text</ZROD:NODE>\n");
-    return $report;
 }
 
 __END__

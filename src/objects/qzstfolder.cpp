@@ -495,3 +495,25 @@ void QZStFolder::write(QTextStream& stream, int indent)
     indentXML(stream, indent);
     stream << "</folder>\n";
 }
+
+QZStFolder::FolderSwitches QZStFolder::suspendAutomaticFileInformation(QZStFolder* root)
+{
+    FolderSwitches out;
+    if (!root)
+        return out;
+    out.append({root, root->automaticFileInformationFlag()});
+    for (QZStData* d : root->childrenOfClass("QZStFolder", true)) {
+        auto* f = static_cast<QZStFolder*>(d);
+        out.append({f, f->automaticFileInformationFlag()});
+    }
+    for (const auto& f : std::as_const(out))
+        f.first->setAutomaticFileInformation(false);
+    return out;
+}
+
+void QZStFolder::restoreAutomaticFileInformation(const FolderSwitches& switches)
+{
+    for (const auto& f : switches)
+        if (f.first)
+            f.first->setAutomaticFileInformation(f.second);
+}

@@ -6,6 +6,7 @@
 #include "qzstdata.h"
 
 #include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStringList>
@@ -49,6 +50,11 @@ public:
     bool automaticFileInformation() const;
     bool automaticFileInformationFlag() const { return _automatic; }
     void setAutomaticFileInformation(bool on) { _automatic = on; }
+    // The switches of `root` and of every folder below it, as they were, all then turned off
+    // while files are added; restoreAutomaticFileInformation puts each one back.
+    using FolderSwitches = QList<QPair<QPointer<QZStFolder>, bool>>;
+    static FolderSwitches suspendAutomaticFileInformation(QZStFolder* root);
+    static void restoreAutomaticFileInformation(const FolderSwitches& switches);
     // True while an analysis of files, or a file's own tagging, runs anywhere in the program.
     static bool taggingInProgress();
     // Stops the running analysis; nothing when none runs. The files whose analysis had not

@@ -12,8 +12,11 @@
 #include "qzstfolder.h"
 #include "qzstnodeapplication.h"
 #include "qzstnodegroup.h"
+#include "qzstnodejavatesting.h"
+#include "qzstnodejavatestingscript.h"
 #include "qzstnodelibrary.h"
 #include "qzstnodelink.h"
+#include "qzstnodeobjecttesting.h"
 #include "qzstnodesource.h"
 #include "qzstnodesystemtesting.h"
 #include "qzstnodesystemtestingscript.h"
@@ -79,6 +82,9 @@ void fillNameTable(Tables& t)
         {QStringLiteral("library"), &make<QZStNodeLibrary>},
         {QStringLiteral("unittesting_script"), &make<QZStNodeUnitTestingScript>},
         {QStringLiteral("unit_testing"), &make<QZStNodeUnitTesting>},
+        {QStringLiteral("javatesting_script"), &make<QZStNodeJavaTestingScript>},
+        {QStringLiteral("java_testing"), &make<QZStNodeJavaTesting>},
+        {QStringLiteral("object_testing"), &make<QZStNodeObjectTesting>},
         {QStringLiteral("systemtesting_script"), &make<QZStNodeSystemTestingScript>},
         {QStringLiteral("virtual_tester"), &make<QZStNodeVirtualTester>},
         {QStringLiteral("system_testing"), &make<QZStNodeSystemTesting>},

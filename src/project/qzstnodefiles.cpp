@@ -23,24 +23,6 @@
 
 #include <memory>
 
-namespace {
-
-// The folder and every folder below it, with their switches as they were.
-QList<QPair<QPointer<QZStFolder>, bool>> foldersOf(QZStFolder* root)
-{
-    QList<QPair<QPointer<QZStFolder>, bool>> out;
-    if (!root)
-        return out;
-    out.append({root, root->automaticFileInformationFlag()});
-    for (QZStData* d : root->childrenOfClass("QZStFolder", true)) {
-        auto* f = static_cast<QZStFolder*>(d);
-        out.append({f, f->automaticFileInformationFlag()});
-    }
-    return out;
-}
-
-} // namespace
-
 QZStNodeFileRef* QZStNode::createNodeFileRefByKey(const QString& key, QZStNode* parent, QZStNode* after)
 {
     QZStProject* p = project();
@@ -144,9 +126,7 @@ QList<QZStFile*> QZStNode::addFiles(const QStringList& paths, QZStNode* parent, 
     }
     const bool blocked = parent->blockSignals(true);
     QZStProject* p = project();
-    const auto folders = foldersOf(p ? p->rootFolder() : nullptr);
-    for (const auto& f : folders)
-        f.first->setAutomaticFileInformation(false);
+    const auto folders = QZStFolder::suspendAutomaticFileInformation(p ? p->rootFolder() : nullptr);
 
     QPointer<QZStNode> guard(parent);
     int step = 0;
@@ -174,9 +154,7 @@ QList<QZStFile*> QZStNode::addFiles(const QStringList& paths, QZStNode* parent, 
     qWarning("%d files added = memory size = %d", int(paths.size()),
              int((_configurations.size() * 48 + 440) * paths.size()));
     // Each folder gets back the switch it had.
-    for (const auto& f : folders)
-        if (f.first)
-            f.first->setAutomaticFileInformation(f.second);
+    QZStFolder::restoreAutomaticFileInformation(folders);
     return files;
 }
 

@@ -91,10 +91,10 @@ void StandInProjectTest::writeControl(const QJsonObject& control)
     QVERIFY(StandInFiles::writeControl(_projectDir, control));
 }
 
-void StandInProjectTest::buildAndWait(QZStNode* n)
+void StandInProjectTest::buildAndWait(QZStNode* n, int timeoutMs)
 {
     QSignalSpy finished(n, &QZStNode::buildExecuteFinished);
     n->build();
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, timeoutMs);
     QVERIFY(!n->isInChain());
 }

@@ -50,7 +50,9 @@ protected:
     QStringList calledNodes() const { return StandInFiles::calledNodes(_projectDir); }
     QStringList calledScripts() const { return StandInFiles::calledScripts(_projectDir); }
     // Builds `n` and waits until its chain has ended.
-    void buildAndWait(QZStNode* n);
+    // Builds the node and waits for the end of its chain (real compilers on a loaded machine may
+    // need a longer wait).
+    void buildAndWait(QZStNode* n, int timeoutMs = 10000);
 
     std::unique_ptr<TestStudio> _studio;
     std::unique_ptr<QTemporaryDir> _dir;

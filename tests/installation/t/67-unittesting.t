@@ -63,13 +63,6 @@ sub run_ut {
     return $r;
 }
 
-sub tests_of {
-    my ($zrd) = @_;
-    my %state;
-    $state{$1} = $2 while $zrd =~ /<ZROD:TEST name="([^"]*)" state="([^"]*)"/g;
-    return \%state;
-}
-
 # uttags: the analysis result, a syntax error, wrong arguments.
 my $uttags = File::Spec->catfile(installation(), 'bin', 'uttags');
 write_file("$project/calc.zut", c_script(5));
@@ -104,7 +97,7 @@ is(run_in($project, $uttags, 'calc.zut')->{exit}, 2, 'uttags without -sspgtags e
 # C: the script passes; one changed expected value fails the verdict and names the test.
 $r = run_ut(c_script(5), 'calc.zut', SOURCES => ['src/calc.c']);
 is($r->{exit}, 0, 'UnitTesting.pl runs a C harness') or diag($r->{err});
-is_deeply(tests_of($r->{zrd}), { 'add.small' => 'ok', 'add.negative' => 'ok', 'mul.twice' => 'ok' }, 'every test passes');
+is_deeply(zrd_states($r->{zrd}), { 'add.small' => 'ok', 'add.negative' => 'ok', 'mul.twice' => 'ok' }, 'every test passes');
 like($r->{zrd}, qr/<ZROD:NODE [^>]*state="ok" kind="unittest" name="UT">/, 'the verdict is ok');
 like($r->{zrd}, qr{<ZROD:VAR name="r" expected="-1" obtained="-1" state="ok"/>}, 'expected and obtained values are reported');
 is($r->{log}, "ZRD ./obj/UT.zrd\n", 'the report is logged');
@@ -112,7 +105,7 @@ is($r->{log}, "ZRD ./obj/UT.zrd\n", 'the report is logged');
 $r = run_ut(c_script(6), 'calc.zut', SOURCES => ['src/calc.c']);
 is($r->{exit}, 0, 'a failing test still exits 0');
 like($r->{zrd}, qr/<ZROD:NODE [^>]*state="failed"/, 'one wrong value fails the verdict');
-is(tests_of($r->{zrd})->{'add.small'}, 'failed', 'the report names the test');
+is(zrd_states($r->{zrd})->{'add.small'}, 'failed', 'the report names the test');
 like($r->{zrd}, qr{<ZROD:VAR name="r" expected="6" obtained="5" state="failed"/>}, 'with the expected and obtained values');
 like($r->{out}, qr/^add\.small: failed; r expected 6, obtained 5$/m, 'the console names the test');
 
@@ -135,7 +128,7 @@ for my $case (['crash', "*(volatile int *)0 = 1;", qr/signal 11/], ['time-out', 
     is($r->{exit}, 0, "a $what still gives a report") or diag($r->{err});
     like($r->{zrd}, qr/<ZROD:NODE [^>]*state="failed"/, "a $what fails the verdict");
     like($r->{zrd}, qr/<ZROD:TEST name="mul\.bad" state="failed" reason="$reason"/, "the $what names the test");
-    is(tests_of($r->{zrd})->{'mul.twice'}, 'ok', "the tests before the $what keep their result");
+    is(zrd_states($r->{zrd})->{'mul.twice'}, 'ok', "the tests before the $what keep their result");
 }
 
 # A harness that does not compile: status 1 with the compiler's messages, no report.
@@ -160,7 +153,7 @@ for my $case (
     my ($what, $vars, $played) = @$case;
     $r = run_ut(c_script(5), 'calc.zut', SOURCES => ['src/calc.c'], %$vars);
     is($r->{exit}, 0, "runs with $what") or diag($r->{err});
-    is_deeply([sort keys %{ tests_of($r->{zrd}) }], $played, "the tests played with $what");
+    is_deeply([sort keys %{ zrd_states($r->{zrd}) }], $played, "the tests played with $what");
 }
 
 # Ada: the harness reports through the target package's runtime.
@@ -182,7 +175,7 @@ SKIP: {
     $r = run_ut($ada->(6), 'ada.zut', SOURCES => ['src/calc.adb'], LP_TARGETDIR => 'HostAda');
     is($r->{exit}, 0, 'a failing Ada test still exits 0') or diag($r->{err});
     like($r->{zrd}, qr/<ZROD:NODE [^>]*state="failed"/, 'one wrong Ada value fails the verdict');
-    is(tests_of($r->{zrd})->{'Add.Small'}, 'failed', 'and names the test');
+    is(zrd_states($r->{zrd})->{'Add.Small'}, 'failed', 'and names the test');
 }
 
 # UpdateUnitTestingScript.pl: a skeleton for each function the script lacks, the rest kept.

@@ -14,7 +14,7 @@ use JSON::PP;
 use POSIX ();
 
 our @EXPORT = qw(installation script_path new_project write_file read_file write_control
-                 write_env run_script start_script finish_script read_calls);
+                 write_env run_script start_script finish_script read_calls zrd_states);
 
 my $JSON = JSON::PP->new->canonical(1);
 
@@ -111,6 +111,14 @@ sub finish_script {
 
 # Runs a script to its end: { exit, signal, out, err }.
 sub run_script { return finish_script(start_script(@_)) }
+
+# The state of each ZROD:TEST of a report, by name.
+sub zrd_states {
+    my ($zrd) = @_;
+    my %state;
+    $state{$1} = $2 while $zrd =~ /<ZROD:TEST name="([^"]*)" state="([^"]*)"/g;
+    return \%state;
+}
 
 sub read_calls {
     my ($project) = @_;

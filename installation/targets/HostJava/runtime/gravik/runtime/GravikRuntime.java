@@ -16,6 +16,8 @@ import java.util.Arrays;
 public final class GravikRuntime {
     private static final int MEMORY = 0x800;
 
+    private static GravikRuntime current;
+
     private final FileOutputStream out;
     private final int tools;
     private int snapshots;
@@ -42,6 +44,12 @@ public final class GravikRuntime {
 
     /** The trace block that describes a class: its source file and its name. */
     private void classBlock(Class<?> type, String event) {
+        blockStart(type, event, null);
+        record("ED");
+    }
+
+    /** The head of a trace block; the method, when given, is the one the block follows. */
+    private void blockStart(Class<?> type, String event, String method) {
         Class<?> outer = type;
         while (outer.getEnclosingClass() != null)
             outer = outer.getEnclosingClass();
@@ -50,8 +58,9 @@ public final class GravikRuntime {
         record("SO " + quoted(file));
         record("IN \"File\" " + quoted(file));
         record("IN \"Class\" " + quoted(type.getName()));
+        if (method != null)
+            record("IN \"Method\" " + quoted(method));
         record("LK 1");
-        record("ED");
     }
 
     /** A memory snapshot: heap in use, committed and at most, then the live threads. */
@@ -100,11 +109,14 @@ public final class GravikRuntime {
         }
     }
 
-    public static void main(String[] args) throws Throwable {
-        if (args.length < 1) {
-            System.err.println("usage: gravik.runtime.GravikRuntime MAIN_CLASS [ARGUMENTS...]");
-            System.exit(2);
-        }
+    /**
+     * The runtime of this process: the output file of GRAVIK_ZJT when a tool of
+     * GRAVIK_RT_TOOLS is on, the trace block of the main class (when given), the first
+     * snapshot, the sampler and the shutdown hook that writes the end of the output.
+     */
+    static synchronized GravikRuntime open(Class<?> mainClass) {
+        if (current != null)
+            return current;
         String path = System.getenv("GRAVIK_ZJT");
         int tools = integer(System.getenv("GRAVIK_RT_TOOLS"), 0);
         FileOutputStream out = null;
@@ -115,21 +127,39 @@ public final class GravikRuntime {
                 System.err.println("gravik runtime: cannot write " + path + ": " + e.getMessage());
             }
         }
-        GravikRuntime runtime = new GravikRuntime(out, tools);
+        current = new GravikRuntime(out, tools);
+        if (mainClass != null)
+            current.classBlock(mainClass, "main");
+        current.snapshot("start");
+        Runtime.getRuntime().addShutdownHook(new Thread(current::end, "gravik-end"));
+        current.startSampler(Math.max(10, integer(System.getenv("GRAVIK_RT_PERIOD"), 200)));
+        return current;
+    }
+
+    /** Opens the trace block of a test method: it ends with {@link #testEnded} when the test ends. */
+    void testStarted(Class<?> type, String method) {
+        blockStart(type, "test", method);
+    }
+
+    void testEnded() {
+        record("ED");
+    }
+
+    public static void main(String[] args) throws Throwable {
+        if (args.length < 1) {
+            System.err.println("usage: gravik.runtime.GravikRuntime MAIN_CLASS [ARGUMENTS...]");
+            System.exit(2);
+        }
         Class<?> mainClass;
         try {
             mainClass = Class.forName(args[0]);
         } catch (ClassNotFoundException e) {
             System.err.println("gravik runtime: no class " + args[0]);
-            runtime.end();
             System.exit(1);
             return;
         }
         Method main = mainClass.getMethod("main", String[].class);
-        runtime.classBlock(mainClass, "main");
-        runtime.snapshot("start");
-        Runtime.getRuntime().addShutdownHook(new Thread(runtime::end, "gravik-end"));
-        runtime.startSampler(Math.max(10, integer(System.getenv("GRAVIK_RT_PERIOD"), 200)));
+        open(mainClass);
         try {
             main.invoke(null, (Object) Arrays.copyOfRange(args, 1, args.length));
         } catch (InvocationTargetException e) {

@@ -1,0 +1,152 @@
+# Object testing for real: TestScript.pl checks contracts and drivers and lists them, Kestrix.pl
+# generates the C++ driver, builds it with g++ against the sources, runs it and reports per case.
+use strict;
+use warnings;
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use StandInTest;
+use Test::More;
+
+my $project = new_project();
+mkdir "$project/src";
+write_file("$project/src/counter.h", <<'H');
+#include <stdexcept>
+class Counter
+{
+public:
+    explicit Counter(int start = 0) : _value(start) {}
+    // Wraps to a negative value after 3: the contract catches it.
+    void increment() { _value = _value >= 3 ? -1 : _value + 1; }
+    void refuse() { throw std::runtime_error("refused"); }
+    void crash();
+    void hang();
+    int value() const { return _value; }
+private:
+    int _value;
+};
+H
+write_file("$project/src/counter.cpp", <<'CPP');
+#include "counter.h"
+#include <cstdlib>
+void Counter::crash() { std::abort(); }
+void Counter::hang() { for (volatile int i = 0;; i = i + 1) {} }
+CPP
+write_file("$project/counter.zoc", <<'ZOC');
+# the counter's contract
+CONTRACT Counter
+  HEADER counter.h
+  INVARIANT self.value() >= 0
+  METHOD increment
+    POST self.value() > 0
+  END METHOD
+END CONTRACT
+ZOC
+my $log = "$project/node.log";
+
+sub driver {
+    my (@cases) = @_;
+    my $text = "DRIVER counter\n";
+    for my $case (@cases) {
+        my ($name, @steps) = @$case;
+        $text .= "  CASE $name\n" . join('', map { "    $_\n" } @steps) . "  END CASE\n";
+    }
+    return "$text\nEND DRIVER\n";
+}
+
+sub test_script {
+    my ($name) = @_;
+    unlink $log;
+    my $env = write_env($project, NAME => $name, FILENAME => $name, LOGFILENAME => $log, INTDIR => 'obj');
+    my $r = run_script('TestScript.pl', [$env, $name], cwd => $project);
+    $r->{log} = read_file($log) // '';
+    return $r;
+}
+
+sub kestrix {
+    my ($driver, %vars) = @_;
+    write_file("$project/counter.zod", $driver) if defined $driver;
+    unlink $log, "$project/obj/OT.zrd";
+    my $env = write_env($project, NAME => 'OT', LOGFILENAME => $log, INTDIR => 'obj', INCLUDE_DIR_LIST => ['src'],
+                        SOURCES => ['src/counter.h', 'src/counter.cpp'],
+                        OTSFILES => ['obj/counter.zoc.zoi', 'obj/counter.zod.zoi'], %vars);
+    my $r = run_script('Kestrix.pl', [$env, 'OT'], cwd => $project, env => { GRAVIK_TIME_LIMIT => 3 });
+    $r->{log} = read_file($log) // '';
+    $r->{zrd} = read_file("$project/obj/OT.zrd") // '';
+    return $r;
+}
+
+# TestScript.pl checks both scripts and logs their object-information files as ZOI and OTS.
+my $r = test_script('counter.zoc');
+is($r->{exit}, 0, 'TestScript.pl accepts the contract') or diag($r->{err});
+is($r->{log}, "ZOI ./obj/counter.zoc.zoi\nOTS ./obj/counter.zoc.zoi\n", 'its object-information file is logged as ZOI and OTS');
+like(read_file("$project/obj/counter.zoc.zoi"), qr/<zoi script="\Q$project\E\/counter\.zoc">/, 'and names the script');
+write_file("$project/counter.zod", driver(['counts_up', 'OBJECT c : Counter', 'CALL c.increment()', 'CHECK c.value() == 1']));
+$r = test_script('counter.zod');
+is($r->{exit}, 0, 'TestScript.pl accepts the driver') or diag($r->{err});
+is($r->{log}, "ZOI ./obj/counter.zod.zoi\nOTS ./obj/counter.zod.zoi\n", 'a driver named as its contract keeps its own file');
+
+# Errors in a script: "file:line: message", exit 1, from TestScript.pl and Kestrix.pl alike.
+for my $case (
+    ['an unknown line', 'zod', driver(['c', 'OBJECT c : Counter', 'PUSH c']), 4, qr/syntax error near "PUSH c"/],
+    ['a call on an undeclared object', 'zod', driver(['c', 'CALL d.increment()']), 3, qr/the object "d" is not declared in this case/],
+    ['a case without its end', 'zod', "DRIVER d\n  CASE c\n", 2, qr/the case "d\.c" has no END CASE/],
+    ['a post-condition outside a method', 'zoc', "CONTRACT Counter\n  POST self.value() > 0\n", 2, qr/POST outside a METHOD/],
+    ['a contract twice', 'zoc', "CONTRACT A\nEND CONTRACT\nCONTRACT A\nEND CONTRACT\n", 3, qr/the contract of "A" is defined twice/],
+) {
+    my ($what, $ext, $text, $line, $message) = @$case;
+    write_file("$project/bad.$ext", $text);
+    $r = test_script("bad.$ext");
+    is($r->{exit}, 1, "TestScript.pl fails on $what");
+    like($r->{err}, qr/\A\Q$project\E\/bad\.$ext:$line: $message\n\z/, "file:line: message for $what");
+    is($r->{log}, '', "nothing is logged for $what");
+    $r = kestrix(undef, OTSFILES => ["bad.$ext", 'obj/counter.zoc.zoi']);
+    is($r->{exit}, 1, "Kestrix.pl stops on $what");
+    like($r->{err}, qr/bad\.$ext:$line: $message\n/, "with file:line: message");
+    is($r->{zrd}, '', 'and writes no report');
+}
+$r = kestrix(driver(['c', 'OBJECT n : Nothing']));
+is($r->{exit}, 1, 'an object whose class has no contract stops Kestrix.pl');
+like($r->{err}, qr/counter\.zod:3: no contract for the class "Nothing"/, 'at the line of the object');
+
+# One case passes, one breaks the contract, one throws: the verdict fails and names them.
+$r = kestrix(driver(['counts_up', 'OBJECT c : Counter', 'CALL c.increment()', 'CHECK c.value() == 1'],
+                    ['wraps', 'OBJECT c : Counter(3)', 'CALL c.increment()', 'CHECK c.value() == 4'],
+                    ['checks', 'OBJECT c : Counter(2)', 'DO int before = c.value();', 'CALL c.increment()',
+                     'CHECK c.value() == before'],
+                    ['refuses', 'OBJECT c : Counter', 'CALL c.refuse()']));
+is($r->{exit}, 0, 'Kestrix.pl builds and runs the driver') or diag($r->{err});
+is_deeply(zrd_states($r->{zrd}), { 'counter.counts_up' => 'ok', 'counter.wraps' => 'failed', 'counter.checks' => 'failed',
+                                 'counter.refuses' => 'failed' }, 'one report entry per case');
+like($r->{zrd}, qr/<ZROD:NODE [^>]*state="failed" kind="objecttest" name="OT">/, 'the verdict fails');
+like($r->{zrd}, qr/name="counter\.wraps" state="failed" reason="post-condition of Counter::increment broken: self\.value\(\) &gt; 0 \(\Q$project\E\/counter\.zoc:6\)"/,
+     'a broken contract names the condition and its place');
+like($r->{zrd}, qr/name="counter\.checks" state="failed" reason="check failed: c\.value\(\) == before \(\Q$project\E\/counter\.zod:16\)"/,
+     'a failed check names the check');
+like($r->{zrd}, qr/name="counter\.refuses" state="failed" reason="exception: refused"/, 'an exception fails its case');
+like($r->{out}, qr/^counter\.wraps: failed \(post-condition/m, 'the console names the case');
+is($r->{log}, "ZRD ./obj/OT.zrd\n", 'the report is logged');
+
+$r = kestrix(driver(['counts_up', 'OBJECT c : Counter', 'CALL c.increment()', 'CALL c.increment()', 'CHECK c.value() == 2']));
+like($r->{zrd}, qr/<ZROD:NODE [^>]*state="ok"/, 'a driver whose cases pass gives the verdict ok');
+
+# A crash and a hang fail the case that was running, named; the stages run apart.
+$r = kestrix(driver(['first', 'OBJECT c : Counter'], ['dies', 'OBJECT c : Counter', 'CALL c.crash()']));
+is_deeply(zrd_states($r->{zrd}), { 'counter.first' => 'ok', 'counter.dies' => 'failed' }, 'a crash fails its case');
+like($r->{zrd}, qr/name="counter\.dies" state="failed" reason="signal 6"/, 'with the signal');
+$r = kestrix(undef, STAGE => 'c');
+is($r->{zrd}, '', 'the build stage does not run the driver');
+ok(-x "$project/obj/ot/OT/gravik_driver", 'and leaves it built');
+write_file("$project/counter.zod", driver(['loops', 'OBJECT c : Counter', 'CALL c.hang()']));
+$r = kestrix(undef, STAGE => 'e');
+is($r->{exit}, 0, 'the execution stage runs the driver built before');
+like($r->{zrd}, qr/name="counter\.dies" state="failed"/, 'the one built by the build stage');
+$r = kestrix(undef);
+like($r->{zrd}, qr/name="counter\.loops" state="failed" reason="killed after 3 s"/, 'a hang is killed and fails its case');
+
+# A driver that does not compile: g++ names the line of the script.
+$r = kestrix(driver(['typo', 'OBJECT c : Counter', 'CHECK c.valeu() == 1']));
+is($r->{exit}, 1, 'a driver that does not compile fails');
+like($r->{err}, qr/counter\.zod:4:\d+: error:/, 'the compiler names the line of the driver script');
+ok(!-e "$project/obj/ot/OT/gravik_driver", 'no driver is left to run');
+
+done_testing;

@@ -1,0 +1,104 @@
+# Java testing for real: TSPBatchJava.pl builds the runtime with the runner, Source.pl compiles
+# the class under test and its test class, JavaTesting.pl runs the tests and reports per test.
+use strict;
+use warnings;
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use StandInTest;
+use Test::More;
+
+plan skip_all => 'javac is not installed' unless grep { -x "$_/javac" } split /:/, $ENV{PATH};
+
+my $project = new_project();
+mkdir "$project/src";
+my $log = "$project/node.log";
+write_file("$project/src/Calc.java", "public class Calc {\n    public static int add(int a, int b) { return a + b; }\n}\n");
+
+sub test_class {
+    my ($body) = @_;
+    return "import gravik.runtime.Check;\n\npublic class CalcTest {\n$body}\n";
+}
+
+sub run_with {
+    my ($script, %vars) = @_;
+    unlink $log;
+    my $env = write_env($project, NAME => 'JT', LOGFILENAME => $log, INTDIR => 'obj', LP_TARGETDIR => 'HostJava', %vars);
+    my $r = run_script($script, [$env, 'JT'], cwd => $project, env => { GRAVIK_TIME_LIMIT => 5 });
+    $r->{log} = read_file($log) // '';
+    return $r;
+}
+
+sub objects_of {
+    my ($log) = @_;
+    return [ $log =~ /^OBJ (\S+)$/mg ];
+}
+
+# Compiles the test class and runs the tests.
+sub java_test {
+    my ($body, %vars) = @_;
+    write_file("$project/CalcTest.java", test_class($body));
+    my $c = run_with('Source.pl', FILENAME => 'CalcTest.java');
+    return $c if $c->{exit};
+    unlink "$project/obj/JT.zrd";
+    my $r = run_with('JavaTesting.pl', SOURCES => ['src/Calc.java'],
+                     OBJECTS => ['obj/classes/Calc.class', @{ objects_of($c->{log}) }], %vars);
+    $r->{zrd} = read_file("$project/obj/JT.zrd") // '';
+    return $r;
+}
+
+my $r = run_with('JavaTesting.pl', OBJECTS => []);
+is($r->{exit}, 1, 'without the runtime JavaTesting.pl fails');
+like($r->{err}, qr/gravik-rt\.jar:0: the Java runtime was not built/, 'and says so');
+
+$r = run_with('TSPBatchJava.pl');
+is($r->{exit}, 0, 'TSPBatchJava.pl builds the runtime') or diag($r->{err});
+ok(-f "$project/obj/tsp/gravik-rt.jar", 'into the jar of the intermediate directory');
+$r = run_with('Source.pl', FILENAME => 'src/Calc.java');
+is($r->{exit}, 0, 'Source.pl compiles the class under test') or diag($r->{err});
+
+my $passing = <<'JAVA';
+    public void testAdd() { Check.equal("add(2, 3)", 5, Calc.add(2, 3)); }
+    public void testNegative() { Check.equal("add(-4, 3)", -1, Calc.add(-4, 3)); }
+    public int helper() { return 0; }
+JAVA
+$r = java_test($passing);
+is($r->{exit}, 0, 'JavaTesting.pl runs the test class') or diag($r->{err});
+is_deeply(zrd_states($r->{zrd}), { 'CalcTest.testAdd' => 'ok', 'CalcTest.testNegative' => 'ok' }, 'one entry per test method');
+like($r->{zrd}, qr/<ZROD:NODE [^>]*state="ok" kind="javatest" name="JT">/, 'the verdict is ok');
+is($r->{log}, "ZRD ./obj/JT.zrd\n", 'the report is logged');
+
+# A wrong value, an exception, an exit and a hang each fail, named.
+$r = java_test(<<'JAVA');
+    public void testAdd() { Check.equal("add(2, 3)", 6, Calc.add(2, 3)); }
+    public void testNull() { Object o = null; o.hashCode(); }
+    public void testOk() { Check.isTrue("positive", Calc.add(1, 1) > 0); }
+JAVA
+is_deeply(zrd_states($r->{zrd}), { 'CalcTest.testAdd' => 'failed', 'CalcTest.testNull' => 'failed', 'CalcTest.testOk' => 'ok' },
+          'a failing test fails alone');
+like($r->{zrd}, qr/<ZROD:NODE [^>]*state="failed"/, 'and fails the verdict');
+like($r->{zrd}, qr/name="CalcTest\.testAdd" state="failed" reason="add\(2, 3\) expected 6, obtained 5"/, 'a wrong value names the check');
+like($r->{zrd}, qr/name="CalcTest\.testNull" state="failed" reason="exception: java\.lang\.NullPointerException/, 'an exception names itself');
+like($r->{out}, qr/^CalcTest\.testAdd: failed \(add\(2, 3\) expected 6, obtained 5\)$/m, 'the console names the test');
+
+$r = java_test("    public void testExit() { System.exit(3); }\n    public void testLater() {}\n");
+is_deeply(zrd_states($r->{zrd}), { 'CalcTest.testExit' => 'failed' }, 'a test that ends the run fails');
+like($r->{zrd}, qr/name="CalcTest\.testExit" state="failed" reason="ended before the test ended, exit 3"/, 'with the exit status');
+
+# A test class that does not compile fails with javac's messages; the report is not written.
+$r = java_test("    public void testTypo() { Check.equal(\"x\", 1, Calc.ad(1, 0)); }\n");
+is($r->{exit}, 1, 'a test class that does not compile fails Source.pl');
+like($r->{err}, qr/CalcTest\.java:4: error: cannot find symbol/, "with javac's messages");
+
+# Tracing on: the runtime writes the .zjt, one trace block per test, and the end of output.
+$r = java_test($passing, KXTMODE => 1);
+is($r->{exit}, 0, 'a traced run') or diag($r->{err});
+is($r->{log}, "ZRD ./obj/JT.zrd\nZJT ./obj/JT.zjt\n", 'logs the Java output file');
+my $block = sub { qq{DB "test"\nSO "CalcTest.java"\nIN "File" "CalcTest.java"\nIN "Class" "CalcTest"\nIN "Method" "$_[0]"\nLK 1\n} };
+is(read_file("$project/obj/JT.zjt"), $block->('testAdd') . "ED\n" . $block->('testNegative') . "ED\nYY\n",
+   'a trace block per test, then the end of the output');
+$r = java_test("    public void testLoops() { while (true) { Thread.onSpinWait(); } }\n", KXTMODE => 1);
+like($r->{zrd}, qr/name="CalcTest\.testLoops" state="failed" reason="killed after 5 s"/, 'a hang is killed and fails its test');
+is(read_file("$project/obj/JT.zjt"), $block->('testLoops'), 'a killed run leaves the block of its test open');
+is($r->{log}, "ZRD ./obj/JT.zrd\nZJT ./obj/JT.zjt\n", 'and the file is logged');
+
+done_testing;
