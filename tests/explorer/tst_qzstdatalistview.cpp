@@ -1,0 +1,267 @@
+// The data tree view with real project objects, offscreen: lazy branches that follow the
+// objects, open flags, double clicks, the branch keys, the clipboard guards and destroyed objects.
+
+#include "qzstdata.h"
+#include "qzstdatalistview.h"
+#include "qzstdatalistviewitem.h"
+#include "qzsttestnode.h"
+
+#include <QMenu>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+QStringList g_calls;
+}
+
+// A project object that records what the view asks of it.
+class Obj : public QZStTestData
+{
+    Q_OBJECT
+public:
+    explicit Obj(const QString& name, QZStData* parent = nullptr, QZStData* after = nullptr)
+        : QZStTestData(name, QPixmap(), parent, after)
+    {
+    }
+    QMenu* popupMenu(QWidget*) override
+    {
+        g_calls << name() + ":menu";
+        return nullptr;
+    }
+    void doubleClickAction() override { g_calls << name() + ":action"; }
+    void cut() override { g_calls << name() + ":cut"; }
+    void copy() override { g_calls << name() + ":copy"; }
+    void paste() override { g_calls << name() + ":paste"; }
+    void del() override { g_calls << name() + ":del"; }
+};
+
+class TestDataListView : public QObject
+{
+    Q_OBJECT
+
+    // root { a { a1, a2 { x } }, b }, every object closed but the root.
+    std::unique_ptr<Obj> root;
+    Obj *a = nullptr, *a1 = nullptr, *a2 = nullptr, *x = nullptr, *b = nullptr;
+    std::unique_ptr<QZStDataListView> view;
+    QZStDataListViewItem* top = nullptr;
+
+    static QStringList childTexts(QTreeWidgetItem* item)
+    {
+        QStringList texts;
+        for (int i = 0; i < item->childCount(); ++i)
+            texts << item->child(i)->text(0);
+        return texts;
+    }
+    QZStDataListViewItem* itemOf(QTreeWidgetItem* parent, QZStData* data)
+    {
+        return static_cast<QZStDataListViewItem*>(parent)->findChildDataItem(data);
+    }
+
+private slots:
+    void init()
+    {
+        g_calls.clear();
+        root = std::make_unique<Obj>("root");
+        a = new Obj("a", root.get());
+        b = new Obj("b", root.get(), a);
+        a1 = new Obj("a1", a);
+        a2 = new Obj("a2", a, a1);
+        x = new Obj("x", a2);
+        for (QZStData* d : {static_cast<QZStData*>(a), static_cast<QZStData*>(a1), static_cast<QZStData*>(a2),
+                            static_cast<QZStData*>(x), static_cast<QZStData*>(b)})
+            d->setOpen(false);
+        view = std::make_unique<QZStDataListView>();
+        view->resize(400, 400);
+        top = new QZStDataListViewItem(view.get(), root.get());
+        top->setOpen(true);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    }
+    void cleanup()
+    {
+        view.reset();
+        root.reset();
+    }
+
+    void branchesExistOnlyWhileOpen()
+    {
+        QCOMPARE(top->type(), 1001);
+        QCOMPARE(childTexts(top), QStringList({"a", "b"}));
+        QZStDataListViewItem* ia = itemOf(top, a);
+        QCOMPARE(ia->childCount(), 0);
+        QCOMPARE(ia->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+        QCOMPARE(itemOf(top, b)->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
+
+        // Opened as the user does it: the children appear in the objects' order.
+        view->expandItem(ia);
+        QCOMPARE(childTexts(ia), QStringList({"a1", "a2"}));
+        QVERIFY(a->isOpen());
+        view->expandItem(itemOf(ia, a2));
+        QVERIFY(a2->isOpen());
+
+        // Closing deletes the rows and clears the item's own flag only.
+        view->collapseItem(ia);
+        QCOMPARE(ia->childCount(), 0);
+        QVERIFY(!a->isOpen());
+        QVERIFY(a2->isOpen());
+
+        // Reopening restores each child's branch from its flag.
+        view->expandItem(ia);
+        QZStDataListViewItem* ia2 = itemOf(ia, a2);
+        QVERIFY(ia2->isExpanded());
+        QCOMPARE(childTexts(ia2), QStringList({"x"}));
+        QVERIFY(!itemOf(ia, a1)->isExpanded());
+    }
+
+    void rowsFollowTheObjects()
+    {
+        QZStDataListViewItem* ia = itemOf(top, a);
+        // Added under a closed item: the item opens, the new child shown.
+        auto* a3 = new Obj("a3");
+        a->addChild(a3, a2);
+        QVERIFY(ia->isExpanded());
+        QCOMPARE(childTexts(ia), QStringList({"a1", "a2", "a3"}));
+
+        // Added under an open item: placed after the row of its previous sibling, no sorting.
+        auto* c = new Obj("c");
+        root->addChild(c, a);
+        QCOMPARE(childTexts(top), QStringList({"a", "c", "b"}));
+        auto* first = new Obj("zfirst");
+        root->addChild(first, nullptr);
+        QCOMPARE(childTexts(top).first(), QString("zfirst"));
+
+        // Renamed.
+        a1->setName("renamed");
+        QCOMPARE(itemOf(ia, a1)->text(0), QString("renamed"));
+
+        // Removed under an open item; the last child gone takes the indicator away.
+        view->expandItem(itemOf(ia, a2));
+        x->remove();
+        delete x;
+        QZStDataListViewItem* ia2 = itemOf(ia, a2);
+        QCOMPARE(ia2->childCount(), 0);
+        QCOMPARE(ia2->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
+        a3->remove();
+        delete a3;
+        QCOMPARE(childTexts(ia), QStringList({"renamed", "a2"}));
+
+        // Removed under a closed item: nothing changes until it is opened again.
+        view->collapseItem(ia);
+        a1->remove();
+        delete a1;
+        QCOMPARE(ia->childCount(), 0);
+        view->expandItem(ia);
+        QCOMPARE(childTexts(ia), QStringList({"a2"}));
+    }
+
+    void refreshKeepsOpenBranches()
+    {
+        QZStDataListViewItem* ia = itemOf(top, a);
+        view->expandItem(ia);
+        view->expandItem(itemOf(ia, a2));
+        emit root->updated();
+        ia = itemOf(top, a);
+        QVERIFY(ia->isExpanded());
+        QVERIFY(itemOf(ia, a2)->isExpanded());
+        QCOMPARE(childTexts(itemOf(ia, a2)), QStringList({"x"}));
+    }
+
+    void controlAsteriskOpensEverything()
+    {
+        view->setCurrentItem(top);
+        QTest::keyClick(view.get(), Qt::Key_Asterisk, Qt::ControlModifier);
+        QZStDataListViewItem* ia = itemOf(top, a);
+        QVERIFY(ia->isExpanded());
+        QCOMPARE(childTexts(itemOf(ia, a2)), QStringList({"x"}));
+        QVERIFY(x->isOpen());
+    }
+
+    void doubleClickEndsAsItWasAndRunsTheAction_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("closed") << false;
+        QTest::newRow("open") << true;
+    }
+    void doubleClickEndsAsItWasAndRunsTheAction()
+    {
+        QFETCH(bool, open);
+        QZStDataListViewItem* ia = itemOf(top, a);
+        if (open)
+            view->expandItem(ia);
+        const QPoint at = view->visualItemRect(ia).center();
+        // A user's double click: press, release, double click, release.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+        ia = itemOf(top, a);
+        QCOMPARE(ia->isExpanded(), open);
+        QCOMPARE(ia->childCount(), open ? 2 : 0);
+        QCOMPARE(g_calls, QStringList({"a:action"}));
+    }
+
+    void clipboardGoesToTheSelectedObject()
+    {
+        // Nothing selected: nothing happens.
+        view->cut();
+        view->copy();
+        view->paste();
+        view->del();
+        QVERIFY(g_calls.isEmpty());
+
+        QZStDataListViewItem* ib = itemOf(top, b);
+        view->setCurrentItem(ib);
+        QCOMPARE(view->selectedData(), static_cast<QZStData*>(b));
+        view->cut();
+        view->copy();
+        view->paste();
+        view->del();
+        QCOMPARE(g_calls, QStringList({"b:cut", "b:copy", "b:paste", "b:del"}));
+
+        // The deletable flag guards cut and delete only.
+        g_calls.clear();
+        b->setDeletable(false);
+        view->cut();
+        view->copy();
+        view->paste();
+        view->del();
+        QCOMPARE(g_calls, QStringList({"b:copy", "b:paste"}));
+    }
+
+    void contextMenuAsksColumnZeroOfARow()
+    {
+        QZStDataListViewItem* ib = itemOf(top, b);
+        view->viewPopupMenu(ib, QPoint(), 1);
+        view->viewPopupMenu(nullptr, QPoint(), 0);
+        QVERIFY(g_calls.isEmpty());
+        view->viewPopupMenu(ib, QPoint(), 0);
+        QCOMPARE(g_calls, QStringList({"b:menu"}));
+    }
+
+    // Objects deleted with their parent's signals blocked leave their rows until the event loop
+    // runs: those rows must no longer reach the objects.
+    void rowsOfDestroyedObjectsForgetThem()
+    {
+        QZStDataListViewItem* ia = itemOf(top, a);
+        view->expandItem(ia);
+        QZStDataListViewItem* ia1 = itemOf(ia, a1);
+        view->setCurrentItem(ia1);
+        QCOMPARE(view->selectedData(), static_cast<QZStData*>(a1));
+        a->deleteChildren();
+        QCOMPARE(ia->childCount(), 2);
+        QCOMPARE(ia1->data(), nullptr);
+        QCOMPARE(view->selectedData(), nullptr);
+        view->viewPopupMenu(ia1, QPoint(), 0);
+        view->executeItem(ia1);
+        view->cut();
+        view->del();
+        emit ia1->refresh();
+        QVERIFY(g_calls.isEmpty());
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(ia->childCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestDataListView)
+#include "tst_qzstdatalistview.moc"
