@@ -3,12 +3,16 @@
 #include "qzstdata.h"
 #include "qzstdatalistviewitem.h"
 #include "qzstdataproperty.h"
+#include "qzlistviewitem.h"
+#include "qzstsortablelistviewitem.h"
+#include "qzviewerfinddialog.h"
 #include "studiointerface.h"
 
 #include <QCoreApplication>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
-#include "qzstsortablelistviewitem.h"
 
 // The property panel every data view and row shares; null until first needed and after it is deleted.
 static QPointer<QZStDataProperty> _pdiag;
@@ -165,4 +169,160 @@ void QZStDataListView::mouseDoubleClickEvent(QMouseEvent* e)
         d->setOpen(!d->isOpen());
     else
         item->setExpanded(!item->isExpanded());
+}
+
+void QZStDataListView::find(const QString& text)
+{
+    StudioInterface* host = QZStData::studioIFace();
+    QWidget* owner = host && host->mainWindow() ? static_cast<QWidget*>(host->mainWindow()) : this;
+    QZViewerFindDialog dialog(owner, "testmanager-find-dlg", true);
+    dialog.setRegExp(_lastExpression);
+    if (!text.isNull()) {
+        _lastExpression.setPattern(text);
+        findDialogSearch(_lastExpression);
+    } else {
+        const auto signal = QOverload<const QRegularExpression&>::of(&QZViewerFindDialog::search);
+        const QMetaObject::Connection c = connect(&dialog, signal, this,
+                                                  QOverload<const QRegularExpression&>::of(
+                                                      &QZStDataListView::findDialogSearch));
+        dialog.exec();
+        _lastExpression = dialog.regExp();
+        disconnect(c);
+    }
+    _lastMatch = nullptr;
+}
+
+void QZStDataListView::findDialogSearch(const QRegularExpression& re)
+{
+    QTreeWidgetItem* start = _lastMatch.data();
+    bool includeStart = false;
+    if (!start)
+        start = selectedItem();
+    if (!start) {
+        start = topLevelItem(0);
+        includeStart = true;
+    }
+    if (!start) {
+        qWarning("QZStDataListView::findDialogSearch Find cancelled because nowhere to begin");
+        return;
+    }
+    const QPointer<QZListViewItem> previous = _lastMatch;
+    QTreeWidgetItem* found = findDialogSearch(start, re, includeStart);
+    _lastMatch = dynamic_cast<QZListViewItem*>(found);
+    if (found) {
+        clearSelection();
+        setCurrentItem(found);
+        found->setSelected(true);
+        scrollToItem(found);
+        return;
+    }
+    StudioInterface* host = QZStData::studioIFace();
+    QWidget* owner = host && host->mainWindow() ? static_cast<QWidget*>(host->mainWindow()) : this;
+    QMessageBox::information(owner, host ? host->caption() : QString(),
+                             tr("Search finished.", "Message Box Information text"), QMessageBox::Ok);
+    _lastMatch = previous;
+}
+
+QTreeWidgetItem* QZStDataListView::nextSiblingOf(QTreeWidgetItem* item) const
+{
+    QTreeWidgetItem* parent = item->parent();
+    const int index = parent ? parent->indexOfChild(item) : indexOfTopLevelItem(item);
+    const int count = parent ? parent->childCount() : topLevelItemCount();
+    if (index < 0 || index + 1 >= count)
+        return nullptr;
+    return parent ? parent->child(index + 1) : topLevelItem(index + 1);
+}
+
+QTreeWidgetItem* QZStDataListView::nextInPreorder(QTreeWidgetItem* item) const
+{
+    if (item->childCount() > 0)
+        return item->child(0);
+    for (; item; item = item->parent()) {
+        if (QTreeWidgetItem* next = nextSiblingOf(item))
+            return next;
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem* QZStDataListView::findDialogSearch(QTreeWidgetItem* start, const QRegularExpression& re,
+                                                    bool includeStart)
+{
+    for (QTreeWidgetItem* item = start; item; item = nextInPreorder(item)) {
+        QZStDataListViewItem* d = dataItem(item);
+        QZStData* data = d ? d->data() : nullptr;
+        if (item == start && !item->isExpanded()) {
+            // A closed start: only what lies below it is searched.
+            if (data && data->firstChild()) {
+                if (QZStData* match = findData(data->firstChild(), re)) {
+                    d->setOpen(true);
+                    if (QTreeWidgetItem* found = searchBranch(item, match))
+                        return found;
+                }
+            }
+            continue;
+        }
+        const bool self = contains(item->text(0), re) != 0;
+        if (item->isExpanded()) {
+            if (item == start && !includeStart)
+                continue;
+            if (self)
+                return item;
+            continue;
+        }
+        if (item->type() == 1002)
+            item->setExpanded(true);
+        if (!data || !data->firstChild()) {
+            if (self)
+                return item;
+            continue;
+        }
+        QZStData* match = findData(data->firstChild(), re);
+        if (!match) {
+            if (self)
+                return item;
+            continue;
+        }
+        d->setOpen(true);
+        if (self)
+            return item;
+        if (QTreeWidgetItem* found = searchBranch(item, match))
+            return found;
+    }
+    return nullptr;
+}
+
+QZStData* QZStDataListView::findData(QZStData* data, const QRegularExpression& re)
+{
+    for (QZStData* o = data; o; o = o->nextSibling()) {
+        if (contains(o->displayName(), re) != 0)
+            return o;
+        if (o->firstChild()) {
+            if (QZStData* found = findData(o->firstChild(), re))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem* QZStDataListView::searchBranch(QTreeWidgetItem* item, QZStData* data)
+{
+    for (QTreeWidgetItem* i = item; i; i = nextSiblingOf(i)) {
+        if (i->childCount() > 0) {
+            if (QTreeWidgetItem* found = searchBranch(i->child(0), data))
+                return found;
+        }
+        if (QZStDataListViewItem* d = dataItem(i); d && d->data() == data)
+            return i;
+    }
+    return nullptr;
+}
+
+int QZStDataListView::contains(const QString& text, const QRegularExpression& re)
+{
+    if (!re.isValid())
+        return 0;
+    int count = 0;
+    for (QRegularExpressionMatchIterator it = re.globalMatch(text); it.hasNext(); it.next())
+        ++count;
+    return count;
 }

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 class QMimeData;
+class QZListViewItem;
 class QZStData;
 class QZStDataListViewItem;
 class QZStDataProperty;
@@ -32,6 +33,21 @@ public:
     virtual void redo();
     virtual void buildTree();
 
+    // Searches by name. A null text runs the find dialog; any other text (an empty one too)
+    // becomes the pattern of the last expression and is searched once, without the dialog.
+    virtual void find(const QString& text = QString());
+    // Walks the rows in pre-order from `start` to the end of the tree, searching the objects of
+    // closed branches and opening only the path to a match. Null when nothing matches.
+    virtual QTreeWidgetItem* findDialogSearch(QTreeWidgetItem* start, const QRegularExpression& re,
+                                              bool includeStart);
+    // The first object of the sibling chain from `data`, or below one of them, whose name matches.
+    QZStData* findData(QZStData* data, const QRegularExpression& re);
+    // The data row that shows `data` in the sibling chain from `item` and below it, or null.
+    QTreeWidgetItem* searchBranch(QTreeWidgetItem* item, QZStData* data);
+    // The number of matches of `re` in `text`; 0 for an invalid expression.
+    static int contains(const QString& text, const QRegularExpression& re);
+    QRegularExpression lastExpression() const { return _lastExpression; }
+
     // The one property panel of the library, created and handed to the host when there is none.
     static QZStDataProperty* propertyDialog();
     // Empties, closes and deletes the property panel, when there is one.
@@ -40,6 +56,9 @@ public:
 public slots:
     virtual void viewPopupMenu(QTreeWidgetItem* item, const QPoint& point, int column);
     void executeItem(QTreeWidgetItem* item);
+
+protected slots:
+    void findDialogSearch(const QRegularExpression& re);
 
 private slots:
     void selectChanged(QTreeWidgetItem* item);
@@ -50,6 +69,14 @@ protected:
     // A double click toggles an expandable row once more after executeItem: the branch ends as it was.
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     static QZStDataListViewItem* dataItem(QTreeWidgetItem* item);
+
+private:
+    QTreeWidgetItem* nextInPreorder(QTreeWidgetItem* item) const;
+    QTreeWidgetItem* nextSiblingOf(QTreeWidgetItem* item) const;
+
+    QRegularExpression _lastExpression;
+    // Rows can go while a search waits for the next request: the last match is guarded.
+    QPointer<QZListViewItem> _lastMatch;
 };
 
 #endif

@@ -5,8 +5,13 @@
 #include "qzstdatalistview.h"
 #include "qzstdatalistviewitem.h"
 #include "qzsttestnode.h"
+#include "qzviewerfinddialog.h"
+#include "modalanswer.h"
 
+#include <QComboBox>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -236,6 +241,85 @@ private slots:
         QVERIFY(g_calls.isEmpty());
         view->viewPopupMenu(ib, QPoint(), 0);
         QCOMPARE(g_calls, QStringList({"b:menu"}));
+    }
+
+    QString selectedText() const
+    {
+        QTreeWidgetItem* item = view->selectedItem();
+        return item ? item->text(0) : QString();
+    }
+    void searchOnce(const QString& pattern)
+    {
+        QMetaObject::invokeMethod(view.get(), "findDialogSearch", Q_ARG(QRegularExpression, QRegularExpression(pattern)));
+    }
+
+    void findOpensOnlyThePathToTheMatch()
+    {
+        view->find("x");
+        QCOMPARE(selectedText(), QString("x"));
+        QZStDataListViewItem* ia = itemOf(top, a);
+        QVERIFY(ia->isExpanded());
+        QVERIFY(itemOf(ia, a2)->isExpanded());
+        QVERIFY(!itemOf(ia, a1)->isExpanded());
+        QCOMPARE(itemOf(top, b)->childCount(), 0);
+
+        // From the match, nothing further: the box, and the selection stays.
+        ModalAnswer answer(ModalAnswer::clickButton(QMessageBox::Ok));
+        view->find("x");
+        QVERIFY(answer.answered());
+        QCOMPARE(answer.dialogText(), QString("Search finished."));
+        QCOMPARE(selectedText(), QString("x"));
+    }
+
+    void findWithoutAMatch_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("no name matches") << "nothing";
+        QTest::newRow("invalid expression") << "(";
+    }
+    void findWithoutAMatch()
+    {
+        QFETCH(QString, pattern);
+        ModalAnswer answer(ModalAnswer::clickButton(QMessageBox::Ok));
+        view->find(pattern);
+        QVERIFY(answer.answered());
+        QCOMPARE(answer.dialogText(), QString("Search finished."));
+        QVERIFY(!itemOf(top, a)->isExpanded());
+        QVERIFY(!view->selectedItem());
+    }
+
+    void emptyTextSearchesAtOnceFromTheFirstRow()
+    {
+        // No selection and no last match: the first row itself can match.
+        view->find(QString(""));
+        QCOMPARE(selectedText(), QString("root"));
+    }
+
+    void nullTextRunsTheDialog()
+    {
+        QString name;
+        ModalAnswer answer([&name](QWidget* w) {
+            name = w->objectName();
+            auto* dialog = qobject_cast<QZViewerFindDialog*>(w);
+            QVERIFY(dialog);
+            dialog->comboFind->setEditText("a2");
+            dialog->buttonNext->click();
+            dialog->reject();
+        });
+        view->find();
+        QVERIFY(answer.answered());
+        QCOMPARE(name, QString("testmanager-find-dlg"));
+        QCOMPARE(selectedText(), QString("a2"));
+    }
+
+    // A refresh deletes the matched row between two searches of one dialog.
+    void vanishedLastMatchStartsAgainFromTheSelection()
+    {
+        searchOnce("a");
+        QCOMPARE(selectedText(), QString("a"));
+        emit root->updated();
+        searchOnce("^b$");
+        QCOMPARE(selectedText(), QString("b"));
     }
 
     // Objects deleted with their parent's signals blocked leave their rows until the event loop
