@@ -5,13 +5,16 @@
 #include "qzstdatalistview.h"
 #include "qzstdatalistviewitem.h"
 #include "qzsttestnode.h"
+#include "qzstdataproperty.h"
 #include "qzviewerfinddialog.h"
+#include "teststudio.h"
 #include "modalanswer.h"
 
 #include <QComboBox>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <memory>
@@ -45,6 +48,7 @@ class TestDataListView : public QObject
 {
     Q_OBJECT
 
+    TestStudio host;
     // root { a { a1, a2 { x } }, b }, every object closed but the root.
     std::unique_ptr<Obj> root;
     Obj *a = nullptr, *a1 = nullptr, *a2 = nullptr, *x = nullptr, *b = nullptr;
@@ -64,6 +68,16 @@ class TestDataListView : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        host.captionText = "Gravik";
+        QZStData::initialize(&host, nullptr);
+    }
+    void cleanupTestCase()
+    {
+        QZStDataListView::closeProperties();
+        QZStData::initialize(nullptr, nullptr);
+    }
     void init()
     {
         g_calls.clear();
@@ -268,6 +282,7 @@ private slots:
         view->find("x");
         QVERIFY(answer.answered());
         QCOMPARE(answer.dialogText(), QString("Search finished."));
+        QCOMPARE(answer.dialogTitle(), QString("Gravik"));
         QCOMPARE(selectedText(), QString("x"));
     }
 
@@ -320,6 +335,38 @@ private slots:
         emit root->updated();
         searchOnce("^b$");
         QCOMPARE(selectedText(), QString("b"));
+    }
+
+    void onePropertyPanelForTheLibrary()
+    {
+        host.clearCalls();
+        emit a->editProperties();
+        QZStDataProperty* panel = QZStDataListView::propertyDialog();
+        QCOMPARE(panel->data(), static_cast<QZStData*>(a));
+        QCOMPARE(host.callCount("addMessageTab"), 1);
+        QCOMPARE(host.lastArguments("addMessageTab").mid(1), QStringList({"Properties", "2"}));
+        QCOMPARE(host.messageTabs()->currentWidget(), panel);
+
+        // Another object, and a selected row, use the same panel.
+        emit b->editProperties();
+        QCOMPARE(QZStDataListView::propertyDialog(), panel);
+        QCOMPARE(panel->data(), static_cast<QZStData*>(b));
+        QCOMPARE(host.callCount("addMessageTab"), 1);
+        view->setCurrentItem(itemOf(top, a));
+        QCOMPARE(panel->data(), static_cast<QZStData*>(a));
+
+        // Closed by the library, or deleted by the host: a new panel next time.
+        QZStDataListView::closeProperties();
+        QCOMPARE(host.messageTabs()->indexOf(panel), -1);
+        view->setCurrentItem(itemOf(top, b));
+        QZStDataProperty* again = QZStDataListView::propertyDialog();
+        QCOMPARE(host.callCount("addMessageTab"), 2);
+        QVERIFY(!again->data());
+        delete again;
+        emit a->editProperties();
+        QCOMPARE(host.callCount("addMessageTab"), 3);
+        QCOMPARE(QZStDataListView::propertyDialog()->data(), static_cast<QZStData*>(a));
+        QZStDataListView::closeProperties();
     }
 
     // Objects deleted with their parent's signals blocked leave their rows until the event loop
