@@ -4,11 +4,16 @@
 #include "qzstdatalistviewitem.h"
 #include "qzstdataproperty.h"
 #include "qzlistviewitem.h"
+#include "qzpixmapcenter.h"
+#include "qzpixmaps.h"
 #include "qzstsortablelistviewitem.h"
 #include "qzviewerfinddialog.h"
 #include "studiointerface.h"
 
 #include <QCoreApplication>
+#include <QDrag>
+#include <QDropEvent>
+#include <QPainter>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
@@ -24,6 +29,8 @@ QZStDataListView::QZStDataListView(QWidget* parent, const char* name, Qt::Window
     viewport()->setAcceptDrops(true);
     setAutoScroll(true);
     setExpandsOnDoubleClick(false);
+    setDragEnabled(true);
+    setDropIndicatorShown(false);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         const QModelIndex index = indexAt(pos);
         viewPopupMenu(itemAt(pos), viewport()->mapToGlobal(pos), index.isValid() ? index.column() : -1);
@@ -325,4 +332,115 @@ int QZStDataListView::contains(const QString& text, const QRegularExpression& re
     for (QRegularExpressionMatchIterator it = re.globalMatch(text); it.hasNext(); it.next())
         ++count;
     return count;
+}
+
+void QZStDataListView::mousePressEvent(QMouseEvent* e)
+{
+    _copy = e->modifiers() & Qt::ControlModifier;
+    QZListView::mousePressEvent(e);
+}
+
+void QZStDataListView::mouseReleaseEvent(QMouseEvent* e)
+{
+    QZListView::mouseReleaseEvent(e);
+    if (_drag)
+        _drag->deleteLater();
+    _drag = nullptr;
+    _dragItem = nullptr;
+}
+
+QDrag* QZStDataListView::dragObject()
+{
+    QZStData* data = selectedData();
+    if (!data)
+        return nullptr;
+    _dragItem = dataItem(selectedItem());
+    QMimeData* mime = data->dragObject(_copy, viewport());
+    qWarning("QZStDataListView::dragObject = pixval = %s, %d", qPrintable(data->name()), data->icon().isNull() ? 1 : 0);
+    if (!mime)
+        return nullptr;
+    if (_drag)
+        _drag->deleteLater();
+    _drag = new QDrag(this);
+    _drag->setMimeData(mime);
+    _drag->setPixmap(dragObjectPixmap(_dragItem, true));
+    return _drag;
+}
+
+void QZStDataListView::startDrag(Qt::DropActions)
+{
+    QDrag* drag = dragObject();
+    if (!drag)
+        return;
+    drag->exec(_copy ? Qt::CopyAction : Qt::MoveAction);
+    delete drag;
+    _dragItem = nullptr;
+}
+
+void QZStDataListView::dragEnterEvent(QDragEnterEvent* e)
+{
+    e->acceptProposedAction();
+}
+
+void QZStDataListView::dragMoveEvent(QDragMoveEvent* e)
+{
+    QZStDataListViewItem* target = dataItem(itemAt(e->position().toPoint()));
+    if (!target || !target->data()) {
+        e->ignore();
+        return;
+    }
+    // The row accepts any data; the object decides at the drop.
+    e->acceptProposedAction();
+    if (!_drag || !_dragItem || !_dragItem->data())
+        return;
+    QZStData* dragged = _dragItem->data();
+    qWarning("QZStDataListView::contentsDragMoveEvent (%s) = %s", dragged->metaObject()->className(),
+             qPrintable(_dragItem->text(0)));
+    qWarning("QZStDataListView::contentsDragMoveEvent drop on (%s) = %s", target->data()->metaObject()->className(),
+             qPrintable(target->text(0)));
+    const bool allowed = target->data()->acceptDrop(dragged);
+    qWarning(allowed ? "QZStDataListView::contentsDragMoveEvent = CAN DROP"
+                     : "QZStDataListView::contentsDragMoveEvent CANNOT DROP");
+    _drag->setPixmap(dragObjectPixmap(_dragItem, allowed));
+}
+
+void QZStDataListView::dropEvent(QDropEvent* e)
+{
+    // A drop on the empty area is ignored.
+    QZStDataListViewItem* target = dataItem(itemAt(e->position().toPoint()));
+    if (!target || !target->acceptDrop(e->mimeData())) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    target->dropped(e);
+}
+
+QPixmap QZStDataListView::dragObjectPixmap(QTreeWidgetItem* item, bool allowed)
+{
+    const QPixmap forbidden = GETPIX("forbidden_xpm", forbidden_xpm);
+    if (!item)
+        return QPixmap();
+    const QFontMetrics fm(font());
+    const QIcon icon = item->icon(0);
+    const int iconSide = icon.isNull() ? 0 : iconSize().width() > 0 ? iconSize().width() : 16;
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int width = qMax(1, fm.horizontalAdvance(item->text(0)) + iconSide + 3 * margin);
+    int height = qMax(visualItemRect(item).height(), fm.height() + 2);
+    if (!allowed && height < 22)
+        height = 22;
+    QPixmap pixmap(width, height);
+    pixmap.fill(palette().color(QPalette::Base));
+    QPainter p(&pixmap);
+    int x = margin;
+    if (iconSide) {
+        icon.paint(&p, QRect(x, (height - iconSide) / 2, iconSide, iconSide));
+        x += iconSide + margin;
+    }
+    p.setPen(palette().color(QPalette::Text));
+    p.setFont(font());
+    p.drawText(QRect(x, 0, width - x, height), Qt::AlignLeft | Qt::AlignVCenter, item->text(0));
+    if (!allowed)
+        p.drawPixmap(QRect((width - 22) / 2, 0, 22, height), forbidden);
+    return pixmap;
 }

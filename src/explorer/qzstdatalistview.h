@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+class QDrag;
 class QMimeData;
 class QZListViewItem;
 class QZStData;
@@ -48,6 +49,12 @@ public:
     static int contains(const QString& text, const QRegularExpression& re);
     QRegularExpression lastExpression() const { return _lastExpression; }
 
+    // The drag of the selected object (a copy when Control was held at the last press), or null
+    // without a selected object or when the object gives no drag data. The view owns it.
+    virtual QDrag* dragObject();
+    // The image of `item` for a drag, with the forbidden sign over it when the drop is not allowed.
+    virtual QPixmap dragObjectPixmap(QTreeWidgetItem* item, bool allowed);
+
     // The one property panel of the library, created and handed to the host when there is none.
     static QZStDataProperty* propertyDialog();
     // Empties, closes and deletes the property panel, when there is one.
@@ -68,6 +75,12 @@ private slots:
 protected:
     // A double click toggles an expandable row once more after executeItem: the branch ends as it was.
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     static QZStDataListViewItem* dataItem(QTreeWidgetItem* item);
 
 private:
@@ -77,6 +90,10 @@ private:
     QRegularExpression _lastExpression;
     // Rows can go while a search waits for the next request: the last match is guarded.
     QPointer<QZListViewItem> _lastMatch;
+    // The drag in progress and its row; the row is guarded, as branches change during a drag.
+    QPointer<QDrag> _drag;
+    QPointer<QZStDataListViewItem> _dragItem;
+    bool _copy = false;
 };
 
 #endif

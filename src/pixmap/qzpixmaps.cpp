@@ -9,6 +9,7 @@
 #include "edit.xpm"
 #include "folderclosed.xpm"
 #include "folderopened.xpm"
+#include "forbidden.xpm"
 #include "icon2.xpm"
 #include "ledgreen.xpm"
 #include "ledoff.xpm"

@@ -23,6 +23,7 @@ extern GRAVIK_EXPORT const char* const case_sensitive_xpm[];      // 16 x 16 "Aa
 extern GRAVIK_EXPORT const char* const case_non_sensitive_xpm[];  // 16 x 16 "aa" crossed
 extern GRAVIK_EXPORT const char* const folderclosed_xpm[];    // 16 x 16
 extern GRAVIK_EXPORT const char* const folderopened_xpm[];    // 16 x 16
+extern GRAVIK_EXPORT const char* const forbidden_xpm[];       // 22 x 22 red no-entry circle, transparent ground
 extern GRAVIK_EXPORT const char* const nobuild_xpm[];         // 16 x 16 no-entry sign
 extern GRAVIK_EXPORT const char* const ledgreen_xpm[];        // 13 x 16 LED, on
 extern GRAVIK_EXPORT const char* const ledoff_xpm[];          // 13 x 16 LED, off

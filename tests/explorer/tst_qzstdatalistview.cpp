@@ -6,11 +6,13 @@
 #include "qzstdatalistviewitem.h"
 #include "qzsttestnode.h"
 #include "qzstdataproperty.h"
+#include "qzstdataundo.h"
 #include "qzviewerfinddialog.h"
 #include "teststudio.h"
 #include "modalanswer.h"
 
 #include <QComboBox>
+#include <QDrag>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -42,6 +44,13 @@ public:
     void copy() override { g_calls << name() + ":copy"; }
     void paste() override { g_calls << name() + ":paste"; }
     void del() override { g_calls << name() + ":del"; }
+    bool acceptDrop(QZStData*) const override { return !refuse; }
+    void drop(QDropEvent* e) override
+    {
+        g_calls << name() + ":drop";
+        QZStTestData::drop(e);
+    }
+    bool refuse = false;
 };
 
 class TestDataListView : public QObject
@@ -367,6 +376,103 @@ private slots:
         QCOMPARE(host.callCount("addMessageTab"), 3);
         QCOMPARE(QZStDataListView::propertyDialog()->data(), static_cast<QZStData*>(a));
         QZStDataListView::closeProperties();
+    }
+
+    static bool redAtCentre(const QPixmap& pixmap)
+    {
+        const QColor c = pixmap.toImage().pixelColor((pixmap.width() - 22) / 2 + 11, 11);
+        return c.red() > 180 && c.green() < 80 && c.blue() < 80;
+    }
+    // Drag events reach the widget that accepted the drag's entry.
+    void enter(QTreeWidgetItem* item, const QMimeData* mime)
+    {
+        QDragEnterEvent e(view->visualItemRect(item).center(), Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton,
+                          {});
+        QCoreApplication::sendEvent(view->viewport(), &e);
+    }
+    void moveOver(QTreeWidgetItem* item, QDrag* drag)
+    {
+        enter(item, drag->mimeData());
+        QDragMoveEvent move(view->visualItemRect(item).center(), Qt::CopyAction | Qt::MoveAction, drag->mimeData(),
+                            Qt::LeftButton, {});
+        QCoreApplication::sendEvent(view->viewport(), &move);
+    }
+    void dropOn(QTreeWidgetItem* item, const QMimeData* mime, Qt::DropAction action)
+    {
+        enter(item, mime);
+        QDropEvent drop(view->visualItemRect(item).center(), action, mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(view->viewport(), &drop);
+    }
+
+    void dragCarriesACopyOrTheObject_data()
+    {
+        QTest::addColumn<bool>("control");
+        QTest::newRow("with Control: a copy") << true;
+        QTest::newRow("without: a move") << false;
+    }
+    void dragCarriesACopyOrTheObject()
+    {
+        QFETCH(bool, control);
+        QZStDataListViewItem* ia = itemOf(top, a);
+        view->expandItem(ia);
+        const QPoint at = view->visualItemRect(itemOf(ia, a1)).center();
+        QTest::mousePress(view->viewport(), Qt::LeftButton, control ? Qt::ControlModifier : Qt::NoModifier, at);
+        QCOMPARE(view->selectedData(), static_cast<QZStData*>(a1));
+        QDrag* drag = view->dragObject();
+        QVERIFY(drag);
+        QCOMPARE(dynamic_cast<QZStDataCopyDrag*>(drag->mimeData()) != nullptr, control);
+        QCOMPARE(dynamic_cast<QZStDataMoveDrag*>(drag->mimeData()) != nullptr, !control);
+
+        // Dropped on b: the object goes there on a move; a copy leaves it in place (the test
+        // objects have no factory to rebuild a copy from its text).
+        dropOn(itemOf(top, b), drag->mimeData(), control ? Qt::CopyAction : Qt::MoveAction);
+        QCOMPARE(g_calls, QStringList({"b:drop"}));
+        QCOMPARE(childTexts(itemOf(top, b)), control ? QStringList() : QStringList({"a1"}));
+        QCOMPARE(childTexts(ia), control ? QStringList({"a1", "a2"}) : QStringList({"a2"}));
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    void dragImageShowsWhereTheDropIsRefused()
+    {
+        b->refuse = true;
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(itemOf(top, a)).center());
+        QDrag* drag = view->dragObject();
+        QVERIFY(drag);
+        QVERIFY(!redAtCentre(drag->pixmap()));
+
+        moveOver(itemOf(top, b), drag);
+        QVERIFY(redAtCentre(drag->pixmap()));
+        QVERIFY(drag->pixmap().height() >= 22);
+        moveOver(top, drag);
+        QVERIFY(!redAtCentre(drag->pixmap()));
+
+        // Below the rows: the image stays.
+        moveOver(itemOf(top, b), drag);
+        enter(top, drag->mimeData());
+        QDragMoveEvent away(QPoint(10, view->viewport()->height() - 5), Qt::MoveAction, drag->mimeData(),
+                            Qt::LeftButton, {});
+        QCoreApplication::sendEvent(view->viewport(), &away);
+        QVERIFY(redAtCentre(drag->pixmap()));
+
+        // A drop the object refuses moves nothing.
+        dropOn(itemOf(top, b), drag->mimeData(), Qt::MoveAction);
+        QCOMPARE(b->firstChild(), nullptr);
+        QCOMPARE(childTexts(top), QStringList({"a", "b"}));
+    }
+
+    void foreignDropsChangeNothing()
+    {
+        QMimeData text;
+        text.setText("<data>not ours</data>");
+        QMimeData empty;
+        dropOn(itemOf(top, b), &text, Qt::CopyAction);
+        dropOn(itemOf(top, b), &empty, Qt::MoveAction);
+        QCOMPARE(g_calls, QStringList({"b:drop", "b:drop"}));
+        QCOMPARE(b->firstChild(), nullptr);
+        // Nothing selected: no drag.
+        view->clearSelection();
+        view->setCurrentItem(nullptr);
+        QVERIFY(!view->dragObject());
     }
 
     // Objects deleted with their parent's signals blocked leave their rows until the event loop
