@@ -26,6 +26,7 @@ public:
 
     // The shown object; null without one, and from the moment the object is destroyed.
     QZStData* data() const { return _data; }
+    using QTreeWidgetItem::data;
 
     virtual void setOpen(bool open);
     bool isOpen() const { return isExpanded(); }
