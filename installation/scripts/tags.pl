@@ -322,7 +322,7 @@ sub map_ada {
     } elsif ($kind eq 'packspec' || $kind eq 'package' || $kind eq 'subprogspec' || $kind eq 'subprogram') {
         my $d = $source->declaration($tag->{name}, $tag->{line});
         my $unit = $kind =~ /^pack/ ? 'package' : $d->{function} ? 'function' : 'procedure';
-        my $spec = $kind eq 'packspec' || $kind eq 'subprogspec';
+        my $declaration = $kind eq 'packspec' || $kind eq 'subprogspec';
         if ($d->{instance}) {
             $tag->{kind} = "generic_${unit}_instanciation";
         } elsif ($d->{renames}) {
@@ -332,9 +332,9 @@ sub map_ada {
         } elsif ($d->{generic}) {
             $tag->{kind} = "generic_$unit";
         } elsif ($unit eq 'package') {
-            $tag->{kind} = $spec ? 'package_spec' : 'package_body';
+            $tag->{kind} = $declaration ? 'package_spec' : 'package_body';
         } else {
-            $tag->{kind} = $spec ? "${unit}_decl" : "${unit}_body";
+            $tag->{kind} = $declaration ? "${unit}_decl" : "${unit}_body";
         }
     }
     return 1;

@@ -139,7 +139,7 @@ void TestQMetElement::qualifiedName_data()
     QTest::newRow("C++ member") << QByteArray("task.cpp") << run << "Task::run";
     QTest::newRow("Java member") << QByteArray("Task.java") << run << "Task.run";
     QTest::newRow("Java, extension in lower case") << QByteArray("Task.Java") << run << "Task.run";
-    QTest::newRow("Ada spec") << QByteArray("pkg.ads") << run << "Task.run";
+    QTest::newRow("Ada declaration file") << QByteArray("pkg.ads") << run << "Task.run";
     QTest::newRow("Ada body") << QByteArray("pkg.adb") << run << "Task.run";
     QTest::newRow("Ada") << QByteArray("pkg.ada") << run << "Task.run";
     QTest::newRow("no extension") << QByteArray("Makefile") << run << "Task::run";
