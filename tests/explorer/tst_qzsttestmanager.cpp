@@ -2,6 +2,7 @@
 // scripts: the three columns, the build-selection clicks, the run-status icons during real runs,
 // the Results rows with the host's report viewers, the commands and the one settings dialog.
 
+#include "explorericons.h"
 #include "modalanswer.h"
 #include "qzpixmapcenter.h"
 #include "qzpixmaps.h"
@@ -86,24 +87,6 @@ class TestTestManager : public QObject
             if ((*it)->type() == 1001 && static_cast<QZStDataListViewItem*>(*it)->data() == d)
                 return static_cast<QZStTestManagerItem*>(*it);
         return nullptr;
-    }
-    // The name of the table image a column shows, "none" without an icon, "other" for anything else.
-    static QString iconName(QTreeWidgetItem* item, int column)
-    {
-        const QIcon icon = item->icon(column);
-        if (icon.isNull())
-            return QStringLiteral("none");
-        const QImage image = icon.pixmap(icon.availableSizes().value(0)).toImage();
-        const QList<QPair<QString, QPixmap>> table = {
-            {"good", QZStTestManagerItem::runStatusPixmap(0)},    {"bad", QZStTestManagerItem::runStatusPixmap(1)},
-            {"stopped", QZStTestManagerItem::runStatusPixmap(2)}, {"waiting", QZStTestManagerItem::runStatusPixmap(3)},
-            {"white", QZStTestManagerItem::runStatusPixmap(5)},   {"ko", QZStTestManagerItem::runStatusPixmap(6)},
-            {"build", QZStTestManagerItem::buildStatePixmap(0)},  {"nobuild", QZStTestManagerItem::buildStatePixmap(1)},
-            {"report", QZStTestManagerItem::buildStatePixmap(2)}};
-        for (const auto& entry : table)
-            if (entry.second.toImage() == image)
-                return entry.first;
-        return QStringLiteral("other");
     }
     QPoint at(QTreeWidgetItem* item, int x) { return QPoint(x, view->visualItemRect(item).center().y()); }
     void click(QTreeWidgetItem* item, int x)
