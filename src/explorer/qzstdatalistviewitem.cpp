@@ -42,7 +42,8 @@ void QZStDataListViewItem::init(QZStData* data)
         return;
     _data = data;
     setFlags(flags() | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
-    setIcon(0, QIcon(data->icon()));
+    if (!data->icon().isNull())
+        setIcon(0, QIcon(data->icon()));
     connect(data, &QZStData::childAdded, this, &QZStDataListViewItem::addDataItem);
     connect(data, &QZStData::childRemoved, this, &QZStDataListViewItem::removeDataItem);
     connect(data, &QZStData::renamed, this, &QZStDataListViewItem::setDataItemName);
@@ -61,6 +62,7 @@ void QZStDataListViewItem::updateExpandable()
 
 void QZStDataListViewItem::deleteChildItems()
 {
+    _childRows.clear();
     const QList<QTreeWidgetItem*> children = takeChildren();
     qDeleteAll(children);
 }
@@ -75,6 +77,14 @@ void QZStDataListViewItem::setUpChild(QTreeWidgetItem* item, QZStData* child)
         dataItem->setOpen(true);
 }
 
+QTreeWidgetItem* QZStDataListViewItem::makeChild(QTreeWidgetItem* after, QZStData* child)
+{
+    QTreeWidgetItem* item = createItem(after, child);
+    if (item && item->type() == RTTI && item->parent() == this)
+        _childRows.insert(child, static_cast<QZStDataListViewItem*>(item));
+    return item;
+}
+
 void QZStDataListViewItem::setOpen(bool open)
 {
     if (!_data)
@@ -86,7 +96,7 @@ void QZStDataListViewItem::setOpen(bool open)
             updateExpandable();
             QTreeWidgetItem* after = nullptr;
             for (QZStData* child = _data->firstChild(); child; child = child->nextSibling()) {
-                QTreeWidgetItem* item = createItem(after, child);
+                QTreeWidgetItem* item = makeChild(after, child);
                 setUpChild(item, child);
                 if (item)
                     after = item;
@@ -126,12 +136,8 @@ QZStDataListViewItem* QZStDataListViewItem::findChildDataItem(QZStData* data) co
 {
     if (!data)
         return nullptr;
-    for (int i = 0; i < childCount(); ++i) {
-        QTreeWidgetItem* c = child(i);
-        if (c->type() == RTTI && static_cast<QZStDataListViewItem*>(c)->data() == data)
-            return static_cast<QZStDataListViewItem*>(c);
-    }
-    return nullptr;
+    QZStDataListViewItem* row = _childRows.value(data);
+    return row && row->QTreeWidgetItem::parent() == this && row->data() == data ? row : nullptr;
 }
 
 void QZStDataListViewItem::addDataItem(QZStData* child)
@@ -143,7 +149,7 @@ void QZStDataListViewItem::addDataItem(QZStData* child)
         return;
     }
     QTreeWidgetItem* after = findChildDataItem(child->previousSibling());
-    setUpChild(createItem(after, child), child);
+    setUpChild(makeChild(after, child), child);
     updateExpandable();
 }
 
@@ -152,6 +158,7 @@ void QZStDataListViewItem::removeDataItem(QZStData* child)
     if (!_populated)
         return;
     delete findChildDataItem(child);
+    _childRows.remove(child);
     // The object announces the removal while the child is still linked to it.
     const QZStData* first = _data ? _data->firstChild() : nullptr;
     const bool others = first && (first != child || child->nextSibling());

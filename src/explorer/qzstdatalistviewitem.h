@@ -4,6 +4,7 @@
 #include "gravik_export.h"
 #include "qzlistviewitem.h"
 
+#include <QHash>
 #include <QPixmap>
 #include <QPointer>
 
@@ -36,7 +37,7 @@ public:
     // Creates the row of `data` as a child of this row, after `after` or first.
     virtual QTreeWidgetItem* createItem(QTreeWidgetItem* after, QZStData* data);
 
-    // The direct child row of type 1001 that shows `data`, or null.
+    // The direct child row of type 1001 that shows `data`, or null; a hash lookup.
     QZStDataListViewItem* findChildDataItem(QZStData* data) const;
     // Whether the children's rows exist (the branch was opened and not closed since).
     bool isPopulated() const { return _populated; }
@@ -60,9 +61,15 @@ protected:
 private:
     void init(QZStData* data);
     void setUpChild(QTreeWidgetItem* item, QZStData* child);
+    // createItem, and the new data row recorded under its object.
+    QTreeWidgetItem* makeChild(QTreeWidgetItem* after, QZStData* child);
 
     QPointer<QZStData> _data;
     bool _populated = false;
+    // The data rows of the children by object. Rows deleted by other means (a destroyed object's
+    // row goes later, a cleared view) are guarded, and an entry counts only while its row still
+    // shows that object under this row.
+    QHash<QZStData*, QPointer<QZStDataListViewItem>> _childRows;
 };
 
 #endif

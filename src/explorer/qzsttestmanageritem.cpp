@@ -14,6 +14,25 @@
 // The settings dialog every row and browser shares; null while none is open.
 static QPointer<QZStSettingsDialog> _sdiag;
 
+// The icons of the tables, made once: every row shares them.
+static const QIcon& runStatusIcon(int status)
+{
+    static QIcon icons[7];
+    QIcon& icon = icons[status];
+    if (icon.isNull())
+        icon = QIcon(QZStTestManagerItem::runStatusPixmap(status));
+    return icon;
+}
+
+static const QIcon& buildStateIcon(int state)
+{
+    static QIcon icons[3];
+    const int i = state == QZStNode::Build ? 0 : (state == QZStNode::NoBuild ? 1 : 2);
+    if (icons[i].isNull())
+        icons[i] = QIcon(QZStTestManagerItem::buildStatePixmap(state));
+    return icons[i];
+}
+
 QZStTestManagerItem::QZStTestManagerItem(QTreeWidget* parent, QZStNode* node)
     : QZStDataListViewItem(parent, node)
 {
@@ -48,7 +67,7 @@ void QZStTestManagerItem::setUpNode(QZStNode* node)
     connect(node, &QZStNode::editSettings, this, &QZStTestManagerItem::openSettings);
     connect(node, &QZStNode::buildExecuteInvoked, this, &QZStTestManagerItem::clearBuildState);
     connect(node, &QZStNode::nodeCleaned, this, &QZStTestManagerItem::clearBuildState);
-    setIcon(2, QIcon(buildStatePixmap(node->state())));
+    setIcon(2, buildStateIcon(node->state()));
     setRunStatusIcon();
 }
 
@@ -95,9 +114,9 @@ void QZStTestManagerItem::setRunStatusIcon()
     QZStNode* n = node();
     if (!n)
         return;
-    const QPixmap pixmap = runStatusPixmap(n->executionResult());
-    if (!pixmap.isNull())
-        setIcon(1, QIcon(pixmap));
+    const int status = n->executionResult();
+    if (status >= 0 && status <= 6)
+        setIcon(1, runStatusIcon(status));
 }
 
 void QZStTestManagerItem::setOpen(bool open)
@@ -154,7 +173,7 @@ void QZStTestManagerItem::openSettings()
 
 void QZStTestManagerItem::clearBuildState()
 {
-    const QIcon white(runStatusPixmap(5));
+    const QIcon& white = runStatusIcon(5);
     setIcon(1, white);
     for (int i = 0; i < childCount(); ++i)
         child(i)->setIcon(1, white);
@@ -165,7 +184,7 @@ void QZStTestManagerItem::clearBuildState()
 
 void QZStTestManagerItem::startBuildExecution()
 {
-    setIcon(1, QIcon(runStatusPixmap(3)));
+    setIcon(1, runStatusIcon(3));
 }
 
 void QZStTestManagerItem::terminateBuildExecution()
@@ -175,6 +194,6 @@ void QZStTestManagerItem::terminateBuildExecution()
 
 void QZStTestManagerItem::excludeFromBuild(QZStNode::State state)
 {
-    setIcon(2, QIcon(buildStatePixmap(state)));
+    setIcon(2, buildStateIcon(state));
     QZStDataListView::propertyDialog()->setData(node());
 }
