@@ -2,7 +2,8 @@
 // 111,110 nodes (10 per level, 5 levels, every branch open), Ctrl+* over the closed tree, a find
 // by name of its last node through closed branches, and additions to an open node; beside a
 // QTreeWidget and a QStandardItemModel in a QTreeView filled with the same labels, and a plain
-// QRegularExpression loop over the names. One run gives all of them.
+// QRegularExpression loop over the names; the additions also without a view (the project
+// model's own share). One run gives all of them.
 
 #include "benchmain.h"
 #include "qzstproject.h"
@@ -320,6 +321,29 @@ void BM_Browser_AddChild(benchmark::State& state)
     state.SetComplexityN(count);
 }
 BENCHMARK(BM_Browser_AddChild)->Arg(1250)->Arg(2500)->Arg(5000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// The same additions to a project that no view shows: the project model's own share.
+void BM_Project_AddChild(benchmark::State& state)
+{
+    fixture();
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto project = std::make_unique<QZStProject>();
+        state.ResumeTiming();
+        QZStData* after = nullptr;
+        for (int i = 0; i < count; ++i) {
+            auto* node = new QZStTestNode(QStringLiteral("a") + QString::number(i), nullptr);
+            project->addChild(node, after);
+            after = node;
+        }
+        state.PauseTiming();
+        project.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_Project_AddChild)->Arg(1250)->Arg(2500)->Arg(5000)->Complexity()->Unit(benchmark::kMillisecond);
 
 void BM_QTreeWidget_AddChild(benchmark::State& state)
 {
