@@ -136,6 +136,8 @@ void BM_Browser_SetProject(benchmark::State& state)
 }
 BENCHMARK(BM_Browser_SetProject)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Filled with the same labels; with a second argument of 1 every branch is then opened, which is
+// what the browser shows after setProject on an open tree or after Ctrl+* on a closed one.
 void BM_QTreeWidget_Fill(benchmark::State& state)
 {
     QTreeWidget view;
@@ -144,12 +146,14 @@ void BM_QTreeWidget_Fill(benchmark::State& state)
         auto* top = new QTreeWidgetItem(&view);
         top->setText(0, QStringLiteral("project"));
         fillWidget(top, &view, QStringLiteral("n"), widthOf(state), depthOf(state));
+        if (state.range(1))
+            view.expandAll();
         state.PauseTiming();
         view.clear();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_QTreeWidget_Fill)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QTreeWidget_Fill)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_StandardModel_Fill(benchmark::State& state)
 {
@@ -160,47 +164,14 @@ void BM_StandardModel_Fill(benchmark::State& state)
         auto* top = new QStandardItem(QStringLiteral("project"));
         model.appendRow(top);
         fillModel(top, QStringLiteral("n"), widthOf(state), depthOf(state));
+        if (state.range(1))
+            view.expandAll();
         state.PauseTiming();
         model.clear();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StandardModel_Fill)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-// The same tree filled and every branch opened: what the browser shows after setProject on an
-// open tree or after Ctrl+* on a closed one.
-void BM_QTreeWidget_FillAndExpand(benchmark::State& state)
-{
-    QTreeWidget view;
-    view.setColumnCount(3);
-    for (auto _ : state) {
-        auto* top = new QTreeWidgetItem(&view);
-        top->setText(0, QStringLiteral("project"));
-        fillWidget(top, &view, QStringLiteral("n"), widthOf(state), depthOf(state));
-        view.expandAll();
-        state.PauseTiming();
-        view.clear();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_QTreeWidget_FillAndExpand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-void BM_StandardModel_FillAndExpand(benchmark::State& state)
-{
-    QStandardItemModel model;
-    QTreeView view;
-    view.setModel(&model);
-    for (auto _ : state) {
-        auto* top = new QStandardItem(QStringLiteral("project"));
-        model.appendRow(top);
-        fillModel(top, QStringLiteral("n"), widthOf(state), depthOf(state));
-        view.expandAll();
-        state.PauseTiming();
-        model.clear();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_StandardModel_FillAndExpand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StandardModel_Fill)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void sendCtrlStar(QWidget* view)
 {

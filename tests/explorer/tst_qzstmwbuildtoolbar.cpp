@@ -42,15 +42,10 @@ public:
     bool isNodeExecutable() override { return executable; }
 };
 
-class TestBuildToolBar : public QObject
+class TestBuildToolBar : public StandInProjectTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestStudio> host;
-    std::unique_ptr<QTemporaryDir> dir;
-    QString projectDir;
-    QString startDir;
-    QZStProject* project = nullptr;
     StepNode *a = nullptr, *b = nullptr;
     QZStMWBuildToolBar* bar = nullptr;
     QPointer<QZStProjectStatusBar> status;
@@ -76,39 +71,25 @@ class TestBuildToolBar : public QObject
     }
 
 private slots:
-    void initTestCase() { startDir = QDir::currentPath(); }
     void init()
     {
-        host = std::make_unique<TestStudio>();
-        QZStData::initialize(host.get(), nullptr);
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        projectDir = QDir(dir->path()).canonicalPath();
-        project = new QZStProject;
-        project->create(projectDir + QStringLiteral("/Project.gvp"));
-        project->addConfiguration(QStringLiteral("Debug"));
-        project->setCurrentConfiguration(QStringLiteral("Debug"));
-        a = new StepNode(QStringLiteral("A"), project);
-        b = new StepNode(QStringLiteral("B"), project, a);
+        openProject();
+        a = new StepNode(QStringLiteral("A"), _project);
+        b = new StepNode(QStringLiteral("B"), _project, a);
         a->connectConfigurations();
         b->connectConfigurations();
-        bar = new QZStMWBuildToolBar(host->window(), "build-toolbar");
-        host->window()->addToolBar(Qt::TopToolBarArea, bar);
-        status = new QZStProjectStatusBar(host->window()->statusBar());
-        host->window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(host->window()));
+        bar = new QZStMWBuildToolBar(_studio->window(), "build-toolbar");
+        _studio->window()->addToolBar(Qt::TopToolBarArea, bar);
+        status = new QZStProjectStatusBar(_studio->window()->statusBar());
+        _studio->window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(_studio->window()));
     }
     void cleanup()
     {
         ModalAnswer::closeAllModal();
         delete bar;
         delete status.data();
-        delete project;
-        project = nullptr;
-        QZProcess::killAll();
-        QZStData::initialize(nullptr, nullptr);
-        host.reset();
-        QDir::setCurrent(startDir);
+        closeProject();
     }
 
     void contentsWithoutANode()
@@ -135,7 +116,7 @@ private slots:
         // Commands and the options menu without a node.
         QTest::mouseClick(bar->buildButton(), Qt::LeftButton);
         bar->cleanAction()->trigger();
-        std::unique_ptr<QMenu> menu(bar->getOptionsMenu(host->window()));
+        std::unique_ptr<QMenu> menu(bar->getOptionsMenu(_studio->window()));
         QVERIFY(menu->actions().isEmpty());
         bar->setExtExecFlag(0x3F);
     }
@@ -175,21 +156,21 @@ private slots:
 
     void pickingAConfigurationChangesTheWholeProject()
     {
-        project->addConfiguration(QStringLiteral("Release"));
-        project->save();
-        QVERIFY(!project->isModified());
+        _project->addConfiguration(QStringLiteral("Release"));
+        _project->save();
+        QVERIFY(!_project->isModified());
         bar->setNode(b);
         QComboBox* combo = bar->configurationCombo();
         QCOMPARE(comboTexts(combo), QStringList({"Debug", "Release"}));
         QCOMPARE(combo->currentText(), QStringLiteral("Debug"));
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_Down);
-        for (QZStNode* n : {static_cast<QZStNode*>(project), static_cast<QZStNode*>(a), static_cast<QZStNode*>(b)})
+        for (QZStNode* n : {static_cast<QZStNode*>(_project), static_cast<QZStNode*>(a), static_cast<QZStNode*>(b)})
             QCOMPARE(n->currentConfigurationName(), QStringLiteral("Release"));
-        QVERIFY(project->isModified());
+        QVERIFY(_project->isModified());
         QCOMPARE(combo->currentText(), QStringLiteral("Release"));
         // The list follows configurations added to the node.
-        project->addConfiguration(QStringLiteral("Alpha"));
+        _project->addConfiguration(QStringLiteral("Alpha"));
         QCOMPARE(comboTexts(combo), QStringList({"Alpha", "Debug", "Release"}));
         QCOMPARE(combo->currentText(), QStringLiteral("Release"));
     }
@@ -200,7 +181,7 @@ private slots:
         QZStConfiguration* conf = b->currentConfiguration();
         conf->setProperty(QStringLiteral("executionFlag"), 0x203F);
         bar->setNode(b);
-        QMenu* menu = bar->getOptionsMenu(host->window());
+        QMenu* menu = bar->getOptionsMenu(_studio->window());
         auto* widget = menu->findChild<QZStBuildOptionWidget*>();
         QVERIFY(widget);
         QCOMPARE(menu->focusProxy(), widget);
@@ -221,7 +202,7 @@ private slots:
 
     void enablingFollowsRunsAndTheWatch()
     {
-        QVERIFY(StandInFiles::writeControl(projectDir, QJsonObject{{"A", QJsonObject{{"sleep", 20}}}}));
+        QVERIFY(StandInFiles::writeControl(_projectDir, QJsonObject{{"A", QJsonObject{{"sleep", 20}}}}));
         b->executable = true;
         bar->setNode(a);
         QCOMPARE(enabling(), QStringLiteral("B-C--K"));
@@ -254,7 +235,7 @@ private slots:
 
     void runEndingAfterAnotherNodeWasSelected()
     {
-        QVERIFY(StandInFiles::writeControl(projectDir, QJsonObject{{"A", QJsonObject{{"sleep", 0.5}}}}));
+        QVERIFY(StandInFiles::writeControl(_projectDir, QJsonObject{{"A", QJsonObject{{"sleep", 0.5}}}}));
         bar->setNode(a);
         QSignalSpy finished(a, &QZStNode::buildExecuteFinished);
         QTest::mouseClick(bar->buildButton(), Qt::LeftButton);
@@ -270,7 +251,7 @@ private slots:
 
     void watchAndLed()
     {
-        QStatusBar* statusBar = host->window()->statusBar();
+        QStatusBar* statusBar = _studio->window()->statusBar();
         QCOMPARE(QZStProjectStatusBar::projectStatusBar(), status.data());
         QCOMPARE(status->parent(), statusBar);
         QCOMPARE(status->watch()->parentWidget(), statusBar);
