@@ -265,8 +265,9 @@ void BM_RegularExpression_Loop(benchmark::State& state)
 }
 BENCHMARK(BM_RegularExpression_Loop)->Unit(benchmark::kMillisecond);
 
-// Additions at the end of an open node's children, one childAdded each.
-void BM_Browser_AddChild(benchmark::State& state)
+// `count` additions at the end of an open node's children, one childAdded each; with `shown`
+// the project is in a browser, else no view follows it (the project model's own share).
+void addChildren(benchmark::State& state, bool shown)
 {
     fixture();
     const int count = int(state.range(0));
@@ -274,7 +275,8 @@ void BM_Browser_AddChild(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto project = std::make_unique<QZStProject>();
-        view.setProject(project.get());
+        if (shown)
+            view.setProject(project.get());
         state.ResumeTiming();
         QZStData* after = nullptr;
         for (int i = 0; i < count; ++i) {
@@ -283,7 +285,7 @@ void BM_Browser_AddChild(benchmark::State& state)
             after = node;
         }
         state.PauseTiming();
-        if (view.topLevelItem(0)->childCount() != count)
+        if (shown && view.topLevelItem(0)->childCount() != count)
             state.SkipWithError("rows missing");
         view.setProject(nullptr);
         project.reset();
@@ -291,28 +293,16 @@ void BM_Browser_AddChild(benchmark::State& state)
     }
     state.SetComplexityN(count);
 }
+
+void BM_Browser_AddChild(benchmark::State& state)
+{
+    addChildren(state, true);
+}
 BENCHMARK(BM_Browser_AddChild)->Arg(1250)->Arg(2500)->Arg(5000)->Complexity()->Unit(benchmark::kMillisecond);
 
-// The same additions to a project that no view shows: the project model's own share.
 void BM_Project_AddChild(benchmark::State& state)
 {
-    fixture();
-    const int count = int(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto project = std::make_unique<QZStProject>();
-        state.ResumeTiming();
-        QZStData* after = nullptr;
-        for (int i = 0; i < count; ++i) {
-            auto* node = new QZStTestNode(QStringLiteral("a") + QString::number(i), nullptr);
-            project->addChild(node, after);
-            after = node;
-        }
-        state.PauseTiming();
-        project.reset();
-        state.ResumeTiming();
-    }
-    state.SetComplexityN(count);
+    addChildren(state, false);
 }
 BENCHMARK(BM_Project_AddChild)->Arg(1250)->Arg(2500)->Arg(5000)->Complexity()->Unit(benchmark::kMillisecond);
 
