@@ -139,9 +139,14 @@ void QZStSettingsDialog::connectNode(QZStNode* node, bool on)
     connect(node, &QZStData::removed, this, &QZStSettingsDialog::clear);
 }
 
+QZStNode* QZStSettingsDialog::node() const
+{
+    return static_cast<QZStNode*>(_node.data());
+}
+
 void QZStSettingsDialog::setNode(QZStNode* node)
 {
-    QZStNode* old = _node.data();
+    QObject* old = _node.data();
     if (node && old && node != old && _modified) {
         const int answer = QZMessageBox::warning(this, !QZStProject::modeBatch(),
                                                  tr("Configuration settings", "Message Box Warning Title"),
@@ -152,7 +157,8 @@ void QZStSettingsDialog::setNode(QZStNode* node)
         if ((answer & QZMessageBox::ButtonMask) == QZMessageBox::Yes)
             commitNode();
     }
-    connectNode(old, false);
+    if (old)
+        disconnect(old, nullptr, this, nullptr);
     _applyButton->setEnabled(node && node == old);
     _node = node;
     _modified = false;
@@ -204,7 +210,7 @@ void QZStSettingsDialog::showCurrentCopy()
         return;
     // Emptied first, so that the new mask does not refill the table with the old group.
     _editor->clear();
-    _editor->setMask(_node->settingsMask() | _currentConf->languageType() | kStudioMask);
+    _editor->setMask(node()->settingsMask() | _currentConf->languageType() | kStudioMask);
     if (!_descriptor)
         return;
     _descriptor->setPropertyStore(_currentConf);
@@ -215,7 +221,7 @@ void QZStSettingsDialog::showCurrentCopy()
 
 void QZStSettingsDialog::addConfiguration(const QString& name)
 {
-    QZStConfiguration* source = _node ? _node->configuration(name) : nullptr;
+    QZStConfiguration* source = _node ? node()->configuration(name) : nullptr;
     if (!source)
         return;
     auto* copy = new QZStSettingsConfiguration(source);
@@ -264,7 +270,7 @@ void QZStSettingsDialog::removeConfiguration(const QString& name)
 {
     if (name == _currentConfigurationName) {
         _modified = false;
-        setNode(_node.data());
+        setNode(node());
         return;
     }
     const int index = _combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -325,7 +331,7 @@ void QZStSettingsDialog::setModified(QZProperty* property)
 
 void QZStSettingsDialog::commitNode()
 {
-    QZStNode* node = _node.data();
+    QZStNode* node = this->node();
     if (!node)
         return;
     for (auto it = _mapConf.cbegin(); it != _mapConf.cend(); ++it) {
@@ -386,7 +392,7 @@ void QZStSettingsDialog::help()
 
 void QZStSettingsDialog::openConfigurationManager()
 {
-    QZStNode* node = _node.data();
+    QZStNode* node = this->node();
     QZStProject* project = node ? node->rootProject() : nullptr;
     if (!project)
         return;

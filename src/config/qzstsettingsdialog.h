@@ -33,7 +33,7 @@ public:
                                 Qt::WindowFlags flags = Qt::WindowFlags());
     ~QZStSettingsDialog() override;
 
-    QZStNode* node() const { return _node.data(); }
+    QZStNode* node() const;
     // A setting of some copy changed since the last commit.
     bool isModified() const { return _modified; }
     QString currentConfigurationName() const { return _currentConfigurationName; }
@@ -89,7 +89,9 @@ private:
     bool _modified = false;
     QZStConfiguration* _currentConf = nullptr;
     QMap<QString, QZStConfiguration*> _mapConf;
-    QPointer<QZStNode> _node;
+    // Held as a plain object: the node's removed() comes from its destruction, when it is no
+    // node any more.
+    QPointer<QObject> _node;
     QString _currentConfigurationName;
     QString _editingGroup;
     QZPropertyEditor* _editor = nullptr;

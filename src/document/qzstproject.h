@@ -168,6 +168,8 @@ public slots:
     virtual void importProject();
     // Shows the Test Trend Monitor, made once through the host's viewer "Zez".
     void testTrendMonitor();
+    // Runs the modal "Configurations" dialog on the project's configurations.
+    void configurationManager();
 
 signals:
     void loaded(QZStProject* project);

@@ -7,6 +7,7 @@
 #include "qzmessagebox.h"
 #include "qzstatag.h"
 #include "qzstconfiguration.h"
+#include "qzstconfigurationmanager.h"
 #include "qzstfile.h"
 #include "qzstfolder.h"
 #include "qzpathitem.h"
@@ -236,6 +237,12 @@ void QZStProject::addNewProject()
 }
 
 // --- The Test Trend Monitor ---
+
+void QZStProject::configurationManager()
+{
+    QZStConfigurationManager manager(this, mainWindow());
+    manager.exec();
+}
 
 void QZStProject::testTrendMonitor()
 {

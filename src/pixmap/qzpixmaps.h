@@ -19,12 +19,26 @@ extern GRAVIK_EXPORT const char* const arrows_xpm[];          // 12 x 12 four-wa
 extern GRAVIK_EXPORT const char* const open_xpm[];            // 16 x 16 open folder
 extern GRAVIK_EXPORT const char* const save_xpm[];            // 16 x 16 disk
 extern GRAVIK_EXPORT const char* const edit_xpm[];            // 16 x 16 pencil
-extern GRAVIK_EXPORT const char* const case_sensitive_xpm[];      // 16 x 16 "Aa"
+extern GRAVIK_EXPORT const char* const case_sensitive_xpm[];  // 16 x 16 "Aa"
 extern GRAVIK_EXPORT const char* const case_non_sensitive_xpm[];  // 16 x 16 "aa" crossed
 extern GRAVIK_EXPORT const char* const folderclosed_xpm[];    // 16 x 16
 extern GRAVIK_EXPORT const char* const folderopened_xpm[];    // 16 x 16
+extern GRAVIK_EXPORT const char* const forbidden_xpm[];       // 22 x 22 red no-entry circle, transparent ground
 extern GRAVIK_EXPORT const char* const nobuild_xpm[];         // 16 x 16 no-entry sign
 extern GRAVIK_EXPORT const char* const ledgreen_xpm[];        // 13 x 16 LED, on
 extern GRAVIK_EXPORT const char* const ledoff_xpm[];          // 13 x 16 LED, off
+extern GRAVIK_EXPORT const char* const good_xpm[];            // 16 x 16 green mark
+extern GRAVIK_EXPORT const char* const bad_xpm[];             // 16 x 16 red mark
+extern GRAVIK_EXPORT const char* const stopped_xpm[];         // 16 x 14 stop sign
+extern GRAVIK_EXPORT const char* const waiting_xpm[];         // 16 x 16 hourglass
+extern GRAVIK_EXPORT const char* const white_xpm[];           // 16 x 16 plain white
+extern GRAVIK_EXPORT const char* const with_test_ko_xpm[];    // 14 x 15 green mark with a red dot
+extern GRAVIK_EXPORT const char* const build_xpm[];           // 16 x 16 blue cog
+extern GRAVIK_EXPORT const char* const reportonly_xpm[];      // 16 x 16 page with lines
+extern GRAVIK_EXPORT const char* const make_xpm[];            // 16 x 16 hammer
+extern GRAVIK_EXPORT const char* const stop_xpm[];            // 16 x 16 red square
+extern GRAVIK_EXPORT const char* const clean_xpm[];           // 16 x 16 broom
+extern GRAVIK_EXPORT const char* const execute_xpm[];         // 16 x 16 green triangle
+extern GRAVIK_EXPORT const char* const debug_xpm[];           // 16 x 16 bug
 
 #endif
