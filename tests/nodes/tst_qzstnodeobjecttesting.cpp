@@ -56,7 +56,7 @@ private slots:
     void childOrder();
     void elementAndFilters();
     void objectTestPassesThenBreaksItsContract();
-    void unreadableReportIsNoPass();
+    void messageNotUtf8KeepsTheReport();
 
 private:
     // A script node for ".zoc"/".zod" names, a source node otherwise, made under the node.
@@ -239,16 +239,21 @@ void TestQZStNodeObjectTesting::objectTestPassesThenBreaksItsContract()
                                         "reason=\"post-condition of Counter::increment broken: self.value() &gt; 0")));
 }
 
-void TestQZStNodeObjectTesting::unreadableReportIsNoPass()
+void TestQZStNodeObjectTesting::messageNotUtf8KeepsTheReport()
 {
-    // A case whose exception message is not UTF-8: the recorded report is not well-formed, and
-    // the run, whose other case passed, is no pass.
-    makeTree(driver(1, "    DO throw std::runtime_error(\"\\xff\\xfe\");\n"));
+    // A case whose exception message is not UTF-8: the report stays readable, keeps the case that
+    // passed, and the throwing case fails with the bytes replaced.
+    makeTree(driver(1, "    DO throw std::runtime_error(\"x\\xff\\xfe\");\n"));
     buildAndWait(_ot, kRealBuildMs);
     QCOMPARE(_ot->executionResult(), 6);
-    QVERIFY2(QRegularExpression(QStringLiteral("OT: unable to read the test report .*OT\\.zrd"))
-                 .match(_studio->consoleText()).hasMatch(),
+    QVERIFY2(!_studio->consoleText().contains(QStringLiteral("unable to read the test report")),
              qPrintable(_studio->consoleText()));
+    const QString zrd = report();
+    QDomDocument doc;
+    QVERIFY2(bool(doc.setContent(zrd)), qPrintable(zrd));
+    QVERIFY(zrd.contains(QStringLiteral("name=\"counter.counts_up\" state=\"ok\"")));
+    QVERIFY2(zrd.contains(QStringLiteral("name=\"counter.from_start\" state=\"failed\"")), qPrintable(zrd));
+    QVERIFY2(zrd.contains(QStringLiteral("x\uFFFD\uFFFD")), qPrintable(zrd));
 }
 
 QTEST_MAIN(TestQZStNodeObjectTesting)

@@ -7,6 +7,7 @@ package Harness;
 use strict;
 use warnings;
 
+use Encode ();
 use POSIX ();
 
 our $VERSION = '1.00';
@@ -20,9 +21,12 @@ sub write_text {
     rename "$file.new", $file or die "cannot write $file: $!\n";
 }
 
+# Text for an attribute of the report: bytes that are not UTF-8 (a harness message may hold any)
+# become U+FFFD, so that one message cannot make the whole report unreadable.
 sub xml {
     my ($text) = @_;
     $text = '' unless defined $text;
+    $text = Encode::encode('UTF-8', utf8::is_utf8($text) ? $text : Encode::decode('UTF-8', $text, Encode::FB_DEFAULT));
     $text =~ s/&/&amp;/g;
     $text =~ s/</&lt;/g;
     $text =~ s/>/&gt;/g;
