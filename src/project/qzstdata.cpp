@@ -650,6 +650,8 @@ void QZStData::privAttach(QZStData* parent, QZStData* after)
         _previous = nullptr;
         parent->_first = this;
     }
+    if (!_next)
+        parent->_last = this;
     QObject::setParent(parent);
 }
 
@@ -691,6 +693,8 @@ void QZStData::remove()
     emit parent->childRemoved(this);
     emit removed();
     QObject::setParent(nullptr);
+    if (parent->_last == this)
+        parent->_last = _previous;
     if (parent->_first == this) {
         parent->_first = _next;
         if (_next)
@@ -719,15 +723,13 @@ void QZStData::deleteChildren()
         c = next;
     }
     _first = nullptr;
+    _last = nullptr;
     blockSignals(blocked);
 }
 
 QZStData* QZStData::last() const
 {
-    QZStData* c = _first;
-    while (c && c->_next)
-        c = c->_next;
-    return c;
+    return _last;
 }
 
 bool QZStData::isValid() const

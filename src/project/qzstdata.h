@@ -279,6 +279,8 @@ protected:
     // The script that _process was started for, as it was named to executePerlScript().
     QString _processScript;
     QZStData* _first = nullptr;
+    // The last child, so that appending does not walk the siblings.
+    QZStData* _last = nullptr;
     QZStData* _parent = nullptr;
     QZStData* _next = nullptr;
     QZStData* _previous = nullptr;

@@ -88,7 +88,7 @@ bool consistent(const QZStData* d)
         prev = c;
         ++n;
     }
-    return d->findChildren<QZStData*>(QString(), Qt::FindDirectChildrenOnly).size() == n;
+    return d->last() == prev && d->findChildren<QZStData*>(QString(), Qt::FindDirectChildrenOnly).size() == n;
 }
 
 QDomElement parse(const QString& text, QDomDocument& doc)
@@ -292,6 +292,20 @@ void TestQZStData::addChildMovesAndPlaces()
 
     two.addChild(nullptr, nullptr); // ignored
     QCOMPARE(childNames(&two), (QStringList{"a", "b", "x"}));
+
+    // The last child follows removals and deletions at either end.
+    delete x;
+    QCOMPARE(two.last(), b);
+    a->remove();
+    QVERIFY(consistent(&two));
+    two.addChild(a, b);
+    QCOMPARE(two.last(), a);
+    b->remove();
+    delete b;
+    QVERIFY(consistent(&two));
+    two.deleteChildren();
+    QCOMPARE(two.last(), nullptr);
+    QVERIFY(consistent(&one) && consistent(&two));
 }
 
 void TestQZStData::addChildRefusesCycles()
