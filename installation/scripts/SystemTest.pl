@@ -66,16 +66,7 @@ sub run_deployment {
     $node = 'system' unless defined $node && length $node;
     (my $file = $node) =~ s/[^A-Za-z0-9_.-]/_/g;
     my $base = Build::intdir() . "/$file";
-    my $result = eval {
-        Deploy::local_run(rows => \@rows, rendezvous => [grep { ref eq 'ARRAY' } @main::VT_RDV_CONF], base => $base,
-                          channel => int(Build::var('ZDF_CHANNEL') || 0), timeout => Build::var('VT_RDV_TIMEOUT') || 20,
-                          outdir => Build::var('OUTDIR'), absolute => \&Build::absolute);
-    };
-    unless ($result) {
-        print STDERR $@;
-        return 1;
-    }
-    print STDERR "SystemTest.pl: $_\n" for @{ $result->{failures} };
+    my $result = Deploy::run_environment(rows => \@rows, base => $base, script => 'SystemTest.pl') or return 1;
     return report($node, $file, ["$base.zri"], ["$base.ztc"], ["$base.zdf"]);
 }
 

@@ -116,16 +116,7 @@ sub supervision {
     (my $file = $name) =~ s/[^A-Za-z0-9_.-]/_/g;
     $file =~ s/\.zsv\z//i;
     my $base = Build::intdir() . "/$file";
-    my $result = eval {
-        Deploy::local_run(rows => \@rows, rendezvous => [grep { ref eq 'ARRAY' } @main::VT_RDV_CONF], base => $base,
-                          channel => int(Build::var('ZDF_CHANNEL') || 0), timeout => Build::var('VT_RDV_TIMEOUT') || 20,
-                          outdir => Build::var('OUTDIR'), absolute => \&Build::absolute);
-    };
-    unless ($result) {
-        print STDERR $@;
-        return 1;
-    }
-    print STDERR "TestScript.pl: $_\n" for @{ $result->{failures} };
+    my $result = Deploy::run_environment(rows => \@rows, base => $base, script => 'TestScript.pl') or return 1;
     print STDOUT "TestScript.pl: $result->{occurrences} occurrences run\n";
     Build::log_files(['ZRI', "$base.zri"], ['ZTC', "$base.ztc"]);
     return 0;

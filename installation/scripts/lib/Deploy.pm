@@ -9,6 +9,7 @@ package Deploy;
 use strict;
 use warnings;
 
+use Build;
 use IO::Select;
 use IO::Socket::INET;
 use POSIX ();
@@ -258,6 +259,25 @@ sub local_run {
     return $result;
 }
 
+# local_run with the environment's rendezvous (@VT_RDV_CONF), trace channel, rendezvous
+# timeout and output directory; the run's failures are told on standard error after the name
+# of `script`. Returns the result, or undef (told) when the run could not be made.
+sub run_environment {
+    my (%a) = @_;
+    no warnings 'once';
+    my $result = eval {
+        local_run(rows => $a{rows}, rendezvous => [grep { ref eq 'ARRAY' } @main::VT_RDV_CONF], base => $a{base},
+                  channel => int(Build::var('ZDF_CHANNEL') || 0), timeout => Build::var('VT_RDV_TIMEOUT') || 20,
+                  outdir => Build::var('OUTDIR'), absolute => \&Build::absolute);
+    };
+    unless ($result) {
+        print STDERR $@;
+        return undef;
+    }
+    print STDERR "$a{script}: $_\n" for @{ $result->{failures} };
+    return $result;
+}
+
 # Writes the results of a run (what run() returned) to the result file (zri: one RES line a
 # check, a RDV line a failed rendezvous, a RUN line a failed run) and the test-case file (ztc:
 # one TC line an occurrence), each renamed into place.
@@ -348,6 +368,11 @@ C<local_run(%args)> runs the rows as SystemTest.pl and a supervision script do: 
 C<BASE.zdf>, the results to C<BASE.zri> and C<BASE.ztc> (C<base>, C<rows>, C<rendezvous>,
 C<channel>, C<timeout>, C<outdir>, C<absolute>); each tester program is C<OUTDIR/TESTER> of its
 row (the row's output directory, else C<outdir>).
+
+C<run_environment(rows =E<gt> [ROWS], base =E<gt> BASE, script =E<gt> NAME)> is C<local_run>
+with C<@VT_RDV_CONF>, C<$ZDF_CHANNEL>, C<$VT_RDV_TIMEOUT> (seconds, 20) and C<$OUTDIR> of the
+environment; the failures go to standard error after C<NAME:>. It gives undef, the reason told,
+when the run cannot be made.
 
 C<write_results(zri =E<gt> FILE, ztc =E<gt> FILE, result =E<gt> RUN)> writes them: the result
 file holds C<RES "tester" OCC "scenario" ok|failed "call"> for each check,
