@@ -15,10 +15,7 @@ use Deploy;
 StandIn::begin('SystemTest');
 
 unless (Build::var('KXS_GENERATE_DEP')) {
-    if (Build::var('KXS_POSTPRO_ONLY')) {
-        print STDOUT "SystemTest.pl: post-processing only\n";
-        exit 0;
-    }
+    exit post_processing() if Build::var('KXS_POSTPRO_ONLY');
     exit run_deployment();
 }
 my $zsv = Build::var('KXS_GENERATED_ZSV');
@@ -65,33 +62,36 @@ sub run_deployment {
     my @rows = grep { ref eq 'ARRAY' } @main::VT_DEP_CONF;
     my $stage = Build::var('STAGE');
     return 0 unless @rows && defined $stage && $stage =~ /e/;
-    eval { Deploy::check_rows(@rows); 1 } or do {
-        print STDERR $@;
-        return 1;
-    };
     my $node = Build::var('NAME');
     $node = 'system' unless defined $node && length $node;
     (my $file = $node) =~ s/[^A-Za-z0-9_.-]/_/g;
-    my $intdir = Build::intdir();
-    my $zdf = "$intdir/$file.zdf";
-    my $result = eval {
-        Deploy::run(rows => \@rows, rendezvous => [grep { ref eq 'ARRAY' } @main::VT_RDV_CONF], zdf => $zdf,
-                    channel => int(Build::var('ZDF_CHANNEL') || 0),
-                    timeout => Build::var('VT_RDV_TIMEOUT') || 20,
-                    program => sub {
-                        my ($row) = @_;
-                        my $dir = defined $row->[9] && length $row->[9] ? $row->[9] : Build::var('OUTDIR');
-                        $dir = '.' unless defined $dir && length $dir;
-                        return Build::absolute($dir) . '/' . $row->[0];
-                    });
-    };
-    unless ($result) {
-        print STDERR $@;
-        return 1;
-    }
-    print STDERR "SystemTest.pl: $_\n" for @{ $result->{failures} };
-    my $state = $result->{passed} ? 'ok' : 'failed';
-    my $zrd = "$intdir/$file.zrd";
+    my $base = Build::intdir() . "/$file";
+    my $result = Deploy::run_environment(rows => \@rows, base => $base, script => 'SystemTest.pl') or return 1;
+    return report($node, $file, ["$base.zri"], ["$base.ztc"], ["$base.zdf"]);
+}
+
+# The verdict of the result files of the supervision script: the report, and the trace file
+# beside each result file for the virtual testers.
+sub post_processing {
+    no warnings 'once';
+    my @zri = grep { defined && length } @main::ZRI_LIST;
+    my @ztc = grep { defined && length } @main::ZTC_LIST;
+    my $node = Build::var('NAME');
+    $node = 'system' unless defined $node && length $node;
+    (my $file = $node) =~ s/[^A-Za-z0-9_.-]/_/g;
+    my $verdict = Deploy::verdict(zri => \@zri, ztc => \@ztc);
+    print STDERR "SystemTest.pl: $_\n" for @{ $verdict->{failures} };
+    my @zdf = grep { -f } map { (my $t = $_) =~ s/\.zri\z//i; "$t.zdf" } @zri;
+    return report($node, $file, \@zri, \@ztc, \@zdf, $verdict);
+}
+
+# Writes INTDIR/FILE.zrd with the verdict of the result files, logs it (ZRD) and the trace
+# files (ZTA).
+sub report {
+    my ($node, $file, $zri, $ztc, $zdf, $verdict) = @_;
+    $verdict ||= Deploy::verdict(zri => $zri, ztc => $ztc);
+    my $state = $verdict->{passed} ? 'ok' : 'failed';
+    my $zrd = Build::intdir() . "/$file.zrd";
     my $name = $node;
     $name =~ s/&/&amp;/g;
     $name =~ s/</&lt;/g;
@@ -99,13 +99,13 @@ sub run_deployment {
     eval {
         Zsy::write_atomically($zrd, qq{<?xml version="1.0" encoding="UTF-8"?>\n}
                                    . qq{<ZROD:NODE xmlns:ZROD="urn:gravik:zrd:1" state="$state" kind="system" name="$name"/>\n});
-        Build::log_files(['ZRD', $zrd], ['ZTA', $zdf]);
+        Build::log_files(['ZRD', $zrd], map { ['ZTA', $_] } @$zdf);
         1;
     } or do {
         print STDERR $@;
         return 1;
     };
-    print STDOUT "SystemTest.pl: $result->{occurrences} occurrences, verdict $state\n";
+    print STDOUT "SystemTest.pl: $verdict->{occurrences} occurrences, verdict $state\n";
     return 0;
 }
 
@@ -127,12 +127,20 @@ declares C<@VT_DEP_CONF> and C<@VT_RDV_CONF> with the entries of the environment
 the deployment rows, the rendezvous points with their counts; other items are dropped). The
 values are written as escaped Perl data, so no value can change the code.
 
-Without it, a post-processing run (C<$KXS_POSTPRO_ONLY>) is only noted. Otherwise, when the
+Without it, a post-processing run (C<$KXS_POSTPRO_ONLY>, after a supervision script) takes the
+verdict from the result files C<@ZRI_LIST> and C<@ZTC_LIST> (empty names ignored; see
+L<Deploy>): C<INTDIR/NODE.zrd> says "ok" only when every file can be read, an occurrence ran and
+none failed; it is logged as ZRD, and the trace file beside each result file (C<BASE.zdf> for
+C<BASE.zri>) as ZTA. A file that cannot be read fails the verdict, naming it.
+
+Otherwise, when the
 stage holds the execution step and C<@VT_DEP_CONF> has rows, the rows run on this machine
 (L<Deploy>): each tester program is C<OUTDIR/TESTER> of its row; a row whose network node is
 not this machine ends the run with a message naming it. The trace records go to
 C<INTDIR/NODE.zdf> and live to the loopback port C<$ZDF_CHANNEL>; the report
-C<INTDIR/NODE.zrd> says "ok" only when every occurrence passed; both are logged (ZRD, ZTA).
+C<INTDIR/NODE.zri> and C<INTDIR/NODE.ztc> the results, from which C<INTDIR/NODE.zrd> takes its
+verdict as in post-processing ("ok" only when every occurrence passed); the report and the trace
+file are logged (ZRD, ZTA).
 C<$VT_RDV_TIMEOUT> (seconds, 20) bounds the wait at a rendezvous.
 
 =head1 EXIT CODES

@@ -191,6 +191,8 @@ private slots:
     void theCalcExample_data();
     void theCalcExample();
     void unitTestWithAWrongExpectedValue();
+    void theSystemExample_data();
+    void theSystemExample();
 
 private:
     Run gvdemo(const QStringList& args, int timeoutMs = 60000);
@@ -870,6 +872,67 @@ void TestGvdemo::unitTestWithAWrongExpectedValue()
     QCOMPARE(status(r, QStringLiteral("Demo")), 6);
     QVERIFY2(all.contains(QLatin1String("calc_add.small: failed; r expected 6, obtained 5")), qPrintable(all));
     QVERIFY(all.contains(QLatin1String("calc_mul.twice: ok")));
+}
+
+// The README's system-testing example: the script analysed, the API compiled and each tester
+// built by gcc with the API object, both run on this machine, meeting at their rendezvous; one
+// verdict. With one expected value changed, the client's call fails the verdict, the server
+// still passes and is released.
+void TestGvdemo::theSystemExample_data()
+{
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("nodeStatus");
+    QTest::addColumn<QString>("clientLine");
+    QTest::newRow("as shipped") << QByteArray() << 0 << 0 << "client#0 ok order_price(3, 4) == 12 = 12 (expected 12)";
+    QTest::newRow("wrong expected value") << QByteArray("13") << 1 << 6
+                                          << "client#0 FAILED order_price(3, 4) == 13 = 12 (expected 13)";
+}
+
+void TestGvdemo::theSystemExample()
+{
+    QFETCH(QByteArray, expected);
+    QFETCH(int, exitCode);
+    QFETCH(int, nodeStatus);
+    QFETCH(QString, clientLine);
+    const QString example = QStringLiteral(GRAVIK_SOURCE_DIR "/examples/system");
+    QString project = example + QStringLiteral("/system.gvp");
+    if (!expected.isEmpty()) {
+        const QString copy = _dir->filePath(QStringLiteral("wrong/system"));
+        for (const char* dir : {"api", "tests"})
+            QVERIFY(QDir().mkpath(copy + QLatin1Char('/') + QLatin1String(dir)));
+        for (const char* file : {"system.gvp", "system.inf", "api/order.c", "api/order.h"})
+            QVERIFY(QFile::copy(example + QLatin1Char('/') + QLatin1String(file), copy + QLatin1Char('/') + QLatin1String(file)));
+        QByteArray zsy = contents(example + QStringLiteral("/tests/order.zsy"));
+        QCOMPARE(zsy.count("== 12\n"), 1);
+        writeFile(QStringLiteral("wrong/system/tests/order.zsy"), zsy.replace("== 12\n", "== " + expected + '\n'));
+        project = copy + QStringLiteral("/system.gvp");
+    }
+    const Run r = gvdemo({QStringLiteral("--batch"), project});
+    const QString all = r.out + r.err;
+    QVERIFY2(r.exitCode == exitCode, qPrintable(all));
+    QCOMPARE(status(r, QStringLiteral("Meet")), nodeStatus);
+    QCOMPARE(status(r, QStringLiteral("Meet.order.zsy.client")), 0);
+    QCOMPARE(status(r, QStringLiteral("Meet.order.zsy.server")), 0);
+    QVERIFY2(all.contains(QStringLiteral("SystemTest.pl: 2 occurrences, verdict %1\n").arg(nodeStatus ? "failed" : "ok")),
+             qPrintable(all));
+    const QString dir = _dir->filePath(QStringLiteral("gvdemo-gvtest/system/HostDemo/"));
+    // The analysis ran before the testers, and each tester was linked with the API object that
+    // its source child compiled.
+    QVERIFY(QFileInfo::exists(_dir->filePath(QStringLiteral("gvdemo-gvtest/system/order.zsg"))));
+    for (const char* tester : {"client", "server"}) {
+        const QString name = QLatin1String(tester);
+        QVERIFY2(all.contains(QStringLiteral("gcc -o %1%2 %1%2.c %1order.o\n").arg(dir, name)), qPrintable(all));
+        QVERIFY(QFileInfo(dir + name).isExecutable());
+        QVERIFY2(all.contains(QStringLiteral("      ZDF %1Meet.zdf\n").arg(dir)), qPrintable(all));
+    }
+    QVERIFY2(all.indexOf(QLatin1String("order.zsg")) < all.indexOf(QLatin1String("gcc -o ")), qPrintable(all));
+    QVERIFY(all.contains(QStringLiteral("      DUM %1Meet.zdf\n").arg(dir)));
+    const QByteArray trace = contents(dir + QStringLiteral("Meet.zdf"));
+    QVERIFY2(trace.contains(clientLine.toUtf8() + '\n'), trace.constData());
+    QVERIFY2(trace.contains("RDV ready 2\n") && trace.contains("END server#1 ok\n"), trace.constData());
+    QCOMPARE(trace.contains("END client#0 ok\n"), nodeStatus == 0);
+    QVERIFY(!QFileInfo::exists(example + QStringLiteral("/HostDemo")));
 }
 
 QTEST_GUILESS_MAIN(TestGvdemo)

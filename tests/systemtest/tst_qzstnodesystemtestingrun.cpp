@@ -1,6 +1,7 @@
 // System-testing nodes in the build chain: the rebuild rule, the script analysis before the
 // children, and the run's trace files handed to the virtual testers.
 
+#include "modalanswer.h"
 #include "qzstconfiguration.h"
 #include "qzstnodecontainer.h"
 #include "qzstnodesystemtesting.h"
@@ -61,12 +62,14 @@ private slots:
     void directRunStreamsToTheSequenceDiagram();
     void slotsWithTheirNodeGone_data();
     void slotsWithTheirNodeGone();
+    void directAndSupervisedRunsGiveTheSameVerdict_data();
+    void directAndSupervisedRunsGiveTheSameVerdict();
 
 private:
     void writeScript(const QByteArray& text, int secondsFromNow = 0);
     QZStNodeSystemTestingScript* scriptNode();
     int analyses() const;
-    void executeAndWait(QZStNode* n);
+    void executeAndWait(QZStNode* n, int timeoutMs = 10000);
     QZStNodeTestScript* supervisionNode(const QString& file = QStringLiteral("./sup.zsv"));
     QZStNodeSystemTesting* _system = nullptr;
 };
@@ -293,11 +296,11 @@ void TestQZStNodeSystemTestingRun::liveFollowWithoutStaticFiles()
 }
 
 
-void TestQZStNodeSystemTestingRun::executeAndWait(QZStNode* n)
+void TestQZStNodeSystemTestingRun::executeAndWait(QZStNode* n, int timeoutMs)
 {
     QSignalSpy finished(n, &QZStNode::buildExecuteFinished);
     n->execute();
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, timeoutMs);
     QVERIFY(!n->isInChain());
 }
 
@@ -315,7 +318,7 @@ QZStNodeTestScript* TestQZStNodeSystemTestingRun::supervisionNode(const QString&
 void TestQZStNodeSystemTestingRun::executionThroughTheSupervisionScript()
 {
     QZStNodeTestScript* zsv = supervisionNode();
-    writeControl(QJsonObject{{"*", QJsonObject{{"record", QJsonArray{"$KXS_POSTPRO_ONLY"}}}}});
+    writeControl(QJsonObject{{"*", QJsonObject{{"exit", 0}, {"record", QJsonArray{"$KXS_POSTPRO_ONLY"}}}}});
     QZStConfiguration* c = _project->currentConfiguration();
     c->setProperty(QStringLiteral("executionFlag"), 0x3F);
     executeAndWait(_system);
@@ -450,6 +453,75 @@ void TestQZStNodeSystemTestingRun::slotsWithTheirNodeGone()
     QCOMPARE(_system->executionResult(), 1);
     QCOMPARE(finished.count(), 1);
     QVERIFY(calledScripts().isEmpty());
+}
+
+// The installation's own scripts, no stand-in: the build analyses the script, gcc builds both
+// testers and the deployment runs directly; then the same deployment runs through its
+// generated supervision script and the post-processing of its results. Both give the same
+// verdict, and the supervised run's trace file goes to the testers.
+void TestQZStNodeSystemTestingRun::directAndSupervisedRunsGiveTheSameVerdict_data()
+{
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<int>("status");
+    QTest::newRow("passing") << QByteArray("5") << 0;
+    QTest::newRow("failing call") << QByteArray("6") << 6;
+}
+
+void TestQZStNodeSystemTestingRun::directAndSupervisedRunsGiveTheSameVerdict()
+{
+    QFETCH(QByteArray, expected);
+    QFETCH(int, status);
+    QFile api(_projectDir + QStringLiteral("/api.h"));
+    QVERIFY(api.open(QIODevice::WriteOnly));
+    api.write("static int api_add(int a, int b) { return a + b; }\n");
+    api.close();
+    writeScript("INCLUDE \"api.h\"\nINSTANCE client, server\nSCENARIO meet\n  INSTANCE client\n    CALL api_add(2, 3) == "
+                + expected + "\n    RENDEZVOUS up\n  END\n  INSTANCE server\n    RENDEZVOUS up\n  END\nEND\n");
+    QZStConfiguration* c = _project->currentConfiguration();
+    c->setProperty(QStringLiteral("executionFlag"), 0x3F);
+    c->setProperty(QStringLiteral("intdir"), QStringLiteral("out"));
+    c->setProperty(QStringLiteral("outdir"), QStringLiteral("out"));
+    QVERIFY(QDir(_projectDir).mkpath(QStringLiteral("out")));
+    QZStNodeSystemTestingScript* s = scriptNode();
+    s->appendVT(QStringLiteral("server"));
+    int occurrence = 0;
+    for (const char* name : {"client", "server"}) {
+        s->getVT(QString::fromLatin1(name))->instance = QString::fromLatin1(name);
+        auto* row = new QZStDeploymentData;
+        row->vtNodeName = row->instance = QString::fromLatin1(name);
+        row->number = 1;
+        row->occId = occurrence++;
+        row->hostIp = QStringLiteral("127.0.0.1");
+        _system->deploymentList().append(row);
+    }
+    QZStRDVMemberList meeting;
+    meeting.append(QZStRDVMemberPtr::create(QStringLiteral("up"), 2));
+    _system->setRdvList(meeting);
+
+    QSignalSpy built(_system, &QZStNode::buildExecuteFinished);
+    _system->build();
+    QTRY_COMPARE_WITH_TIMEOUT(built.count(), 1, 60000);
+    QVERIFY2(_system->executionResult() == status, qPrintable(_studio->consoleText()));
+    for (const char* name : {"client", "server"})
+        QVERIFY2(QFileInfo(_projectDir + QStringLiteral("/out/") + QLatin1String(name)).isExecutable(), qPrintable(_studio->consoleText()));
+
+    ModalAnswer answer(ModalAnswer::inputText(QStringLiteral("sup")));
+    _system->deploymentScript();
+    QVERIFY(answer.answered());
+    QVERIFY2(_system->zsvNode(), qPrintable(_studio->consoleText()));
+    executeAndWait(_system, 60000);
+    QVERIFY2(_system->executionResult() == status, qPrintable(_studio->consoleText()));
+    QStringList results;
+    _system->zsvNode()->outFileNames(QStringLiteral("ZRI"), results);
+    QCOMPARE(results, QStringList{_projectDir + QStringLiteral("/out/sup.zri")});
+    QStringList zdf;
+    s->getVT(QStringLiteral("server"))->outFileNames(QStringLiteral("ZDF"), zdf);
+    const QString supervised = _projectDir + QStringLiteral("/out/sup.zdf");
+    QVERIFY2(zdf.contains(supervised), qPrintable(zdf.join(QLatin1Char(' '))));
+    QFile trace(supervised);
+    QVERIFY(trace.open(QIODevice::ReadOnly));
+    QVERIFY(trace.readAll().contains("RDV up 2\n"));
+    QCOMPARE(c->property(QStringLiteral("executionFlag")).toInt(), 0x3F);
 }
 
 QTEST_MAIN(TestQZStNodeSystemTestingRun)

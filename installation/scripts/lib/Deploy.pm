@@ -9,6 +9,7 @@ package Deploy;
 use strict;
 use warnings;
 
+use Build;
 use IO::Select;
 use IO::Socket::INET;
 use POSIX ();
@@ -73,6 +74,8 @@ sub run {
     my (%children, %result, @failures);
     my $select = IO::Select->new($listen);
     my (%buffer, %who);    # socket -> text read, socket -> "tester#occ"
+    my %occ;               # "tester#occ" -> { checks, failed, scenario, res => [[scenario, state, call]] }
+    my @rdvFailures;       # [name, why]
     my %waiting;           # rendezvous -> [sockets], with the time of the first arrival
     my %firstArrival;
     my $failed = 0;
@@ -80,6 +83,7 @@ sub run {
     my $fail_rendezvous = sub {
         my ($name, $why) = @_;
         push @failures, "rendezvous $name: $why";
+        push @rdvFailures, [$name, $why];
         $trace->("FAIL rendezvous $name: $why");
         for my $s (@{ delete $waiting{$name} || [] }) {
             local $SIG{PIPE} = 'IGNORE';
@@ -114,7 +118,17 @@ sub run {
                 if ($line =~ /\AHELLO (\S+)/) {
                     $who{$s} = $1;
                 } elsif ($line =~ /\ATRACE (.*)\z/) {
-                    $trace->(($who{$s} || '?') . " $1");
+                    my $text = $1;
+                    my $name = $who{$s} || '?';
+                    $trace->("$name $text");
+                    my $o = $occ{$name} ||= { checks => 0, failed => 0, scenario => '', res => [] };
+                    if ($text =~ /\ASCENARIO (.*)\z/) {
+                        $o->{scenario} = $1;
+                    } elsif ($text =~ /\A(ok|FAILED) (.*) = -?\d+ \(expected -?\d+\)\z/) {
+                        ++$o->{checks};
+                        ++$o->{failed} if $1 eq 'FAILED';
+                        push @{ $o->{res} }, [$o->{scenario}, $1 eq 'ok' ? 'ok' : 'failed', $2];
+                    }
                 } elsif ($line =~ /\ARDV (\S+)/) {
                     my $name = $1;
                     push @{ $waiting{$name} }, $s;
@@ -198,7 +212,129 @@ sub run {
         }
     }
     close $zdf;
-    return { passed => !@failures && $total > 0, failures => \@failures, occurrences => $total };
+    my @ended;
+    for my $name (sort { _occ_order($a, $b) } keys %result) {
+        my ($tester, $id) = $name =~ /\A(.*)#(\d+)\z/;
+        my $status = $result{$name};
+        my $o = $occ{$name} || { checks => 0, failed => 0, res => [] };
+        push @ended, { tester => $tester, occ => $id, checks => $o->{checks}, failed => $o->{failed},
+                       exit => ($status & 127) ? 128 + ($status & 127) : $status >> 8, res => $o->{res} };
+    }
+    my @runFailures = grep { /\Athe run / } @failures;
+    return { passed => !@failures && $total > 0, failures => \@failures, occurrences => $total,
+             ended => \@ended, rendezvous_failures => \@rdvFailures, run_failures => \@runFailures };
+}
+
+sub _occ_order {
+    my ($x, $y) = @_;
+    my ($xt, $xi) = $x =~ /\A(.*)#(\d+)\z/;
+    my ($yt, $yi) = $y =~ /\A(.*)#(\d+)\z/;
+    return $xi <=> $yi || $xt cmp $yt;
+}
+
+sub _quote {
+    my ($text) = @_;
+    $text =~ s/([\\"])/\\$1/g;
+    $text =~ s/\n/ /g;
+    return qq{"$text"};
+}
+
+# One local run of the rows as SystemTest.pl and a supervision script make it: the trace to
+# BASE.zdf, the results to BASE.zri and BASE.ztc. %a: rows, rendezvous, base, channel, timeout,
+# outdir (where a row without its own output directory finds its tester), absolute (sub making
+# a path absolute). Returns what run() returned; dies on a refused row or a file that cannot
+# be written.
+sub local_run {
+    my (%a) = @_;
+    check_rows(@{ $a{rows} });
+    my $result = run(rows => $a{rows}, rendezvous => $a{rendezvous}, zdf => "$a{base}.zdf", channel => $a{channel},
+                     timeout => $a{timeout},
+                     program => sub {
+                         my ($row) = @_;
+                         my $dir = defined $row->[9] && length $row->[9] ? $row->[9] : $a{outdir};
+                         $dir = '.' unless defined $dir && length $dir;
+                         return $a{absolute}->($dir) . '/' . $row->[0];
+                     });
+    write_results(zri => "$a{base}.zri", ztc => "$a{base}.ztc", result => $result);
+    return $result;
+}
+
+# local_run with the environment's rendezvous (@VT_RDV_CONF), trace channel, rendezvous
+# timeout and output directory; the run's failures are told on standard error after the name
+# of `script`. Returns the result, or undef (told) when the run could not be made.
+sub run_environment {
+    my (%a) = @_;
+    no warnings 'once';
+    my $result = eval {
+        local_run(rows => $a{rows}, rendezvous => [grep { ref eq 'ARRAY' } @main::VT_RDV_CONF], base => $a{base},
+                  channel => int(Build::var('ZDF_CHANNEL') || 0), timeout => Build::var('VT_RDV_TIMEOUT') || 20,
+                  outdir => Build::var('OUTDIR'), absolute => \&Build::absolute);
+    };
+    unless ($result) {
+        print STDERR $@;
+        return undef;
+    }
+    print STDERR "$a{script}: $_\n" for @{ $result->{failures} };
+    return $result;
+}
+
+# Writes the results of a run (what run() returned) to the result file (zri: one RES line a
+# check, a RDV line a failed rendezvous, a RUN line a failed run) and the test-case file (ztc:
+# one TC line an occurrence), each renamed into place.
+sub write_results {
+    my (%a) = @_;
+    my $r = $a{result};
+    my ($zri, $ztc) = ('', '');
+    for my $o (@{ $r->{ended} }) {
+        $zri .= join(' ', 'RES', _quote($o->{tester}), $o->{occ}, _quote($_->[0]), $_->[1], _quote($_->[2])) . "\n"
+            for @{ $o->{res} };
+        $ztc .= join(' ', 'TC', _quote($o->{tester}), $o->{occ}, $o->{checks}, $o->{failed}, $o->{exit}) . "\n";
+    }
+    $zri .= 'RDV ' . _quote($_->[0]) . ' failed ' . _quote($_->[1]) . "\n" for @{ $r->{rendezvous_failures} };
+    $zri .= 'RUN failed ' . _quote($_) . "\n" for @{ $r->{run_failures} };
+    for ([$a{zri}, $zri], [$a{ztc}, $ztc]) {
+        my ($path, $text) = @$_;
+        open my $fh, '>', "$path.new" or die "cannot write $path: $!\n";
+        print $fh $text;
+        close $fh or die "cannot write $path: $!\n";
+        rename "$path.new", $path or die "cannot write $path: $!\n";
+    }
+}
+
+# The verdict of result files (empty names are skipped): { passed, failures => [texts],
+# occurrences }. It passes when every file can be read, at least one occurrence ran, every
+# occurrence ended with 0 and no check, rendezvous or run failed.
+sub verdict {
+    my (%a) = @_;
+    my (@failures, $occurrences);
+    $occurrences = 0;
+    my $word = qr/"((?:[^"\\]|\\.)*)"/;
+    for my $file (grep { defined && length } @{ $a{ztc} || [] }, @{ $a{zri} || [] }) {
+        my $fh;
+        unless (open $fh, '<', $file) {
+            push @failures, "cannot read the result file $file: $!";
+            next;
+        }
+        while (my $line = <$fh>) {
+            chomp $line;
+            if ($line =~ /\ATC $word (\d+) (\d+) (\d+) (\d+)\z/) {
+                ++$occurrences;
+                my $name = "$1#$2";
+                push @failures, "occurrence $name: $4 of $3 checks failed" if $4;
+                push @failures, "occurrence $name ended with $5" if $5;
+            } elsif ($line =~ /\ARDV $word failed $word\z/) {
+                push @failures, "rendezvous $1: $2";
+            } elsif ($line =~ /\ARUN failed $word\z/) {
+                push @failures, $1;
+            } elsif ($line !~ /\ARES /) {
+                push @failures, "$file:$.: not a result line";
+            }
+        }
+        close $fh;
+    }
+    s/\\(.)/$1/g for @failures;
+    push @failures, 'no occurrence ran' unless $occurrences;
+    return { passed => !@failures, failures => \@failures, occurrences => $occurrences };
 }
 
 1;
@@ -223,6 +359,30 @@ or C<FAIL name>). A rendezvous without a count in C<@VT_RDV_CONF> waits for ever
 A rendezvous fails, and its waiters are released, when it cannot complete (every living
 occurrence waits) or after the timeout. Trace records go to the trace file and, when a channel
 port is given, to that loopback port as they arrive. The run passes when every occurrence
-ended with 0 and no rendezvous failed.
+ended with 0 and no rendezvous failed. It returns C<passed>, C<failures> (texts),
+C<occurrences>, and for the result files C<ended> (each ended occurrence: tester, occurrence
+id, checks, failed checks, exit status, its checks), C<rendezvous_failures> and
+C<run_failures>.
+
+C<local_run(%args)> runs the rows as SystemTest.pl and a supervision script do: the trace to
+C<BASE.zdf>, the results to C<BASE.zri> and C<BASE.ztc> (C<base>, C<rows>, C<rendezvous>,
+C<channel>, C<timeout>, C<outdir>, C<absolute>); each tester program is C<OUTDIR/TESTER> of its
+row (the row's output directory, else C<outdir>).
+
+C<run_environment(rows =E<gt> [ROWS], base =E<gt> BASE, script =E<gt> NAME)> is C<local_run>
+with C<@VT_RDV_CONF>, C<$ZDF_CHANNEL>, C<$VT_RDV_TIMEOUT> (seconds, 20) and C<$OUTDIR> of the
+environment; the failures go to standard error after C<NAME:>. It gives undef, the reason told,
+when the run cannot be made.
+
+C<write_results(zri =E<gt> FILE, ztc =E<gt> FILE, result =E<gt> RUN)> writes them: the result
+file holds C<RES "tester" OCC "scenario" ok|failed "call"> for each check,
+C<RDV "name" failed "why"> for each failed rendezvous and C<RUN failed "why"> when the run timed
+out; the test-case file C<TC "tester" OCC CHECKS FAILED EXIT> for each occurrence (a signal
+gives 128 + its number).
+
+C<verdict(zri =E<gt> [FILES], ztc =E<gt> [FILES])> reads them back (empty names skipped): the
+verdict passes only when every file can be read, an occurrence ran, and no occurrence, check,
+rendezvous or run failed; it gives C<passed>, C<failures> and C<occurrences>. A direct run and a
+supervised one take their verdict from these files alike.
 
 =cut

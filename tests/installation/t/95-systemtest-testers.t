@@ -1,6 +1,8 @@
 # Virtual testers built for real: TestScript.pl generates each tester's C program from the
 # script for its INSTANCE, gcc builds it with the API object, and SystemTest.pl runs client and
-# server, which meet at their rendezvous; a failed call fails the verdict.
+# server, which meet at their rendezvous; a failed call fails the verdict. The same deployment
+# through a generated supervision script, run by TestScript.pl and post-processed by
+# SystemTest.pl, gives the same verdict.
 use strict;
 use warnings;
 use FindBin;
@@ -41,15 +43,34 @@ sub build_tester {
     return run_script('TestScript.pl', ["$project/environment_$name.pl", $name], cwd => $project);
 }
 
-sub run_system {
-    my ($project) = @_;
-    write_file("$project/environment_System.pl",
-               "\$PROJECT_PATH='$project';\n\$NAME='System';\n\$STAGE='e';\n\$INTDIR='int';\n\$VT_RDV_TIMEOUT=5;\n"
-               . "\$LOGFILENAME='$project/System.log';\n"
-               . "\@VT_DEP_CONF=(['client','client',0,1,0,'127.0.0.1',10000,'','int','out',''],\n"
+my $deployment = "\@VT_DEP_CONF=(['client','client',0,1,0,'127.0.0.1',10000,'','int','out',''],\n"
                . "               ['server','server',0,1,1,'127.0.0.1',10000,'','int','out','']);\n"
-               . "\@VT_RDV_CONF=(['up', 2]);\n1;\n");
+               . "\@VT_RDV_CONF=(['up', 2]);\n";
+
+# SystemTest.pl for the node System: `lines` is the rest of its environment.
+sub system_test {
+    my ($project, $lines) = @_;
+    write_file("$project/environment_System.pl",
+               "\$PROJECT_PATH='$project';\n\$NAME='System';\n\$INTDIR='int';\n\$VT_RDV_TIMEOUT=5;\n"
+               . "\$LOGFILENAME='$project/System.log';\n${lines}1;\n");
+    unlink "$project/System.log";
     return run_script('SystemTest.pl', ["$project/environment_System.pl", 'System'], cwd => $project);
+}
+
+sub run_system { return system_test($_[0], "\$STAGE='e';\n$deployment") }
+
+# The supervised run: the script generated, run by TestScript.pl, its results post-processed.
+sub run_supervised {
+    my ($project) = @_;
+    my $g = system_test($project, "\$KXS_GENERATE_DEP=1;\n\$KXS_GENERATED_ZSV='sup.zsv';\n$deployment");
+    die "cannot generate: $g->{err}" if $g->{exit};
+    write_file("$project/environment_sup.pl",
+               "\$PROJECT_PATH='$project';\n\$NAME='sup.zsv';\n\$FILENAME='sup.zsv';\n\$STAGE='e';\n\$INTDIR='int';\n"
+               . "\$OUTDIR='out';\n\$VT_RDV_TIMEOUT=5;\n\$LOGFILENAME='$project/sup.log';\n1;\n");
+    my $run = run_script('TestScript.pl', ["$project/environment_sup.pl", 'sup.zsv'], cwd => $project);
+    my $post = system_test($project, "\$STAGE='r';\n\$KXS_POSTPRO_ONLY=1;\n"
+                                     . "\@ZRI_LIST=('$project/int/sup.zri', '');\n\@ZTC_LIST=('$project/int/sup.ztc', '');\n");
+    return ($run, $post);
 }
 
 {
@@ -80,6 +101,59 @@ sub run_system {
     like(read_file("$project/int/System.zrd"), qr/state="failed"/, 'the verdict fails');
     like($r->{err}, qr/occurrence client#0 ended with 1/, 'the failing occurrence is named');
     like(read_file("$project/int/System.zdf"), qr/^END server#1 ok$/m, 'the server passed');
+}
+
+# A direct run and a supervised one: the same verdict, from results of the same form; the
+# post-processing hands the supervised run's trace file to the testers.
+for my $case ([5, 'ok'], [6, 'failed']) {
+    my ($expected, $state) = @$case;
+    my $project = project($expected);
+    build_tester($project, $_) for qw(client server);
+    my $direct = run_system($project);
+    is($direct->{exit}, 0, "direct run, $state: completes") or diag($direct->{err});
+    like(read_file("$project/int/System.zrd"), qr/state="$state"/, "direct run: verdict $state");
+    my $directResults = read_file("$project/int/System.ztc");
+    my ($run, $post) = run_supervised($project);
+    is($run->{exit}, 0, "supervised run, $state: completes") or diag($run->{err});
+    is(read_file("$project/sup.log"), "ZRI ./int/sup.zri\nZTC ./int/sup.ztc\n", 'its results are logged');
+    is(read_file("$project/int/sup.ztc"), $directResults, 'the same occurrences, checks and exits');
+    is($post->{exit}, 0, 'the post-processing completes') or diag($post->{err});
+    like(read_file("$project/int/System.zrd"), qr/state="$state"/, "post-processing: verdict $state");
+    like($post->{out}, qr/SystemTest\.pl: 2 occurrences, verdict $state/, 'the verdict is printed');
+    is(read_file("$project/System.log"), "ZRD ./int/System.zrd\nZTA ./int/sup.zdf\n", 'report and trace logged');
+    like(read_file("$project/int/sup.zri"), qr/^RES "client" 0 "meet" (?:ok|failed) "api_add\(2, 3\) == $expected"$/m,
+         'each check is a result line');
+    like($post->{err}, qr/occurrence client#0: 1 of 1 checks failed/, 'the failing check is named') if $state eq 'failed';
+}
+
+# Results that cannot make a verdict fail it, naming the reason; a supervision script that
+# cannot run or deploys nothing ends the run.
+{
+    my $project = project(5);
+    mkdir "$project/int" or die "cannot make int: $!";
+    write_file("$project/int/bad.zri", "garbage\n");
+    for my $case (["\@ZRI_LIST=('$project/int/gone.zri', '');\n", qr/cannot read the result file \Q$project\E\/int\/gone\.zri/],
+                  ["\@ZRI_LIST=('');\n\@ZTC_LIST=('');\n", qr/no occurrence ran/],
+                  ["\@ZRI_LIST=('$project/int/bad.zri');\n", qr/bad\.zri:1: not a result line/]) {
+        my ($lists, $why) = @$case;
+        my $r = system_test($project, "\$STAGE='r';\n\$KXS_POSTPRO_ONLY=1;\n$lists");
+        is($r->{exit}, 0, 'post-processing completes');
+        like(read_file("$project/int/System.zrd"), qr/state="failed"/, 'the verdict fails');
+        like($r->{err}, $why, 'the reason is named');
+    }
+    for my $case (["die 'broken';\n", qr/sup\.zsv: the supervision script cannot be run: broken/],
+                  ["our \@VT_DEP_CONF = ();\n1;\n", qr/sup\.zsv: the supervision script has no deployment row/],
+                  ["our \@VT_DEP_CONF = (['client','client',0,1,0,'10.1.2.3',10000,'','int','out','']);\n1;\n",
+                   qr/deployment row 1 \(client\): the network node 10\.1\.2\.3 is not this machine/]) {
+        my ($text, $why) = @$case;
+        write_file("$project/sup.zsv", $text);
+        write_file("$project/environment_sup.pl", "\$PROJECT_PATH='$project';\n\$NAME='sup.zsv';\n\$FILENAME='sup.zsv';\n"
+                                                  . "\$STAGE='e';\n\$INTDIR='int';\n\$LOGFILENAME='$project/sup.log';\n1;\n");
+        my $r = run_script('TestScript.pl', ["$project/environment_sup.pl", 'sup.zsv'], cwd => $project);
+        is($r->{exit}, 1, 'the supervision script fails');
+        like($r->{err}, $why, 'with its reason');
+        ok(!-e "$project/sup.log", 'nothing is logged');
+    }
 }
 
 # A script that does not parse builds nothing.
