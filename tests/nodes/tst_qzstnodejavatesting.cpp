@@ -319,6 +319,11 @@ void TestQZStNodeJavaTesting::javaTestPassesThenFails()
     QString zrd = report();
     QVERIFY2(zrd.contains(QStringLiteral("state=\"ok\" kind=\"javatest\" name=\"JT\"")), qPrintable(zrd));
     QVERIFY(zrd.contains(QStringLiteral("name=\"CalcTest.testAdd\" state=\"ok\"")));
+    // One javac for both children, before them; each child records its classes.
+    const QString console = _studio->consoleText();
+    for (const char* child : {"/src/Calc.java", "/CalcTest.java"})
+        QVERIFY2(console.contains(QLatin1String(child) + QStringLiteral(": compiled with the node's Java sources")),
+                 qPrintable(console));
 
     // Only the test class changes: it is compiled again, and the runner's verdict is the node's.
     writeFile(QStringLiteral("CalcTest.java"), testClass(addTest(6)));
@@ -336,8 +341,10 @@ void TestQZStNodeJavaTesting::testClassThatDoesNotCompile()
     buildAndWait(_jt, kRealBuildMs);
     QCOMPARE(_jt->executionResult(), 1);
     QCOMPARE(_script->executionResult(), 1);
-    QVERIFY2(_studio->consoleText().contains(QStringLiteral("CalcTest.java:4: error: cannot find symbol")),
-             qPrintable(_studio->consoleText()));
+    // The compile of all the children fails: each compiles alone, and the message is the child's.
+    const QString console = _studio->consoleText();
+    QVERIFY2(console.contains(QStringLiteral("the Java sources are compiled one by one")), qPrintable(console));
+    QVERIFY2(console.count(QStringLiteral("CalcTest.java:4: error: cannot find symbol")) == 1, qPrintable(console));
     QVERIFY(_jt->outFileName(QStringLiteral("ZRD")).isEmpty());
 }
 
