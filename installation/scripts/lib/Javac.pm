@@ -13,7 +13,6 @@ use Digest::MD5 ();
 use File::Basename ();
 use File::Find ();
 use File::Path ();
-use JSON::PP ();
 use Time::HiRes ();
 use Build;
 
@@ -129,7 +128,7 @@ sub canonical {
 
 sub record_file {
     my ($intdir, $source) = @_;
-    return record_dir($intdir) . '/' . Digest::MD5::md5_hex(canonical($source)) . '.json';
+    return record_dir($intdir) . '/' . Digest::MD5::md5_hex(canonical($source));
 }
 
 sub fingerprint {
@@ -185,8 +184,8 @@ sub compile_together {
         my $classes_of = $made{ package_dir($source) . File::Basename::basename($source) } or next;
         my $record = record_file($intdir, $source);
         open my $fh, '>', $record or next;
-        print $fh JSON::PP->new->canonical->encode(
-            { source => canonical($source), fingerprint => fingerprint($source), classes => $classes_of });
+        # Fields separated by NUL, which no path holds: the source, its time and size, its classes.
+        print $fh join("\0", canonical($source), fingerprint($source), @$classes_of);
         close $fh or next;
         ++$records;
     }
@@ -203,11 +202,10 @@ sub take_compiled {
     my $text = <$fh>;
     close $fh;
     unlink $record;
-    my $data = eval { JSON::PP->new->decode($text) };
-    return unless ref $data eq 'HASH' && ref $data->{classes} eq 'ARRAY' && @{ $data->{classes} };
-    return unless ($data->{source} // '') eq canonical($source) && ($data->{fingerprint} // '') eq fingerprint($source);
-    return if grep { !-f } @{ $data->{classes} };
-    return @{ $data->{classes} };
+    my ($recorded, $fingerprint, @classes) = split /\0/, $text // '';
+    return unless @classes && $recorded eq canonical($source) && $fingerprint eq fingerprint($source);
+    return if grep { !-f } @classes;
+    return @classes;
 }
 
 1;
