@@ -120,9 +120,9 @@ sub compile_java {
     my %before = Javac::mtimes($classes);
     my $status = Build::command('javac', '-g', '-d', $classes, '-cp', Javac::class_path($intdir), $source);
     return $status if $status;
-    for my $class (Javac::class_files($classes)) {
-        my $time = (stat $class)[9];
-        push @log, ['OBJ', $class] if !defined $before{$class} || $before{$class} != $time;
+    my %after = Javac::mtimes($classes);
+    for my $class (sort keys %after) {
+        push @log, ['OBJ', $class] if !defined $before{$class} || $before{$class} != $after{$class};
     }
     return 0;
 }

@@ -39,9 +39,11 @@ sub class_files {
     return sort @files;
 }
 
+# Class file => modification time, to the fraction of a second: a class rewritten within the
+# second of its last write still counts as made again.
 sub mtimes {
     my ($dir) = @_;
-    return map { $_ => (stat $_)[9] } class_files($dir);
+    return map { $_ => (Time::HiRes::stat($_))[9] } class_files($dir);
 }
 
 # The class's binary name ("pkg/Name$Inner") and its SourceFile attribute, from the class file;
@@ -158,7 +160,8 @@ sub captured {
 sub compile_together {
     my ($intdir, @sources) = @_;
     File::Path::remove_tree(record_dir($intdir));
-    @sources = grep { -f } map { Build::absolute($_) } @sources;
+    my %seen;
+    @sources = grep { -f && !$seen{ canonical($_) }++ } map { Build::absolute($_) } @sources;
     return 0 unless @sources;
     my $classes = classes_dir($intdir);
     File::Path::make_path($classes) unless -d $classes;
