@@ -2,9 +2,10 @@
 // 200 cases, generating the C++ driver, building it with g++ and running it, beside g++ building
 // the same generated driver by hand and running it. JavaTesting.pl running 50 compiled test
 // classes (2 tests each) with the runner, beside java running the same runner on the same
-// classes by hand; and the 50 test classes compiled one by one through Source.pl, as the node's
-// children are, beside one javac on the same 50 files by hand. Each run takes seconds: a few
-// iterations are enough.
+// classes by hand; and the 50 test classes compiled one by one through Source.pl, and as the
+// node compiles its children (its preparation compiling them in one javac run, then each
+// child's Source.pl), beside one javac on the same 50 files by hand. Each run takes seconds: a
+// few iterations are enough.
 
 #include "benchmain.h"
 
@@ -73,6 +74,10 @@ struct Project
                                   "$LP_TARGETDIR='HostJava';\n";
         writeFile(path("jt.pl"), common + "@SOURCES=('src/Calc.java');\n" + objects + ");\n1;\n");
         writeFile(path("tsp.pl"), common + "1;\n");
+        QByteArray children = "@JAVA_CHILDREN=(";
+        for (int i = 0; i < kClasses; ++i)
+            children += (i ? ", 't/T" : "'t/T") + QByteArray::number(i) + "Test.java'";
+        writeFile(path("tspall.pl"), common + children + ");\n1;\n");
         for (int i = 0; i < kClasses; ++i)
             writeFile(path("src" + QByteArray::number(i) + ".pl"),
                       common + "$FILENAME='t/T" + QByteArray::number(i) + "Test.java';\n1;\n");
@@ -195,6 +200,39 @@ void BM_JavaTestClassesThroughSource(benchmark::State& state)
     state.counters["classes"] = kClasses;
 }
 
+// The node's way: its preparation compiles the 50 children in one javac run, then each child's
+// Source.pl records its classes.
+void BM_JavaTestClassesCompiledTogether(benchmark::State& state)
+{
+    const Project& p = project();
+    if (!p.ok) {
+        state.SkipWithError("no runtime");
+        return;
+    }
+    QByteArray command = "perl " + kScripts + "TSPBatchJava.pl' tspall.pl JT > /dev/null 2>&1";
+    for (int i = 0; i < kClasses; ++i)
+        command += " && perl " + kScripts + "Source.pl' src" + QByteArray::number(i) + ".pl JT > /dev/null 2>&1";
+    for (auto _ : state) {
+        if (p.run(command) != 0) {
+            state.SkipWithError("the compile failed");
+            break;
+        }
+    }
+    state.counters["classes"] = kClasses;
+}
+
+// What the preparation costs without the children: it runs at every build in any case.
+void BM_JavaPreparationAlone(benchmark::State& state)
+{
+    const Project& p = project();
+    for (auto _ : state) {
+        if (p.run("perl " + kScripts + "TSPBatchJava.pl' tsp.pl JT > /dev/null 2>&1") != 0) {
+            state.SkipWithError("TSPBatchJava.pl failed");
+            break;
+        }
+    }
+}
+
 void BM_SameJavacByHand(benchmark::State& state)
 {
     const Project& p = project();
@@ -221,6 +259,8 @@ BENCHMARK(BM_SameDriverByHand)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 BENCHMARK(BM_JavaTestingRunOf50Classes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_SameJavaRunByHand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_JavaTestClassesThroughSource)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_JavaTestClassesCompiledTogether)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_JavaPreparationAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_SameJavacByHand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 GRAVIK_BENCHMARK_MAIN(QCoreApplication)

@@ -7,11 +7,11 @@ use strict;
 use warnings;
 use FindBin;
 use lib "$FindBin::RealBin/lib";
-use File::Find ();
 use File::Path ();
 use StandIn;
 use Build;
 use Instrument;
+use Javac;
 
 my $node = StandIn::begin('Source');
 
@@ -109,26 +109,22 @@ sub compile_ada {
 }
 
 sub compile_java {
-    my $classes = "$intdir/classes";
+    my $classes = Javac::classes_dir($intdir);
+    # Compiled with the node's other Java children in one javac run (TSPBatchJava.pl).
+    if (my @made = Javac::take_compiled($intdir, $source)) {
+        print STDOUT "$source: compiled with the node's Java sources\n";
+        push @log, map { ['OBJ', $_] } @made;
+        return 0;
+    }
     File::Path::make_path($classes) unless -d $classes;
-    my %before = map { $_ => (stat $_)[9] } class_files($classes);
-    # The test classes of a Java-testing node use the checks of the runtime TSPBatchJava.pl built.
-    my $runtime = "$intdir/tsp/gravik-rt.jar";
-    my $path = join ':', $classes, (map { Build::absolute($_) } Build::list('JAVA_CLASSPATH')), (-f $runtime ? $runtime : ());
-    my $status = Build::command('javac', '-g', '-d', $classes, '-cp', $path, $source);
+    my %before = Javac::mtimes($classes);
+    my $status = Build::command('javac', '-g', '-d', $classes, '-cp', Javac::class_path($intdir), $source);
     return $status if $status;
-    for my $class (class_files($classes)) {
-        my $time = (stat $class)[9];
-        push @log, ['OBJ', $class] if !defined $before{$class} || $before{$class} != $time;
+    my %after = Javac::mtimes($classes);
+    for my $class (sort keys %after) {
+        push @log, ['OBJ', $class] if !defined $before{$class} || $before{$class} != $after{$class};
     }
     return 0;
-}
-
-sub class_files {
-    my ($dir) = @_;
-    my @files;
-    File::Find::find({ wanted => sub { push @files, $File::Find::name if /\.class\z/ }, no_chdir => 1 }, $dir);
-    return sort @files;
 }
 
 sub metrics {
@@ -203,7 +199,8 @@ C<gnatmake -c -u -D $INTDIR FILE -cargs $CFLAGS>; the object logged as OBJ.
 
 C<javac -g -d $INTDIR/classes -cp CLASSES:@JAVA_CLASSPATH>, with the Java runtime
 C<$INTDIR/tsp/gravik-rt.jar> when C<TSPBatchJava.pl> built it; each new or changed class file
-logged as OBJ.
+logged as OBJ. A source that C<TSPBatchJava.pl> compiled with the node's other Java children,
+unchanged since, is not compiled again: the class files made of it are logged (see L<Javac>).
 
 =item C and C++ headers
 

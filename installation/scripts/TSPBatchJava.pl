@@ -8,11 +8,14 @@ use lib "$FindBin::RealBin/lib";
 use StandIn;
 use Build;
 use Instrument;
+use Javac;
 
 my $node = StandIn::begin('TSPBatchJava');
 
 my ($status, $jar) = Instrument::build_java_runtime(Build::package_dir(), Build::intdir());
 print STDOUT "Preparing Java TSP: the target package has no runtime to build\n" unless $jar;
+# A Java-testing node's children: one javac for all, each child then records its classes.
+Javac::compile_together(Build::intdir(), Build::list('JAVA_CHILDREN')) if !$status && Build::list('JAVA_CHILDREN');
 exit $status;
 
 __END__
@@ -30,6 +33,12 @@ TSPBatchJava.pl - builds the Java target package's runtime
 Compiles the C<.java> files of C<$LP_TARGETDIR/runtime> with C<javac -g> into
 C<$INTDIR/tsp/classes> and makes C<$INTDIR/tsp/gravik-rt.jar> with C<jar cf>. A package without
 a runtime has nothing to build. The caller relies on the exit status only.
+
+With C<@JAVA_CHILDREN> (the Java files of a Java-testing node's children, which the node lists),
+the runtime built, all of them are then compiled in one javac run (L<Javac>, C<compile_together>):
+when javac succeeds without a message, each child's C<Source.pl> records the classes made of
+its source without starting javac again; otherwise each child compiles its own source. This run
+never changes the exit status.
 
 =head1 EXIT CODES
 

@@ -3,6 +3,7 @@
 #include "qzstconfiguration.h"
 #include "qzstfile.h"
 #include "qzstfolder.h"
+#include "qzstnodefileref.h"
 #include "qzstnodejavatestingscript.h"
 #include "qzstnodemenu.h"
 #include "qzstnodepreparation.h"
@@ -112,6 +113,14 @@ void QZStNodeJavaTesting::buildFirstChild()
         return;
     }
     generateEnv(stream);
+    // The preparation compiles them all in one javac run; each child then records its classes.
+    QStringList javaFiles;
+    for (QZStData* d : childrenOfClass("QZStNodeFileRef", true)) {
+        auto* child = static_cast<QZStNodeFileRef*>(d);
+        if (child->state() == QZStNode::Build && child->languageType() == kLanguageJava)
+            javaFiles << child->absolutePath();
+    }
+    writeList(stream, "@JAVA_CHILDREN=(", javaFiles);
     connect(this, &QZStData::perlScriptTerminated, this, &QZStNodeJavaTesting::prepareJavaTSPTerminated);
     executePerlScript(QStringLiteral("TSPBatchJava.pl"), directory(), &stream, true, OutputConsole);
 }

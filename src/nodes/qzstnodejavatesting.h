@@ -7,7 +7,8 @@
 // The test node of Java component testing: Java test classes, the Java sources under test,
 // library references and external commands; "JavaTesting.pl" runs after its children. A Java
 // configuration prepares the target support package ("TSPBatchJava.pl") before every build and
-// rebuilds every child.
+// rebuilds every child; the preparation's environment lists the Java files of the children to
+// build ("@JAVA_CHILDREN"), which it compiles in one javac run.
 class GRAVIK_EXPORT QZStNodeJavaTesting : public QZStNodeTest
 {
     Q_OBJECT

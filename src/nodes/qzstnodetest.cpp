@@ -4,6 +4,7 @@
 #include "qzfileutil.h"
 #include "qzmessagebox.h"
 #include "qzstconfiguration.h"
+#include "qzstnodefileref.h"
 #include "qzstnodemenu.h"
 #include "qzstobjectmenu.h"
 #include "qzstoutputwidget.h"
@@ -277,6 +278,8 @@ void QZStNodeTest::testerNodeTerminated()
         return;
     }
     readLogFile();
+    if ((settingsMask() & kJavaTesting) && (executionFlag() & 0x400))
+        splitJavaOutput();
 
     if ((executionResult() == 0 || background()) && c && !c->property(QStringLiteral("kxt_on_fly")).toBool()
         && c->languageType() != kLanguageAda
@@ -526,6 +529,44 @@ void QZStNodeTest::memvaneJava(QString* zsf, QString* zmf)
     _viewers.insert(key, window);
     window->setFocus();
     host->addWindow(window);
+}
+
+void QZStNodeTest::splitJavaOutput()
+{
+    // The results of an earlier run never stand for this one.
+    const QString trace = runFilePath(QStringLiteral(".zsf"));
+    const QString memory = zmfFile();
+    removeLeftover(trace);
+    removeLeftover(memory);
+    const QString traceKey = outFileNameKey(QStringLiteral("ZSF"));
+    const QString memoryKey = outFileNameKey(QStringLiteral("ZMF"));
+    setOutFileNames(traceKey, QStringList());
+    setOutFileNames(memoryKey, QStringList());
+    const QString zjt = outFileName(QStringLiteral("ZJT"));
+    if (zjt.isEmpty() || !QFileInfo::exists(zjt))
+        return;
+    // The blocks' source files are looked up beside the node's Java files.
+    QStringList sources;
+    for (QZStData* d : childrenOfClass("QZStNodeFileRef", true)) {
+        auto* ref = static_cast<QZStNodeFileRef*>(d);
+        const QString dir = QFileInfo(ref->absolutePath()).absolutePath();
+        if (ref->languageType() == 8 && !sources.contains(dir))
+            sources << dir;
+    }
+    qWarning("splitting %s", zjt.toLocal8Bit().constData());
+    {
+        // The run has ended: its whole output is split at once, a block cut short included.
+        QZSTSplitJavaPSurvey splitter(&sources, zjt, memory, trace, false, true, false);
+        if (splitter.splitExistingLines()) {
+            displayMessage(OutputConsole, tr("%1: unable to read the Java runtime output %2\n").arg(name(), zjt),
+                           NormalText);
+            return;
+        }
+    }
+    if (QFileInfo::exists(trace))
+        setOutFileNames(traceKey, QStringList{determineRelativePathFile(trace)});
+    if (QFileInfo::exists(memory))
+        setOutFileNames(memoryKey, QStringList{determineRelativePathFile(memory)});
 }
 
 bool QZStNodeTest::startOnTheFlySurvey()

@@ -84,6 +84,10 @@ private:
     void initGlobal();
     // Takes the verdict of the report `path`, and in batch mode hands the report to "Reporter".
     void readReport(const QString& path);
+    // A traced Java-testing run: its Java runtime output (the recorded "ZJT") goes through the
+    // Java splitter into "intdir"/NODE.zsf and the memory-profiling result file, recorded as
+    // "ZSF" and "ZMF" (those the output filled); earlier results are removed first.
+    void splitJavaOutput();
     void batchReport(const QString& path);
 };
 

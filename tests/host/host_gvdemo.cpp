@@ -1,6 +1,6 @@
 // The demo program as a user runs it, on the shipped example project: a build that compiles,
 // links and runs the test program; a failing test; a stop; an editing script; saving; broken
-// input.
+// input; the object-testing and Java-testing examples.
 
 #include "standinfiles.h"
 
@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -193,6 +194,8 @@ private slots:
     void unitTestWithAWrongExpectedValue();
     void theSystemExample_data();
     void theSystemExample();
+    void objectAndJavaExamples_data();
+    void objectAndJavaExamples();
 
 private:
     Run gvdemo(const QStringList& args, int timeoutMs = 60000);
@@ -933,6 +936,49 @@ void TestGvdemo::theSystemExample()
     QVERIFY2(trace.contains("RDV ready 2\n") && trace.contains("END server#1 ok\n"), trace.constData());
     QCOMPARE(trace.contains("END client#0 ok\n"), nodeStatus == 0);
     QVERIFY(!QFileInfo::exists(example + QStringLiteral("/HostDemo")));
+}
+
+void TestGvdemo::objectAndJavaExamples_data()
+{
+    QTest::addColumn<QString>("example");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("caseLine");
+    const QString objects = QStringLiteral("objects/counter.gvp");
+    const QString java = QStringLiteral("java/calc.gvp");
+    QTest::newRow("objects main") << objects << "main.gvs" << "CounterTest" << 0 << "counter.from_three: ok";
+    QTest::newRow("objects bug") << objects << "bug.gvs" << "CounterTest" << 1
+                                 << "counter.from_three: failed (post-condition of Counter::increment broken: "
+                                    "self.value() > 0 (";
+    QTest::newRow("java main") << java << "main.gvs" << "CalcJava" << 0 << "CalcTest.testAdd: ok";
+    QTest::newRow("java bug") << java << "bug.gvs" << "CalcJava" << 1
+                              << "CalcTest.testAdd: failed (add(2, 3) expected 5, obtained 6)";
+}
+
+// The README's commands of the object-testing and Java-testing examples, with the real g++,
+// javac and java: the shipped example passes; its control fails and names the case.
+void TestGvdemo::objectAndJavaExamples()
+{
+    QFETCH(QString, example);
+    QFETCH(QString, script);
+    QFETCH(QString, node);
+    QFETCH(int, exitCode);
+    QFETCH(QString, caseLine);
+    if (example.startsWith(QLatin1String("java/")) && QStandardPaths::findExecutable(QStringLiteral("javac")).isEmpty())
+        QSKIP("no javac");
+    const QString project = QStringLiteral(GRAVIK_SOURCE_DIR "/examples/") + example;
+    const QString folder = QFileInfo(project).absolutePath();
+    const Run r = gvdemo({QStringLiteral("--batch"), QStringLiteral("--script"), folder + QLatin1Char('/') + script, project},
+                         180000);
+    const QString all = r.out + r.err;
+    QVERIFY2(r.exitCode == exitCode, qPrintable(all));
+    QCOMPARE(status(r, node), exitCode == 0 ? 0 : 6);
+    QVERIFY2(all.contains(caseLine), qPrintable(all));
+    // The work copy holds the report; the shipped folder stays as it was.
+    QVERIFY2(all.contains(QRegularExpression(QStringLiteral("\n      ZRD \\S+/%1\\.zrd\n").arg(node))), qPrintable(all));
+    for (const char* intdir : {"HostCpp", "HostJava"})
+        QVERIFY(!QFileInfo::exists(folder + QLatin1Char('/') + QLatin1String(intdir)));
 }
 
 QTEST_GUILESS_MAIN(TestGvdemo)

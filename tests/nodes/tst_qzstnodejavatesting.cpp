@@ -1,7 +1,7 @@
 // Java-testing nodes: the preparation of the Java target package before the children (and none
 // for a C configuration), its failure ending the build, the rebuild rule, the environment lines
 // and the element; a real Java test with javac and java that passes, then fails; a test class
-// that does not compile; a traced run killed in a test, split by the Java splitter.
+// that does not compile; a traced run killed in a test, whose Java output the node splits.
 
 #include "menuentries.h"
 #include "modalanswer.h"
@@ -13,7 +13,6 @@
 #include "qzstnodejavatestingscript.h"
 #include "qzstnodesource.h"
 #include "qzstproject.h"
-#include "qzstsplitjavapsurvey.h"
 #include "qzsttargetpackage.h"
 #include "standinfiles.h"
 #include "teststudio.h"
@@ -320,6 +319,11 @@ void TestQZStNodeJavaTesting::javaTestPassesThenFails()
     QString zrd = report();
     QVERIFY2(zrd.contains(QStringLiteral("state=\"ok\" kind=\"javatest\" name=\"JT\"")), qPrintable(zrd));
     QVERIFY(zrd.contains(QStringLiteral("name=\"CalcTest.testAdd\" state=\"ok\"")));
+    // One javac for both children, before them; each child records its classes.
+    const QString console = _studio->consoleText();
+    for (const char* child : {"/src/Calc.java", "/CalcTest.java"})
+        QVERIFY2(console.contains(QLatin1String(child) + QStringLiteral(": compiled with the node's Java sources")),
+                 qPrintable(console));
 
     // Only the test class changes: it is compiled again, and the runner's verdict is the node's.
     writeFile(QStringLiteral("CalcTest.java"), testClass(addTest(6)));
@@ -337,8 +341,10 @@ void TestQZStNodeJavaTesting::testClassThatDoesNotCompile()
     buildAndWait(_jt, kRealBuildMs);
     QCOMPARE(_jt->executionResult(), 1);
     QCOMPARE(_script->executionResult(), 1);
-    QVERIFY2(_studio->consoleText().contains(QStringLiteral("CalcTest.java:4: error: cannot find symbol")),
-             qPrintable(_studio->consoleText()));
+    // The compile of all the children fails: each compiles alone, and the message is the child's.
+    const QString console = _studio->consoleText();
+    QVERIFY2(console.contains(QStringLiteral("the Java sources are compiled one by one")), qPrintable(console));
+    QVERIFY2(console.count(QStringLiteral("CalcTest.java:4: error: cannot find symbol")) == 1, qPrintable(console));
     QVERIFY(_jt->outFileName(QStringLiteral("ZRD")).isEmpty());
 }
 
@@ -348,25 +354,27 @@ void TestQZStNodeJavaTesting::tracedRunKilledInATest()
     conf()->setProperty(QStringLiteral("executionFlag"), 0x43F);
     makeTree("    public void testAdd() { Check.equal(\"add\", 5, Calc.add(2, 3)); }\n"
              "    public void testLoops() { while (true) { Thread.onSpinWait(); } }\n");
+    // Results of an earlier run, which must not stay.
+    const QString zsf = _projectDir + QStringLiteral("/obj/JT.zsf");
+    writeFile(QStringLiteral("obj/JT.zsf"), "DB \"old\"\nED\n");
+    _jt->setOutFileNames(_jt->outFileNameKey(QStringLiteral("ZMF")), QStringList{QStringLiteral("./obj/old.zmf")});
     buildAndWait(_jt, kRealBuildMs);
     qunsetenv("GRAVIK_TIME_LIMIT");
     QVERIFY2(_jt->executionResult() == 6, qPrintable(_studio->consoleText()));
     QVERIFY2(report().contains(QStringLiteral("name=\"CalcTest.testLoops\" state=\"failed\" reason=\"killed after 3 s\"")),
              qPrintable(report()));
 
-    // The Java output ends inside the block of the killed test: the splitter still writes it.
-    const QString zjt = _jt->outFileName(QStringLiteral("ZJT"));
-    QVERIFY2(QFileInfo::exists(zjt), qPrintable(zjt));
-    const QString zsf = _projectDir + QStringLiteral("/obj/JT.zsf");
-    QStringList sources{_projectDir};
-    {
-        QZSTSplitJavaPSurvey splitter(&sources, zjt, _projectDir + QStringLiteral("/obj/JT.zmf"), zsf, false, true, false);
-        QVERIFY(!splitter.splitExistingLines());
-    }
+    // The node splits the Java output and records the trace; the output ends inside the block of
+    // the killed test, and the block is still written. Tracing alone fills no memory results.
+    QVERIFY2(QFileInfo::exists(_jt->outFileName(QStringLiteral("ZJT"))), qPrintable(_studio->consoleText()));
+    QCOMPARE(_jt->outFileName(QStringLiteral("ZSF")), zsf);
+    QVERIFY(_jt->outFileName(QStringLiteral("ZMF")).isEmpty());
     QFile f(zsf);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QString trace = QString::fromUtf8(f.readAll());
+    QVERIFY2(!trace.contains(QStringLiteral("old")), qPrintable(trace));
     QCOMPARE(trace.count(QStringLiteral("IN \"Class\" \"CalcTest\"")), 2);
+    // LK 1: the test class's source was found beside the node's Java files.
     QVERIFY2(trace.contains(QStringLiteral("IN \"Method\" \"testAdd\"\nLK 1\nED\n")), qPrintable(trace));
     QVERIFY2(trace.endsWith(QStringLiteral("IN \"Method\" \"testLoops\"\nLK 1\n")), qPrintable(trace));
 }

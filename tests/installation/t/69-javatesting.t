@@ -101,4 +101,42 @@ like($r->{zrd}, qr/name="CalcTest\.testLoops" state="failed" reason="killed afte
 is(read_file("$project/obj/JT.zjt"), $block->('testLoops'), 'a killed run leaves the block of its test open');
 is($r->{log}, "ZRD ./obj/JT.zrd\nZJT ./obj/JT.zjt\n", 'and the file is logged');
 
+# A Java-testing node's children compiled in one javac run by TSPBatchJava.pl: each child's
+# Source.pl then records the classes made of its source (found by package and source file, an
+# inner class included) without starting javac; a record serves once and not for a changed source.
+mkdir "$project/src/shop";
+write_file("$project/src/shop/Cart.java", "/* package other; */\npackage shop;\n\npublic class Cart {\n"
+           . "    static class Line {}\n    public static Object line() { return new Line(); }\n}\n");
+write_file("$project/CalcTest.java", test_class($passing));
+my @children = ('src/shop/Cart.java', 'src/Calc.java', 'CalcTest.java');
+my %classes = ('src/shop/Cart.java' => ['./obj/classes/shop/Cart$Line.class', './obj/classes/shop/Cart.class'],
+               'src/Calc.java' => ['./obj/classes/Calc.class'], 'CalcTest.java' => ['./obj/classes/CalcTest.class']);
+my $together = sub { run_with('TSPBatchJava.pl', JAVA_CHILDREN => [ map { "$project/$_" } @children ]) };
+$r = $together->();
+is($r->{exit}, 0, 'TSPBatchJava.pl compiles the children together') or diag($r->{err});
+like($r->{out}, qr/\(3 Java sources together\)/, 'in one javac run');
+for my $child (@children) {
+    $r = run_with('Source.pl', FILENAME => $child);
+    is($r->{exit}, 0, "$child: Source.pl") or diag($r->{err});
+    unlike($r->{out}, qr/^javac /m, "$child: no javac of its own");
+    is_deeply(objects_of($r->{log}), $classes{$child}, "$child: the classes made of it are logged");
+}
+$r = run_with('Source.pl', FILENAME => 'src/Calc.java');
+like($r->{out}, qr/^javac /m, 'a record serves once');
+is_deeply(objects_of($r->{log}), $classes{'src/Calc.java'}, 'and the compile of its own logs the same');
+$together->();
+write_file("$project/CalcTest.java", test_class($passing . "    public void testMore() {}\n"));
+$r = run_with('Source.pl', FILENAME => 'CalcTest.java');
+like($r->{out}, qr/^javac /m, 'a source changed since is compiled again');
+# Any message of the run together: every child compiles alone, with its own messages.
+write_file("$project/CalcTest.java", test_class("    public void testTypo() { Calc.ad(1, 0); }\n"));
+$r = $together->();
+is($r->{exit}, 0, 'a compile together that fails does not fail the preparation');
+like($r->{out}, qr/compiled one by one/, 'and says the children compile alone');
+unlike($r->{out} . $r->{err}, qr/error:/, 'without their messages');
+$r = run_with('Source.pl', FILENAME => 'src/Calc.java');
+like($r->{out}, qr/^javac /m, 'so a child that compiles runs javac');
+$r = run_with('Source.pl', FILENAME => 'CalcTest.java');
+like($r->{err}, qr/CalcTest\.java:4: error: cannot find symbol/, 'and one that does not shows its own messages');
+
 done_testing;
