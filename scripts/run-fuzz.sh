@@ -8,7 +8,11 @@ secs=${FUZZ_SECONDS:-30}
 CC=clang CXX=clang++ "$root/scripts/build.sh" "$dir" -DGRAVIK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1
-export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
+# The suite's suppressions, plus the fuzz targets' own (one file: LeakSanitizer reads one).
+supp=$(mktemp)
+cat "$root/tests/support/lsan.supp" "$root/fuzz/lsan.supp" > "$supp"
+trap 'rm -f "$supp"' EXIT
+export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
 status=0
 for target in "$dir"/fuzz/fuzz_*; do
   [ -f "$target" ] && [ -x "$target" ] || continue
