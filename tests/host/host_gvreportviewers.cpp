@@ -3,6 +3,7 @@
 
 #include "gvreportmodel.h"
 #include "gvreportwindow.h"
+#include "gvtrendwindow.h"
 #include "gvmetricparser.h"
 #include "gvrecordparsers.h"
 #include "gvzrdparser.h"
@@ -97,6 +98,8 @@ private slots:
     void recordsBadInput_data();
     void recordsBadInput();
     void liveTrace();
+    void trendOfRuns();
+    void trendHistoryKept();
 
 private:
     std::unique_ptr<QTemporaryDir> _dir;
@@ -367,6 +370,111 @@ void TestGvReportViewers::liveTrace()
     QCOMPARE(window.loads(), 0);
     window.streamCharReceived("dd 2 0\n");
     QCOMPARE(window.rowTexts(), (QStringList{"live | 1 | ", "  main | 1 | ", "    add | 1 | "}));
+}
+
+namespace {
+
+QByteArray zrdNode(const char* name, const char* state)
+{
+    return QByteArray("<ZROD:NODE xmlns:ZROD=\"urn:gravik:zrd:1\" kind=\"unittest\" name=\"") + name + "\" state=\""
+           + state + "\"><ZROD:TEST name=\"t\" state=\"" + state + "\"/></ZROD:NODE>\n";
+}
+
+QList<QByteArray> lines(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().split('\n') : QList<QByteArray>();
+}
+
+} // namespace
+
+// Zez made without files watches the project's reports: each new version of one is a run, a
+// column, kept in the project's history.
+void TestGvReportViewers::trendOfRuns()
+{
+    Module m(QStringLiteral("libgvzez.so"));
+    QVERIFY2(m.viewer, qPrintable(m.loader.errorString()));
+    QCOMPARE(m.viewer->accept(), QStringList{"*.zrd"});
+    QStringList none;
+    std::unique_ptr<QZStViewerWindow> made(m.viewer->create(none, nullptr, nullptr));
+    auto* lonely = qobject_cast<GvTrendWindow*>(made.get());
+    QVERIFY(lonely);
+    QCOMPARE(lonely->errors(), QStringList{"trend:0: no project is open"});
+
+    QVERIFY(QDir(_dir->path()).mkpath("a/b"));
+    const QString calc = _dir->filePath("a/calc.zrd");
+    const QString other = _dir->filePath("a/b/other.zrd");
+    write(calc, zrdNode("calc", "failed"), -20);
+    write(other, zrdNode("other", "ok"), -10);
+    lonely->setProjectDirectory(_dir->path());
+    lonely->reload();
+    QCOMPARE(lonely->reports(), (QStringList{other, calc}));
+    QVERIFY2(lonely->errors().isEmpty(), qPrintable(lonely->errors().join('\n')));
+    QCOMPARE(lonely->rowTexts(), (QStringList{"other | ok | ", "calc |  | failed"}));
+    QCOMPARE(lonely->model()->columnCount(), 3);
+    QVERIFY(lonely->model()->headerData(2, Qt::Horizontal).toString().startsWith("calc "));
+    const QString history = _dir->filePath(".gravik/trend.tsv");
+    QCOMPARE(lines(history).size(), 3); // two runs and the end
+
+    // A new version of a report is a new run, seen at the window's activation; the same
+    // version read again is none, in this window or another.
+    lonely->activated();
+    write(calc, zrdNode("calc", "ok"), 10);
+    QTRY_COMPARE_WITH_TIMEOUT(lonely->rowTexts(), (QStringList{"other | ok |  | ", "calc |  | failed | ok"}), 5000);
+    QVERIFY(!lonely->model()->index(1, 0).data(Qt::ForegroundRole).isValid());
+    screenshot(lonely, QStringLiteral("Zez"));
+    GvTrendWindow again;
+    again.setProjectDirectory(_dir->path());
+    again.reload();
+    QCOMPARE(again.rowTexts(), lonely->rowTexts());
+    QCOMPARE(lines(history).size(), 4);
+
+    // A report appearing in the project is watched too; one still being written adds no run.
+    const QString third = _dir->filePath("third.zrd");
+    write(third, zrdNode("third", "failed").left(40), 20);
+    again.reload();
+    QCOMPARE(again.errors().size(), 1);
+    QVERIFY(again.errors().first().startsWith(third + ":1: "));
+    QCOMPARE(lines(history).size(), 4);
+    QTRY_VERIFY_WITH_TIMEOUT(lonely->surveyedFiles().contains(third), 5000);
+    write(third, zrdNode("third", "failed"), 30);
+    QTRY_COMPARE_WITH_TIMEOUT(lonely->rowTexts().size(), 3, 5000);
+    QCOMPARE(lonely->rowTexts().last(), QStringLiteral("third |  |  |  | failed"));
+    QVERIFY(lonely->model()->index(2, 0).data(Qt::ForegroundRole).isValid());
+}
+
+// The history keeps every line it had, says which it cannot read, and is never written when it
+// cannot be read; the fields keep tabs, new lines and backslashes.
+void TestGvReportViewers::trendHistoryKept()
+{
+    const QString calc = _dir->filePath("calc.zrd");
+    write(calc, zrdNode("calc", "ok"));
+    QVERIFY(QDir(_dir->path()).mkpath(".gravik"));
+    const QString history = _dir->filePath(".gravik/trend.tsv");
+    write(history, "not a run\n/x/old.zrd\t2026-12-01T10:00:00.000\tcalc\tfailed");
+    GvTrendWindow window;
+    QStringList files{calc};
+    window.setFiles(&files, nullptr, QZStViewerWindow::ReplaceFiles);
+    QCOMPARE(window.historyFile(), history); // no project: the report's directory
+    QCOMPARE(window.errors(), QStringList{history + ":1: bad run record"});
+    QCOMPARE(window.rowTexts(), QStringList{"calc | failed | ok"});
+    const QList<QByteArray> kept = lines(history);
+    QCOMPARE(kept.size(), 4);
+    QCOMPARE(kept[0], QByteArray("not a run"));
+    QVERIFY(kept[2].startsWith(calc.toUtf8() + '\t'));
+
+    QVERIFY(QFile::remove(history));
+    QVERIFY(QDir().mkpath(history)); // a history that cannot be read is left alone
+    write(calc, zrdNode("calc", "failed"), 10);
+    window.reload();
+    QCOMPARE(window.errors().size(), 1);
+    QVERIFY(window.errors().first().startsWith(history + ":0: "));
+    QCOMPARE(window.rowTexts(), QStringList{"calc | failed"});
+    QVERIFY(QFileInfo(history).isDir());
+
+    const QString odd = QStringLiteral("a\\tb\tc\nd\\");
+    QCOMPARE(GvTrendWindow::escape(odd).count('\t') + GvTrendWindow::escape(odd).count('\n'), 0);
+    QCOMPARE(GvTrendWindow::unescape(GvTrendWindow::escape(odd)), odd);
 }
 
 QTEST_MAIN(TestGvReportViewers)

@@ -69,7 +69,7 @@ void GvReportWindow::load()
     QVector<GvInput> live;
     if (!_live.isEmpty())
         live.append(GvInput{QStringLiteral("live"), _live});
-    GvReport report = gvReadFiles(_files, _parser, live);
+    GvReport report = read(live);
     _errors->setPlainText(report.errors.join(QLatin1Char('\n')));
     _errors->setVisible(!report.errors.isEmpty());
     _model->setReport(std::move(report));
@@ -77,6 +77,11 @@ void GvReportWindow::load()
     for (int c = 0; c < _model->columnCount(); ++c)
         _view->resizeColumnToContents(c);
     emit stateChanged();
+}
+
+GvReport GvReportWindow::read(const QVector<GvInput>& live)
+{
+    return gvReadFiles(_files, _parser, live);
 }
 
 void GvReportWindow::streamCharReceived(const char* text)
