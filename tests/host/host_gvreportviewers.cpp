@@ -12,6 +12,8 @@
 #include "qunknowninterface.h"
 #include "qzstpluginids.h"
 #include "qzstviewerinterface.h"
+#include "qzstdata.h"
+#include "teststudio.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -98,6 +100,7 @@ private slots:
     void recordsBadInput_data();
     void recordsBadInput();
     void liveTrace();
+    void reviewOpensTheSource();
     void trendOfRuns();
     void trendHistoryKept();
 
@@ -370,6 +373,35 @@ void TestGvReportViewers::liveTrace()
     QCOMPARE(window.loads(), 0);
     window.streamCharReceived("dd 2 0\n");
     QCOMPARE(window.rowTexts(), (QStringList{"live | 1 | ", "  main | 1 | ", "    add | 1 | "}));
+}
+
+// A double click on a finding asks the host to open its source at the line.
+void TestGvReportViewers::reviewOpensTheSource()
+{
+    TestStudio host;
+    QZStData::initialize(&host, nullptr);
+    Module m(QStringLiteral("libgvcrc.so"));
+    QVERIFY2(m.viewer, qPrintable(m.loader.errorString()));
+    QStringList files{_dir->filePath("calc.crc")};
+    write(files.first(), "/p/calc.c:12:5: Error: R1: division by zero [zerodiv]\n"
+                         "/p/calc.c:30:1: Warning: R7: unused: x [unusedVariable]\n");
+    std::unique_ptr<QZStViewerWindow> shown(m.viewer->create(files, nullptr, nullptr));
+    auto* window = qobject_cast<GvReportWindow*>(shown.get());
+    QVERIFY(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTreeView* view = window->view();
+    const QRect second = view->visualRect(window->model()->index(1, 2));
+    QVERIFY(second.isValid());
+    // As a user's: a press, then the double click on the pressed row.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
+    QCOMPARE(host.callCount(QStringLiteral("openUrl")), 1);
+    QCOMPARE(host.lastArguments(QStringLiteral("openUrl")), (QStringList{"/p/calc.c:30", "0", "1"}));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, view->viewport()->height() - 5));
+    QCOMPARE(host.callCount(QStringLiteral("openUrl")), 1); // not on a row
+    shown.reset();
+    QZStData::initialize(nullptr, nullptr);
 }
 
 namespace {

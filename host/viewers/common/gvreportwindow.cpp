@@ -46,6 +46,10 @@ GvReportWindow::GvReportWindow(GvParser parser, const QStringList& headers, QWid
     _errors->hide();
     setCentralWidget(splitter);
     connect(this, &QZStViewerWindow::reloadFile, this, [this] { load(); });
+    connect(_view, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            openRow(int(index.internalId()));
+    });
 }
 
 void GvReportWindow::setFiles(QStringList* files, QStringList* more, ViewerMode mode)
@@ -78,6 +82,8 @@ void GvReportWindow::load()
         _view->resizeColumnToContents(c);
     emit stateChanged();
 }
+
+void GvReportWindow::openRow(int) {}
 
 GvReport GvReportWindow::read(const QVector<GvInput>& live)
 {

@@ -44,6 +44,8 @@ public:
     QStringList rowTexts() const;
 
 protected:
+    // A double click on a row; by default nothing.
+    virtual void openRow(int row);
     // What the window shows: by default its files (and the live text) read by its parser.
     virtual GvReport read(const QVector<GvInput>& live);
     void load();
