@@ -13,6 +13,7 @@
 #include "qzstpluginids.h"
 #include "qzstviewerinterface.h"
 #include "qzstdata.h"
+#include "viewermodule.h"
 #include "teststudio.h"
 
 #include <QDateTime>
@@ -48,42 +49,6 @@ void write(const QString& path, const QByteArray& bytes, int secondsAhead = 0)
         QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(secondsAhead), QFileDevice::FileModificationTime));
 }
 
-// One viewer module loaded through QPluginLoader, holding its viewer interface.
-struct Module
-{
-    explicit Module(const QString& file) : loader(QDir(GRAVIK_INSTALLATION_DIR "/plugins").filePath(file))
-    {
-        auto* root = qobject_cast<QGPlugin*>(loader.instance());
-        if (!root)
-            return;
-        unknown = root->iface();
-        QUnknownInterface* i = nullptr;
-        if (unknown->queryInterface(IID_QZStViewer, &i) == 0)
-            viewer = static_cast<QZStViewerInterface*>(i);
-    }
-    ~Module()
-    {
-        if (viewer)
-            viewer->release();
-        if (unknown)
-            unknown->release(); // the root's own reference: the forwarder and the root go
-    }
-    QPluginLoader loader;
-    QUnknownInterface* unknown = nullptr;
-    QZStViewerInterface* viewer = nullptr;
-};
-
-// What the user sees, kept beside the test binary as screenshots/FEATURE.png.
-void screenshot(QWidget* window, const QString& feature)
-{
-    window->resize(800, 500);
-    window->show();
-    const QImage shot = window->grab().toImage();
-    QVERIFY(!shot.isNull());
-    QVERIFY(QDir().mkpath(GRAVIK_TEST_BINARY_DIR "/screenshots"));
-    QVERIFY(shot.save(QStringLiteral(GRAVIK_TEST_BINARY_DIR "/screenshots/%1.png").arg(feature)));
-}
-
 } // namespace
 
 class TestGvReportViewers : public QObject
@@ -116,7 +81,7 @@ void TestGvReportViewers::init()
 
 void TestGvReportViewers::reporterModule()
 {
-    Module m(QStringLiteral("libgvreporter.so"));
+    ViewerModule m(QStringLiteral("libgvreporter.so"));
     QVERIFY2(m.viewer, qPrintable(m.loader.errorString()));
     QCOMPARE(m.viewer->accept(), QStringList{"*.zrd"});
     const QString path = _dir->filePath("calc.zrd");
@@ -141,7 +106,7 @@ void TestGvReportViewers::reporterModule()
                                      "  Total | 2 tests, 1 failed |  |  | ",
                                  }));
     QVERIFY(window->errors().isEmpty());
-    screenshot(window, QStringLiteral("Reporter"));
+    saveScreenshot(window, QStringLiteral("Reporter"));
     const QModelIndex div = window->model()->index(1, 0, window->model()->index(0, 0));
     QCOMPARE(div.data().toString(), QStringLiteral("div"));
     QCOMPARE(div.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
@@ -274,8 +239,9 @@ void TestGvReportViewers::modules_data()
                                                "/p/calc.c:12:5: Error: R1: division by zero [zerodiv]\n"
                                                "/p/calc.c:30:1: Warning: R7: unused: x [unusedVariable]\n"
                                                "# 1 error(s), 1 warning(s)\n"}}
-                         << QStringList{"/p/calc.c:12 | Error | R1 | division by zero [zerodiv]",
-                                        "/p/calc.c:30 | Warning | R7 | unused: x [unusedVariable]"};
+                         << QStringList{"/p/calc.c |  |  | 1 error(s), 1 warning(s)",
+                                        "  /p/calc.c:12 | Error | R1 | division by zero [zerodiv]",
+                                        "  /p/calc.c:30 | Warning | R7 | unused: x [unusedVariable]"};
 }
 
 void TestGvReportViewers::modules()
@@ -285,7 +251,7 @@ void TestGvReportViewers::modules()
     QFETCH(QStringList, accept);
     QFETCH(Files, files);
     QFETCH(QStringList, rows);
-    Module m(module);
+    ViewerModule m(module);
     QVERIFY2(m.viewer, qPrintable(m.loader.errorString()));
     QCOMPARE(m.viewer->accept(), accept);
     QStringList paths;
@@ -298,7 +264,7 @@ void TestGvReportViewers::modules()
     QVERIFY(window);
     QVERIFY2(window->errors().isEmpty(), qPrintable(window->errors().join('\n')));
     QCOMPARE(window->rowTexts(), rows.replaceInStrings(QStringLiteral("%DIR%"), _dir->path()));
-    screenshot(window, feature);
+    saveScreenshot(window, feature);
     QUnknownInterface* info = nullptr;
     QCOMPARE(m.unknown->queryInterface(IID_QComponentInformation, &info), 0ul);
     QCOMPARE(static_cast<QComponentInformationInterface*>(info)->name(), feature);
@@ -380,7 +346,7 @@ void TestGvReportViewers::reviewOpensTheSource()
 {
     TestStudio host;
     QZStData::initialize(&host, nullptr);
-    Module m(QStringLiteral("libgvcrc.so"));
+    ViewerModule m(QStringLiteral("libgvcrc.so"));
     QVERIFY2(m.viewer, qPrintable(m.loader.errorString()));
     QStringList files{_dir->filePath("calc.crc")};
     write(files.first(), "/p/calc.c:12:5: Error: R1: division by zero [zerodiv]\n"
@@ -424,7 +390,7 @@ QList<QByteArray> lines(const QString& path)
 // column, kept in the project's history.
 void TestGvReportViewers::trendOfRuns()
 {
-    Module m(QStringLiteral("libgvzez.so"));
+    ViewerModule m(QStringLiteral("libgvzez.so"));
     QVERIFY2(m.viewer, qPrintable(m.loader.errorString()));
     QCOMPARE(m.viewer->accept(), QStringList{"*.zrd"});
     QStringList none;
@@ -454,7 +420,7 @@ void TestGvReportViewers::trendOfRuns()
     write(calc, zrdNode("calc", "ok"), 10);
     QTRY_COMPARE_WITH_TIMEOUT(lonely->rowTexts(), (QStringList{"other | ok |  | ", "calc |  | failed | ok"}), 5000);
     QVERIFY(!lonely->model()->index(1, 0).data(Qt::ForegroundRole).isValid());
-    screenshot(lonely, QStringLiteral("Zez"));
+    saveScreenshot(lonely, QStringLiteral("Zez"));
     GvTrendWindow again;
     again.setProjectDirectory(_dir->path());
     again.reload();

@@ -295,13 +295,25 @@ void gvParseCodeReviewOne(const QString& file, const QByteArray& bytes, GvReport
 {
     Lines lines(file, bytes, report);
     static const QRegularExpression finding(QStringLiteral("^(.+):(\\d+):(\\d+): (\\w+): ([^:]+): (.*)$"));
+    static const QRegularExpression heading(QStringLiteral("^# Code Review of (.+) against (.+)$"));
+    static const QRegularExpression counts(QStringLiteral("^# (\\d+ error\\(s\\), \\d+ warning\\(s\\))$"));
+    int source = 0; // the row of the source reviewed, once its heading is read
     lines.each([&](qint64 n, const QByteArray& line) {
-        if (line.startsWith('#'))
+        if (line.startsWith('#')) {
+            const QString text = QString::fromUtf8(line);
+            QRegularExpressionMatch m = heading.match(text);
+            if (m.hasMatch()) {
+                source = report.add(0, {m.captured(1), QString(), QString(), QStringLiteral("against ") + m.captured(2)});
+            } else if (source && (m = counts.match(text)).hasMatch()) {
+                report.rows[source].cells[3] = m.captured(1);
+                report.rows[source].failed = !m.captured(1).startsWith(QLatin1String("0 error"));
+            }
             return;
+        }
         const QRegularExpressionMatch m = finding.match(QString::fromUtf8(line));
         if (!m.hasMatch())
             return lines.error(n, QStringLiteral("not a finding"));
-        report.add(0, {m.captured(1) + QLatin1Char(':') + m.captured(2), m.captured(4), m.captured(5), m.captured(6)},
+        report.add(source, {m.captured(1) + QLatin1Char(':') + m.captured(2), m.captured(4), m.captured(5), m.captured(6)},
                    m.captured(4) == QLatin1String("Error"));
     });
 }
