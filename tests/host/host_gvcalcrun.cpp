@@ -131,9 +131,8 @@ void TestGvCalcRun::initTestCase()
 
 void TestGvCalcRun::cleanupTestCase()
 {
-    for (auto& w : _windows)
-        delete w.second.data();
-    _host.reset();
+    _windows.clear();
+    _host.reset(); // the workspace closes its windows
 }
 
 // Each result of the run in its viewer: what it shows of calc.
