@@ -40,6 +40,9 @@ public:
         });
     }
 
+    // The workspace, closing its windows, activates others: no longer followed here.
+    ~CalcHost() override { area->disconnect(this); }
+
     // Opens the files in the viewer of the feature, through its module.
     GvReportWindow* open(const QString& feature, QStringList files)
     {
