@@ -3,6 +3,7 @@
 
 #include "gvreportmodel.h"
 #include "gvreportwindow.h"
+#include "gvtrendwindow.h"
 #include "gvmetricparser.h"
 #include "gvrecordparsers.h"
 #include "gvzrdparser.h"
@@ -11,6 +12,9 @@
 #include "qunknowninterface.h"
 #include "qzstpluginids.h"
 #include "qzstviewerinterface.h"
+#include "qzstdata.h"
+#include "viewermodule.h"
+#include "teststudio.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -45,42 +49,6 @@ void write(const QString& path, const QByteArray& bytes, int secondsAhead = 0)
         QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(secondsAhead), QFileDevice::FileModificationTime));
 }
 
-// One viewer module loaded through QPluginLoader, holding its viewer interface.
-struct Module
-{
-    explicit Module(const QString& file) : loader(QDir(GRAVIK_INSTALLATION_DIR "/plugins").filePath(file))
-    {
-        auto* root = qobject_cast<QGPlugin*>(loader.instance());
-        if (!root)
-            return;
-        unknown = root->iface();
-        QUnknownInterface* i = nullptr;
-        if (unknown->queryInterface(IID_QZStViewer, &i) == 0)
-            viewer = static_cast<QZStViewerInterface*>(i);
-    }
-    ~Module()
-    {
-        if (viewer)
-            viewer->release();
-        if (unknown)
-            unknown->release(); // the root's own reference: the forwarder and the root go
-    }
-    QPluginLoader loader;
-    QUnknownInterface* unknown = nullptr;
-    QZStViewerInterface* viewer = nullptr;
-};
-
-// What the user sees, kept beside the test binary as screenshots/FEATURE.png.
-void screenshot(QWidget* window, const QString& feature)
-{
-    window->resize(800, 500);
-    window->show();
-    const QImage shot = window->grab().toImage();
-    QVERIFY(!shot.isNull());
-    QVERIFY(QDir().mkpath(GRAVIK_TEST_BINARY_DIR "/screenshots"));
-    QVERIFY(shot.save(QStringLiteral(GRAVIK_TEST_BINARY_DIR "/screenshots/%1.png").arg(feature)));
-}
-
 } // namespace
 
 class TestGvReportViewers : public QObject
@@ -97,6 +65,9 @@ private slots:
     void recordsBadInput_data();
     void recordsBadInput();
     void liveTrace();
+    void reviewOpensTheSource();
+    void trendOfRuns();
+    void trendHistoryKept();
 
 private:
     std::unique_ptr<QTemporaryDir> _dir;
@@ -110,7 +81,7 @@ void TestGvReportViewers::init()
 
 void TestGvReportViewers::reporterModule()
 {
-    Module m(QStringLiteral("libgvreporter.so"));
+    ViewerModule m(QStringLiteral("libgvreporter.so"));
     QVERIFY2(m.viewer, qPrintable(m.loader.errorString()));
     QCOMPARE(m.viewer->accept(), QStringList{"*.zrd"});
     const QString path = _dir->filePath("calc.zrd");
@@ -135,7 +106,7 @@ void TestGvReportViewers::reporterModule()
                                      "  Total | 2 tests, 1 failed |  |  | ",
                                  }));
     QVERIFY(window->errors().isEmpty());
-    screenshot(window, QStringLiteral("Reporter"));
+    saveScreenshot(window, QStringLiteral("Reporter"));
     const QModelIndex div = window->model()->index(1, 0, window->model()->index(0, 0));
     QCOMPARE(div.data().toString(), QStringLiteral("div"));
     QCOMPARE(div.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
@@ -268,8 +239,9 @@ void TestGvReportViewers::modules_data()
                                                "/p/calc.c:12:5: Error: R1: division by zero [zerodiv]\n"
                                                "/p/calc.c:30:1: Warning: R7: unused: x [unusedVariable]\n"
                                                "# 1 error(s), 1 warning(s)\n"}}
-                         << QStringList{"/p/calc.c:12 | Error | R1 | division by zero [zerodiv]",
-                                        "/p/calc.c:30 | Warning | R7 | unused: x [unusedVariable]"};
+                         << QStringList{"/p/calc.c |  |  | 1 error(s), 1 warning(s)",
+                                        "  /p/calc.c:12 | Error | R1 | division by zero [zerodiv]",
+                                        "  /p/calc.c:30 | Warning | R7 | unused: x [unusedVariable]"};
 }
 
 void TestGvReportViewers::modules()
@@ -279,7 +251,7 @@ void TestGvReportViewers::modules()
     QFETCH(QStringList, accept);
     QFETCH(Files, files);
     QFETCH(QStringList, rows);
-    Module m(module);
+    ViewerModule m(module);
     QVERIFY2(m.viewer, qPrintable(m.loader.errorString()));
     QCOMPARE(m.viewer->accept(), accept);
     QStringList paths;
@@ -292,7 +264,7 @@ void TestGvReportViewers::modules()
     QVERIFY(window);
     QVERIFY2(window->errors().isEmpty(), qPrintable(window->errors().join('\n')));
     QCOMPARE(window->rowTexts(), rows.replaceInStrings(QStringLiteral("%DIR%"), _dir->path()));
-    screenshot(window, feature);
+    saveScreenshot(window, feature);
     QUnknownInterface* info = nullptr;
     QCOMPARE(m.unknown->queryInterface(IID_QComponentInformation, &info), 0ul);
     QCOMPARE(static_cast<QComponentInformationInterface*>(info)->name(), feature);
@@ -367,6 +339,140 @@ void TestGvReportViewers::liveTrace()
     QCOMPARE(window.loads(), 0);
     window.streamCharReceived("dd 2 0\n");
     QCOMPARE(window.rowTexts(), (QStringList{"live | 1 | ", "  main | 1 | ", "    add | 1 | "}));
+}
+
+// A double click on a finding asks the host to open its source at the line.
+void TestGvReportViewers::reviewOpensTheSource()
+{
+    TestStudio host;
+    QZStData::initialize(&host, nullptr);
+    ViewerModule m(QStringLiteral("libgvcrc.so"));
+    QVERIFY2(m.viewer, qPrintable(m.loader.errorString()));
+    QStringList files{_dir->filePath("calc.crc")};
+    write(files.first(), "/p/calc.c:12:5: Error: R1: division by zero [zerodiv]\n"
+                         "/p/calc.c:30:1: Warning: R7: unused: x [unusedVariable]\n");
+    std::unique_ptr<QZStViewerWindow> shown(m.viewer->create(files, nullptr, nullptr));
+    auto* window = qobject_cast<GvReportWindow*>(shown.get());
+    QVERIFY(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTreeView* view = window->view();
+    const QRect second = view->visualRect(window->model()->index(1, 2));
+    QVERIFY(second.isValid());
+    // As a user's: a press, then the double click on the pressed row.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
+    QCOMPARE(host.callCount(QStringLiteral("openUrl")), 1);
+    QCOMPARE(host.lastArguments(QStringLiteral("openUrl")), (QStringList{"/p/calc.c:30", "0", "1"}));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, view->viewport()->height() - 5));
+    QCOMPARE(host.callCount(QStringLiteral("openUrl")), 1); // not on a row
+    shown.reset();
+    QZStData::initialize(nullptr, nullptr);
+}
+
+namespace {
+
+QByteArray zrdNode(const char* name, const char* state)
+{
+    return QByteArray("<ZROD:NODE xmlns:ZROD=\"urn:gravik:zrd:1\" kind=\"unittest\" name=\"") + name + "\" state=\""
+           + state + "\"><ZROD:TEST name=\"t\" state=\"" + state + "\"/></ZROD:NODE>\n";
+}
+
+QList<QByteArray> lines(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().split('\n') : QList<QByteArray>();
+}
+
+} // namespace
+
+// Zez made without files watches the project's reports: each new version of one is a run, a
+// column, kept in the project's history.
+void TestGvReportViewers::trendOfRuns()
+{
+    ViewerModule m(QStringLiteral("libgvzez.so"));
+    QVERIFY2(m.viewer, qPrintable(m.loader.errorString()));
+    QCOMPARE(m.viewer->accept(), QStringList{"*.zrd"});
+    QStringList none;
+    std::unique_ptr<QZStViewerWindow> made(m.viewer->create(none, nullptr, nullptr));
+    auto* lonely = qobject_cast<GvTrendWindow*>(made.get());
+    QVERIFY(lonely);
+    QCOMPARE(lonely->errors(), QStringList{"trend:0: no project is open"});
+
+    QVERIFY(QDir(_dir->path()).mkpath("a/b"));
+    const QString calc = _dir->filePath("a/calc.zrd");
+    const QString other = _dir->filePath("a/b/other.zrd");
+    write(calc, zrdNode("calc", "failed"), -20);
+    write(other, zrdNode("other", "ok"), -10);
+    lonely->setProjectDirectory(_dir->path());
+    lonely->reload();
+    QCOMPARE(lonely->reports(), (QStringList{other, calc}));
+    QVERIFY2(lonely->errors().isEmpty(), qPrintable(lonely->errors().join('\n')));
+    QCOMPARE(lonely->rowTexts(), (QStringList{"other | ok | ", "calc |  | failed"}));
+    QCOMPARE(lonely->model()->columnCount(), 3);
+    QVERIFY(lonely->model()->headerData(2, Qt::Horizontal).toString().startsWith("calc "));
+    const QString history = _dir->filePath(".gravik/trend.tsv");
+    QCOMPARE(lines(history).size(), 3); // two runs and the end
+
+    // A new version of a report is a new run, seen at the window's activation; the same
+    // version read again is none, in this window or another.
+    lonely->activated();
+    write(calc, zrdNode("calc", "ok"), 10);
+    QTRY_COMPARE_WITH_TIMEOUT(lonely->rowTexts(), (QStringList{"other | ok |  | ", "calc |  | failed | ok"}), 5000);
+    QVERIFY(!lonely->model()->index(1, 0).data(Qt::ForegroundRole).isValid());
+    saveScreenshot(lonely, QStringLiteral("Zez"));
+    GvTrendWindow again;
+    again.setProjectDirectory(_dir->path());
+    again.reload();
+    QCOMPARE(again.rowTexts(), lonely->rowTexts());
+    QCOMPARE(lines(history).size(), 4);
+
+    // A report appearing in the project is watched too; one still being written adds no run.
+    const QString third = _dir->filePath("third.zrd");
+    write(third, zrdNode("third", "failed").left(40), 20);
+    again.reload();
+    QCOMPARE(again.errors().size(), 1);
+    QVERIFY(again.errors().first().startsWith(third + ":1: "));
+    QCOMPARE(lines(history).size(), 4);
+    QTRY_VERIFY_WITH_TIMEOUT(lonely->surveyedFiles().contains(third), 5000);
+    write(third, zrdNode("third", "failed"), 30);
+    QTRY_COMPARE_WITH_TIMEOUT(lonely->rowTexts().size(), 3, 5000);
+    QCOMPARE(lonely->rowTexts().last(), QStringLiteral("third |  |  |  | failed"));
+    QVERIFY(lonely->model()->index(2, 0).data(Qt::ForegroundRole).isValid());
+}
+
+// The history keeps every line it had, says which it cannot read, and is never written when it
+// cannot be read; the fields keep tabs, new lines and backslashes.
+void TestGvReportViewers::trendHistoryKept()
+{
+    const QString calc = _dir->filePath("calc.zrd");
+    write(calc, zrdNode("calc", "ok"));
+    QVERIFY(QDir(_dir->path()).mkpath(".gravik"));
+    const QString history = _dir->filePath(".gravik/trend.tsv");
+    write(history, "not a run\n/x/old.zrd\t2026-12-01T10:00:00.000\tcalc\tfailed");
+    GvTrendWindow window;
+    QStringList files{calc};
+    window.setFiles(&files, nullptr, QZStViewerWindow::ReplaceFiles);
+    QCOMPARE(window.historyFile(), history); // no project: the report's directory
+    QCOMPARE(window.errors(), QStringList{history + ":1: bad run record"});
+    QCOMPARE(window.rowTexts(), QStringList{"calc | failed | ok"});
+    const QList<QByteArray> kept = lines(history);
+    QCOMPARE(kept.size(), 4);
+    QCOMPARE(kept[0], QByteArray("not a run"));
+    QVERIFY(kept[2].startsWith(calc.toUtf8() + '\t'));
+
+    QVERIFY(QFile::remove(history));
+    QVERIFY(QDir().mkpath(history)); // a history that cannot be read is left alone
+    write(calc, zrdNode("calc", "failed"), 10);
+    window.reload();
+    QCOMPARE(window.errors().size(), 1);
+    QVERIFY(window.errors().first().startsWith(history + ":0: "));
+    QCOMPARE(window.rowTexts(), QStringList{"calc | failed"});
+    QVERIFY(QFileInfo(history).isDir());
+
+    const QString odd = QStringLiteral("a\\tb\tc\nd\\");
+    QCOMPARE(GvTrendWindow::escape(odd).count('\t') + GvTrendWindow::escape(odd).count('\n'), 0);
+    QCOMPARE(GvTrendWindow::unescape(GvTrendWindow::escape(odd)), odd);
 }
 
 QTEST_MAIN(TestGvReportViewers)

@@ -4,7 +4,11 @@
 #include <QMap>
 #include <QRegularExpression>
 
+#include <QVarLengthArray>
+
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 const QStringList gvCoverageHeaders{QStringLiteral("File / function"), QStringLiteral("Hits"), QStringLiteral("Covered")};
 const QStringList gvTraceHeaders{QStringLiteral("Call"), QStringLiteral("Calls"), QStringLiteral("Event")};
@@ -18,8 +22,16 @@ namespace {
 
 constexpr int maxErrors = 50;
 
-// Walks the complete lines of a file: each with its number, its record code ("" when the line
-// is no record) and its fields after the code.
+// The fields of a record after its code: views into the file's bytes.
+using Fields = QVarLengthArray<QByteArrayView, 8>;
+
+// A view as a key of the standard hash maps; it points into bytes that outlive the map.
+std::string_view key(QByteArrayView v)
+{
+    return std::string_view(v.data(), size_t(v.size()));
+}
+
+// Walks the complete lines of a file, each a view into its bytes, with its number.
 class Lines
 {
 public:
@@ -35,7 +47,7 @@ public:
             if (end < 0)
                 break; // still being written
             ++number;
-            QByteArray line = _bytes.mid(at, end - at);
+            QByteArrayView line(_bytes.constData() + at, end - at);
             at = end + 1;
             if (line.endsWith('\r'))
                 line.chop(1);
@@ -44,12 +56,27 @@ public:
             f(number, line);
         }
     }
-    static bool isRecord(const QByteArray& line)
+    static bool isRecord(QByteArrayView line)
     {
         auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
         return line.size() >= 2 && upper(line[0]) && upper(line[1]) && (line.size() == 2 || line[2] == ' ');
     }
-    static QList<QByteArray> fields(const QByteArray& line) { return line.mid(3).split(' '); }
+    static Fields fields(QByteArrayView line)
+    {
+        Fields f;
+        if (line.size() < 3)
+            return Fields{QByteArrayView()};
+        qsizetype at = 3;
+        for (;;) {
+            const qsizetype blank = line.indexOf(' ', at);
+            if (blank < 0) {
+                f.append(line.sliced(at));
+                return f;
+            }
+            f.append(line.sliced(at, blank - at));
+            at = blank + 1;
+        }
+    }
     void error(qint64 line, const QString& reason)
     {
         if (++_errors <= maxErrors)
@@ -58,7 +85,7 @@ public:
             _report.error(_file, line, QStringLiteral("further errors not shown"));
     }
     void notRecord(qint64 line) { error(line, QStringLiteral("not a result record")); }
-    void bad(qint64 line, const QByteArray& code) { error(line, QStringLiteral("bad %1 record").arg(QString::fromLatin1(code))); }
+    void bad(qint64 line, QByteArrayView code) { error(line, QStringLiteral("bad %1 record").arg(QString::fromLatin1(code))); }
 
 private:
     QString _file;
@@ -67,7 +94,7 @@ private:
     int _errors = 0;
 };
 
-bool number(const QByteArray& text, qint64* value, int base = 10)
+bool number(QByteArrayView text, qint64* value, int base = 10)
 {
     bool ok = false;
     *value = text.toLongLong(&ok, base);
@@ -89,20 +116,21 @@ void gvParseCoverage(const QVector<GvInput>& inputs, GvReport& report)
         QStringList functions;
     };
     QVector<Source> sources;
-    QHash<QString, qint64> hits;
-    QStringList hitOrder;
+    // Hits by function name, the names pointing into the files' bytes.
+    std::unordered_map<std::string_view, qint64> hitCount;
+    std::vector<std::string_view> hitOrder;
     QString resultFile;
     for (const GvInput& input : inputs) {
         Lines lines(input.file, input.bytes, report);
-        lines.each([&](qint64 n, const QByteArray& line) {
+        lines.each([&](qint64 n, QByteArrayView line) {
             if (line.startsWith("SRC ")) {
-                sources.append(Source{QString::fromUtf8(line.mid(4)), {}});
+                sources.append(Source{QString::fromUtf8(line.sliced(4)), {}});
                 return;
             }
             if (!Lines::isRecord(line))
                 return lines.notRecord(n);
-            const QByteArray code = line.left(2);
-            const QList<QByteArray> f = Lines::fields(line);
+            const QByteArrayView code = line.first(2);
+            const Fields f = Lines::fields(line);
             if (code == "FN") {
                 if (f.size() != 2 || f[0].isEmpty() || sources.isEmpty())
                     return lines.bad(n, code);
@@ -110,14 +138,21 @@ void gvParseCoverage(const QVector<GvInput>& inputs, GvReport& report)
             } else if (code == "FT") {
                 if (f.isEmpty() || f[0].isEmpty())
                     return lines.bad(n, code);
-                const QString name = QString::fromUtf8(f[0]);
-                if (!hits.contains(name))
-                    hitOrder << name;
-                ++hits[name];
+                auto it = hitCount.try_emplace(key(f[0]), 0).first;
+                if (it->second++ == 0)
+                    hitOrder.push_back(it->first);
                 if (resultFile.isEmpty())
                     resultFile = input.file;
             }
         });
+    }
+    QHash<QString, qint64> hits;
+    QStringList order;
+    for (std::string_view name : hitOrder) {
+        const QString text = QString::fromUtf8(name.data(), qsizetype(name.size()));
+        if (!hits.contains(text))
+            order << text;
+        hits[text] += hitCount[name];
     }
     QSet<QString> listed;
     for (const Source& s : std::as_const(sources)) {
@@ -134,7 +169,7 @@ void gvParseCoverage(const QVector<GvInput>& inputs, GvReport& report)
         }
     }
     QStringList others;
-    for (const QString& fn : std::as_const(hitOrder))
+    for (const QString& fn : std::as_const(order))
         if (!listed.contains(fn))
             others << fn;
     if (!others.isEmpty()) {
@@ -151,45 +186,54 @@ void gvParseTraceOne(const QString& file, const QByteArray& bytes, GvReport& rep
     Lines lines(file, bytes, report);
     const int top = report.add(0, {file, QString(), QString()});
     QVector<int> stack{top};
-    // The row of each (parent row, function) call path, and its number of calls.
-    QHash<QPair<int, QString>, int> paths;
-    QHash<int, qint64> calls;
-    static const QSet<QByteArray> events{"ID", "BA", "EA", "SY", "TX"};
-    lines.each([&](qint64 n, const QByteArray& line) {
+    // The row of each (parent row, function) call path, and the number of calls of each row.
+    struct Path
+    {
+        int parent;
+        std::string_view function;
+        bool operator==(const Path& o) const { return parent == o.parent && function == o.function; }
+    };
+    struct PathHash
+    {
+        size_t operator()(const Path& p) const { return std::hash<std::string_view>()(p.function) * 31 + size_t(p.parent); }
+    };
+    std::unordered_map<Path, int, PathHash> paths;
+    QVector<qint64> calls;
+    lines.each([&](qint64 n, QByteArrayView line) {
         if (!Lines::isRecord(line)) {
             if (line.startsWith("SRC ") || line.startsWith("FN "))
                 return;
             return lines.notRecord(n);
         }
-        const QByteArray code = line.left(2);
-        const QList<QByteArray> f = Lines::fields(line);
+        const QByteArrayView code = line.first(2);
+        const Fields f = Lines::fields(line);
         if (code == "CI") {
             qint64 depth = 0;
             if (f.size() < 2 || f[0].isEmpty() || !number(f[1], &depth))
                 return lines.bad(n, code);
-            const QString name = QString::fromUtf8(f[0]);
-            const QPair<int, QString> key(stack.last(), name);
-            int row = paths.value(key, -1);
-            if (row < 0) {
-                row = report.add(stack.last(), {name, QString(), QString()});
-                paths.insert(key, row);
+            const Path path{stack.last(), key(f[0])};
+            auto it = paths.find(path);
+            if (it == paths.end()) {
+                it = paths.emplace(path, report.add(stack.last(), {QString::fromUtf8(f[0]), QString(), QString()})).first;
+                if (calls.size() < report.rows.size())
+                    calls.resize(report.rows.size());
             }
-            ++calls[row];
-            stack.append(row);
+            ++calls[it->second];
+            stack.append(it->second);
         } else if (code == "MR") {
             if (f.isEmpty() || f[0].isEmpty())
                 return lines.bad(n, code);
             if (stack.size() > 1)
                 stack.removeLast();
-        } else if (events.contains(code)) {
-            report.add(stack.last(), {QString::fromLatin1(code), QString(), QString::fromUtf8(line.mid(3))});
+        } else if (code == "ID" || code == "BA" || code == "EA" || code == "SY" || code == "TX") {
+            report.add(stack.last(), {QString::fromLatin1(code), QString(), QString::fromUtf8(line.sliced(3))});
         }
     });
-    for (auto it = calls.cbegin(); it != calls.cend(); ++it)
-        report.rows[it.key()].cells[1] = QString::number(it.value());
+    for (const auto& p : paths)
+        report.rows[p.second].cells[1] = QString::number(calls[p.second]);
     qint64 total = 0;
     for (int child : std::as_const(report.rows[top].children))
-        total += calls.value(child);
+        total += child < calls.size() ? calls[child] : 0;
     report.rows[top].cells[1] = QString::number(total);
 }
 
@@ -200,11 +244,11 @@ void gvParseMemoryOne(const QString& file, const QByteArray& bytes, GvReport& re
     qint64 allocations = 0, frees = 0, bytesAllocated = 0, current = 0, peak = 0;
     QStringList errors;
     QString exitLine;
-    lines.each([&](qint64 n, const QByteArray& line) {
+    lines.each([&](qint64 n, QByteArrayView line) {
         if (!Lines::isRecord(line))
             return lines.notRecord(n);
-        const QByteArray code = line.left(2);
-        const QList<QByteArray> f = Lines::fields(line);
+        const QByteArrayView code = line.first(2);
+        const Fields f = Lines::fields(line);
         qint64 address = 0, size = 0;
         if (code == "PU") {
             if (f.size() < 2 || !number(f[0], &address, 16) || !number(f[1], &size) || size < 0)
@@ -230,7 +274,7 @@ void gvParseMemoryOne(const QString& file, const QByteArray& bytes, GvReport& re
                 return lines.bad(n, code);
             errors << QStringLiteral("%1: allocation of %2 bytes failed").arg(n).arg(size);
         } else if (code == "PX") {
-            exitLine = QString::fromUtf8(line.mid(3));
+            exitLine = QString::fromUtf8(line.sliced(3));
         }
     });
     const int summary = report.add(0, {file, QString(), QString()});
@@ -264,13 +308,13 @@ void gvParsePerformanceOne(const QString& file, const QByteArray& bytes, GvRepor
     };
     QHash<QString, Time> times;
     qint64 all = 0;
-    lines.each([&](qint64 n, const QByteArray& line) {
+    lines.each([&](qint64 n, QByteArrayView line) {
         if (!Lines::isRecord(line))
             return lines.notRecord(n);
-        const QByteArray code = line.left(2);
+        const QByteArrayView code = line.first(2);
         if (code != "QF")
             return;
-        const QList<QByteArray> f = Lines::fields(line);
+        const Fields f = Lines::fields(line);
         qint64 ns = 0;
         if (f.size() < 2 || f[0].isEmpty() || !number(f[1], &ns) || ns < 0)
             return lines.bad(n, code);
@@ -295,13 +339,25 @@ void gvParseCodeReviewOne(const QString& file, const QByteArray& bytes, GvReport
 {
     Lines lines(file, bytes, report);
     static const QRegularExpression finding(QStringLiteral("^(.+):(\\d+):(\\d+): (\\w+): ([^:]+): (.*)$"));
-    lines.each([&](qint64 n, const QByteArray& line) {
-        if (line.startsWith('#'))
+    static const QRegularExpression heading(QStringLiteral("^# Code Review of (.+) against (.+)$"));
+    static const QRegularExpression counts(QStringLiteral("^# (\\d+ error\\(s\\), \\d+ warning\\(s\\))$"));
+    int source = 0; // the row of the source reviewed, once its heading is read
+    lines.each([&](qint64 n, QByteArrayView line) {
+        if (line.startsWith('#')) {
+            const QString text = QString::fromUtf8(line);
+            QRegularExpressionMatch m = heading.match(text);
+            if (m.hasMatch()) {
+                source = report.add(0, {m.captured(1), QString(), QString(), QStringLiteral("against ") + m.captured(2)});
+            } else if (source && (m = counts.match(text)).hasMatch()) {
+                report.rows[source].cells[3] = m.captured(1);
+                report.rows[source].failed = !m.captured(1).startsWith(QLatin1String("0 error"));
+            }
             return;
+        }
         const QRegularExpressionMatch m = finding.match(QString::fromUtf8(line));
         if (!m.hasMatch())
             return lines.error(n, QStringLiteral("not a finding"));
-        report.add(0, {m.captured(1) + QLatin1Char(':') + m.captured(2), m.captured(4), m.captured(5), m.captured(6)},
+        report.add(source, {m.captured(1) + QLatin1Char(':') + m.captured(2), m.captured(4), m.captured(5), m.captured(6)},
                    m.captured(4) == QLatin1String("Error"));
     });
 }

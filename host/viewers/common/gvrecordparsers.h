@@ -33,7 +33,8 @@ void gvParsePerformance(const QVector<GvInput>& inputs, GvReport& report);
 extern const QStringList gvPerformanceHeaders;
 
 // Code review ("FILE:LINE:COLUMN: LEVEL: RULE: MESSAGE [ID]" lines, "#" lines are headings): a
-// row per finding; errors in red.
+// row per source reviewed ("# Code Review of SOURCE against RULES", its counts from "# N
+// error(s), M warning(s)") holding a row per finding; errors in red.
 void gvParseCodeReview(const QVector<GvInput>& inputs, GvReport& report);
 extern const QStringList gvCodeReviewHeaders;
 

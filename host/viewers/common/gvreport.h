@@ -39,6 +39,8 @@ struct GvReport
 
     QVector<Row> rows;
     QStringList errors;
+    // The columns, where the rows decide them (else the viewer's own).
+    QStringList headers;
 };
 
 // One result file: its name (as the errors give it) and its bytes.

@@ -11,6 +11,8 @@ void GvReportModel::setReport(GvReport report)
 {
     beginResetModel();
     _report = std::move(report);
+    if (!_report.headers.isEmpty())
+        _headers = _report.headers;
     endResetModel();
 }
 

@@ -18,7 +18,7 @@ QZStViewerWindow* GvReportPlugin::create(QStringList& files, QWidget* parent, co
 
 QZStViewerWindow* GvReportPlugin::create(QStringList& files, bool flag, QWidget* parent, const char* name)
 {
-    auto* window = new GvReportWindow(_kind.parser, _kind.headers, parent, name);
+    GvReportWindow* window = makeWindow(parent, name);
     window->setWindowTitle(pluginName());
     if (flag && !files.isEmpty())
         window->setFiles(&files, nullptr, QZStViewerWindow::ReplaceFiles);
@@ -33,4 +33,9 @@ QZStViewerWindow* GvReportPlugin::openedWindow(const QString& file)
         if (w && w->files().contains(file))
             return w;
     return nullptr;
+}
+
+GvReportWindow* GvReportPlugin::makeWindow(QWidget* parent, const char* name)
+{
+    return new GvReportWindow(_kind.parser, _kind.headers, parent, name);
 }

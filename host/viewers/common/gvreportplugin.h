@@ -49,6 +49,10 @@ public:
     QString pluginVersion() const override { return QStringLiteral("1.0"); }
     QDate pluginCreation() const override { return QDate(2026, 1, 1); }
 
+protected:
+    // The window of the kind, before it is given files.
+    virtual GvReportWindow* makeWindow(QWidget* parent, const char* name);
+
 private:
     GvViewerKind _kind;
     QList<QPointer<GvReportWindow>> _windows;

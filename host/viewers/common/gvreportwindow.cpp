@@ -46,6 +46,10 @@ GvReportWindow::GvReportWindow(GvParser parser, const QStringList& headers, QWid
     _errors->hide();
     setCentralWidget(splitter);
     connect(this, &QZStViewerWindow::reloadFile, this, [this] { load(); });
+    connect(_view, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            openRow(int(index.internalId()));
+    });
 }
 
 void GvReportWindow::setFiles(QStringList* files, QStringList* more, ViewerMode mode)
@@ -69,7 +73,7 @@ void GvReportWindow::load()
     QVector<GvInput> live;
     if (!_live.isEmpty())
         live.append(GvInput{QStringLiteral("live"), _live});
-    GvReport report = gvReadFiles(_files, _parser, live);
+    GvReport report = read(live);
     _errors->setPlainText(report.errors.join(QLatin1Char('\n')));
     _errors->setVisible(!report.errors.isEmpty());
     _model->setReport(std::move(report));
@@ -77,6 +81,13 @@ void GvReportWindow::load()
     for (int c = 0; c < _model->columnCount(); ++c)
         _view->resizeColumnToContents(c);
     emit stateChanged();
+}
+
+void GvReportWindow::openRow(int) {}
+
+GvReport GvReportWindow::read(const QVector<GvInput>& live)
+{
+    return gvReadFiles(_files, _parser, live);
 }
 
 void GvReportWindow::streamCharReceived(const char* text)

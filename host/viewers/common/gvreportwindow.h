@@ -43,9 +43,14 @@ public:
     // The text of every row, depth first, the cells joined by " | ", indented by two blanks a level.
     QStringList rowTexts() const;
 
-private:
+protected:
+    // A double click on a row; by default nothing.
+    virtual void openRow(int row);
+    // What the window shows: by default its files (and the live text) read by its parser.
+    virtual GvReport read(const QVector<GvInput>& live);
     void load();
 
+private:
     GvParser _parser;
     QStringList _files;
     GvReportModel* _model;
