@@ -302,7 +302,7 @@ void TestObjectManager::packagesMergeByNameWithProgress()
     // The merged folder keeps its open flag in its package tag: the next build opens it again.
     QVERIFY(io->data()->isOpen());
 
-    // The Ada package holds M and Inner of the specification only.
+    // The Ada package holds M and Inner of its declaration (.ads) only.
     auto* pq = static_cast<QZStDataListListViewItem*>(childNamed(packages, QStringLiteral("P.Q")));
     QVERIFY(pq);
     _view->expandItem(pq);
