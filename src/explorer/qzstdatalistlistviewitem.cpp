@@ -73,9 +73,17 @@ QList<QZStData*> QZStDataListListViewItem::list() const
     return live;
 }
 
+bool QZStDataListListViewItem::hasItems() const
+{
+    for (const QPointer<QZStData>& object : _list)
+        if (object)
+            return true;
+    return false;
+}
+
 void QZStDataListListViewItem::updateExpandable()
 {
-    setChildIndicatorPolicy(list().isEmpty() ? QTreeWidgetItem::DontShowIndicator : QTreeWidgetItem::ShowIndicator);
+    setChildIndicatorPolicy(hasItems() ? QTreeWidgetItem::ShowIndicator : QTreeWidgetItem::DontShowIndicator);
 }
 
 void QZStDataListListViewItem::deleteChildItems()
@@ -127,7 +135,7 @@ QMenu* QZStDataListListViewItem::popupMenu(QWidget* parent)
                                     tr("Sort Alphabetically", "Menu Item Text"));
     sort->setCheckable(true);
     sort->setChecked(isAlphabeticallySorted());
-    sort->setEnabled(!list().isEmpty());
+    sort->setEnabled(hasItems());
     QObject::connect(sort, &QAction::triggered, this, &QZStDataListListViewItem::sortChildren);
     return menu;
 }

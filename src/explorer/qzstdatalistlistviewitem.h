@@ -42,6 +42,8 @@ public:
     using QTreeWidgetItem::data;
     // The listed objects that still exist, in display order.
     QList<QZStData*> list() const;
+    // Whether a listed object still exists.
+    bool hasItems() const;
     // Whether the rows of the list exist (opened and not closed since).
     bool isPopulated() const { return _populated; }
 

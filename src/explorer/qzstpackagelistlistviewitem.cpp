@@ -66,7 +66,8 @@ QMap<QString, QList<QZStData*>> QZStPackageListListViewItem::mergePackage(const 
         if (host && host->progressAborted())
             host->endProgress();
         const auto* tag = qobject_cast<QZStATag*>(object);
-        if (tag && tag->language() == 4 && (tag->qualifier() & 0x100))
+        // The body bit first: the language comes from the file's name patterns.
+        if (tag && (tag->qualifier() & 0x100) && tag->language() == 4)
             continue;
         QList<QZStData*>& members = merged[object->name()];
         members += object->childrenOfClass(nullptr, false);

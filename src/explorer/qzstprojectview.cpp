@@ -469,10 +469,13 @@ bool QZStProjectView::eventFilter(QObject* watched, QEvent* event)
 
 void QZStProjectView::keyPressEvent(QKeyEvent* e)
 {
-    QZStDataListView* list = activeListView();
+    // An event the list ignores climbs back to this view through the list's parents.
+    QZStDataListView* list = _forwardingKey ? nullptr : activeListView();
     if (list) {
+        _forwardingKey = true;
         e->ignore();
         QApplication::sendEvent(list, e);
+        _forwardingKey = false;
         if (e->isAccepted())
             return;
     }

@@ -133,6 +133,7 @@ private:
     QList<QPointer<QAction>> _buildActions;
     QList<QPointer<QMenu>> _projectSubmenus;
     QList<QPointer<QMenu>> _buildSubmenus;
+    bool _forwardingKey = false;
 };
 
 #endif

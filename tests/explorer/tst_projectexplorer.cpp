@@ -195,18 +195,12 @@ void TestProjectView::buildMenuEnabling()
     QZStData* fileRef = nullptr;
     for (QZStData* d : project->childrenOfClass("QZStNodeFileRef", true))
         fileRef = fileRef ? fileRef : d;
-    if (fileRef) {
-        view->testManager()->setCurrentItem(nullptr);
-        static_cast<QZStDataListViewItem*>(view->testManager()->topLevelItem(0))->setOpen(true);
-        for (QZStData* up = fileRef->parent(); up && up != project; up = up->parent())
-            ;
-        select(fileRef->parent());
-        QTreeWidgetItem* parentRow = view->testManager()->currentItem();
-        static_cast<QZStDataListViewItem*>(parentRow)->setOpen(true);
-        select(fileRef);
-        showMenu(menu);
-        QVERIFY(!entry(menu, QStringLiteral("&Options"))->isEnabled());
-    }
+    QVERIFY(fileRef);
+    select(fileRef->parent());
+    static_cast<QZStDataListViewItem*>(view->testManager()->currentItem())->setOpen(true);
+    select(fileRef);
+    showMenu(menu);
+    QVERIFY(!entry(menu, QStringLiteral("&Options"))->isEnabled());
 
     // While the project runs the eight are off and Stop stays on.
     select(calc);
@@ -265,7 +259,7 @@ void TestProjectView::projectMenuEnabling()
     view->tabWidget()->setCurrentIndex(0);
 }
 
-// F8, F11, F5 and Ctrl+End in the main window, with the menus rebuilt many times before and
+// The four build accelerators in the main window, with the menus rebuilt many times before and
 // never opened: each command runs once.
 void TestProjectView::acceleratorsActOnce()
 {
@@ -307,6 +301,13 @@ void TestProjectView::editCommandsFollowTheTab()
     QSignalSpy changed(view, &QZStudioWidget::stateChanged);
     view->copy();
     QCOMPARE(changed.count(), 1);
+    // Keys reaching the view go to the list of the current tab; one the list ignores comes
+    // back to the view once, without looping.
+    select(project);
+    QTreeWidgetItem* first = view->testManager()->currentItem();
+    QTest::keyClick(view, Qt::Key_Down);
+    QVERIFY(view->testManager()->currentItem() != first);
+    QTest::keyClick(view, Qt::Key_F20);
 
     view->tabWidget()->setCurrentIndex(1);
     view->objectManager()->setCurrentItem(nullptr);
