@@ -28,6 +28,8 @@ public:
 
     explicit QZStObjectManager(QWidget* parent = nullptr);
     ~QZStObjectManager() override;
+    // The view's own handling of model changes stays beside the signal of the same name.
+    using QTreeView::dataChanged;
 
     void setProject(QZStProject* project);
     QZStProject* project() const;
