@@ -468,6 +468,14 @@ void TestObjectManager::byFileFollowsTheModel()
     QCOMPARE(_view->currentItem(), static_cast<QTreeWidgetItem*>(sourcesRow));
     // Objects whose row is not in the tree are ignored.
     QMetaObject::invokeMethod(_view.get(), "removeNodeViewItem", Q_ARG(QZStData*, b));
+
+    // A file added to a folder whose row is closed opens that row, which then shows it.
+    sourcesRow->setOpen(false);
+    QZStFile* c = sourceFile(QStringLiteral("c.c"));
+    QVERIFY(c && c->parent() == sources);
+    QMetaObject::invokeMethod(_view.get(), "addNodeViewItem", Q_ARG(QZStData*, c));
+    QVERIFY(sourcesRow->isOpen());
+    QVERIFY(sourcesRow->findChildDataItem(c));
 }
 
 void TestObjectManager::arrangementSignals_data()

@@ -421,8 +421,14 @@ void TestProjectView::nullProjectForgetsIt()
         entry(menu, QString::fromLatin1(text))->trigger();
     QCOMPARE(view->objectManager()->topLevelItemCount(), 0);
     QCOMPARE(view->testManager()->topLevelItemCount(), 0);
+    // A project stored By Directory with the alphabetical flag shows so in the controls.
+    project->setSortMethod(QZStProject::Alphabetically);
+    project->setAlphabeticallySorted(true, false);
     view->setProject(project);
     QCOMPARE(view->testManager()->project(), project);
+    QCOMPARE(view->sortCombo()->currentText(), QStringLiteral("By Directory"));
+    QVERIFY(view->sortButton()->isChecked());
+    project->setAlphabeticallySorted(false, false);
 }
 
 void TestProjectView::withoutAHost()
