@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QMenu>
 #include <QTabWidget>
 #include <QIODevice>
@@ -87,6 +88,9 @@ TestStudio::TestStudio()
     _console2 = new QZStOutputWidget(_tabs, "secondConsole");
     _tabs->addTab(_console, QStringLiteral("Output"));
     _tabs->addTab(_console2, QStringLiteral("Messages"));
+    // The host's own menus, before those a document adds at index 4 and later.
+    for (const char* title : {"&File", "&Edit", "&View", "&Window"})
+        _window->menuBar()->addMenu(QString::fromLatin1(title));
 }
 
 // A test that forgets to detach its host leaves no dangling pointer in the library.

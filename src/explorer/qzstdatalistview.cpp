@@ -1,6 +1,7 @@
 #include "qzstdatalistview.h"
 
 #include "qzstdata.h"
+#include "qzstdatalistlistviewitem.h"
 #include "qzstdatalistviewitem.h"
 #include "qzstdataproperty.h"
 #include "qzlistviewitem.h"
@@ -47,6 +48,12 @@ QZStDataListView::~QZStDataListView() = default;
 QZStDataListViewItem* QZStDataListView::dataItem(QTreeWidgetItem* item)
 {
     return item && item->type() == QZStDataListViewItem::RTTI ? static_cast<QZStDataListViewItem*>(item) : nullptr;
+}
+
+QZStDataListListViewItem* QZStDataListView::folderItem(QTreeWidgetItem* item)
+{
+    return item && item->type() == QZStDataListListViewItem::RTTI ? static_cast<QZStDataListListViewItem*>(item)
+                                                                  : nullptr;
 }
 
 QZStData* QZStDataListView::selectedData() const
@@ -123,8 +130,8 @@ void QZStDataListView::viewPopupMenu(QTreeWidgetItem* item, const QPoint& point,
     if (QZStDataListViewItem* d = dataItem(item)) {
         if (d->data())
             menu = d->data()->popupMenu(this);
-    } else if (item->type() == QZStSortableListViewItem::RTTI) {
-        menu = static_cast<QZStSortableListViewItem*>(item)->popupMenu(this);
+    } else if (auto* sortable = dynamic_cast<QZStSortableListViewItem*>(item)) {
+        menu = sortable->popupMenu(this);
     }
     if (!menu)
         return;
@@ -156,12 +163,16 @@ void QZStDataListView::itemOpened(QTreeWidgetItem* item)
 {
     if (QZStDataListViewItem* d = dataItem(item); d && !d->isPopulated())
         d->setOpen(true);
+    else if (QZStDataListListViewItem* f = folderItem(item); f && !f->isPopulated())
+        f->setOpen(true);
 }
 
 void QZStDataListView::itemClosed(QTreeWidgetItem* item)
 {
     if (QZStDataListViewItem* d = dataItem(item); d && d->isPopulated())
         d->setOpen(false);
+    else if (QZStDataListListViewItem* f = folderItem(item); f && f->isPopulated())
+        f->setOpen(false);
 }
 
 void QZStDataListView::mouseDoubleClickEvent(QMouseEvent* e)

@@ -11,6 +11,7 @@ class QDrag;
 class QMimeData;
 class QZListViewItem;
 class QZStData;
+class QZStDataListListViewItem;
 class QZStDataListViewItem;
 class QZStDataProperty;
 
@@ -82,6 +83,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     static QZStDataListViewItem* dataItem(QTreeWidgetItem* item);
+    // The row as a list folder (type 1002), or null.
+    static QZStDataListListViewItem* folderItem(QTreeWidgetItem* item);
 
 private:
     QTreeWidgetItem* nextInPreorder(QTreeWidgetItem* item) const;

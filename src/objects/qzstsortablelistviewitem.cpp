@@ -5,26 +5,26 @@
 #include <QAction>
 #include <QMenu>
 
-QZStSortableListViewItem::QZStSortableListViewItem(QTreeWidget* view, QString text)
-    : QZListViewItem(view, text, RTTI)
+QZStSortableListViewItem::QZStSortableListViewItem(QTreeWidget* view, QString text, int type)
+    : QZListViewItem(view, text, type)
 {
     init();
 }
 
-QZStSortableListViewItem::QZStSortableListViewItem(QTreeWidgetItem* parent, QString text)
-    : QZListViewItem(parent, text, RTTI)
+QZStSortableListViewItem::QZStSortableListViewItem(QTreeWidgetItem* parent, QString text, int type)
+    : QZListViewItem(parent, text, type)
 {
     init();
 }
 
-QZStSortableListViewItem::QZStSortableListViewItem(QTreeWidgetItem* parent, QTreeWidgetItem* after, QString text)
-    : QZListViewItem(parent, after, text, RTTI)
+QZStSortableListViewItem::QZStSortableListViewItem(QTreeWidgetItem* parent, QTreeWidgetItem* after, QString text, int type)
+    : QZListViewItem(parent, after, text, type)
 {
     init();
 }
 
-QZStSortableListViewItem::QZStSortableListViewItem(QTreeWidget* view, QTreeWidgetItem* after, QString text)
-    : QZListViewItem(view, after, text, RTTI)
+QZStSortableListViewItem::QZStSortableListViewItem(QTreeWidget* view, QTreeWidgetItem* after, QString text, int type)
+    : QZListViewItem(view, after, text, type)
 {
     init();
 }

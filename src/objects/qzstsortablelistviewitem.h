@@ -15,10 +15,11 @@ class GRAVIK_EXPORT QZStSortableListViewItem : public QZListViewItem
 public:
     enum { RTTI = 1010 };
 
-    QZStSortableListViewItem(QTreeWidget* view, QString text);
-    QZStSortableListViewItem(QTreeWidgetItem* parent, QString text);
-    QZStSortableListViewItem(QTreeWidgetItem* parent, QTreeWidgetItem* after, QString text);
-    QZStSortableListViewItem(QTreeWidget* view, QTreeWidgetItem* after, QString text);
+    // `type` is the item type of a subclass's rows.
+    QZStSortableListViewItem(QTreeWidget* view, QString text, int type = RTTI);
+    QZStSortableListViewItem(QTreeWidgetItem* parent, QString text, int type = RTTI);
+    QZStSortableListViewItem(QTreeWidgetItem* parent, QTreeWidgetItem* after, QString text, int type = RTTI);
+    QZStSortableListViewItem(QTreeWidget* view, QTreeWidgetItem* after, QString text, int type = RTTI);
 
     virtual int rtti() const { return RTTI; }
     // A new menu, owned by the caller, with the checkable "Sort Alphabetically" entry.
