@@ -16,7 +16,7 @@ QZStEditorWindow::QZStEditorWindow(QWidget* parent, const char* name, int flags)
 
 QZStEditorWindow::~QZStEditorWindow()
 {
-    dropSurveys();
+    _surveys.clear();
 }
 
 bool QZStEditorWindow::isReloading()
@@ -34,48 +34,26 @@ bool QZStEditorWindow::canReload()
     return false;
 }
 
-void QZStEditorWindow::dropSurveys()
-{
-    for (QZFileSurvey* survey : std::as_const(_surveys)) {
-        survey->stop();
-        survey->disconnect(this);
-        if (survey == _signalling)
-            survey->deleteLater();
-        else
-            delete survey;
-    }
-    _surveys.clear();
-}
-
 void QZStEditorWindow::setFileToSurvey(const QStringList& paths)
 {
-    dropSurveys();
-    for (const QString& path : paths) {
-        auto* survey = new QZFileSurvey(path, 1000, false, nullptr, nullptr);
+    _surveys.set(paths, 1000, false, [this](QZFileSurvey* survey) {
         connect(survey, &QZFileSurvey::modified, this, &QZStEditorWindow::surveyModified);
-        _surveys.append(survey);
-    }
-    startSurvey();
+    });
 }
 
 QStringList QZStEditorWindow::surveyedFiles() const
 {
-    QStringList paths;
-    for (const QZFileSurvey* survey : _surveys)
-        paths << survey->path();
-    return paths;
+    return _surveys.paths();
 }
 
 void QZStEditorWindow::startSurvey()
 {
-    for (QZFileSurvey* survey : std::as_const(_surveys))
-        survey->start();
+    _surveys.start();
 }
 
 void QZStEditorWindow::stopSurvey()
 {
-    for (QZFileSurvey* survey : std::as_const(_surveys))
-        survey->stop();
+    _surveys.stop();
 }
 
 void QZStEditorWindow::setListSurveyEnabled(bool on)
@@ -115,12 +93,11 @@ void QZStEditorWindow::desactivated()
 void QZStEditorWindow::surveyModified(const QString& path)
 {
     auto* survey = qobject_cast<QZFileSurvey*>(sender());
-    QPointer<QZFileSurvey> previous = _signalling;
-    _signalling = survey;
+    QZFileSurvey* previous = _surveys.markSignalling(survey);
     QPointer<QZStEditorWindow> self(this);
     reloadRequest(path);
     if (self)
-        _signalling = previous;
+        _surveys.markSignalling(previous);
 }
 
 void QZStEditorWindow::reloadRequest(const QString& path)

@@ -2,6 +2,7 @@
 #define QZSTEDITORWINDOW_H
 
 #include "gravik_export.h"
+#include "qzfilesurveylist.h"
 #include "qzstudiowindow.h"
 
 #include <QList>
@@ -51,20 +52,18 @@ signals:
 protected:
     // Derived windows set it to hold every reload back; the base never does.
     bool _reloadSuppressed = false;
-    const QList<QZFileSurvey*>& surveys() const { return _surveys; }
+    const QList<QZFileSurvey*>& surveys() const { return _surveys.surveys(); }
 
 private slots:
     void reloadRequest(const QString& path);
     void surveyModified(const QString& path);
 
 private:
-    void dropSurveys();
 
     bool _autoReload = true;
     bool _reloadPending = false;
     bool _listSurvey = true;
-    QList<QZFileSurvey*> _surveys;
-    QPointer<QZFileSurvey> _signalling;
+    QZFileSurveyList _surveys;
 };
 
 #endif

@@ -59,7 +59,7 @@ QZStViewerWindow::QZStViewerWindow(QWidget* parent, const char* name, int flags)
 
 QZStViewerWindow::~QZStViewerWindow()
 {
-    dropSurveys();
+    _surveys.clear();
 }
 
 QSize QZStViewerWindow::sizeHint() const
@@ -90,50 +90,28 @@ void QZStViewerWindow::setFiles(QStringList* files, QStringList* more, ViewerMod
         setFileToSurvey(paths);
 }
 
-void QZStViewerWindow::dropSurveys()
-{
-    for (QZFileSurvey* survey : std::as_const(_surveys)) {
-        survey->stop();
-        survey->disconnect(this);
-        if (survey == _signalling)
-            survey->deleteLater();
-        else
-            delete survey;
-    }
-    _surveys.clear();
-}
-
 void QZStViewerWindow::setFileToSurvey(const QStringList& paths)
 {
-    dropSurveys();
-    for (const QString& path : paths) {
-        auto* survey = new QZFileSurvey(path, 1000, true, nullptr, nullptr);
+    _surveys.set(paths, 1000, true, [this](QZFileSurvey* survey) {
         connect(survey, &QZFileSurvey::fileModified, this, &QZStViewerWindow::fileModified);
         connect(survey, &QZFileSurvey::fileDisappear, this, &QZStViewerWindow::fileModified);
         connect(survey, &QZFileSurvey::fileAppear, this, &QZStViewerWindow::fileModified);
-        _surveys.append(survey);
-    }
-    startSurvey();
+    });
 }
 
 QStringList QZStViewerWindow::surveyedFiles() const
 {
-    QStringList paths;
-    for (const QZFileSurvey* survey : _surveys)
-        paths << survey->path();
-    return paths;
+    return _surveys.paths();
 }
 
 void QZStViewerWindow::startSurvey()
 {
-    for (QZFileSurvey* survey : std::as_const(_surveys))
-        survey->start();
+    _surveys.start();
 }
 
 void QZStViewerWindow::stopSurvey()
 {
-    for (QZFileSurvey* survey : std::as_const(_surveys))
-        survey->stop();
+    _surveys.stop();
 }
 
 void QZStViewerWindow::setListSurveyEnabled(bool on)
@@ -221,12 +199,11 @@ void QZStViewerWindow::fileModified()
 {
     auto* survey = qobject_cast<QZFileSurvey*>(sender());
     const QString path = survey ? survey->path() : QString();
-    QPointer<QZFileSurvey> previous = _signalling;
-    _signalling = survey;
+    QZFileSurvey* previous = _surveys.markSignalling(survey);
     QPointer<QZStViewerWindow> self(this);
     reloadRequest(path);
     if (self)
-        _signalling = previous;
+        _surveys.markSignalling(previous);
 }
 
 void QZStViewerWindow::reloadRequest(const QString& path)
@@ -244,6 +221,5 @@ void QZStViewerWindow::reloadRequest(const QString& path)
     emit reloadFile(path);
     if (!self)
         return;
-    for (QZFileSurvey* survey : std::as_const(_surveys))
-        survey->restart(true);
+    _surveys.restart(true);
 }

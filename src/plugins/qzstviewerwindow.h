@@ -2,6 +2,7 @@
 #define QZSTVIEWERWINDOW_H
 
 #include "gravik_export.h"
+#include "qzfilesurveylist.h"
 #include "qzstudiowindow.h"
 
 #include <QList>
@@ -95,14 +96,13 @@ signals:
 protected:
     // Derived windows set it to hold every reload back; the base never does.
     bool _reloadSuppressed = false;
-    const QList<QZFileSurvey*>& surveys() const { return _surveys; }
+    const QList<QZFileSurvey*>& surveys() const { return _surveys.surveys(); }
 
 private slots:
     void fileModified();
 
 private:
     void reloadRequest(const QString& path);
-    void dropSurveys();
 
     ViewerMode _mode = ReplaceFiles;
     nodeData _node;
@@ -111,11 +111,9 @@ private:
     QString _rootName;
     QPixmap _rootIcon;
     bool _listSurvey = true;
-    QList<QZFileSurvey*> _surveys;
+    QZFileSurveyList _surveys;
     int _channel = -1;
     bool _activateDisplay = true;
-    // The survey whose signal is being handled: released later, never inside its own signal.
-    QPointer<QZFileSurvey> _signalling;
 };
 
 #endif
