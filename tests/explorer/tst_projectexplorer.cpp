@@ -11,6 +11,7 @@
 #include "qzstobjectmanager.h"
 #include "qzstoutputwidget.h"
 #include "qzstproject.h"
+#include "qzstresultlistviewitem.h"
 #include "qzstprojectstatusbar.h"
 #include "qzstprojectview.h"
 #include "qzsttargetpackage.h"
@@ -152,6 +153,7 @@ private slots:
     void projectMenuEnabling();
     void acceleratorsActOnce();
     void editCommandsFollowTheTab();
+    void macroAndReturnFollowTheSelection();
     void sortControlsDuringAnAnalysis();
     void buildLog();
     void nullProjectForgetsIt();
@@ -316,6 +318,41 @@ void TestProjectView::editCommandsFollowTheTab()
     QVERIFY(view->isFindEnabled());
     QCOMPARE(view->isUndoEnabled(), QZStData::isUndoAvailable());
     QCOMPARE(view->macro(QStringLiteral("plain text")), QStringLiteral("plain text"));
+    view->tabWidget()->setCurrentIndex(0);
+}
+
+// macro() expands against the row selected in the current tab, and Return on a node row runs
+// its double-click action (a file reference opens its file in the host) once.
+void TestProjectView::macroAndReturnFollowTheSelection()
+{
+    QZStNode* calc = node(QStringLiteral("Calc"));
+    QVERIFY(calc && calc->currentConfiguration());
+    calc->currentConfiguration()->setProperty(QStringLiteral("cflags"), QStringLiteral("-O1 -DMACRO"));
+    select(calc);
+    QCOMPARE(view->macro(QStringLiteral("cc $$CFLAGS")), QStringLiteral("cc -O1 -DMACRO"));
+
+    QZStNode* ref = node(QStringLiteral("calc.c"));
+    QVERIFY(ref);
+    select(ref);
+    host.clearCalls();
+    QTest::keyClick(view->testManager(), Qt::Key_Return);
+    QCOMPARE(host.callCount(QStringLiteral("openUrl")), 1);
+    QVERIFY(host.lastArguments(QStringLiteral("openUrl")).value(0).contains(QStringLiteral("calc.c:0")));
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(host.callCount(QStringLiteral("openUrl")), 2);
+
+    // A result row (calc was built and run above) takes the focus back, nothing more.
+    QTreeWidgetItem* result = nullptr;
+    for (QTreeWidgetItemIterator it(view->testManager()); *it && !result; ++it)
+        if ((*it)->type() == QZStResultListViewItem::RTTI)
+            result = *it;
+    QVERIFY(result);
+    view->testManager()->setCurrentItem(result);
+    view->testManager()->setFocus();
+    host.clearCalls();
+    QTest::keyClick(view->testManager(), Qt::Key_Return);
+    QVERIFY2(host.calls().isEmpty(), qPrintable(host.callNames().join(QLatin1Char(','))));
+    QTRY_VERIFY(view->hasFocus());
     view->tabWidget()->setCurrentIndex(0);
 }
 
