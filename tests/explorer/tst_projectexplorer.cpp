@@ -66,6 +66,22 @@ QStringList entries(const QMenu* menu)
     return out;
 }
 
+// Counts the focus events an object receives.
+class FocusCounter : public QObject
+{
+public:
+    int in = 0;
+    int out = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn)
+            ++in;
+        else if (e->type() == QEvent::FocusOut)
+            ++out;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestProjectView : public QObject
@@ -310,6 +326,19 @@ void TestProjectView::editCommandsFollowTheTab()
     QTest::keyClick(view, Qt::Key_Down);
     QVERIFY(view->testManager()->currentItem() != first);
     QTest::keyClick(view, Qt::Key_F20);
+    // Focus events of the view reach the list of the current tab.
+    FocusCounter counter;
+    view->objectManager()->installEventFilter(&counter);
+    view->tabWidget()->setCurrentIndex(1);
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::OtherFocusReason);
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::OtherFocusReason);
+    counter.in = counter.out = 0;
+    QApplication::sendEvent(view, &focusIn);
+    QApplication::sendEvent(view, &focusOut);
+    QCOMPARE(counter.in, 1);
+    QCOMPARE(counter.out, 1);
+    view->objectManager()->removeEventFilter(&counter);
+    view->tabWidget()->setCurrentIndex(0);
 
     view->tabWidget()->setCurrentIndex(1);
     view->objectManager()->setCurrentItem(nullptr);
