@@ -170,6 +170,7 @@ private slots:
     void acceleratorsActOnce();
     void editCommandsFollowTheTab();
     void macroAndReturnFollowTheSelection();
+    void sortMenuArrangesTheAssetBrowser();
     void sortControlsDuringAnAnalysis();
     void buildLog();
     void nullProjectForgetsIt();
@@ -383,6 +384,33 @@ void TestProjectView::macroAndReturnFollowTheSelection()
     QVERIFY2(host.calls().isEmpty(), qPrintable(host.callNames().join(QLatin1Char(','))));
     QTRY_VERIFY(view->hasFocus());
     view->tabWidget()->setCurrentIndex(0);
+}
+
+// The entries of "S&ort Asset Browser" set the arrangement and the alphabetical order, and the
+// menu shows them marked when it is rebuilt.
+void TestProjectView::sortMenuArrangesTheAssetBrowser()
+{
+    const auto sortMenu = [this] {
+        QMenu* menu = view->projectPopup();
+        showMenu(menu);
+        return entry(menu, QStringLiteral("S&ort Asset Browser"))->menu();
+    };
+    const QZStProject::Method start = project->sortMethod();
+    const bool alphabetical = project->isAlphabeticallySorted();
+    const QStringList names{QStringLiteral("By File"), QStringLiteral("By Object"), QStringLiteral("By Directory")};
+    for (int i = 0; i < names.size(); ++i) {
+        entry(sortMenu(), names[i])->trigger();
+        QTRY_COMPARE(int(project->sortMethod()), i);
+        QVERIFY(entry(sortMenu(), names[i])->isChecked());
+        QCOMPARE(entries(sortMenu()).filter(QStringLiteral("(on)")).size(), alphabetical ? 2 : 1);
+    }
+    entry(sortMenu(), QStringLiteral("Alphabetically"))->trigger();
+    QCOMPARE(project->isAlphabeticallySorted(), !alphabetical);
+    QCOMPARE(entry(sortMenu(), QStringLiteral("Alphabetically"))->isChecked(), !alphabetical);
+    entry(sortMenu(), QStringLiteral("Alphabetically"))->trigger();
+    QCOMPARE(project->isAlphabeticallySorted(), alphabetical);
+    entry(sortMenu(), names[int(start)])->trigger();
+    QTRY_COMPARE(project->sortMethod(), start);
 }
 
 void TestProjectView::sortControlsDuringAnAnalysis()
