@@ -87,7 +87,13 @@ QZStFolder::QZStFolder(QZRes* res, QZStData* parent, QZStData* after) : QZStData
     initGlobal();
 }
 
-QZStFolder::~QZStFolder() = default;
+QZStFolder::~QZStFolder()
+{
+    // The running analysis may end while the children are deleted below: it must not reach a
+    // folder that is no longer one.
+    if (_fileAnalyse)
+        _fileAnalyse->disconnect(this);
+}
 
 void QZStFolder::initGlobal()
 {

@@ -7,6 +7,7 @@
 #include "qzprocess.h"
 #include "qzstconfiguration.h"
 #include "qzstdatalistviewitem.h"
+#include "qzstfolder.h"
 #include "qzstmwbuildtoolbar.h"
 #include "qzstobjectmanager.h"
 #include "qzstoutputwidget.h"
@@ -415,6 +416,8 @@ void TestProjectView::sortMenuArrangesTheAssetBrowser()
 
 void TestProjectView::sortControlsDuringAnAnalysis()
 {
+    // A timed re-tagging still under way would make the analysis below a no-op.
+    QTRY_VERIFY_WITH_TIMEOUT(!QZStFolder::taggingInProgress(), 15000);
     QSignalSpy terminated(view->objectManager(), &QZStObjectManager::processTerminated);
     view->objectManager()->sortModified(QZStProject::ByType);
     terminated.clear();

@@ -171,6 +171,7 @@ private slots:
     void upToDateListsRunFlat();
     void deletionsDuringAnalysis_data();
     void deletionsDuringAnalysis();
+    void folderDeletedDuringItsAnalysis();
     void stoppedAnalysisHoldsFilesBack();
     void timerRetagsChangedFiles_data();
     void timerRetagsChangedFiles();
@@ -737,6 +738,38 @@ void TestTagging::deletionsDuringAnalysis()
     QTRY_VERIFY_WITH_TIMEOUT(!QZStFolder::taggingInProgress(), 30000);
     QTest::qWait(300);
     QCOMPARE(finished.count(), 1);
+}
+
+// A folder deleted with the files its analysis runs over: the analysis ends once, for the root
+// folder, and never calls the dying folder (the sanitizer build reports such a call).
+void TestTagging::folderDeletedDuringItsAnalysis()
+{
+    QZStFolder* root = _project->rootFolder();
+    auto* sub = new QZStFolder(QStringLiteral("sub"), root, root->last());
+    root->addChild(sub, sub->previousSibling());
+    QList<QZStFile*> files;
+    for (const char* name : {"a.c", "b.c"}) {
+        const QString key = QString::fromLatin1(name);
+        QFile f(path(key));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("int f(void) { return 0; }\n");
+        f.close();
+        auto* file = new QZStFile(key, sub, sub->last());
+        sub->addChild(file, file->previousSibling());
+        files << file;
+    }
+    QVERIFY(StandInFiles::writeControl(_projectDir, QJsonObject{{"*", QJsonObject{{"sleep", 1}}}}));
+    QSignalSpy rootFinished(root, &QZStFolder::taggingTerminated);
+    QSignalSpy subFinished(sub, &QZStFolder::taggingTerminated);
+    sub->taggingInformationFileList(files, false, true);
+    QVERIFY(QZStFolder::taggingInProgress());
+    QTest::qWait(200);
+    delete sub;
+    QTRY_VERIFY_WITH_TIMEOUT(!QZStFolder::taggingInProgress(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(rootFinished.count(), 1, 30000);
+    QTest::qWait(300);
+    QCOMPARE(rootFinished.count(), 1);
+    QCOMPARE(subFinished.count(), 0);
 }
 
 void TestTagging::stoppedAnalysisHoldsFilesBack()
