@@ -131,7 +131,7 @@ void QZStStartConfiguration::init(QZStStartComponentTestingList activities)
             continue;
         *copy = *a;
         workingCopies.append(copy);
-        _pairs.append({copy, a});
+        _pairs.append(qMakePair(copy, a));
     }
 }
 
