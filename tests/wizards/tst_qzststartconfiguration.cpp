@@ -97,7 +97,11 @@ struct Editor
         if (r < 0)
             return nullptr;
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(r, 1)).center());
-        return t->findChild<QZPropertyWidget*>();
+        // The editor of this row: one of an earlier row may not be gone yet.
+        for (QZPropertyWidget* w : t->findChildren<QZPropertyWidget*>())
+            if (w->property() && w->property()->label() == label && w->isVisible())
+                return w;
+        return nullptr;
     }
 };
 
@@ -142,6 +146,10 @@ void TestQZStStartConfiguration::initTestCase()
     _ut = new QZStNodeUnitTesting(QStringLiteral("UT"), _project, nullptr);
     _ot = new QZStNodeObjectTesting(QStringLiteral("OT"), _project, _ut);
     _jt = new QZStNodeJavaTesting(QStringLiteral("JT"), _project, _ot);
+    QPixmap icon(8, 8);
+    icon.fill(Qt::red);
+    _ut->setIcon(icon);
+    _ot->setIcon(icon);
 }
 
 void TestQZStStartConfiguration::cleanupTestCase()
@@ -184,7 +192,9 @@ void TestQZStStartConfiguration::oneActivityTree()
              QZFileDialogMode::ExistingFile);
     // The starting values of the kinds are shown.
     QCOMPARE(find(activity, "Tested file", kUnit)->value().toString(), _c->absolutePath());
-    QCOMPARE(find(activity, "Test Class prefix", kJava)->displayValue(), QStringLiteral("Test"));
+    QVERIFY(find(activity, "Test script path and file name", kUnit)->displayValue().endsWith(QStringLiteral("/UT.zut")));
+    // Every family is there whatever the kind; another kind's settings keep their empty start.
+    QCOMPARE(find(activity, "Test Class prefix", kJava)->displayValue(), QString());
     QCOMPARE(find(activity, "Path for included header files", kObject)->displayValue(), QStringLiteral("Relative"));
 }
 
