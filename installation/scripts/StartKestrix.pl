@@ -28,7 +28,8 @@ my @wantedMethods = grep { defined && length } @{ Start::list_var('METHODS') || 
 my @integrated = map { Start::absolute($_, $project) } grep { defined && length } @{ Start::list_var('INTEGRATEDFILENAMES') || [] };
 my @inserted = map { Start::absolute($_, $project) } grep { defined && length } @{ Start::list_var('INSERTEDFILENAMES') || [] };
 my $prefix = Start::scalar_var('TESTCLASSPREFIX');
-$prefix = 'Test' unless defined $prefix && $prefix =~ /\A[A-Za-z_]\w*\z/;
+$prefix = '' unless defined $prefix;
+Start::refuse($envFile, 0, "TESTCLASSPREFIX \"$prefix\" cannot start a driver name") unless $prefix =~ /\A(?:[A-Za-z_]\w*)?\z/;
 my @includeDirs = map { Start::absolute($_, $project) } grep { defined && length } @{ Start::list_var('INCLUDE_DIR_LIST') || [] };
 
 Start::refuse($envFile, 0, 'LOGFILENAME2 is not defined')
@@ -304,7 +305,7 @@ default (or first) constructor.
 =head1 EXIT CODES
 
 0 success; 1 bad input, as "file:line: text" on standard error before anything is written:
-"<default>" or empty script names, no file under test, a class or method the files do not
+"<default>" or empty script names, a TESTCLASSPREFIX that cannot start a name, no file under test, a class or method the files do not
 have, no class to test; 2 and 95-98 as L<StandIn>.
 
 =cut

@@ -130,6 +130,9 @@ private:
     QString _runDirectory;
 };
 
+// The activities a settings page or model works on; the list owns none of them.
+using QZStStartComponentTestingList = QList<QZStStartComponentTesting*>;
+
 template <class Writer>
 bool QZStStartComponentTesting::runStartScript(const char* script, Writer writer)
 {

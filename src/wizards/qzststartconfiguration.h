@@ -12,9 +12,7 @@
 
 class QZProperty;
 class QZPropertyGroup;
-class QZStStartComponentTesting;
-
-using QZStStartComponentTestingList = QList<QZStStartComponentTesting*>;
+#include "qzststartcomponenttesting.h"
 
 // The three settings a test-generation wizard owns beside its activities' own.
 class GRAVIK_EXPORT QZStStartGeneralData

@@ -16,6 +16,8 @@
 #include "teststudio.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -84,6 +86,7 @@ private slots:
     void activeScriptQuestion();
     void failedRunsCreateNothing_data();
     void failedRunsCreateNothing();
+    void stoppedRunCreatesNothing();
     void cannotStartCreatesNothing();
     void reenteredGenerateIsRefused();
     void directoryChangeDuringTheRunLosesNothing();
@@ -448,6 +451,23 @@ void TestQZStStartUnitTesting::failedRunsCreateNothing()
     QVERIFY(!_ut->firstChild());
     a.clean();
     QVERIFY(!QFileInfo::exists(a.logFilename()));
+}
+
+void TestQZStStartUnitTesting::stoppedRunCreatesNothing()
+{
+    QZStStartUnitTesting a(calcAdd(), _ut, nullptr);
+    writeControl({{a.name(), QJsonObject{{"sleep", 20}}}});
+    QTimer::singleShot(300, &a, [&a] { a.stop(); });
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!a.generate(true));
+    QVERIFY(clock.elapsed() < 15000);
+    QCOMPARE(a.executionResult(), 2);
+    QStringList recorded;
+    a.outFileNames(QStringLiteral("ZUT"), recorded);
+    QVERIFY(recorded.isEmpty());
+    QVERIFY(!_ut->firstChild());
+    QVERIFY(!QFileInfo::exists(a.scriptFile.value()));
 }
 
 void TestQZStStartUnitTesting::cannotStartCreatesNothing()

@@ -87,7 +87,8 @@ sub kestrix_run {
     write_file("$project/Old.zod", "kept\n");
     for my $case (['default names', [OTDNAME => '<default>'], qr/OTDNAME is not named \("<default>"\)/],
                   ['no class', [CLASSES => ['Nothing']], qr/no class Nothing in the files under test/],
-                  ['no file', [TESTEDFILENAMES => []], qr/TESTEDFILENAMES names no file/]) {
+                  ['no file', [TESTEDFILENAMES => []], qr/TESTEDFILENAMES names no file/],
+                  ['bad prefix', [TESTCLASSPREFIX => '1; system'], qr/TESTCLASSPREFIX "1; system" cannot start a driver name/]) {
         my ($name, $vars, $message) = @$case;
         my $before = listing($project);
         $r = kestrix_gen($project, OTDNAME => "$project/N.zod", OTCNAME => "$project/N.zoc", @$vars);
