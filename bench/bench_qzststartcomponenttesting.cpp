@@ -11,6 +11,7 @@
 #include "qzpropertyattrpathitem.h"
 #include "qzpropertyattryesno.h"
 #include "qzstconfiguration.h"
+#include "qzstfile.h"
 #include "qzstnodeunittesting.h"
 #include "qzstproject.h"
 #include "qzststartconfiguration.h"

@@ -3,6 +3,7 @@
 // and give a verdict (and fail once the code changes), the nodes and configuration it sets, and
 // the "calcmet" preference given back.
 
+#include "startactivitytest.h"
 #include "qzstatag.h"
 #include "qzstconfiguration.h"
 #include "qzstfile.h"
@@ -30,33 +31,7 @@
 #include <QTextStream>
 #include <QtTest>
 
-namespace {
-
-QJsonObject perlValues(const QString& file, const QStringList& names)
-{
-    const QString program = QStringLiteral(
-        "use strict; use JSON::PP; my $f = shift; my $r = do $f; die \"load: $@\" if $@; die 'not true' unless $r;"
-        "my %o; for my $n (@ARGV) { no strict 'refs';"
-        "  if ($n =~ s/^\\@//) { $o{\"\\@$n\"} = exists $main::{$n} && *{\"main::$n\"}{ARRAY} ? [@{\"main::$n\"}] : undef }"
-        "  else { $o{$n} = ${\"main::$n\"} } }"
-        "print JSON::PP->new->canonical->encode(\\%o);");
-    QProcess perl;
-    perl.start(QStringLiteral("perl"), QStringList{QStringLiteral("-e"), program, file} + names);
-    perl.waitForFinished(20000);
-    return QJsonDocument::fromJson(perl.readAllStandardOutput()).object();
-}
-
-QStringList strings(const QJsonValue& v)
-{
-    QStringList out;
-    for (const QJsonValue& item : v.toArray())
-        out << item.toString();
-    return out;
-}
-
-} // namespace
-
-class TestQZStStartJavaTesting : public StandInProjectTest
+class TestQZStStartJavaTesting : public StartActivityTest
 {
     Q_OBJECT
 private slots:
@@ -71,39 +46,21 @@ private slots:
     void generatedTestBuildsPassesThenFails();
 
 private:
-    QZStATag* tagNamed(const QString& name) const;
-    QString writeEnv(QZStStartJavaTesting& a, bool typical);
 
     QZStFile* _calc = nullptr;
     QZStNodeJavaTesting* _jt = nullptr;
-    int _nodes = 0;
 };
 
 void TestQZStStartJavaTesting::initTestCase()
 {
-    openProject(QStringLiteral("proj"));
-    QZStConfiguration* c = _project->currentConfiguration();
-    c->setProperty(QStringLiteral("intdir"), QStringLiteral("obj"));
-    c->setProperty(QStringLiteral("executionFlag"), 0x3F);
-    c->setProperty(QStringLiteral("kxt_on_fly"), true);
-    c->setProperty(QStringLiteral("sourceLanguage"), QStringLiteral("JAVA"));
-    c->setProperty(QStringLiteral("targetPath"), QStringLiteral("HostJava"));
-    c->setProperty(QStringLiteral("targetPathAsRelative"), false);
-    QVERIFY(QZStTargetPackage::initialize(_studio.get(), nullptr));
-    QVERIFY(QDir().mkpath(_projectDir + QStringLiteral("/src")));
-    QVERIFY(QFile::copy(QStringLiteral(GRAVIK_TEST_SOURCE_DIR "/../examples/java/src/Calc.java"),
-                        _projectDir + QStringLiteral("/src/Calc.java")));
-    _calc = _project->addFile(QStringLiteral("./src/Calc.java"));
-    QSignalSpy done(_calc, &QZStFile::taggingTerminated);
-    _calc->taggingInformation();
-    QVERIFY(done.count() == 1 || done.wait(60000));
-    QVERIFY2(tagNamed(QStringLiteral("Calc")) && tagNamed(QStringLiteral("add")), qPrintable(_studio->console2Text()));
+    openExample("java", QStringList{"Calc.java"}, QStringLiteral("HostJava"), QStringLiteral("JAVA"));
+    _calc = _files.value(0);
+    QVERIFY(tagNamed(QStringLiteral("Calc")) && tagNamed(QStringLiteral("add")));
 }
 
 void TestQZStStartJavaTesting::cleanupTestCase()
 {
-    QZStTargetPackage::terminate(nullptr, nullptr);
-    closeProject();
+    closeExample();
 }
 
 void TestQZStStartJavaTesting::init()
@@ -115,26 +72,6 @@ void TestQZStStartJavaTesting::cleanup()
 {
     delete _jt;
     _jt = nullptr;
-}
-
-QZStATag* TestQZStStartJavaTesting::tagNamed(const QString& name) const
-{
-    for (QZStATag* t : _calc->children())
-        if (t->name() == name)
-            return t;
-    return nullptr;
-}
-
-QString TestQZStStartJavaTesting::writeEnv(QZStStartJavaTesting& a, bool typical)
-{
-    const QString path = _projectDir + QStringLiteral("/vars-%1.pl").arg(_nodes);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QString();
-    QTextStream s(&f);
-    a.startGenerateEnv(s, typical);
-    s << "1;\n";
-    return path;
 }
 
 void TestQZStStartJavaTesting::variableFile_data()
@@ -178,8 +115,8 @@ void TestQZStStartJavaTesting::variableFile()
     a->simulatedFiles = QStringList{QStringLiteral("c:\\s\\S.java")};
     const QJsonObject v = perlValues(writeEnv(*a, typical), {"@COMPONENTS", "@METHODS", "@SIMULATEDFILES", "TESTDRIVERNAME",
                                                              "@INSERTEDFILENAMES", "ODIR", "JPREFIX", "OPTIONS"});
-    QCOMPARE(strings(v.value("@COMPONENTS")), QStringList{_calc->absolutePath()});
-    const QStringList m = strings(v.value("@METHODS"));
+    QCOMPARE(perlList(v.value("@COMPONENTS")), QStringList{_calc->absolutePath()});
+    const QStringList m = perlList(v.value("@METHODS"));
     QCOMPARE(m.size(), methods);
     if (methods)
         QVERIFY(m.first().endsWith(QStringLiteral("add %1").arg(tagNamed("add")->line())));
@@ -190,7 +127,7 @@ void TestQZStStartJavaTesting::variableFile()
     if (typical)
         QVERIFY(v.value("@SIMULATEDFILES").isNull());
     else
-        QCOMPARE(strings(v.value("@SIMULATEDFILES")), QStringList{QStringLiteral("c:\\s\\S.java")});
+        QCOMPARE(perlList(v.value("@SIMULATEDFILES")), QStringList{QStringLiteral("c:\\s\\S.java")});
     QVERIFY(!QFileInfo::exists(QStringLiteral("ran")) && !QFileInfo::exists(_projectDir + QStringLiteral("/ran")));
 }
 

@@ -2,6 +2,7 @@
 // variable file read back by Perl, a generation whose driver builds and gives a verdict (and fails
 // once the code changes), the script, source and dependency nodes it places, and a refused run.
 
+#include "startactivitytest.h"
 #include "qzstatag.h"
 #include "qzstconfiguration.h"
 #include "qzstfile.h"
@@ -27,33 +28,7 @@
 #include <QTextStream>
 #include <QtTest>
 
-namespace {
-
-QJsonObject perlValues(const QString& file, const QStringList& names)
-{
-    const QString program = QStringLiteral(
-        "use strict; use JSON::PP; my $f = shift; my $r = do $f; die \"load: $@\" if $@; die 'not true' unless $r;"
-        "my %o; for my $n (@ARGV) { no strict 'refs';"
-        "  if ($n =~ s/^\\@//) { $o{\"\\@$n\"} = exists $main::{$n} && *{\"main::$n\"}{ARRAY} ? [@{\"main::$n\"}] : undef }"
-        "  else { $o{$n} = ${\"main::$n\"} } }"
-        "print JSON::PP->new->canonical->encode(\\%o);");
-    QProcess perl;
-    perl.start(QStringLiteral("perl"), QStringList{QStringLiteral("-e"), program, file} + names);
-    perl.waitForFinished(20000);
-    return QJsonDocument::fromJson(perl.readAllStandardOutput()).object();
-}
-
-QStringList strings(const QJsonValue& v)
-{
-    QStringList out;
-    for (const QJsonValue& item : v.toArray())
-        out << item.toString();
-    return out;
-}
-
-} // namespace
-
-class TestQZStStartObjectTesting : public StandInProjectTest
+class TestQZStStartObjectTesting : public StartActivityTest
 {
     Q_OBJECT
 private slots:
@@ -69,44 +44,23 @@ private slots:
     void refusedRunCreatesNothing();
 
 private:
-    QZStATag* tagNamed(const QString& name) const;
-    QString writeEnv(QZStStartObjectTesting& a, bool typical);
 
     QZStFile* _header = nullptr;
     QZStFile* _source = nullptr;
     QZStNodeObjectTesting* _ot = nullptr;
-    int _nodes = 0;
 };
 
 void TestQZStStartObjectTesting::initTestCase()
 {
-    openProject(QStringLiteral("proj"));
-    QZStConfiguration* c = _project->currentConfiguration();
-    c->setProperty(QStringLiteral("intdir"), QStringLiteral("obj"));
-    c->setProperty(QStringLiteral("binaryExt"), QString());
-    c->setProperty(QStringLiteral("executionFlag"), 0x3F);
-    c->setProperty(QStringLiteral("ge_incdir"), QStringList{QStringLiteral("src")});
-    c->setProperty(QStringLiteral("targetPath"), QStringLiteral("HostCpp"));
-    c->setProperty(QStringLiteral("targetPathAsRelative"), false);
-    QVERIFY(QZStTargetPackage::initialize(_studio.get(), nullptr));
-    const QString examples = QStringLiteral(GRAVIK_TEST_SOURCE_DIR "/../examples/objects/src/");
-    QVERIFY(QDir().mkpath(_projectDir + QStringLiteral("/src")));
-    for (const char* name : {"counter.h", "counter.cpp"})
-        QVERIFY(QFile::copy(examples + QLatin1String(name), _projectDir + QStringLiteral("/src/") + QLatin1String(name)));
-    _source = _project->addFile(QStringLiteral("./src/counter.cpp"));
-    _header = _project->addFile(QStringLiteral("./src/counter.h"));
-    for (QZStFile* f : {_header, _source}) {
-        QSignalSpy done(f, &QZStFile::taggingTerminated);
-        f->taggingInformation();
-        QVERIFY(done.count() == 1 || done.wait(60000));
-    }
-    QVERIFY2(tagNamed(QStringLiteral("Counter")), qPrintable(_studio->console2Text()));
+    openExample("objects", QStringList{"counter.h", "counter.cpp"}, QStringLiteral("HostCpp"));
+    _header = _files.value(0);
+    _source = _files.value(1);
+    QVERIFY(tagNamed(QStringLiteral("Counter")));
 }
 
 void TestQZStStartObjectTesting::cleanupTestCase()
 {
-    QZStTargetPackage::terminate(nullptr, nullptr);
-    closeProject();
+    closeExample();
 }
 
 void TestQZStStartObjectTesting::init()
@@ -118,26 +72,6 @@ void TestQZStStartObjectTesting::cleanup()
 {
     delete _ot;
     _ot = nullptr;
-}
-
-QZStATag* TestQZStStartObjectTesting::tagNamed(const QString& name) const
-{
-    for (QZStATag* t : _header->children())
-        if (t->name() == name)
-            return t;
-    return nullptr;
-}
-
-QString TestQZStStartObjectTesting::writeEnv(QZStStartObjectTesting& a, bool typical)
-{
-    const QString path = _projectDir + QStringLiteral("/vars-%1.pl").arg(_nodes);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QString();
-    QTextStream s(&f);
-    a.startGenerateEnv(s, typical);
-    s << "1;\n";
-    return path;
 }
 
 void TestQZStStartObjectTesting::variableFile_data()
@@ -187,9 +121,9 @@ void TestQZStStartObjectTesting::variableFile()
                                      {"@TESTEDFILENAMES", "@CLASSES", "@METHODS", "@INTEGRATEDFILENAMES", "OTDNAME",
                                       "OTCNAME", "TESTCLASSPREFIX", "@INSERTEDFILENAMES", "OPTIONS"});
     const QString header = _projectDir + QStringLiteral("/src/counter.h");
-    QCOMPARE(strings(v.value("@TESTEDFILENAMES")).value(0), header);
-    QCOMPARE(strings(v.value("@CLASSES")), classes);
-    const QStringList m = strings(v.value("@METHODS"));
+    QCOMPARE(perlList(v.value("@TESTEDFILENAMES")).value(0), header);
+    QCOMPARE(perlList(v.value("@CLASSES")), classes);
+    const QStringList m = perlList(v.value("@METHODS"));
     QCOMPARE(m.size(), methods);
     if (methods && !list)
         QCOMPARE(m.first(), QStringLiteral("Counter::increment %1").arg(tagNamed("increment")->line()));
@@ -215,8 +149,8 @@ void TestQZStStartObjectTesting::hostileTextReadsBackExactly()
         const QJsonObject v = perlValues(writeEnv(a, true), {"TESTCLASSPREFIX", "OPTIONS", "@CLASSES", "@METHODS"});
         QCOMPARE(v.value("TESTCLASSPREFIX").toString(), text);
         QCOMPARE(v.value("OPTIONS").toString(), QStringLiteral(" -include=relative ") + text);
-        QCOMPARE(strings(v.value("@CLASSES")), QStringList{text});
-        QCOMPARE(strings(v.value("@METHODS")), QStringList{text + QStringLiteral(" 3")});
+        QCOMPARE(perlList(v.value("@CLASSES")), QStringList{text});
+        QCOMPARE(perlList(v.value("@METHODS")), QStringList{text + QStringLiteral(" 3")});
     }
     QVERIFY(!QFileInfo::exists(marker));
 }

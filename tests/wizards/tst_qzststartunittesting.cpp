@@ -4,6 +4,7 @@
 // fail, are stopped, cannot start, re-enter or lose their directory.
 
 #include "modalanswer.h"
+#include "startactivitytest.h"
 #include "qzstatag.h"
 #include "qzstconfiguration.h"
 #include "qzstfile.h"
@@ -30,44 +31,7 @@
 #include <QTextStream>
 #include <QtTest>
 
-namespace {
-
-// Loads a variable file in Perl and prints every scalar and list it names as JSON (null for a
-// scalar the file does not set, absent lists as null).
-QJsonObject perlValues(const QString& file, const QStringList& names)
-{
-    const QString program = QStringLiteral(
-        "use strict; use JSON::PP; my $f = shift; my $r = do $f; die \"load: $@\" if $@; die 'not true' unless $r;"
-        "my %o; for my $n (@ARGV) { no strict 'refs';"
-        "  if ($n =~ s/^\\@//) { $o{\"\\@$n\"} = exists $main::{$n} && *{\"main::$n\"}{ARRAY} ? [@{\"main::$n\"}] : undef }"
-        "  else { $o{$n} = ${\"main::$n\"} } }"
-        "print JSON::PP->new->canonical->encode(\\%o);");
-    QProcess perl;
-    perl.start(QStringLiteral("perl"), QStringList{QStringLiteral("-e"), program, file} + names);
-    perl.waitForFinished(20000);
-    const QByteArray out = perl.readAllStandardOutput();
-    if (perl.exitCode() != 0)
-        qWarning("perl: %s", perl.readAllStandardError().constData());
-    return QJsonDocument::fromJson(out).object();
-}
-
-// The value, with JSON's null as the null variant.
-QVariant scalar(const QJsonValue& v)
-{
-    return v.isNull() || v.isUndefined() ? QVariant() : v.toVariant();
-}
-
-QStringList strings(const QJsonValue& v)
-{
-    QStringList out;
-    for (const QJsonValue& item : v.toArray())
-        out << item.toString();
-    return out;
-}
-
-} // namespace
-
-class TestQZStStartUnitTesting : public StandInProjectTest
+class TestQZStStartUnitTesting : public StartActivityTest
 {
     Q_OBJECT
 private slots:
@@ -95,41 +59,24 @@ private slots:
     void copyAndNoTestNode();
 
 private:
-    QZStATag* calcAdd() const;
-    QZStATag* tagNamed(const QString& name) const;
-    QString writeEnv(QZStStartUnitTesting& a, bool typical);
+    QZStATag* calcAdd() const { return tagNamed(QStringLiteral("calc_add")); }
     QList<QZStData*> scriptChildren(QZStNode* n) const;
     void writeFile(const QString& path, const QByteArray& text);
 
     QZStFile* _calc = nullptr;
     QZStNodeUnitTesting* _ut = nullptr;
-    int _nodes = 0;
 };
 
 void TestQZStStartUnitTesting::initTestCase()
 {
-    // One project for the whole binary: the calc sources are tagged once.
-    openProject(QStringLiteral("proj"));
-    QZStConfiguration* c = _project->currentConfiguration();
-    c->setProperty(QStringLiteral("intdir"), QStringLiteral("obj"));
-    c->setProperty(QStringLiteral("binaryExt"), QString());
-    c->setProperty(QStringLiteral("executionFlag"), 0x3F);
-    c->setProperty(QStringLiteral("ge_incdir"), QStringList{QStringLiteral("src")});
-    const QString examples = QStringLiteral(GRAVIK_TEST_SOURCE_DIR "/../examples/calc/src/");
-    QVERIFY(QDir().mkpath(_projectDir + QStringLiteral("/src")));
-    for (const char* name : {"calc.c", "calc.h"})
-        QVERIFY(QFile::copy(examples + QLatin1String(name), _projectDir + QStringLiteral("/src/") + QLatin1String(name)));
-    _calc = _project->addFile(QStringLiteral("./src/calc.c"));
-    QVERIFY(_calc);
-    QSignalSpy done(_calc, &QZStFile::taggingTerminated);
-    _calc->taggingInformation();
-    QVERIFY(done.count() == 1 || done.wait(60000));
-    QVERIFY2(calcAdd(), qPrintable(_studio->console2Text()));
+    openExample("calc", QStringList{"calc.c", "calc.h"}, QString());
+    _calc = _files.value(0);
+    QVERIFY(calcAdd());
 }
 
 void TestQZStStartUnitTesting::cleanupTestCase()
 {
-    closeProject();
+    closeExample();
 }
 
 void TestQZStStartUnitTesting::init()
@@ -143,31 +90,6 @@ void TestQZStStartUnitTesting::cleanup()
 {
     delete _ut;
     _ut = nullptr;
-}
-
-QZStATag* TestQZStStartUnitTesting::tagNamed(const QString& name) const
-{
-    for (QZStATag* t : _calc->functions(true))
-        if (t->name() == name)
-            return t;
-    return nullptr;
-}
-
-QZStATag* TestQZStStartUnitTesting::calcAdd() const
-{
-    return tagNamed(QStringLiteral("calc_add"));
-}
-
-QString TestQZStStartUnitTesting::writeEnv(QZStStartUnitTesting& a, bool typical)
-{
-    const QString path = _projectDir + QStringLiteral("/vars-%1.pl").arg(_nodes);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QString();
-    QTextStream s(&f);
-    a.startGenerateEnv(s, typical);
-    s << "1;\n";
-    return path;
 }
 
 QList<QZStData*> TestQZStStartUnitTesting::scriptChildren(QZStNode* n) const
@@ -245,9 +167,9 @@ void TestQZStStartUnitTesting::variableFile()
     QCOMPARE(v.value("TESTEDFILE").toString(), _projectDir + QStringLiteral("/src/calc.c"));
     QCOMPARE(v.value("SCRIPTFILE").toString(),
              existing ? _projectDir + QLatin1Char('/') + _ut->name() + QStringLiteral("_1.zut") : zut);
-    QCOMPARE(scalar(v.value("TESTEDCOMPONENT")),
+    QCOMPARE(perlScalar(v.value("TESTEDCOMPONENT")),
              selection == QLatin1String("add") ? QVariant(QStringLiteral("calc_add")) : QVariant());
-    QCOMPARE(strings(v.value("@SERVICES")), names);
+    QCOMPARE(perlList(v.value("@SERVICES")), names);
     QCOMPARE(v.value("OPTIONS").toString(), options);
     QCOMPARE(v.value("LOGFILENAME2").toString(), a->logFilename());
     // The test node's environment comes first.
@@ -256,7 +178,7 @@ void TestQZStStartUnitTesting::variableFile()
         QVERIFY(v.value("@INTEGRATEDFILES").isNull());
         QVERIFY(v.value("@SIMULATEDFILES").isNull());
     } else {
-        QCOMPARE(strings(v.value("@INTEGRATEDFILES")), QStringList{QStringLiteral("/p/i.c")});
+        QCOMPARE(perlList(v.value("@INTEGRATEDFILES")), QStringList{QStringLiteral("/p/i.c")});
         QVERIFY(v.value("@SIMULATEDFILES").isArray());
         QVERIFY(v.value("@SIMULATEDFILES").toArray().isEmpty());
     }
@@ -276,10 +198,10 @@ void TestQZStStartUnitTesting::hostileTextReadsBackExactly()
         a.scriptFile = QStringLiteral("c:\\t\\x'y\\");
         const QJsonObject v = perlValues(writeEnv(a, false), {"TESTEDCOMPONENT", "OPTIONS", "SCRIPTFILE", "@SERVICES"});
         QVERIFY2(!v.isEmpty(), qPrintable(text));
-        QCOMPARE(scalar(v.value("TESTEDCOMPONENT")), text.isEmpty() ? QVariant() : QVariant(text));
+        QCOMPARE(perlScalar(v.value("TESTEDCOMPONENT")), text.isEmpty() ? QVariant() : QVariant(text));
         QCOMPARE(v.value("OPTIONS").toString(), QLatin1Char(' ') + text);
         QCOMPARE(v.value("SCRIPTFILE").toString(), QStringLiteral("c:\\t\\x'y\\"));
-        QCOMPARE(strings(v.value("@SERVICES")), (QStringList{text, QStringLiteral("c:\\dir\\it's")}));
+        QCOMPARE(perlList(v.value("@SERVICES")), (QStringList{text, QStringLiteral("c:\\dir\\it's")}));
     }
     QVERIFY(!QFileInfo::exists(marker));
 }
