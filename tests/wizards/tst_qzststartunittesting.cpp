@@ -56,6 +56,7 @@ private slots:
     void directoryChangeDuringTheRunLosesNothing();
     void staleLogAndEarlierRunsAreForgotten();
     void sourceNodesOfTheBoundaries();
+    void adaPackage();
     void copyAndNoTestNode();
 
 private:
@@ -513,6 +514,56 @@ void TestQZStStartUnitTesting::sourceNodesOfTheBoundaries()
     // A C simulated file gets no node; an additional one is integrated.
     QCOMPARE(sources.at(3)->absolutePath(), _projectDir + QStringLiteral("/src/x.c"));
     QCOMPARE(sources.at(3)->mode(), QZStNodeSource::Integrated);
+}
+
+void TestQZStStartUnitTesting::adaPackage()
+{
+    writeFile(_projectDir + QStringLiteral("/src/bank.ads"),
+              "package Bank is\n   function Add (A, B : Integer) return Integer;\nend Bank;\n");
+    writeFile(_projectDir + QStringLiteral("/src/bank.adb"),
+              "package body Bank is\n   function Add (A, B : Integer) return Integer is\n   begin\n"
+              "      return A + B;\n   end Add;\nend Bank;\n");
+    QZStFile* spec = _project->addFile(QStringLiteral("./src/bank.ads"));
+    QZStFile* body = _project->addFile(QStringLiteral("./src/bank.adb"));
+    for (QZStFile* f : {spec, body}) {
+        QSignalSpy done(f, &QZStFile::taggingTerminated);
+        f->taggingInformation();
+        QVERIFY(done.count() == 1 || done.wait(60000));
+    }
+    QZStATag* package = nullptr;
+    for (QZStATag* t : spec->children())
+        if (t->name() == QLatin1String("Bank"))
+            package = t;
+    QVERIFY2(package, qPrintable(_studio->console2Text()));
+    QCOMPARE(package->language(), 4);
+    QZStStartUnitTesting a(package, _ut, nullptr);
+    // The unit's name stands in the place of the file; no component for Ada.
+    QCOMPARE(a.testedFile.value(), package->qualifiedName());
+    QVERIFY(a.testedComponent.value().isEmpty());
+    a.integratedFiles = QStringList{_projectDir + QStringLiteral("/src/i.adb")};
+    a.simulatedFiles = QStringList{_projectDir + QStringLiteral("/src/s.adb")};
+    a.additionalFiles = QStringList{body->absolutePath(), _projectDir + QStringLiteral("/src/other.adb")};
+    // The generator finds the declaration file by the unit's name.
+    a.unitAdditionalOptions = QStringLiteral("-no_probe");
+    QVERIFY2(a.generate(true), qPrintable(_studio->consoleText()));
+    QFile zut(a.scriptFile.value());
+    QVERIFY(zut.open(QIODevice::ReadOnly));
+    QVERIFY(zut.readAll().contains("LANGUAGE ADA\nUSE Bank\n"));
+    zut.close();
+    zut.remove();
+    a.createNodes();
+    QList<QZStNodeSource*> sources;
+    for (QZStData* d = _ut->firstChild(); d; d = d->nextSibling())
+        if (auto* n = qobject_cast<QZStNodeSource*>(d))
+            sources << n;
+    QStringList paths;
+    for (QZStNodeSource* n : sources)
+        paths << QFileInfo(n->absolutePath()).fileName();
+    // The package's file, the simulated and the integrated file, then the additional ones.
+    QCOMPARE(paths, (QStringList{"bank.ads", "s.adb", "i.adb", "bank.adb", "other.adb"}));
+    QCOMPARE(sources.at(2)->mode(), QZStNodeSource::Instrumented);
+    QCOMPARE(sources.at(3)->mode(), QZStNodeSource::Instrumented);
+    QCOMPARE(sources.at(4)->mode(), QZStNodeSource::Integrated);
 }
 
 void TestQZStStartUnitTesting::copyAndNoTestNode()
