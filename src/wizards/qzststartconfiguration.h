@@ -53,7 +53,9 @@ public:
     // A new tree (the caller owns it): "General" over the general data, then one group per
     // working copy under "Components Under Test". Without general data only the root.
     QZPropertyGroup* propertyGroup() override;
+    // Copies the edits into the activities (and the general data into its target).
     void write();
+    using QZStData::write;
     void setEnabledTestBoundaries(bool enabled);
 
     QMenu* popupMenu(QWidget* parent) override;
