@@ -136,7 +136,9 @@ SKIP: {
     unlike($test, qr/testAdd/, 'only the chosen method');
     like(read_file("$project/m/Calc.java") // '', qr/public static int add\(int p0, int p1\) \{ return 0; \}/,
          'Expert: a stand-in of the simulated class');
-    $r = $gen->(OPTIONS => ' -j2me', ODIR => "$project/j");
+    write_file("$project/src/Util.java", "package org.example.util;\npublic class Util {}\n");
+    $r = $gen->(OPTIONS => ' -j2me', ODIR => "$project/j", INSERTEDFILENAMES => ["$project/src/Util.java"]);
+    like(read_file("$project/j/TestCalc.java"), qr/^import org\.example\.util\.\*;$/m, 'the included file\'s package is imported');
     unlike(read_file("$project/j/TestDriver.java"), qr/<\?>|@/, '-j2me: no generics or annotations');
 
     for my $case (['empty ODIR', [ODIR => ''], qr/ODIR is empty/],
