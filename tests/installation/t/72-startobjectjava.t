@@ -98,6 +98,28 @@ sub kestrix_run {
     }
 }
 
+# Stubs: a free function the tested method calls, declared by a project header and defined in
+# another file, is stubbed; the driver links without that file.
+{
+    my $project = new_project();
+    mkdir "$project/src";
+    write_file("$project/src/meter.h", "class Meter\n{\npublic:\n    void add(int v);\n    int total() const { return _t; }\n\nprivate:\n    int _t = 0;\n};\n");
+    write_file("$project/src/meter.cpp", "#include \"meter.h\"\n#include \"audit.h\"\nvoid Meter::add(int v)\n{\n    _t += audit(v) + v;\n}\n");
+    write_file("$project/src/audit.h", "int audit(int v);\n");
+    write_file("$project/src/audit.cpp", "int audit(int v) { return v * 10; }\n");
+    my $r = kestrix_gen($project, TESTEDFILENAMES => ["$project/src/meter.h", "$project/src/meter.cpp"], CLASSES => ['Meter']);
+    is($r->{exit}, 0, 'a class calling another file generates') or diag($r->{err});
+    like(read_file("$project/T.zsb"), qr/^int audit\(int v\)\n\{\n    return int\(\);\n\}$/m, 'the call is stubbed');
+    like(read_file("$project/T.zod"), qr/CALL obj.add\(1\)\n\s*CHECK obj.total\(\) == 1\n/, 'the probe ran with the stub');
+    unlink "$project/obj/OT.zrd";
+    my $env = write_env($project, _file => 'environment_node2.pl', NAME => 'OT', LOGFILENAME => "$project/ot.log",
+                        INTDIR => 'obj', INCLUDE_DIR_LIST => ['src'], SOURCES => ['src/meter.h', 'src/meter.cpp'],
+                        OTSFILES => ['T.zoc', 'T.zod']);
+    $r = run_script('Kestrix.pl', [$env, 'OT'], cwd => $project, env => { GRAVIK_TIME_LIMIT => 10 });
+    like(read_file("$project/obj/OT.zrd") // '', qr/<ZROD:NODE [^>]*state="ok"/, 'the driver links against the stub')
+        or diag($r->{out}, $r->{err});
+}
+
 # --- Java testing ---
 SKIP: {
     skip 'javac is not installed', 1 unless grep { -x "$_/javac" } split /:/, $ENV{PATH};
