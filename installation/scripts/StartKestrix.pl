@@ -186,14 +186,16 @@ sub default_of {
     return '{}';
 }
 
+# Default arguments of a signature, up to its first defaulted parameter unless `all`.
 sub arguments {
-    my ($signature) = @_;
+    my ($signature, $all) = @_;
     (my $s = $signature) =~ s/\A\s*\(|\)[^)]*\z//g;
     return '' if $s =~ /\A\s*(?:void)?\s*\z/;
     my @args;
     my $i = 0;
     for my $p (split /\s*,\s*/, $s) {
-        last if $p =~ /=/;
+        last if $p =~ /=/ && !$all;
+        $p =~ s/\s*=.*\z//;
         (my $type = $p) =~ s/\s*\b[A-Za-z_]\w*\s*\z// if $p =~ /[\w*&]\s+[A-Za-z_]\w*\s*\z/;
         $type //= $p;
         $type =~ s/&\s*\z//;
@@ -211,11 +213,20 @@ sub getters {
 
 my @cases;
 for my $c (@classes) {
-    my $ctor = (grep { $_->{signature} =~ /\A\(\s*(?:void)?\s*\)\z|=/ } @{ $c->{ctors} })[0] || $c->{ctors}[0];
-    my $args = $ctor && $ctor->{signature} !~ /=/ ? arguments($ctor->{signature}) : '';
+    # The objects: made by the default (or first) constructor; with -test_each_instance one per
+    # constructor, every parameter given.
+    my @made;
+    if ($options->{'-test_each_instance'} && @{ $c->{ctors} }) {
+        @made = map { arguments($_->{signature}, 1) } @{ $c->{ctors} };
+    } else {
+        my $ctor = (grep { $_->{signature} =~ /\A\(\s*(?:void)?\s*\)\z|=/ } @{ $c->{ctors} })[0] || $c->{ctors}[0];
+        @made = ($ctor && $ctor->{signature} !~ /=/ ? arguments($ctor->{signature}) : '');
+    }
     for my $m (@{ $c->{methods} }) {
-        push @cases, { class => $c, method => $m, ctor_args => $args, args => arguments($m->{signature}),
-                       name => $m->{name} . '_' . (1 + grep { $_->{method}{name} eq $m->{name} } @cases) };
+        for my $args (@made) {
+            push @cases, { class => $c, method => $m, ctor_args => $args, args => arguments($m->{signature}),
+                           name => $m->{name} . '_' . (1 + grep { $_->{method}{name} eq $m->{name} } @cases) };
+        }
     }
 }
 my %probed = $options->{'-no_probe'} ? () : probe();
@@ -353,8 +364,9 @@ C<METHOD> per method.
 =back
 
 All files are renamed into place together; the log C<$LOGFILENAME2> gets C<ZOD>, C<ZOC>, C<ZDL>
-and C<ZSB> with their absolute paths. C<-test_each_instance> is accepted; every case uses the
-default (or first) constructor.
+and C<ZSB> with their absolute paths. Each case makes its object with the default (or first)
+constructor; with C<-test_each_instance> there is one case per constructor and method, every
+constructor parameter given.
 
 =head1 EXIT CODES
 

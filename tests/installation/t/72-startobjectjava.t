@@ -72,6 +72,10 @@ sub kestrix_run {
     like(kestrix_run($project), qr/<ZROD:TEST name="TestDriver.increment_1" state="failed" reason="check failed: obj.value\(\) == 1/,
          'a change of the code fails the named case');
 
+    unlink map { "$project/T.$_" } qw(zod zoc zdl zsb);
+    $r = kestrix_gen($project, OPTIONS => ' -test_each_instance');
+    like(read_file("$project/T.zod"), qr/CASE increment_1\n\s*OBJECT obj : Counter\(1\)\n\s*CALL obj.increment\(\)\n\s*CHECK obj.value\(\) == 3\n/,
+         '-test_each_instance gives every constructor parameter');
     for my $case (['-include=absolute', qr{#include "\Q$project\E/src/counter\.h"}],
                   ['-include=copy', qr{#include "counter\.h"}]) {
         my ($option, $include) = @$case;
