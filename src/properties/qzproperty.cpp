@@ -88,11 +88,15 @@ QZProperty* QZPropertyGroup::property(const QString& name) const
 
 QPixmap QZPropertyGroup::openedPixmap() const
 {
+    if (!_opened.isNull())
+        return _opened;
     return GETPIX("folderopened_xpm", folderopened_xpm);
 }
 
 QPixmap QZPropertyGroup::closedPixmap() const
 {
+    if (!_closed.isNull())
+        return _closed;
     return GETPIX("folderclosed_xpm", folderclosed_xpm);
 }
 

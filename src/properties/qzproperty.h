@@ -111,11 +111,16 @@ public:
     // The direct children in insertion order.
     const QList<QZProperty*>& children() const { return _children; }
 
+    // The folder pixmaps unless other ones were set.
     QPixmap openedPixmap() const;
     QPixmap closedPixmap() const;
+    void setOpenedPixmap(const QPixmap& pixmap) { _opened = pixmap; }
+    void setClosedPixmap(const QPixmap& pixmap) { _closed = pixmap; }
 
 private:
     QList<QZProperty*> _children;
+    QPixmap _opened;
+    QPixmap _closed;
 };
 
 // An integer edited in a spin box; shown with its suffix.

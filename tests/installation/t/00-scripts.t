@@ -15,7 +15,7 @@ for my $file (@files) {
 }
 
 for my $script (qw(Step.pl Source.pl Echo.pl Group.pl Stop.pl tags.pl Metrics.pl Library.pl Application.pl TestScript.pl Probe.pl AdaTSP.pl TSPBatchJava.pl CodeReview.pl
-                    UnitTesting.pl Kestrix.pl JavaTesting.pl UpdateUnitTestingScript.pl PreproTagSystemTest.pl typedefsList.pl StartSystemTesting.pl SystemTest.pl)) {
+                    UnitTesting.pl Kestrix.pl JavaTesting.pl UpdateUnitTestingScript.pl PreproTagSystemTest.pl typedefsList.pl StartSystemTesting.pl SystemTest.pl StartUnitTesting.pl StartKestrix.pl StartJavaTesting.pl)) {
     ok(-x "$scripts/$script", "$script is executable");
 }
 

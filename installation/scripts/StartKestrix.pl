@@ -1,0 +1,377 @@
+#!/usr/bin/perl
+# The object-testing generator: writes the declaration and stub files, the test driver (.zod) and
+# the contracts (.zoc) of C++ classes, with the values of a probe run checked by the driver; see
+# the documentation at the end (perldoc StartKestrix.pl).
+use strict;
+use warnings;
+use FindBin;
+use lib "$FindBin::RealBin/lib";
+use File::Basename ();
+use File::Copy ();
+use File::Path ();
+use File::Spec;
+use StandIn;
+use Ctags;
+use Start;
+use Build;
+
+$Start::SCRIPT = 'StartKestrix.pl';
+my $envFile = defined $ARGV[0] ? $ARGV[0] : '-';
+StandIn::begin('StartKestrix');
+
+my $options = Start::options('-ignore_line_directives', '-test_struct', '-test_each_instance', '-include=relative',
+                             '-include=absolute', '-include=copy', '-no_zoc', '-no_zod', '-no_probe');
+my $project = Start::project();
+my @tested = map { Start::absolute($_, $project) } grep { defined && length } @{ Start::list_var('TESTEDFILENAMES') || [] };
+my @wantedClasses = grep { defined && length } @{ Start::list_var('CLASSES') || [] };
+my @wantedMethods = grep { defined && length } @{ Start::list_var('METHODS') || [] };
+my @integrated = map { Start::absolute($_, $project) } grep { defined && length } @{ Start::list_var('INTEGRATEDFILENAMES') || [] };
+my @inserted = map { Start::absolute($_, $project) } grep { defined && length } @{ Start::list_var('INSERTEDFILENAMES') || [] };
+my $prefix = Start::scalar_var('TESTCLASSPREFIX');
+$prefix = '' unless defined $prefix;
+Start::refuse($envFile, 0, "TESTCLASSPREFIX \"$prefix\" cannot start a driver name") unless $prefix =~ /\A(?:[A-Za-z_]\w*)?\z/;
+my @includeDirs = map { Start::absolute($_, $project) } grep { defined && length } @{ Start::list_var('INCLUDE_DIR_LIST') || [] };
+
+Start::refuse($envFile, 0, 'LOGFILENAME2 is not defined')
+    unless defined Start::scalar_var('LOGFILENAME2') && length Start::scalar_var('LOGFILENAME2');
+Start::refuse($envFile, 0, 'TESTEDFILENAMES names no file') unless @tested;
+for (@tested) { Start::refuse($_, 0, 'the file under test does not exist') unless -e $_ }
+my %out;
+for my $var (['OTDNAME', '-no_zod'], ['OTCNAME', '-no_zoc']) {
+    my ($name, $off) = @$var;
+    my $value = Start::scalar_var($name);
+    Start::refuse($envFile, 0, "$name is not defined") unless defined $value && length $value;
+    Start::refuse($envFile, 0, "$name is not named (\"<default>\")") if $value eq '<default>';
+    $out{$name} = Start::absolute($value);
+    Start::refuse($out{$name}, 0, 'the characters of the name cannot be written in a script')
+        unless $out{$name} =~ m{\A[A-Za-z0-9_.+/-]+\z};
+    Start::refuse($out{$name}, 0, 'the directory of the script does not exist') unless -d File::Basename::dirname($out{$name});
+}
+my $base = File::Basename::dirname($out{OTDNAME}) . '/' . Start::base_name($out{OTDNAME});
+my ($zdl, $zsb) = ("$base.zdl", "$base.zsb");
+
+# --- The classes and their public methods, from ctags ---
+my @files = grep { -f } @tested;
+my @ctagsOptions = ('--excmd=number', '--fields=+nSKtefaZ', '--sort=no', '--language-force=C++', '--kinds-C++=+p');
+push @ctagsOptions, '--line-directives=yes' unless $options->{'-ignore_line_directives'};
+my $lines = eval { Ctags::run(\@ctagsOptions, \@files) };
+Start::refuse($files[0], 0, $@ =~ s/\n\z//r) unless $lines;
+my (%class, @classOrder);
+for my $tag (grep { defined } map { Ctags::parse_line($_) } @$lines) {
+    if ($tag->{kind} eq 'class' || ($tag->{kind} eq 'struct' && $options->{'-test_struct'})) {
+        my $scope = Ctags::field($tag, 'scope');
+        my $name = $scope && $scope =~ /\A(?:namespace|class|struct):(.*)\z/ ? "$1::$tag->{name}" : $tag->{name};
+        next if $class{$name};
+        $class{$name} = { name => $name, short => $tag->{name}, methods => [], ctors => [], header => $tag->{file} };
+        push @classOrder, $name;
+    }
+}
+for my $tag (grep { defined } map { Ctags::parse_line($_) } @$lines) {
+    next unless $tag->{kind} =~ /\A(?:function|prototype)\z/;
+    my $scope = Ctags::field($tag, 'scope') or next;
+    my ($owner) = $scope =~ /\A(?:class|struct):(.*)\z/ or next;
+    my $c = $class{$owner} or next;
+    next unless (Ctags::field($tag, 'access') // 'public') eq 'public';
+    next if $tag->{name} =~ /\A(?:~|operator)/;
+    my $entry = { name => $tag->{name}, signature => Ctags::field($tag, 'signature') // '()',
+                  type => (Ctags::field($tag, 'typeref') // 'typename:void') =~ s/\A\w+://r, line => $tag->{line} };
+    if ($tag->{name} eq $c->{short}) {
+        push @{ $c->{ctors} }, $entry;
+    } elsif (!grep { $_->{name} eq $entry->{name} } @{ $c->{methods} }) {
+        push @{ $c->{methods} }, $entry;
+    }
+}
+my @classes;
+if (@wantedClasses || @wantedMethods) {
+    my %seen;
+    for my $name (@wantedClasses, map { /\A(.*)::[^:\s]+\s+\d+\z/ ? $1 : () } @wantedMethods) {
+        next if $seen{$name}++;
+        Start::refuse($files[0], 0, "no class $name in the files under test") unless $class{$name};
+        push @classes, $class{$name};
+    }
+} else {
+    @classes = map { $class{$_} } @classOrder;
+}
+Start::refuse($files[0], 0, 'no class to test in the files under test') unless @classes;
+my %onlyMethods;
+for (@wantedMethods) {
+    my ($owner, $method) = /\A(.*)::([^:\s]+)\s+\d+\z/ or Start::refuse($envFile, 0, "bad METHODS item \"$_\"");
+    push @{ $onlyMethods{$owner} }, $method;
+}
+for my $c (@classes) {
+    next unless $onlyMethods{ $c->{name} };
+    my %keep = map { $_ => 1 } @{ $onlyMethods{ $c->{name} } };
+    for my $m (keys %keep) {
+        Start::refuse($files[0], 0, "no public method $c->{name}::$m") unless grep { $_->{name} eq $m } @{ $c->{methods} };
+    }
+    $c->{methods} = [ grep { $keep{ $_->{name} } } @{ $c->{methods} } ];
+}
+
+# --- The declaration file and the stubs ---
+my $mode = $options->{'-include=absolute'} ? 'absolute' : $options->{'-include=copy'} ? 'copy' : 'relative';
+my @headers = grep { /\.(?:h|hh|hpp|hxx|H)\z/ } @tested;
+my %seenHeader;
+@headers = grep { !$seenHeader{$_}++ } (@headers, map { Start::absolute($_->{header}) } @classes), @inserted;
+my @copies;
+my $zdlText = "// Declarations of the object test, generated by $Start::SCRIPT.\n#ifndef GV_ZDL_" . uc(Start::base_name($zdl) =~ s/\W/_/gr)
+            . "\n#define GV_ZDL_" . uc(Start::base_name($zdl) =~ s/\W/_/gr) . "\n";
+for my $h (@headers) {
+    my $name = $h;
+    if ($mode eq 'relative') {
+        $name = File::Spec->abs2rel($h, File::Basename::dirname($zdl));
+    } elsif ($mode eq 'copy') {
+        $name = File::Basename::basename($h);
+        push @copies, [$h, File::Basename::dirname($zdl) . "/$name"];
+    }
+    $zdlText .= "#include \"$name\"\n";
+}
+$zdlText .= '#include "' . File::Basename::basename($zsb) . "\"\n#endif\n";
+my $stubText = stubs();
+my $zsbText = "// Stubs of the object test, generated by $Start::SCRIPT: each returns a default value.\n" . $stubText;
+
+# The free functions the tested methods call that a project header declares and a file outside
+# the tested and integrated ones defines: they are replaced by stubs.
+sub stubs {
+    my %inside = map { $_ => 1 } @tested, @integrated;
+    my %called;
+    my %local;
+    for my $tag (grep { defined } map { Ctags::parse_line($_) } @$lines) {
+        next unless $tag->{kind} eq 'function';
+        $local{ $tag->{name} } = 1;
+        my $end = Ctags::field($tag, 'end') or next;
+        my $path = Start::absolute($tag->{file});
+        open my $fh, '<', $path or next;
+        my @text = <$fh>;
+        my $body = join '', @text[$tag->{line} - 1 .. $end - 1];
+        $body =~ s{/\*.*?\*/|//[^\n]*}{ }gs;
+        $body =~ s{"(?:\\.|[^"\\])*"}{""}gs;
+        $body =~ s/\A[^{]*\{//s;
+        while ($body =~ /(\.|->|::)?\s*\b([A-Za-z_]\w*)\s*\(/g) {
+            $called{$2} = 1 unless $1;
+        }
+    }
+    delete $called{$_} for keys %local, qw(if while for switch return sizeof catch);
+    return '' unless %called;
+    my %dirs = map { File::Basename::dirname($_) => 1 } @tested;
+    $dirs{$_} = 1 for @includeDirs;
+    my @headers = grep { !$inside{$_} } map { glob("$_/*.h"), glob("$_/*.hpp") } sort keys %dirs;
+    my @others = grep { !$inside{ Start::absolute($_) } } map { glob("$_/*.cpp"), glob("$_/*.cc"), glob("$_/*.c") } sort keys %dirs;
+    return '' unless @headers && @others;
+    my $read = sub {
+        my ($files, @extra) = @_;
+        my $out = eval { Ctags::run(['--excmd=number', '--fields=+nSKtefaZ', '--sort=no', '--language-force=C++', @extra], $files) };
+        Start::refuse($files->[0], 0, $@ =~ s/\n\z//r) unless $out;
+        return grep { defined && !Ctags::field($_, 'scope') } map { Ctags::parse_line($_) } @$out;
+    };
+    my %declared = map { $_->{name} => $_ } grep { $_->{kind} eq 'prototype' } $read->(\@headers, '--kinds-C++=+p');
+    my (%done, $text);
+    for my $tag (grep { $_->{kind} eq 'function' } $read->(\@others)) {
+        my $name = $tag->{name};
+        next unless $called{$name} && $declared{$name} && !$done{$name}++;
+        my $type = (Ctags::field($tag, 'typeref') // 'typename:int') =~ s/\A\w+://r;
+        my $sig = Ctags::field($tag, 'signature') // '()';
+        $text .= "$type $name$sig\n{\n" . ($type eq 'void' ? '' : "    return $type();\n") . "}\n";
+    }
+    return $text // '';
+}
+
+# --- The probe: each case run once, the values of the getters become the driver's checks ---
+sub default_of {
+    my ($type, $index) = @_;
+    $type =~ s/\A\s+|\s+\z//g;
+    return 'false' if $type =~ /\A(?:const\s+)?bool\z/;
+    return 'nullptr' if $type =~ /\*\z/;
+    return $index + 1 if $type =~ /\A(?:const\s+)?(?:unsigned\s+|signed\s+)?(?:char|short|int|long|long long|float|double|size_t)\z/;
+    return '""' if $type =~ /string/;
+    return '{}';
+}
+
+# Default arguments of a signature, up to its first defaulted parameter unless `all`.
+sub arguments {
+    my ($signature, $all) = @_;
+    (my $s = $signature) =~ s/\A\s*\(|\)[^)]*\z//g;
+    return '' if $s =~ /\A\s*(?:void)?\s*\z/;
+    my @args;
+    my $i = 0;
+    for my $p (split /\s*,\s*/, $s) {
+        last if $p =~ /=/ && !$all;
+        $p =~ s/\s*=.*\z//;
+        (my $type = $p) =~ s/\s*\b[A-Za-z_]\w*\s*\z// if $p =~ /[\w*&]\s+[A-Za-z_]\w*\s*\z/;
+        $type //= $p;
+        $type =~ s/&\s*\z//;
+        push @args, default_of($type, $i++);
+    }
+    return join ', ', @args;
+}
+
+sub getters {
+    my ($c) = @_;
+    return grep { $_->{signature} =~ /\A\(\s*(?:void)?\s*\)\s*const\z/
+                  && $_->{type} =~ /\A(?:bool|char|short|int|long|long long|unsigned(?: \w+)?|float|double|size_t)\z/ }
+           @{ $c->{methods} };
+}
+
+my @cases;
+for my $c (@classes) {
+    # The objects: made by the default (or first) constructor; with -test_each_instance one per
+    # constructor, every parameter given.
+    my @made;
+    if ($options->{'-test_each_instance'} && @{ $c->{ctors} }) {
+        @made = map { arguments($_->{signature}, 1) } @{ $c->{ctors} };
+    } else {
+        my $ctor = (grep { $_->{signature} =~ /\A\(\s*(?:void)?\s*\)\z|=/ } @{ $c->{ctors} })[0] || $c->{ctors}[0];
+        @made = ($ctor && $ctor->{signature} !~ /=/ ? arguments($ctor->{signature}) : '');
+    }
+    for my $m (@{ $c->{methods} }) {
+        for my $args (@made) {
+            push @cases, { class => $c, method => $m, ctor_args => $args, args => arguments($m->{signature}),
+                           name => $m->{name} . '_' . (1 + grep { $_->{method}{name} eq $m->{name} } @cases) };
+        }
+    }
+}
+my %probed = $options->{'-no_probe'} ? () : probe();
+
+# --- The scripts ---
+my @write = ($zdl => $zdlText, $zsb => $zsbText);
+my @log;
+unless ($options->{'-no_zod'}) {
+    my $text = "# Test driver generated by $Start::SCRIPT.\nDRIVER ${prefix}Driver\n";
+    for my $case (@cases) {
+        my $c = $case->{class};
+        $text .= "  CASE $case->{name}\n    OBJECT obj : $c->{name}" . (length $case->{ctor_args} ? "($case->{ctor_args})" : '') . "\n";
+        $text .= "    CALL obj.$case->{method}{name}($case->{args})\n";
+        $text .= "    CHECK obj.$_->[0]() == $_->[1]\n" for @{ $probed{ $case->{name} } || [] };
+        $text .= "  END CASE\n";
+    }
+    $text .= "END DRIVER\n";
+    push @write, $out{OTDNAME} => $text;
+    push @log, ['ZOD', $out{OTDNAME}];
+}
+unless ($options->{'-no_zoc'}) {
+    my $text = "# Contracts generated by $Start::SCRIPT.\n";
+    for my $c (@classes) {
+        $text .= "CONTRACT $c->{name}\n  HEADER $zdl\n";
+        $text .= "  METHOD $_->{name}\n  END METHOD\n" for @{ $c->{methods} };
+        $text .= "END CONTRACT\n";
+    }
+    push @write, $out{OTCNAME} => $text;
+    push @log, ['ZOC', $out{OTCNAME}];
+}
+for (@copies) { File::Copy::copy($_->[0], "$_->[1].tmp$$") or Start::refuse($_->[1], 0, "cannot copy the header: $!") }
+Start::write_atomically(@write);
+for (@copies) { rename "$_->[1].tmp$$", $_->[1] or Start::refuse($_->[1], 0, "cannot copy the header: $!") }
+Start::log_files(@log, ['ZDL', $zdl], ['ZSB', $zsb]);
+print STDOUT "$Start::SCRIPT: " . scalar(@classes) . ' classes, ' . scalar(@cases) . " cases\n";
+exit 0;
+
+sub probe {
+    my @getters = map { [ $_, [ getters($_->{class}) ] ] } @cases;
+    return () unless grep { @{ $_->[1] } } @getters;
+    my $work = File::Spec->catdir(Build::intdir(), 'startot', Start::base_name($out{OTDNAME}));
+    File::Path::make_path($work) unless -d $work;
+    my $cpp = "#include <cstdio>\n#include <cstdlib>\n";
+    # Each header once: a header without a guard must not be read twice.
+    my %once;
+    $cpp .= "#include \"$_\"\n" for grep { /\.(?:h|hh|hpp|hxx|H)\z/ && !$once{$_}++ }
+                                    @tested, map { Start::absolute($_->{class}{header}) } @cases;
+    # The stubs are not written yet: their text goes into the probe.
+    $cpp .= $stubText;
+    $cpp .= "int main(int argc, char **argv)\n{\n    int which = argc > 1 ? std::atoi(argv[1]) : 0;\n";
+    for my $i (0 .. $#cases) {
+        my ($case, $list) = ($cases[$i], $getters[$i][1]);
+        next unless @$list;
+        my $c = $case->{class};
+        $cpp .= "    if (which == $i) {\n        $c->{name} obj" . (length $case->{ctor_args} ? "($case->{ctor_args})" : '') . ";\n";
+        $cpp .= "        obj.$case->{method}{name}($case->{args});\n";
+        $cpp .= "        std::printf(\"%s %.17g\\n\", \"$_->{name}\", (double)obj.$_->{name}());\n" for @$list;
+        $cpp .= "    }\n";
+    }
+    $cpp .= "    return 0;\n}\n";
+    Start::write_atomically("$work/probe.cpp" => $cpp);
+    my @sources = grep { /\.(?:cpp|cc|cxx|C)\z/ } @tested, @integrated;
+    my @command = (Build::words(Build::tool('CXX_COMPILER', 'g++')), Build::words(Start::scalar_var('CPPFLAGS')),
+                   Build::words(Start::scalar_var('CFLAGS')), map({ "-I$_" } @includeDirs),
+                   "$work/probe.cpp", @sources, '-o', "$work/probe");
+    my $build = Start::run_limited($work, 120, @command);
+    my %result;
+    if ($build->{status} == 0 && -x "$work/probe") {
+        for my $i (0 .. $#cases) {
+            next unless @{ $getters[$i][1] };
+            my $run = Start::run_limited($work, 10, "$work/probe", $i);
+            if ($run->{status} != 0) {
+                print STDOUT "$Start::SCRIPT: probe: $cases[$i]{name}: " . ($run->{why} || 'the run failed') . ", no checks\n";
+                next;
+            }
+            $result{ $cases[$i]{name} } = [ map { /\A(\w+) (\S+)\z/ ? [$1, $2] : () } split /\n/, $run->{output} ];
+        }
+    } else {
+        print STDOUT "$Start::SCRIPT: probe: the probe does not build, no checks\n$build->{output}";
+    }
+    unlink "$work/probe.cpp", "$work/probe";
+    rmdir $work;
+    rmdir File::Basename::dirname($work);
+    return %result;
+}
+
+__END__
+
+=head1 NAME
+
+StartKestrix.pl - generates the object test of C++ classes
+
+=head1 SYNOPSIS
+
+    perl StartKestrix.pl VARIABLE_FILE "start for NODE"
+
+=head1 DESCRIPTION
+
+Run by the object-testing start activity in the test node's directory. The variable file holds
+the test node's environment, then C<$LOGFILENAME2>, C<@TESTEDFILENAMES>, C<@CLASSES>,
+C<@METHODS> ("C::m LINE"), in Expert mode C<@INTEGRATEDFILENAMES>, C<$OTDNAME>,
+C<$TESTCLASSPREFIX>, C<$OTCNAME>, C<@INSERTEDFILENAMES> and C<$OPTIONS>.
+
+The classes are C<@CLASSES>, else the classes of C<@METHODS>, else every class of the files
+(structs too with C<-test_struct>), found by universal-ctags (with C<--line-directives=yes> unless
+C<-ignore_line_directives>); their methods are C<@METHODS> or the public ones. It writes:
+
+=over
+
+=item C<E<lt>OTDNAME baseE<gt>.zdl>
+
+a header including the headers under test and C<@INSERTEDFILENAMES>, relative to it
+(C<-include=relative>, the default), absolute (C<-include=absolute>) or copied beside it
+(C<-include=copy>), and the stub file;
+
+=item C<E<lt>baseE<gt>.zsb>
+
+the stubs: every free function the tested methods call that a header of the project (the
+directories of the tested files and C<@INCLUDE_DIR_LIST>) declares and a C++ or C file of those
+directories outside the tested and integrated files defines; each returns a default value;
+
+=item C<$OTDNAME>
+
+unless C<-no_zod>: the driver C<DRIVER E<lt>prefixE<gt>Driver> with a case per method that makes
+an object, calls the method with default arguments ("", 0, false, null; scalars 1, 2, 3...) and
+checks the values of the class's constant getters as a probe run found them (built with the
+target package's C<CXX_COMPILER> and run once per case, at most 10 seconds; C<-no_probe> leaves
+the checks out), so that a fresh test passes and fails once the code changes;
+
+=item C<$OTCNAME>
+
+unless C<-no_zoc>: a contract per class, its C<HEADER> the declaration file, with an empty
+C<METHOD> per method.
+
+=back
+
+All files are renamed into place together; the log C<$LOGFILENAME2> gets C<ZOD>, C<ZOC>, C<ZDL>
+and C<ZSB> with their absolute paths. Each case makes its object with the default (or first)
+constructor; with C<-test_each_instance> there is one case per constructor and method, every
+constructor parameter given.
+
+=head1 EXIT CODES
+
+0 success; 1 bad input, as "file:line: text" on standard error before anything is written:
+"<default>" or empty script names, a TESTCLASSPREFIX that cannot start a name, no file under test, a class or method the files do not
+have, no class to test; 2 and 95-98 as L<StandIn>.
+
+=cut

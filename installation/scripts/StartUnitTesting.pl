@@ -1,0 +1,471 @@
+#!/usr/bin/perl
+# The unit-testing generator: writes a .zut script for the services of a C file (with stubs and
+# the expected values of a probe run) or of an Ada package; see the documentation at the end
+# (perldoc StartUnitTesting.pl).
+use strict;
+use warnings;
+use FindBin;
+use lib "$FindBin::RealBin/lib";
+use File::Basename ();
+use File::Path ();
+use File::Spec;
+use StandIn;
+use Ctags;
+use Start;
+use Build;
+
+$Start::SCRIPT = 'StartUnitTesting.pl';
+my $envFile = defined $ARGV[0] ? $ARGV[0] : '-';
+StandIn::begin('StartUnitTesting');
+
+my $tested = Start::scalar_var('TESTEDFILE');
+my $scriptFile = Start::scalar_var('SCRIPTFILE');
+my $component = Start::scalar_var('TESTEDCOMPONENT');
+my @services = grep { defined && length } @{ Start::list_var('SERVICES') || [] };
+my $integrated = Start::list_var('INTEGRATEDFILES');
+my $simulated = Start::list_var('SIMULATEDFILES');
+my $expert = defined $integrated || defined $simulated;
+my $options = Start::options('-insert', '-no_probe');
+
+Start::refuse($envFile, 0, 'TESTEDFILE is not defined') unless defined $tested && length $tested;
+Start::refuse($envFile, 0, 'LOGFILENAME2 is not defined')
+    unless defined Start::scalar_var('LOGFILENAME2') && length Start::scalar_var('LOGFILENAME2');
+Start::refuse($envFile, 0, 'SCRIPTFILE is not defined') unless defined $scriptFile && length $scriptFile;
+Start::refuse($envFile, 0, 'SCRIPTFILE is not named ("<default>")') if $scriptFile eq '<default>';
+$scriptFile = Start::absolute($scriptFile);
+Start::refuse($scriptFile, 0, 'the test script already exists') if -e $scriptFile;
+my $scriptDir = File::Basename::dirname($scriptFile);
+Start::refuse($scriptFile, 0, 'the directory of the test script does not exist') unless -d $scriptDir;
+Start::refuse($scriptFile, 0, 'the script name holds characters a USE line cannot carry')
+    unless $scriptFile =~ m{\A[A-Za-z0-9_./-]+\z};
+push @services, $component if !@services && defined $component && length $component;
+
+my @includeDirs = map { Start::absolute($_, Start::project()) } grep { defined && length }
+                  @{ Start::list_var('INCLUDE_DIR_LIST') || [] };
+
+# --- C -----------------------------------------------------------------------------------------
+
+sub ctags_tags {
+    my ($files, @options) = @_;
+    my $lines = eval { Ctags::run(['--excmd=number', '--fields=+nSKtef', '--sort=no', @options], $files) };
+    Start::refuse($files->[0], 0, $@ =~ s/\n\z//r) unless $lines;
+    return grep { defined } map { Ctags::parse_line($_) } @$lines;
+}
+
+sub type_of {
+    my ($tag) = @_;
+    my $t = Ctags::field($tag, 'typeref');
+    return 'int' unless defined $t;
+    $t =~ s/\A(?:typename|struct|union|enum)://;
+    my $kind = Ctags::field($tag, 'typeref') =~ /\A(struct|union|enum):/ ? "$1 " : '';
+    return $kind . $t;
+}
+
+my %SCALAR = map { $_ => 1 } ('char', 'signed char', 'unsigned char', 'short', 'short int', 'unsigned short',
+    'unsigned short int', 'int', 'signed', 'signed int', 'unsigned', 'unsigned int', 'long', 'long int',
+    'unsigned long', 'unsigned long int', 'long long', 'long long int', 'unsigned long long',
+    'unsigned long long int', 'float', 'double', 'long double', '_Bool', 'bool', 'size_t');
+
+sub scalar_type {
+    my ($type) = @_;
+    (my $t = $type) =~ s/\bconst\b|\bvolatile\b//g;
+    $t =~ s/\s+/ /g;
+    $t =~ s/\A | \z//g;
+    return $SCALAR{$t} ? $t : undef;
+}
+
+# The initial value of the parameter at `index`: scalars get 1, 2, 3... in parameter order (so
+# that exchanged operands show), pointers 0, anything else {0}.
+sub init_value {
+    my ($type, $index) = @_;
+    return $index + 1 if scalar_type($type);
+    return $type =~ /\*/ ? '0' : '{0}';
+}
+
+# The parameters of a signature "(int a, const char *s)" as [type, name] pairs.
+sub parameters {
+    my ($signature) = @_;
+    my $s = defined $signature ? $signature : '()';
+    $s =~ s/\A\s*\(|\)\s*\z//g;
+    return () if $s =~ /\A\s*(?:void)?\s*\z/;
+    my @params;
+    my $n = 0;
+    for my $p (split /\s*,\s*/, $s) {
+        $n++;
+        return undef if $p eq '...' || $p =~ /\(/;
+        my ($type, $name);
+        if ($p =~ /\A(.*?[\s*])([A-Za-z_]\w*)\s*(\[[^\]]*\])?\z/ && !$SCALAR{$2}) {
+            ($type, $name) = ($1, $2);
+            $type .= '*' if $3;
+        } else {
+            ($type, $name) = ($p, "p$n");
+        }
+        $type =~ s/\s+\z//;
+        push @params, [$type, $name];
+    }
+    return \@params;
+}
+
+my %KEYWORD = map { $_ => 1 } qw(if while for switch return sizeof do else case goto _Alignof
+    defined __attribute__ __typeof__ typeof);
+
+# The names called in a function's body: "name(" outside comments and literals.
+sub calls_of {
+    my ($lines, $tag) = @_;
+    my $end = Ctags::field($tag, 'end') || $tag->{line};
+    my $body = join "\n", @$lines[$tag->{line} - 1 .. $end - 1];
+    $body =~ s{/\*.*?\*/|//[^\n]*}{ }gs;
+    $body =~ s{"(?:\\.|[^"\\])*"|'(?:\\.|[^'\\])*'}{0}gs;
+    $body =~ s/\A[^{]*\{//s;
+    my (%seen, @calls);
+    while ($body =~ /\b([A-Za-z_]\w*)\s*\(/g) {
+        push @calls, $1 unless $KEYWORD{$1} || $seen{$1}++;
+    }
+    return @calls;
+}
+
+sub read_lines {
+    my ($path) = @_;
+    open my $fh, '<', $path or Start::refuse($path, 0, "cannot read the file: $!");
+    my @lines = <$fh>;
+    chomp @lines;
+    return \@lines;
+}
+
+# The header beside the tested file or in an include directory, named after it.
+sub header_of {
+    my ($path) = @_;
+    my $base = Start::base_name($path);
+    for my $dir (File::Basename::dirname($path), @includeDirs) {
+        my $h = "$dir/$base.h";
+        return Start::absolute($h) if -f $h;
+    }
+    return undef;
+}
+
+sub c_script {
+    my $file = Start::absolute($tested, Start::project());
+    Start::refuse($file, 0, 'the file under test does not exist') unless -f $file;
+    my $lines = read_lines($file);
+    my @tags = ctags_tags([$file], '--language-force=C', '--kinds-C=f');
+    my %defined = map { $_->{name} => $_ } grep { $_->{kind} eq 'function' } @tags;
+    my @chosen;
+    if (@services) {
+        for my $name (@services) {
+            Start::refuse($file, 0, "no function $name in the file") unless $defined{$name};
+            push @chosen, $defined{$name};
+        }
+    } else {
+        @chosen = grep { $_->{kind} eq 'function' && !defined Ctags::field($_, 'file') } @tags;
+        Start::refuse($file, 0, 'the file defines no function to test') unless @chosen;
+    }
+    my $insert = $options->{'-insert'};
+    my $header = header_of($file);
+    my $include = $insert ? $file : $header;
+    Start::refuse($include, 0, 'the path holds characters a USE line cannot carry')
+        if defined $include && $include !~ m{\A[A-Za-z0-9_./-]+\z};
+
+    my $stubs = stubs($file, \@chosen, $lines, \%defined);
+    my $stubFile = $scriptDir . '/' . Start::base_name($scriptFile) . '_stubs.c';
+    my @log = (['ZUT', $scriptFile]);
+    my @files;
+    if (@$stubs) {
+        push @files, $stubFile => stub_text($stubs);
+        push @log, ['ZSB', $stubFile];
+    }
+
+    my $expected = $options->{'-no_probe'} ? {} : probe($file, \@chosen, $include, @$stubs ? stub_text($stubs) : undef);
+    my $zut = "# Generated by $Start::SCRIPT from " . $file . "\n";
+    $zut .= "USE $include\n" if defined $include;
+    $zut .= "USE $stubFile\n" if @$stubs;
+    $zut .= "FAMILY nominal\n";
+    for my $tag (@chosen) {
+        my $name = $tag->{name};
+        my $params = parameters(Ctags::field($tag, 'signature'));
+        my $type = type_of($tag);
+        $zut .= "SERVICE $name\n  TEST nominal\n    FAMILY nominal\n";
+        my @args;
+        for my $p (@{ $params || [] }) {
+            my ($ptype, $pname) = @$p;
+            $zut .= "    VAR $pname : $ptype INIT " . init_value($ptype, scalar @args) . "\n";
+            push @args, $pname;
+        }
+        my $call = "$name(" . join(', ', @args) . ')';
+        my $probe = $expected->{$name};
+        $zut .= "    -- probe: $probe->{why}\n" if $probe && defined $probe->{why};
+        my $element;
+        if ($type eq 'void') {
+            $element = "$call;";
+        } else {
+            my $ev = $probe && defined $probe->{value} ? " EXPECTED $probe->{value}" : '';
+            $zut .= "    VAR gv_result : $type INIT " . (scalar_type($type) || $type =~ /\*/ ? '0' : '{0}') . "$ev\n";
+            $element = "gv_result = $call;";
+        }
+        $zut .= "    ELEMENT\n";
+        $zut .= "      extern $type $name" . (Ctags::field($tag, 'signature') || '()') . ";\n" unless defined $include;
+        $zut .= "      $element\n    END ELEMENT\n  END TEST\nEND SERVICE\n";
+    }
+    unshift @files, $scriptFile => $zut;
+    return { files => \@files, log => \@log, services => \@chosen };
+}
+
+# The functions to stub: Expert, those of @SIMULATEDFILES that the services call; Typical, those
+# the services call that a header of the project declares and another of its files defines.
+sub stubs {
+    my ($file, $chosen, $lines, $defined) = @_;
+    my %called;
+    $called{$_} = 1 for map { calls_of($lines, $_) } @$chosen;
+    delete $called{$_} for keys %$defined;
+    return [] unless %called;
+    my @dirs = (File::Basename::dirname($file), @includeDirs);
+    my %seenDir;
+    @dirs = grep { !$seenDir{$_}++ } @dirs;
+    my @sources;
+    if ($expert) {
+        @sources = map { Start::absolute($_, Start::project()) } grep { defined && length } @{ $simulated || [] };
+        for (@sources) { Start::refuse($_, 0, 'the simulated file does not exist') unless -f $_ }
+    } else {
+        @sources = grep { Start::absolute($_) ne $file } map { glob("$_/*.c") } @dirs;
+    }
+    return [] unless @sources;
+    my %declared;
+    unless ($expert) {
+        my @headers = map { glob("$_/*.h") } @dirs;
+        %declared = map { $_->{name} => 1 } grep { $_->{kind} eq 'prototype' }
+                    ctags_tags(\@headers, '--language-force=C', '--kinds-C=p') if @headers;
+    }
+    my (%seen, @stubs);
+    for my $tag (ctags_tags(\@sources, '--language-force=C', '--kinds-C=f')) {
+        next unless $tag->{kind} eq 'function' && $called{ $tag->{name} } && !$seen{ $tag->{name} }++;
+        next unless $expert || $declared{ $tag->{name} };
+        push @stubs, $tag;
+    }
+    return \@stubs;
+}
+
+sub stub_text {
+    my ($stubs) = @_;
+    my $text = "/* Stubs generated by $Start::SCRIPT: each returns 0 and counts its calls. */\n";
+    for my $tag (@$stubs) {
+        my $type = type_of($tag);
+        my $sig = Ctags::field($tag, 'signature') || '(void)';
+        $text .= "int gv_stub_calls_$tag->{name};\n$type $tag->{name}$sig\n{\n    gv_stub_calls_$tag->{name}++;\n";
+        $text .= $type eq 'void' ? "}\n" : "    $type gv_value = {0};\n    return gv_value;\n}\n";
+    }
+    return $text;
+}
+
+# Runs each scalar service once with the initial values, built with the target package's
+# compiler: its result is the expected value of the fresh script.
+sub probe {
+    my ($file, $chosen, $include, $stubText) = @_;
+    my %result;
+    my @probed;
+    for my $tag (@$chosen) {
+        my $params = parameters(Ctags::field($tag, 'signature'));
+        my $type = type_of($tag);
+        next if $type eq 'void';
+        my $rtype = scalar_type($type);
+        if (!$params || !$rtype || grep { !scalar_type($_->[0]) } @$params) {
+            $result{ $tag->{name} } = { why => 'not a scalar service, no expected value' };
+            next;
+        }
+        push @probed, [$tag, $params, $rtype];
+    }
+    return \%result unless @probed;
+    my $work = File::Spec->catdir(Build::intdir(), 'startut', Start::base_name($scriptFile));
+    File::Path::make_path($work) unless -d $work;
+    my $c = "#include <stdio.h>\n#include <stdlib.h>\n";
+    $c .= '#include "' . $include . "\"\n" if defined $include;
+    # The stubs are not written yet: their text goes into the probe.
+    $c .= $stubText if defined $stubText;
+    for my $p (@probed) {
+        my ($tag) = @$p;
+        $c .= "extern " . type_of($tag) . " $tag->{name}" . (Ctags::field($tag, 'signature') || '()') . ";\n"
+            unless defined $include;
+    }
+    $c .= "int main(int argc, char **argv)\n{\n    int which = argc > 1 ? atoi(argv[1]) : 0;\n";
+    my $n = 0;
+    for my $p (@probed) {
+        my ($tag, $params, $rtype) = @$p;
+        my $call = "$tag->{name}(" . join(', ', map { init_value($params->[$_][0], $_) } 0 .. $#$params) . ')';
+        my $float = $rtype =~ /float|double/;
+        $c .= "    if (which == $n) printf(\"" . ($float ? '%.17g' : '%lld') . "\\n\", "
+            . ($float ? "(double)$call" : "(long long)$call") . ");\n";
+        $n++;
+    }
+    $c .= "    return 0;\n}\n";
+    my $source = "$work/probe.c";
+    my $program = "$work/probe";
+    Start::write_atomically($source => $c);
+    unlink $program;
+    my @command = (Build::words(Build::tool('COMPILER', 'gcc')), Build::words(Start::scalar_var('CPPFLAGS')),
+                   Build::words(Start::scalar_var('CFLAGS')), map({ "-I$_" } @includeDirs),
+                   $source, ($options->{'-insert'} ? () : ($file)), '-o', $program);
+    my $build = Start::run_limited($work, 60, @command);
+    if ($build->{status} != 0 || !-x $program) {
+        my $why = $build->{why} || 'the probe does not build';
+        print STDOUT "$Start::SCRIPT: probe: $why\n$build->{output}";
+        $result{ $_->[0]{name} } = { why => $why } for @probed;
+        unlink $source, $program;
+        return \%result;
+    }
+    $n = 0;
+    for my $p (@probed) {
+        my $run = Start::run_limited($work, 10, $program, $n++);
+        my ($value) = $run->{output} =~ /\A(-?[0-9][0-9.eE+\-]*|-?inf|-?nan)\s*\z/;
+        if ($run->{status} == 0 && defined $value && $value !~ /inf|nan/) {
+            $result{ $p->[0]{name} } = { value => $value };
+        } else {
+            $result{ $p->[0]{name} } = { why => $run->{why} || 'the probe run failed' };
+        }
+    }
+    unlink $source, $program;
+    rmdir $work;
+    rmdir File::Basename::dirname($work);
+    return \%result;
+}
+
+# --- Ada ---------------------------------------------------------------------------------------
+
+# The declaration file of the unit: TESTEDFILE is its file, or its name ("A.B" is a-b.ads).
+sub ada_declaration {
+    if ($tested =~ /\.ad[sb]\z/i) {
+        (my $decl_file = Start::absolute($tested, Start::project())) =~ s/\.ad[sb]\z/.ads/i;
+        Start::refuse($decl_file, 0, 'the package declaration file does not exist') unless -f $decl_file;
+        return $decl_file;
+    }
+    Start::refuse($envFile, 0, "\"$tested\" is not an Ada unit name") unless $tested =~ /\A[A-Za-z]\w*(?:\.[A-Za-z]\w*)*\z/;
+    (my $name = lc $tested) =~ s/\./-/g;
+    for my $dir (Start::project(), @includeDirs, map { File::Basename::dirname($_) } glob(Start::project() . '/*/*.ads')) {
+        return Start::absolute("$dir/$name.ads") if -f "$dir/$name.ads";
+    }
+    Start::refuse($envFile, 0, "no declaration file $name.ads of the unit $tested");
+}
+
+sub ada_script {
+    my $decl_file = ada_declaration();
+    my $lines = read_lines($decl_file);
+    my @tags = ctags_tags([$decl_file], '--language-force=Ada');
+    my ($package) = grep { $_->{kind} =~ /\Apack/ } @tags;
+    Start::refuse($decl_file, 0, 'no package declaration in the file') unless $package;
+    my %subprograms;
+    my @order;
+    for my $tag (grep { $_->{kind} =~ /\A(?:subprog|function|procedure)/ } @tags) {
+        push @order, $tag unless $subprograms{ lc $tag->{name} }++;
+    }
+    my @chosen;
+    if (@services) {
+        for my $name (@services) {
+            my ($tag) = grep { lc $_->{name} eq lc $name } @order;
+            Start::refuse($decl_file, 0, "no subprogram $name in the package") unless $tag;
+            push @chosen, $tag;
+        }
+    } else {
+        @chosen = @order;
+        Start::refuse($decl_file, 0, 'the package declares no subprogram to test') unless @chosen;
+    }
+    my $unit = $package->{name};
+    my $zut = "# Generated by $Start::SCRIPT from $decl_file\nLANGUAGE ADA\nUSE $unit\nFAMILY nominal\n";
+    for my $tag (@chosen) {
+        # The declaration runs from its line to the first ";" outside its parameter list.
+        my $decl = '';
+        for my $i ($tag->{line} - 1 .. $#$lines) {
+            (my $l = $lines->[$i]) =~ s/--.*//;
+            $decl .= " $l";
+            my $open = () = $decl =~ /\(/g;
+            my $close = () = $decl =~ /\)/g;
+            last if $open == $close && $decl =~ /;/;
+        }
+        my ($params) = $decl =~ /\(([^)]*)\)/;
+        my ($result) = $decl =~ /\breturn\s+([A-Za-z][\w.]*)/;
+        $zut .= "SERVICE $tag->{name}\n  TEST nominal\n    FAMILY nominal\n";
+        my @args;
+        for my $group (split /;/, defined $params ? $params : '') {
+            next unless $group =~ /\A\s*([\w\s,]+?)\s*:\s*(?:in\s+out\s+|in\s+|out\s+)?([A-Za-z][\w.]*)\s*\z/;
+            my $type = $2;
+            for my $p (split /\s*,\s*/, $1) {
+                $zut .= "    VAR $p : $type INIT " . ada_init($type) . "\n";
+                push @args, $p;
+            }
+        }
+        my $call = $tag->{name} . (@args ? ' (' . join(', ', @args) . ')' : '');
+        if (defined $result) {
+            $zut .= "    -- probe: Ada services are not probed, no expected value\n";
+            $zut .= "    VAR Gv_Result : $result INIT " . ada_init($result) . "\n";
+            $zut .= "    ELEMENT\n      Gv_Result := $call;\n    END ELEMENT\n";
+        } else {
+            $zut .= "    ELEMENT\n      $call;\n    END ELEMENT\n";
+        }
+        $zut .= "  END TEST\nEND SERVICE\n";
+    }
+    return { files => [$scriptFile => $zut], log => [['ZUT', $scriptFile]], services => \@chosen };
+}
+
+sub ada_init {
+    my ($type) = @_;
+    return $type =~ /\A(?:Float|Long_Float)\z/i ? '0.0' : $type =~ /\ABoolean\z/i ? 'False'
+         : $type =~ /\A(?:Integer|Natural|Positive|Long_Integer)\z/i ? ($type =~ /Positive/i ? '1' : '0')
+         : "${type}'First";
+}
+
+# Ada: a declaration or body file, or a unit name ("A.B") that names no file.
+my $ada = $tested =~ /\.ad[sb]\z/i
+    || ($tested =~ /\A[A-Za-z]\w*(?:\.[A-Za-z]\w*)*\z/ && $tested !~ /\.[ch]\z/i && !-e $tested);
+my $text = $ada ? ada_script() : c_script();
+Start::write_atomically(@{ $text->{files} });
+Start::log_files(@{ $text->{log} });
+print STDOUT "$Start::SCRIPT: " . scalar(@{ $text->{services} }) . " services in $scriptFile\n";
+exit 0;
+
+
+__END__
+
+=head1 NAME
+
+StartUnitTesting.pl - generates the unit-testing script of a C file or an Ada package
+
+=head1 SYNOPSIS
+
+    perl StartUnitTesting.pl VARIABLE_FILE "start for NODE"
+
+=head1 DESCRIPTION
+
+Run by the unit-testing start activity in the test node's directory. The variable file holds the
+test node's environment, then C<$LOGFILENAME2>, C<$SCRIPTFILE>, C<$TESTEDFILE>,
+C<$TESTEDCOMPONENT> (optional), C<@SERVICES>, in Expert mode C<@INTEGRATEDFILES> and
+C<@SIMULATEDFILES> (both absent in Typical mode) and C<$OPTIONS>.
+
+The services are C<@SERVICES>, else C<$TESTEDCOMPONENT>, else every function of the file that is
+not static (universal-ctags with signatures). Each gets a test "nominal" with one variable per
+parameter (initial values 1, 2, 3... for scalars, 0 for pointers) and, for a function with a result, C<gv_result>. The script C<USE>s
+the header named after the file (beside it or in C<@INCLUDE_DIR_LIST>), or the C file itself with
+C<-insert>; without either, each element declares its function.
+
+Stubs, written to C<E<lt>script baseE<gt>_stubs.c> and used by the script (log C<ZSB>): in
+Typical mode every function the services call that a header of the project declares and another
+C file of the project (the directories of the file and of C<@INCLUDE_DIR_LIST>) defines; in
+Expert mode the functions of C<@SIMULATEDFILES> that the services call. Each returns 0 and counts
+its calls.
+
+Unless C<-no_probe> is given, the services whose parameters and result are scalars are probed:
+a program calling each with the initial values is built with the target package's C<COMPILER>
+(gcc), C<$CPPFLAGS>, C<$CFLAGS> and the include directories, in C<$INTDIR/startut/SCRIPT/>, and
+run for at most 10 seconds; each result becomes the C<EXPECTED> value, so a fresh script passes
+and fails once the code under test changes. A service that is not scalar, crashes or runs too
+long gets a C<-- probe:> line with the reason and no expected value.
+
+An Ada C<$TESTEDFILE> is a file (its C<.ads>) or a unit name (C<A.B> is C<a-b.ads>, looked for in
+the project and include directories); the services are the subprograms the package declares,
+with the script C<LANGUAGE ADA> and C<USE> of the package; Ada services are not probed.
+
+The script is written to C<$SCRIPTFILE>, with the stubs renamed into place together, and the log
+C<$LOGFILENAME2> gets C<ZUT> and the absolute path of the script (then C<ZSB> and the stubs).
+
+=head1 EXIT CODES
+
+0 success; 1 bad input, reported as "file:line: text" on standard error before anything is
+written: no C<$TESTEDFILE>, a service the file does not define, a C<$SCRIPTFILE> that is empty,
+"<default>" or already exists, a missing file; 2 and 95-98 as L<StandIn>.
+
+=cut

@@ -1,0 +1,150 @@
+# The unit-testing generator on the calc example, outside the library: the script it writes is
+# built and run by UnitTesting.pl (ok, then failed once the code changes), stubs in both modes,
+# the probe's refusals, an Ada package, and bad input that writes nothing.
+use strict;
+use warnings;
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use File::Copy ();
+use StandInTest;
+use Test::More;
+
+my $examples = "$FindBin::Bin/../../../examples/calc/src";
+
+sub calc_project {
+    my $project = new_project();
+    mkdir "$project/src";
+    File::Copy::copy("$examples/$_", "$project/src/$_") or die "copy $_: $!" for qw(calc.c calc.h);
+    return $project;
+}
+
+sub listing {
+    my ($project) = @_;
+    opendir my $dh, $project or die;
+    return join ' ', sort grep { !/^\.|^environment_node/ } readdir $dh;
+}
+
+sub generate {
+    my ($project, %vars) = @_;
+    my $env = write_env($project, LOGFILENAME2 => "$project/gen.log", INCLUDE_DIR_LIST => ['src'],
+                        OPTIONS => ' ', SERVICES => [], %vars);
+    return run_script('StartUnitTesting.pl', [$env, 'start for T'], cwd => $project);
+}
+
+sub run_ut {
+    my ($project, $script, $source) = @_;
+    unlink "$project/obj/UT.zrd";
+    my $env = write_env($project, _file => 'environment_node2.pl', NAME => 'UT', LOGFILENAME => "$project/ut.log",
+                        INTDIR => 'obj', UNITTESTING_TESTSCRIPTNAME => $script, INCLUDE_DIR_LIST => ['src'],
+                        SOURCES => [$source // 'src/calc.c']);
+    my $r = run_script('UnitTesting.pl', [$env, 'UT'], cwd => $project, env => { GRAVIK_TIME_LIMIT => 10 });
+    is($r->{exit}, 0, 'UnitTesting.pl ran') or diag($r->{out}, $r->{err});
+    return read_file("$project/obj/UT.zrd") // '';
+}
+
+{
+    my $project = calc_project();
+    my $r = generate($project, SCRIPTFILE => "$project/T.zut", TESTEDFILE => "$project/src/calc.c",
+                     TESTEDCOMPONENT => 'calc_add');
+    is($r->{exit}, 0, 'one function generates') or diag($r->{err});
+    my $zut = read_file("$project/T.zut");
+    like($zut, qr{^USE \Q$project\E/src/calc\.h$}m, 'the header named after the file is used');
+    like($zut, qr/^SERVICE calc_add$/m, 'the service');
+    unlike($zut, qr/calc_mul/, 'only the chosen function');
+    like($zut, qr/VAR a : int INIT 1\n\s*VAR b : int INIT 2\n\s*VAR gv_result : int INIT 0 EXPECTED 3$/m,
+         'parameters numbered, the probed result expected');
+    is(read_file("$project/gen.log"), "ZUT $project/T.zut\n", 'the log names the absolute script');
+    ok(!-e "$project/startut", 'the probe leaves nothing behind');
+
+    my $zrd = run_ut($project, 'T.zut');
+    like($zrd, qr/<ZROD:NODE [^>]*state="ok"/, 'a fresh script passes');
+    my $c = read_file("$project/src/calc.c");
+    (my $bug = $c) =~ s/return a \+ b;/return a - b;/;
+    write_file("$project/src/calc.c", $bug);
+    $zrd = run_ut($project, 'T.zut');
+    like($zrd, qr/<ZROD:TEST name="calc_add.nominal" state="failed"/, 'a change of the code fails the named test');
+    like($zrd, qr/expected="3" obtained="-1"/, 'with the values');
+
+    # Every function of the file, the file included with -insert.
+    unlink "$project/gen.log";
+    write_file("$project/src/calc.c", $c);
+    $r = generate($project, SCRIPTFILE => "$project/All.zut", TESTEDFILE => "$project/src/calc.c",
+                  OPTIONS => ' -insert -shiny');
+    is($r->{exit}, 0, 'a whole file generates');
+    like($r->{out}, qr/warning: the option -shiny is not known/, 'an unknown option is warned about');
+    $zut = read_file("$project/All.zut");
+    like($zut, qr{^USE \Q$project\E/src/calc\.c$}m, '-insert uses the C file');
+    is(() = $zut =~ /^SERVICE /mg, 2, 'both functions');
+    like($zut, qr/SERVICE calc_mul.*EXPECTED 2$/ms, 'calc_mul(1, 2) probed');
+}
+
+# Stubs: Typical takes what a project header declares and another file defines; Expert the
+# simulated files.
+{
+    my $project = calc_project();
+    write_file("$project/src/log.h", "int log_value(int v);\nvoid log_note(const char *s);\n");
+    write_file("$project/src/log.c", "#include \"log.h\"\nint log_value(int v) { return v * 100; }\n"
+                                   . "void log_note(const char *s) { (void)s; }\n");
+    write_file("$project/src/user.c", "#include \"log.h\"\nint twice(int v) { log_note(\"x\"); return 2 * log_value(v); }\n"
+                                    . "static int hidden(void) { return 1; }\nint ptr(int *p) { return p ? *p : hidden(); }\n");
+    my $r = generate($project, SCRIPTFILE => "$project/U.zut", TESTEDFILE => "$project/src/user.c");
+    is($r->{exit}, 0, 'Typical generates with stubs') or diag($r->{err});
+    my $stubs = read_file("$project/U_stubs.c") // '';
+    like($stubs, qr/^int log_value\(int v\)$/m, 'a stub for a called function of another file');
+    like($stubs, qr/^void log_note\(const char \* ?s\)$/m, 'void stubs too');
+    my $zut = read_file("$project/U.zut");
+    like($zut, qr{^USE \Q$project\E/U_stubs\.c$}m, 'the script uses its stubs');
+    like($zut, qr/SERVICE twice.*EXPECTED 0$/ms, 'the stubbed call returns 0 in the probe');
+    unlike($zut, qr/SERVICE hidden/, 'a static function is no service');
+    like($zut, qr/SERVICE ptr\n.*-- probe: not a scalar service/s, 'a pointer parameter is not probed');
+    is(read_file("$project/gen.log"), "ZUT $project/U.zut\nZSB $project/U_stubs.c\n", 'both files logged');
+    my $zrd = run_ut($project, 'U.zut', 'src/user.c');
+    like($zrd, qr/<ZROD:NODE [^>]*state="ok"/, 'the stubbed script passes') or diag($zrd);
+
+    $r = generate($project, SCRIPTFILE => "$project/E.zut", TESTEDFILE => "$project/src/user.c",
+                  INTEGRATEDFILES => [], SIMULATEDFILES => ["$project/src/log.c"], SERVICES => ['twice']);
+    is($r->{exit}, 0, 'Expert generates');
+    like(read_file("$project/E_stubs.c") // '', qr/int log_value/, 'stubs of the simulated file');
+    $r = generate($project, SCRIPTFILE => "$project/N.zut", TESTEDFILE => "$project/src/user.c",
+                  INTEGRATEDFILES => [], SIMULATEDFILES => [], SERVICES => ['twice']);
+    ok(!-e "$project/N_stubs.c", 'Expert without simulated files stubs nothing');
+}
+
+# An Ada package by unit name.
+{
+    my $project = new_project();
+    write_file("$project/bank-accounts.ads", "package Bank.Accounts is\n   function Deposit (Balance : Integer; Amount : Integer) return Integer;\n"
+                                           . "   procedure Reset (Balance : in out Integer);\nend Bank.Accounts;\n");
+    my $r = generate($project, SCRIPTFILE => "$project/A.zut", TESTEDFILE => 'Bank.Accounts', INCLUDE_DIR_LIST => []);
+    is($r->{exit}, 0, 'an Ada unit generates') or diag($r->{err});
+    my $zut = read_file("$project/A.zut") // '';
+    like($zut, qr/^LANGUAGE ADA\nUSE Bank.Accounts$/m, 'the Ada script uses the package');
+    like($zut, qr/SERVICE Deposit\n.*Gv_Result := Deposit \(Balance, Amount\);/s, 'a function call');
+}
+
+# Bad input: "file:line: text", exit 1, nothing written.
+{
+    my $project = calc_project();
+    write_file("$project/Old.zut", "kept\n");
+    my @cases = (
+        ['no tested file', [SCRIPTFILE => "$project/X.zut"], qr/:0: TESTEDFILE is not defined$/m],
+        ['unknown unit', [SCRIPTFILE => "$project/X.zut", TESTEDFILE => "$project/src/calc.c",
+                          TESTEDCOMPONENT => 'calc_div'], qr{^\Q$project\E/src/calc\.c:0: no function calc_div in the file$}m],
+        ['default name', [SCRIPTFILE => '<default>', TESTEDFILE => "$project/src/calc.c"], qr/SCRIPTFILE is not named/],
+        ['empty name', [SCRIPTFILE => '', TESTEDFILE => "$project/src/calc.c"], qr/SCRIPTFILE is not defined/],
+        ['existing script', [SCRIPTFILE => "$project/Old.zut", TESTEDFILE => "$project/src/calc.c"],
+         qr{^\Q$project\E/Old\.zut:0: the test script already exists$}m],
+        ['missing file', [SCRIPTFILE => "$project/X.zut", TESTEDFILE => "$project/src/none.c"], qr/does not exist/],
+    );
+    for my $case (@cases) {
+        my ($name, $vars, $message) = @$case;
+        my $before = listing($project);
+        my $r = generate($project, @$vars);
+        is($r->{exit}, 1, "$name: exit 1");
+        like($r->{err}, $message, "$name: the message");
+        is(listing($project), $before, "$name: nothing written");
+    }
+    is(read_file("$project/Old.zut"), "kept\n", 'the existing script is untouched');
+}
+
+done_testing();

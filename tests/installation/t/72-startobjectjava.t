@@ -1,0 +1,181 @@
+# The object and Java generators on the examples, outside the library: the generated object test
+# runs through Kestrix.pl and the Java test through javac and its driver (ok, then failed once the
+# code changes), the include modes and switches, and bad input that writes nothing.
+use strict;
+use warnings;
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use File::Copy ();
+use StandInTest;
+use Test::More;
+
+my $examples = "$FindBin::Bin/../../../examples";
+my $runtime = installation() . '/targets/HostJava/runtime';
+
+sub project_with {
+    my ($dir, @files) = @_;
+    my $project = new_project();
+    mkdir "$project/src";
+    File::Copy::copy("$examples/$dir/src/$_", "$project/src/$_") or die "copy $_: $!" for @files;
+    return $project;
+}
+
+sub listing {
+    my ($project) = @_;
+    opendir my $dh, $project or die;
+    return join ' ', sort grep { !/^\.|^environment_node/ } readdir $dh;
+}
+
+sub replace_in {
+    my ($path, $from, $to) = @_;
+    my $text = read_file($path);
+    $text =~ s/\Q$from\E/$to/ or die "no $from in $path";
+    write_file($path, $text);
+}
+
+# --- Object testing ---
+sub kestrix_gen {
+    my ($project, %vars) = @_;
+    my $env = write_env($project, LOGFILENAME2 => "$project/gen.log", INCLUDE_DIR_LIST => ['src'],
+                        TESTEDFILENAMES => ["$project/src/counter.h", "$project/src/counter.cpp"], CLASSES => ['Counter'],
+                        METHODS => [], OTDNAME => "$project/T.zod", OTCNAME => "$project/T.zoc", TESTCLASSPREFIX => 'Test',
+                        INSERTEDFILENAMES => [], OPTIONS => ' -include=relative ', %vars);
+    return run_script('StartKestrix.pl', [$env, 'start for T'], cwd => $project);
+}
+
+sub kestrix_run {
+    my ($project) = @_;
+    unlink "$project/obj/OT.zrd";
+    my $env = write_env($project, _file => 'environment_node2.pl', NAME => 'OT', LOGFILENAME => "$project/ot.log",
+                        INTDIR => 'obj', INCLUDE_DIR_LIST => ['src'], SOURCES => ['src/counter.h', 'src/counter.cpp'],
+                        OTSFILES => ['T.zoc', 'T.zod']);
+    my $r = run_script('Kestrix.pl', [$env, 'OT'], cwd => $project, env => { GRAVIK_TIME_LIMIT => 10 });
+    is($r->{exit}, 0, 'Kestrix.pl ran') or diag($r->{out}, $r->{err});
+    return read_file("$project/obj/OT.zrd") // '';
+}
+
+{
+    my $project = project_with('objects', 'counter.h', 'counter.cpp');
+    my $r = kestrix_gen($project);
+    is($r->{exit}, 0, 'the Counter class generates') or diag($r->{err});
+    my $zod = read_file("$project/T.zod");
+    like($zod, qr/^DRIVER TestDriver$/m, 'the driver is named after the prefix');
+    like($zod, qr/CASE increment_1\n\s*OBJECT obj : Counter\n\s*CALL obj.increment\(\)\n\s*CHECK obj.value\(\) == 1\n/,
+         'a case per method, checking the probed getter');
+    like(read_file("$project/T.zoc"), qr{CONTRACT Counter\n  HEADER \Q$project\E/T\.zdl\n  METHOD increment\n  END METHOD},
+         'a contract per class over the declaration file');
+    like(read_file("$project/T.zdl"), qr{#include "src/counter\.h"\n#include "T\.zsb"}, 'relative includes');
+    is(read_file("$project/gen.log"), join('', map { "$_\n" } "ZOD $project/T.zod", "ZOC $project/T.zoc",
+                                           "ZDL $project/T.zdl", "ZSB $project/T.zsb"), 'the four kinds logged');
+    like(kestrix_run($project), qr/<ZROD:NODE [^>]*state="ok"/, 'a fresh object test passes');
+    replace_in("$project/src/counter.cpp", '++_value;', '_value += 2;');
+    like(kestrix_run($project), qr/<ZROD:TEST name="TestDriver.increment_1" state="failed" reason="check failed: obj.value\(\) == 1/,
+         'a change of the code fails the named case');
+
+    unlink map { "$project/T.$_" } qw(zod zoc zdl zsb);
+    $r = kestrix_gen($project, OPTIONS => ' -test_each_instance');
+    like(read_file("$project/T.zod"), qr/CASE increment_1\n\s*OBJECT obj : Counter\(1\)\n\s*CALL obj.increment\(\)\n\s*CHECK obj.value\(\) == 3\n/,
+         '-test_each_instance gives every constructor parameter');
+    for my $case (['-include=absolute', qr{#include "\Q$project\E/src/counter\.h"}],
+                  ['-include=copy', qr{#include "counter\.h"}]) {
+        my ($option, $include) = @$case;
+        unlink map { "$project/T.$_" } qw(zod zoc zdl zsb);
+        $r = kestrix_gen($project, OPTIONS => " $option -no_zoc -no_probe");
+        is($r->{exit}, 0, "$option generates");
+        like(read_file("$project/T.zdl"), $include, "$option includes");
+        ok(!-e "$project/T.zoc", '-no_zoc writes no contract');
+        unlike(read_file("$project/T.zod"), qr/CHECK/, '-no_probe writes no check');
+    }
+    ok(-f "$project/counter.h", 'the copied header');
+
+    write_file("$project/Old.zod", "kept\n");
+    for my $case (['default names', [OTDNAME => '<default>'], qr/OTDNAME is not named \("<default>"\)/],
+                  ['no class', [CLASSES => ['Nothing']], qr/no class Nothing in the files under test/],
+                  ['no file', [TESTEDFILENAMES => []], qr/TESTEDFILENAMES names no file/],
+                  ['bad prefix', [TESTCLASSPREFIX => '1; system'], qr/TESTCLASSPREFIX "1; system" cannot start a driver name/]) {
+        my ($name, $vars, $message) = @$case;
+        my $before = listing($project);
+        $r = kestrix_gen($project, OTDNAME => "$project/N.zod", OTCNAME => "$project/N.zoc", @$vars);
+        is($r->{exit}, 1, "$name: exit 1");
+        like($r->{err}, qr/\A\S*:0: $message\n\z/, "$name: file:line: text");
+        is(listing($project), $before, "$name: nothing written");
+    }
+}
+
+# Stubs: a free function the tested method calls, declared by a project header and defined in
+# another file, is stubbed; the driver links without that file.
+{
+    my $project = new_project();
+    mkdir "$project/src";
+    write_file("$project/src/meter.h", "class Meter\n{\npublic:\n    void add(int v);\n    int total() const { return _t; }\n\nprivate:\n    int _t = 0;\n};\n");
+    write_file("$project/src/meter.cpp", "#include \"meter.h\"\n#include \"audit.h\"\nvoid Meter::add(int v)\n{\n    _t += audit(v) + v;\n}\n");
+    write_file("$project/src/audit.h", "int audit(int v);\n");
+    write_file("$project/src/audit.cpp", "int audit(int v) { return v * 10; }\n");
+    my $r = kestrix_gen($project, TESTEDFILENAMES => ["$project/src/meter.h", "$project/src/meter.cpp"], CLASSES => ['Meter']);
+    is($r->{exit}, 0, 'a class calling another file generates') or diag($r->{err});
+    like(read_file("$project/T.zsb"), qr/^int audit\(int v\)\n\{\n    return int\(\);\n\}$/m, 'the call is stubbed');
+    like(read_file("$project/T.zod"), qr/CALL obj.add\(1\)\n\s*CHECK obj.total\(\) == 1\n/, 'the probe ran with the stub');
+    unlink "$project/obj/OT.zrd";
+    my $env = write_env($project, _file => 'environment_node2.pl', NAME => 'OT', LOGFILENAME => "$project/ot.log",
+                        INTDIR => 'obj', INCLUDE_DIR_LIST => ['src'], SOURCES => ['src/meter.h', 'src/meter.cpp'],
+                        OTSFILES => ['T.zoc', 'T.zod']);
+    $r = run_script('Kestrix.pl', [$env, 'OT'], cwd => $project, env => { GRAVIK_TIME_LIMIT => 10 });
+    like(read_file("$project/obj/OT.zrd") // '', qr/<ZROD:NODE [^>]*state="ok"/, 'the driver links against the stub')
+        or diag($r->{out}, $r->{err});
+}
+
+# --- Java testing ---
+SKIP: {
+    skip 'javac is not installed', 1 unless grep { -x "$_/javac" } split /:/, $ENV{PATH};
+    my $project = project_with('java', 'Calc.java');
+    my $gen = sub {
+        my (%vars) = @_;
+        my $env = write_env($project, LOGFILENAME2 => "$project/gen.log", COMPONENTS => ["$project/src/Calc.java"],
+                            METHODS => [], TESTDRIVERNAME => 'TestDriver', INSERTEDFILENAMES => [], ODIR => "$project/test",
+                            JPREFIX => 'Test', OPTIONS => ' -typical -j2se', %vars);
+        return run_script('StartJavaTesting.pl', [$env, 'start for J'], cwd => $project);
+    };
+    my $run = sub {
+        my $classes = "$project/classes";
+        system('rm', '-rf', $classes);
+        my $r = system('javac', '-nowarn', '-d', $classes, glob("$project/test/*.java"), "$project/src/Calc.java",
+                       "$runtime/gravik/runtime/Check.java");
+        return 'no build' if $r;
+        return `java -cp $classes TestDriver 2>&1` . "exit " . ($? >> 8);
+    };
+    my $r = $gen->();
+    is($r->{exit}, 0, 'Calc generates') or diag($r->{err});
+    like(read_file("$project/test/TestCalc.java"), qr/Check.equal\("add\(1, 2\)", 3L, \(long\) Calc.add\(1, 2\)\);/,
+         'a test method per method, checking the probed value');
+    is(read_file("$project/gen.log"), "SRI $project/test/TestDriver.java\nSRC $project/test/TestCalc.java\n",
+       'driver and test class logged');
+    like($run->(), qr/TestCalc.testAdd: ok\n.*exit 0\z/s, 'javac builds them together and the test passes');
+    replace_in("$project/src/Calc.java", 'a + b;', 'a - b;');
+    like($run->(), qr/TestCalc.testAdd: failed: .*add\(1, 2\) expected 3, obtained -1.*exit 1\z/s,
+         'a change of the code fails the named test');
+
+    $r = $gen->(OPTIONS => ' -midlet', METHODS => ['Calc.mul 7'], ODIR => "$project/m",
+                SIMULATEDFILES => ["$project/src/Calc.java"]);
+    is($r->{exit}, 0, 'a MIDlet generates');
+    like($r->{out}, qr/warning: MIDlets are not supported here/, 'with a warning');
+    my $test = read_file("$project/m/TestCalc.java");
+    unlike($test, qr/testAdd/, 'only the chosen method');
+    like(read_file("$project/m/Calc.java") // '', qr/public static int add\(int p0, int p1\) \{ return 0; \}/,
+         'Expert: a stand-in of the simulated class');
+    write_file("$project/src/Util.java", "package org.example.util;\npublic class Util {}\n");
+    $r = $gen->(OPTIONS => ' -j2me', ODIR => "$project/j", INSERTEDFILENAMES => ["$project/src/Util.java"]);
+    like(read_file("$project/j/TestCalc.java"), qr/^import org\.example\.util\.\*;$/m, 'the included file\'s package is imported');
+    unlike(read_file("$project/j/TestDriver.java"), qr/<\?>|@/, '-j2me: no generics or annotations');
+
+    for my $case (['empty ODIR', [ODIR => ''], qr/ODIR is empty/],
+                  ['bad driver name', [TESTDRIVERNAME => "a'b"], qr/TESTDRIVERNAME "a'b" is not a Java class name/]) {
+        my ($name, $vars, $message) = @$case;
+        my $before = listing($project);
+        $r = $gen->(ODIR => "$project/x", @$vars);
+        is($r->{exit}, 1, "$name: exit 1");
+        like($r->{err}, qr/:0: $message\n\z/, "$name: file:line: text");
+        is(listing($project), $before, "$name: nothing written");
+    }
+}
+
+done_testing();
