@@ -241,7 +241,8 @@ void _findWorkspaces(const QString& directory, QStringList& list)
 {
     const QDir dir(directory);
     const QStringList entries =
-        dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+        dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                      QDir::Name | QDir::IgnoreCase);
     for (const QString& e : entries) {
         const QString candidate = directory + QDir::separator() + e + QDir::separator() + e + QStringLiteral(".gvw");
         QFile f(candidate);

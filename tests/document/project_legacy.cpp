@@ -501,7 +501,8 @@ void TestQZStProjectLegacy::convertedProjectBuilds()
     QSignalSpy finished(app, &QZStNode::buildExecuteFinished);
     app->build();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
-    QVERIFY2(app->executionResult() == 0, qPrintable(_host.consoleText() + QString::fromLocal8Bit(err.text().right(3000))));
+    QVERIFY2(app->executionResult() == 0,
+             qPrintable(_host.consoleText() + QString::fromLocal8Bit(err.text().right(3000))));
     QVERIFY(QFileInfo::exists(file(QStringLiteral("a/obj/main.o"))));
     QVERIFY(QFileInfo::exists(file(QStringLiteral("a/obj/calc.o"))));
 }
