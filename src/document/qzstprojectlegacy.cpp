@@ -270,6 +270,10 @@ bool QZStProject::loadOlderFormat()
     if (tree) {
         createObjectView();
         init(tree.get());
+        // As after an XML file: every node of the tree on the project's configuration, so that
+        // the file saved from it opens the same way.
+        if (isValid())
+            setCurrentConfiguration(currentConfigurationName());
     } else {
         _valid = false;
         _lastErrorString = messages.isEmpty() ? tr("The file holds no entry\n", "Error Message Text") : messages;

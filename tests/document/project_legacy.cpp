@@ -345,6 +345,26 @@ void TestQZStProjectLegacy::workspaceOpenedAlone()
     QCOMPARE(setting(&p, QStringLiteral("Host"), "targetPath"), hostTarget);
     QCOMPARE(setting(&p, QStringLiteral("Host"), "cflags"), hostCflags);
     QVERIFY(p.subProjects().isEmpty());
+    // Every node holding the workspace's configuration stands on it, as after opening the XML.
+    int holding = 0;
+    for (QZStData* d : p.childrenOfClass("QZStNode", true)) {
+        auto* n = static_cast<QZStNode*>(d);
+        if (!n->configuration(p.currentConfigurationName()))
+            continue;
+        ++holding;
+        QCOMPARE(n->currentConfigurationName(), p.currentConfigurationName());
+    }
+    // d's node holds configurations but names no current one.
+    if (workspace == QLatin1String("d/d.gvw"))
+        QCOMPARE(holding, 1);
+    p.save();
+    const QByteArray saved = contents(file(workspace));
+    QZStProject again;
+    again.open(file(workspace));
+    QVERIFY(again.isLoaded());
+    again.setModified(true);
+    again.save();
+    QCOMPARE(contents(file(workspace)), saved);
 }
 
 // The save writes XML at the same paths after keeping each older file beside it (never over a
