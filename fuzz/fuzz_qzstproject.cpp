@@ -18,39 +18,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
-
-// Standard error goes to /dev/null while it lives.
-class Silence
-{
-public:
-    Silence()
-    {
-        if (!qEnvironmentVariableIsEmpty("GRAVIK_FUZZ_STDERR"))
-            return;
-        std::fflush(stderr);
-        _saved = ::dup(2);
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 2);
-        ::close(null);
-    }
-    ~Silence()
-    {
-        if (_saved < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(_saved, 2);
-        ::close(_saved);
-    }
-    Silence(const Silence&) = delete;
-    Silence& operator=(const Silence&) = delete;
-
-private:
-    int _saved = -1;
-};
 
 QTemporaryDir* _dir = nullptr;
 

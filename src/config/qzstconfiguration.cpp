@@ -226,19 +226,7 @@ void QZStConfiguration::init(const QDomElement& element, int version)
         QZPropertySerializer().read(this, _configurationDescriptor, element);
     }
 
-    const QString executionFlag = QStringLiteral("executionFlag");
-    if (hasProperty(QStringLiteral("targetPath"))) {
-        QZStTargetPackageList* list = QZStTargetPackageList::installTargetPackages();
-        QZStTargetPackage* tsp = list ? list->targetPackage(property(QStringLiteral("targetPath")).toString()) : nullptr;
-        if (tsp) {
-            setProperty(QStringLiteral("targetFullPath"), tsp->fullPath);
-            // Only a flag stored here is corrected, and only by switching off the tools the
-            // package does not allow: an inherited flag stays inherited, and tools the user
-            // switched off stay off.
-            if (hasProperty(executionFlag) && tsp->deniedTools() != 0)
-                setProperty(executionFlag, tsp->restrictTools(property(executionFlag).toInt()));
-        }
-    }
+    applyTargetPackage();
 
     const QDomElement blocks = element.firstChildElement(QStringLiteral("extension_block_list"));
     if (!blocks.isNull()) {
@@ -262,6 +250,23 @@ void QZStConfiguration::init(QZRes* group)
         _configurationDescriptor->setPropertyStore(this);
         QZPropertySerializer().read(this, _configurationDescriptor, group);
     }
+    applyTargetPackage();
+}
+
+void QZStConfiguration::applyTargetPackage()
+{
+    const QString executionFlag = QStringLiteral("executionFlag");
+    if (!hasProperty(QStringLiteral("targetPath")))
+        return;
+    QZStTargetPackageList* list = QZStTargetPackageList::installTargetPackages();
+    QZStTargetPackage* tsp = list ? list->targetPackage(property(QStringLiteral("targetPath")).toString()) : nullptr;
+    if (!tsp)
+        return;
+    setProperty(QStringLiteral("targetFullPath"), tsp->fullPath);
+    // Only a flag stored here is corrected, and only by switching off the tools the package
+    // does not allow: an inherited flag stays inherited, and tools the user switched off stay off.
+    if (hasProperty(executionFlag) && tsp->deniedTools() != 0)
+        setProperty(executionFlag, tsp->restrictTools(property(executionFlag).toInt()));
 }
 
 QZStTargetPackage* QZStConfiguration::targetPackage() const

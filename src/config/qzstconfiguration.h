@@ -79,6 +79,9 @@ public:
     static QStringList builtInKeys();
 
 private:
+    // The full path and the allowed tools of the target package that "targetPath" names, as a
+    // stored configuration is read.
+    void applyTargetPackage();
     void applyBuiltInDefaults();
 
     QZStNode* _node;

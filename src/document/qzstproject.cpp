@@ -179,13 +179,21 @@ bool QZStProject::loadProjectFile()
                  .arg(p));
         return false;
     case 3:
-    // The older resource format is not read yet: refused rather than opened empty, so that no
-    // save can put an empty project over it.
-    case 0:
         warn(tr("%1\n\nThis file content is not a valid project file",
                 "message Box Warning Text, %1 is the project path")
                  .arg(p));
         return false;
+    case 0:
+        // Nothing is loaded from a file that cannot be read or holds no project, so that no
+        // save can put an empty project over it.
+        if (!loadOlderFormat()) {
+            warn(tr("%1\n\nIt is a bad project file\n%2",
+                    "message Box Warning Text, %1 is the file name, %2 is the error message")
+                     .arg(file, _lastErrorString));
+            return refuse();
+        }
+        finishOpen();
+        return true;
     default:
         break;
     }
@@ -244,6 +252,15 @@ bool QZStProject::loadProjectFile()
     createObjectView();
     setCurrentConfiguration(currentConfigurationName());
     openObjectView();
+    blockSignals(blocked);
+    finishOpen();
+    return true;
+}
+
+void QZStProject::finishOpen()
+{
+    const bool blocked = blockSignals(true);
+    _loaded = true;
     for (QZStData* c = firstChild(); c; c = c->nextSibling()) {
         auto* sub = qobject_cast<QZStSubProject*>(c);
         if (!sub)
@@ -252,11 +269,9 @@ bool QZStProject::loadProjectFile()
             setCurrentConfiguration(sub->currentConfigurationName());
         break;
     }
-    _loaded = true;
     blockSignals(blocked);
     if (QZStProject* root = rootProject())
         emit root->loaded(this);
-    return true;
 }
 
 bool QZStProject::close()
@@ -294,6 +309,7 @@ void QZStProject::closeDocument()
     QZPropertyStore::chainsChanged();
     _loaded = false;
     _valid = true;
+    _olderFile.clear();
     // Nothing is left that a save could write.
     _modified = false;
     blockSignals(blocked);
@@ -414,6 +430,9 @@ bool QZStProject::writeProjectFile()
 {
     // Written beside the file and renamed over it only when complete; in place only where the
     // directory takes no new file.
+    const bool overOlder = !_olderFile.isEmpty() && _olderFile == path();
+    if (overOlder && !keepOlderCopy())
+        return false;
     QSaveFile f(path());
     f.setDirectWriteFallback(true);
     if (!f.open(QIODevice::WriteOnly))
@@ -423,7 +442,11 @@ bool QZStProject::writeProjectFile()
     stream.setEncoding(QStringConverter::Utf8);
     QZStProject::write(stream, 0);
     stream.flush();
-    return stream.status() == QTextStream::Ok && f.commit();
+    if (stream.status() != QTextStream::Ok || !f.commit())
+        return false;
+    if (overOlder)
+        _olderFile.clear();
+    return true;
 }
 
 void QZStProject::saveSubProjects()

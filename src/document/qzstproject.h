@@ -12,6 +12,7 @@
 #include <QString>
 
 class QDomElement;
+class QZRes;
 class QZStFile;
 class QZStSubProject;
 class QZStTestedTag;
@@ -74,6 +75,30 @@ public:
     void init(const QDomElement& element);
     // The name of the object-information file: the project's name and ".inf".
     QString browseInformationFileName() const;
+
+    // --- The older resource-format files ---
+
+    // Reads a project file (top-level group PROJECT) or a workspace file (WORKSPACE), given as
+    // the top-level entries the resource reader returned; a tree with neither group leaves the
+    // project invalid, with the reason in the error text.
+    void init(QZRes* tree);
+    // The project node, its root configurations, and each workspace of a sub-directory of the
+    // project directory that names this project's file, as a sub-project.
+    void initWithProject(QZRes* tree);
+    // The workspace node, the root configurations of the project file it names (or defaults),
+    // its tree of node entries and the files of its object view.
+    void initWithWorkspace(QZRes* tree);
+    // Creates the objects of the node entries of `group` under `parent`, recursively. An entry
+    // that cannot be read, or whose object has no place there, is left out with a line on the
+    // second console; its siblings are read.
+    void initChilds(QZStData* parent, QZRes* group);
+    // Whether the workspace file at `path` names this project's file.
+    bool isAWorkspaceForThisProject(const QString& path);
+    // The file this project was read from in the older format, until an XML save replaced it;
+    // empty otherwise.
+    QString olderFormatFile() const { return _olderFile; }
+    // Where the first XML save over an older file keeps a copy of it: the file's path and ".old".
+    static QString olderFormatCopy(const QString& path) { return path + QStringLiteral(".old"); }
 
     // --- Queries ---
 
@@ -201,6 +226,9 @@ protected:
     bool _loaded = false;
     Method _sortMethod = ByType;
     QPointer<QZStViewerWindow> _testTrendMonitor;
+    // The path of the older-format file the document was read from; cleared by the first
+    // XML save over it.
+    QString _olderFile;
 
 private:
     void initGlobal();
@@ -214,6 +242,15 @@ private:
     // Reads the object-information file; asks, outside batch mode, to rebuild a view that could
     // not be read.
     void openObjectView();
+    // Reads the older-format file at path(); false, with the reason in the error text, when it
+    // cannot be read or holds no project.
+    bool loadOlderFormat();
+    // Keeps a copy of the older file beside it before the first XML save over it; false when
+    // none could be made.
+    bool keepOlderCopy();
+    // The end of every successful open: loaded, unchanged, the first sub-project's
+    // configuration current, `loaded` emitted.
+    void finishOpen();
 
     static bool _modeBatch;
 };

@@ -230,9 +230,6 @@ void TestQZStProjectFile::formatDetection_data()
     QTest::newRow("empty") << QByteArray() << invalid;
     QTest::newRow("neither text") << QByteArray("<project>\n<group/>\n</project>\n") << invalid;
     QTest::newRow("doctype in lower case") << QByteArray("<!doctype project>\n<project/>\n") << invalid;
-    // The older resource format is not read yet: refused, so that no save replaces it.
-    QTest::newRow("older project") << QByteArray("PROJECT = {\n}\n<!DOCTYPE project>\n") << invalid;
-    QTest::newRow("older workspace") << QByteArray("WORKSPACE = { }\n") << invalid;
     QTest::newRow("XML project") << QByteArray() << QString();
 }
 

@@ -29,20 +29,6 @@ namespace {
 const QString kWait = QStringLiteral("import-wait-dlg");
 const QString kEnvironment = QStringLiteral("environment_import.pl");
 
-void copyTree(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    QDir().mkpath(to);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        const QString target = to + p.mid(from.size());
-        if (it.fileInfo().isDir())
-            QDir().mkpath(target);
-        else
-            QFile::copy(p, target);
-    }
-}
-
 QString fixtures()
 {
     return QStringLiteral(GRAVIK_SOURCE_DIR "/tests/installation/fixtures/import");

@@ -15,6 +15,8 @@ namespace ProjectFiles {
 
 QByteArray contents(const QString& path);
 bool write(const QString& path, const QByteArray& bytes);
+// The files and directories below `from`, copied below `to` (made when missing).
+void copyTree(const QString& from, const QString& to);
 // The node names below `project` in tree order, two blanks a level, with each node's
 // configuration names in brackets: "A [Debug,Release]".
 QStringList outline(QZStProject* project);
