@@ -67,7 +67,9 @@ protected:
         QProcess sleeper;
         QEventLoop loop;
         connect(&sleeper, &QProcess::finished, &loop, &QEventLoop::quit);
-        sleeper.start(QStringLiteral("perl"), {QStringLiteral("-e"), QStringLiteral("select(undef, undef, undef, %1); exit 3").arg(workSeconds)});
+        connect(&sleeper, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+        sleeper.start(QStringLiteral("perl"),
+                      {QStringLiteral("-e"), QStringLiteral("select(undef, undef, undef, %1); exit 3").arg(workSeconds)});
         loop.exec();
         workExit = sleeper.exitCode();
         setButtonsEnabled(true);
@@ -319,20 +321,20 @@ void TestQZWizard::generateNodeName()
     QZStTestNode scope(QStringLiteral("Test"), nullptr);
     for (const QString& path : nodes) {
         QZStData* parent = &scope;
-        const QStringList parts = path.split(QLatin1Char('/'));
-        for (int i = 0; i < parts.size(); ++i) {
-            const QString part = parts.at(i);
+        const QStringList steps = path.split(QLatin1Char('/'));
+        for (int i = 0; i < steps.size(); ++i) {
+            const QString step = steps.at(i);
             QZStData* found = nullptr;
-            for (QZStData* c = parent->firstChild(); c && i + 1 < parts.size(); c = c->nextSibling())
-                if (c->name() == part)
+            for (QZStData* c = parent->firstChild(); c && i + 1 < steps.size(); c = c->nextSibling())
+                if (c->name() == step)
                     found = c;
             if (found) {
                 parent = found;
-            } else if (part.startsWith(QLatin1Char('='))) {
-                auto* data = new QZStTestData(part.mid(1), QPixmap(), parent, nullptr);
+            } else if (step.startsWith(QLatin1Char('='))) {
+                auto* data = new QZStTestData(step.mid(1), QPixmap(), parent, nullptr);
                 parent = data;
             } else {
-                parent = new QZStTestNode(part, parent);
+                parent = new QZStTestNode(step, parent);
             }
         }
     }
