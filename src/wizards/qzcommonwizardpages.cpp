@@ -17,7 +17,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpacerItem>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 namespace {
@@ -179,7 +181,10 @@ QZSummaryPage::QZSummaryPage(const QString& description, bool settings, QWidget*
     summaryText->setObjectName(QStringLiteral("summary"));
     summaryText->setReadOnly(true);
     summaryText->setAcceptRichText(true);
-    summaryText->setAlignment(Qt::AlignJustify);
+    // Justified whatever text the wizards set later.
+    QTextOption justified = summaryText->document()->defaultTextOption();
+    justified.setAlignment(Qt::AlignJustify);
+    summaryText->document()->setDefaultTextOption(justified);
     QPalette white = summaryText->palette();
     white.setColor(QPalette::Base, Qt::white);
     summaryText->setPalette(white);
