@@ -371,10 +371,8 @@ void TestQZStProjectWizard::finishMakesTheProject()
     QCOMPARE(_w->currentPage(), _w->page2);
     const QString projectDir = folder + QStringLiteral("/My Calc");
     QVERIFY(!QFileInfo::exists(projectDir));
-    QZStTPCheckItem* ada = item(QString::fromLatin1(kAda));
     QZStTPCheckItem* c = item(QString::fromLatin1(kC));
-    tick(ada);
-    tick(c);
+    QTest::mouseClick(_w->selectAllButton, Qt::LeftButton);
     _w->tspListView->setCurrentItem(c);
     QTest::mouseClick(_w->activateButton, Qt::LeftButton);
     _host.clearCalls();
@@ -393,16 +391,26 @@ void TestQZStProjectWizard::finishMakesTheProject()
 
     // A configuration per package: Ada with 575, the others their default with Probe added.
     QZStConfiguration* adaConf = project->initialConfiguration(QString::fromLatin1(kAda));
-    QZStConfiguration* cConf = project->initialConfiguration(QString::fromLatin1(kC));
-    QVERIFY(adaConf && cConf);
+    QVERIFY(adaConf);
     QCOMPARE(adaConf->languageType(), 4u);
     QCOMPARE(adaConf->property(QStringLiteral("executionFlag")).toInt(), 575);
-    QZStConfiguration probe(QStringLiteral("probe"), nullptr);
-    probe.init(*c->tsp);
-    const int cDefault = probe.property(QStringLiteral("executionFlag")).toInt();
-    QCOMPARE(cConf->property(QStringLiteral("executionFlag")).toInt(), cDefault | 0x4000);
-    QVERIFY(!(cDefault & 0x4000));
-    QCOMPARE(cConf->property(QStringLiteral("targetPath")).toString(), c->tsp->path);
+    QZStTargetPackageList* list = QZStTargetPackageList::installTargetPackages();
+    QCOMPARE(project->configurations().size(), list->count());
+    int others = 0;
+    for (QZStTargetPackage* tsp : *list) {
+        QZStConfiguration* conf = project->initialConfiguration(tsp->name);
+        QVERIFY2(conf, qPrintable(tsp->name));
+        QCOMPARE(conf->property(QStringLiteral("targetPath")).toString(), tsp->path);
+        if (conf == adaConf)
+            continue;
+        QZStConfiguration probe(QStringLiteral("probe"), nullptr);
+        probe.init(*tsp);
+        const int byDefault = probe.property(QStringLiteral("executionFlag")).toInt();
+        QVERIFY(!(byDefault & 0x4000));
+        QCOMPARE(conf->property(QStringLiteral("executionFlag")).toInt(), byDefault | 0x4000);
+        ++others;
+    }
+    QVERIFY(others >= 3);
     QCOMPARE(project->currentConfigurationName(), QString::fromLatin1(kC));
     QCOMPARE(_host.lastArguments(QStringLiteral("openUrl")),
              (QStringList{QStringLiteral("page://activities:"), QStringLiteral("3"), QStringLiteral("1")}));
