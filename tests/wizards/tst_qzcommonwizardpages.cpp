@@ -289,15 +289,15 @@ void TestQZCommonWizardPages::classAndMethodRows()
         auto* row = dynamic_cast<QZStCheckChildTestedTagItem*>(top->child(i));
         QVERIFY(row);
         QVERIFY(!row->isOn());
-        QVERIFY(methods.contains(static_cast<QZStAMethodTag*>(row->tag)));
+        QVERIFY(methods.contains(qobject_cast<QZStAMethodTag*>(row->tag)));
         rows << row;
     }
     int index = 0;
     for (QZStData* c = a->firstChild(); c; c = c->nextSibling())
-        if (methods.contains(static_cast<QZStAMethodTag*>(c)))
+        if (methods.contains(qobject_cast<QZStAMethodTag*>(c)))
             QCOMPARE(rows.at(index++)->tag, c);
     std::sort(rows.begin(), rows.end(), [&](QZStCheckChildTestedTagItem* x, QZStCheckChildTestedTagItem* y) {
-        return methods.indexOf(static_cast<QZStAMethodTag*>(x->tag)) < methods.indexOf(static_cast<QZStAMethodTag*>(y->tag));
+        return methods.indexOf(qobject_cast<QZStAMethodTag*>(x->tag)) < methods.indexOf(qobject_cast<QZStAMethodTag*>(y->tag));
     });
     view.show();
     view.expandAll();
