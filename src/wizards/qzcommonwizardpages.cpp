@@ -68,11 +68,18 @@ struct ChoiceGroup
     }
 };
 
-QPushButton* settingsButton(const QString& text, QWidget* parent, const char* name)
+// The "Test Settings..." and "Project Settings..." buttons (texts translated by the page) at
+// the end of the row.
+void addSettingsButtons(QWidget* page, QHBoxLayout* row, const QString& test, const QString& project,
+                        QPushButton*& testButton, QPushButton*& projectButton)
 {
-    auto* b = new QPushButton(QIcon(GETPIX("settings_xpm", settings_xpm)), text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
+    const QIcon icon(GETPIX("settings_xpm", settings_xpm));
+    testButton = new QPushButton(icon, test, page);
+    testButton->setObjectName(QStringLiteral("test settings"));
+    projectButton = new QPushButton(icon, project, page);
+    projectButton->setObjectName(QStringLiteral("project settings"));
+    row->addWidget(testButton);
+    row->addWidget(projectButton);
 }
 
 } // namespace
@@ -126,11 +133,7 @@ QZModeChoicePage::QZModeChoicePage(const QString& typical, const QString& expert
         singleButton->setChecked(true);
         modes.layout->addWidget(new QLabel(modes.box));
         mainLayout->addWidget(modes.box);
-        auto* line = new QFrame(this);
-        line->setObjectName(QStringLiteral("line"));
-        line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-        line->setFixedHeight(12);
-        mainLayout->addWidget(line);
+        addLine();
         mainLayout->addSpacing(10);
     }
     ChoiceGroup tests(this, "test mode choices");
@@ -166,10 +169,8 @@ QZTestNamePage::QZTestNamePage(const QString& initialName, const QString& descri
         row->addSpacing(5);
     }
     if (settings) {
-        testSettingsButton = settingsButton(tr("Test Settings..."), this, "test settings");
-        projectSettingsButton = settingsButton(tr("Project Settings..."), this, "project settings");
-        row->addWidget(testSettingsButton);
-        row->addWidget(projectSettingsButton);
+        addSettingsButtons(this, row, tr("Test Settings..."), tr("Project Settings..."), testSettingsButton,
+                           projectSettingsButton);
     }
     nameEdit->setFocus();
 }
@@ -196,10 +197,8 @@ QZSummaryPage::QZSummaryPage(const QString& description, bool settings, QWidget*
         auto* row = new QHBoxLayout;
         mainLayout->addLayout(row);
         row->addItem(new QSpacerItem(40, 40, QSizePolicy::Expanding, QSizePolicy::Minimum));
-        testSettingsButton = settingsButton(tr("Test Settings..."), this, "test settings");
-        projectSettingsButton = settingsButton(tr("Project Settings..."), this, "project settings");
-        row->addWidget(testSettingsButton);
-        row->addWidget(projectSettingsButton);
+        addSettingsButtons(this, row, tr("Test Settings..."), tr("Project Settings..."), testSettingsButton,
+                           projectSettingsButton);
     }
 }
 
@@ -226,10 +225,8 @@ QZGenerationResultPage::QZGenerationResultPage(const QString& description, QWidg
     auto* row = new QHBoxLayout;
     mainLayout->addLayout(row);
     row->addStretch(1);
-    testSettingsButton = settingsButton(tr("Test Settings..."), this, "test settings");
-    projectSettingsButton = settingsButton(tr("Project Settings..."), this, "project settings");
-    row->addWidget(testSettingsButton);
-    row->addWidget(projectSettingsButton);
+    addSettingsButtons(this, row, tr("Test Settings..."), tr("Project Settings..."), testSettingsButton,
+                       projectSettingsButton);
 }
 
 QZSettingsJavaPage::QZSettingsJavaPage(const QString& description, QWidget* parent, const char* name)

@@ -30,12 +30,17 @@ QZWizardPage::QZWizardPage(const QString& description, QWidget* parent, const ch
     logo->setPixmap(GETPIX("logo_90x90.xpm", logo_90x90_xpm));
     logo->setFixedWidth(150);
     head->addWidget(logo);
+    addLine();
+    mainLayout->addSpacing(5);
+}
+
+void QZWizardPage::addLine()
+{
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("line"));
     line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     line->setFixedHeight(12);
     mainLayout->addWidget(line);
-    mainLayout->addSpacing(5);
 }
 
 void QZWizardPage::setDesc(const QString& description)

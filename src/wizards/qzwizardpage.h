@@ -25,6 +25,9 @@ public:
     QLabel* descriptionLabel() const { return descLabel; }
 
 protected:
+    // A separating line "line" (sunken, 12 pixels high) at the end of the main layout.
+    void addLine();
+
     QVBoxLayout* mainLayout;
     QLabel* descLabel = nullptr;
 };
