@@ -16,6 +16,7 @@
 #include "qzstviewerinterface.h"
 #include "qzstviewerwindow.h"
 #include "qzwizard.h"
+#include "qzwizardshell.h"
 #include "qzwizardpage.h"
 #include "studiointerface.h"
 
@@ -206,7 +207,7 @@ void QZStProject::addExistingProject()
 void QZStProject::addNewProject()
 {
     for (;;) {
-        QZWizard wizard(mainWindow(), "add-new-project", true);
+        QZWizardShell wizard(mainWindow(), "add-new-project", true);
         wizard.setWindowTitle(tr("Add New Project", "Project Wizard Title"));
         wizard.resize(500, 400);
         auto* page = new QZWizardPage(
@@ -214,12 +215,10 @@ void QZStProject::addNewProject()
                                         "Enter the name of your new project and then select the folder\nin which it "
                                         "will reside."),
             &wizard, "page1");
-        page->setTitle(QCoreApplication::translate("Wizards Labels", "Project Name and Location"));
-        page->setFinalPage(true);
         auto* panel = new QZStProjectLocationWizard(page, "location");
         page->contentLayout()->addWidget(panel);
-        wizard.addPage(page);
-        wizard.setOption(QWizard::NoCancelButton, false);
+        wizard.addPage(page, QCoreApplication::translate("Wizards Labels", "Project Name and Location"));
+        wizard.setFinishEnabled(page, true);
         if (wizard.exec() != QDialog::Accepted)
             return;
         if (panel->name().isEmpty() || panel->locationItem->lineEdit()->text().isEmpty()) {
@@ -228,6 +227,8 @@ void QZStProject::addNewProject()
                                   QZMessageBox::Ok);
             continue;
         }
+        if (!panel->checkName(mainWindow(), !_modeBatch))
+            continue;
         const QString dir = panel->location();
         if (!QZWizard::createDirectory(dir, false, nullptr))
             return;

@@ -38,6 +38,13 @@ extern GRAVIK_EXPORT const char* const reportonly_xpm[];      // 16 x 16 page wi
 extern GRAVIK_EXPORT const char* const make_xpm[];            // 16 x 16 hammer
 extern GRAVIK_EXPORT const char* const stop_xpm[];            // 16 x 16 red square
 extern GRAVIK_EXPORT const char* const clean_xpm[];           // 16 x 16 broom
+// The wizards.
+extern GRAVIK_EXPORT const char* const logo_90x90_xpm[];      // 150 x 90 logo of the wizard pages ("logo_90x90.xpm")
+extern GRAVIK_EXPORT const char* const typicalmode_xpm[];     // 80 x 80 Typical Mode
+extern GRAVIK_EXPORT const char* const expertmode_xpm[];      // 80 x 80 Expert Mode
+extern GRAVIK_EXPORT const char* const advanced_xpm[];        // 17 x 16 Advanced Options
+extern GRAVIK_EXPORT const char* const settings_xpm[];        // 17 x 16 cog of the settings buttons
+extern GRAVIK_EXPORT const char* const activate_xpm[];        // 16 x 16 star of Set as Active
 extern GRAVIK_EXPORT const char* const execute_xpm[];         // 16 x 16 green triangle
 extern GRAVIK_EXPORT const char* const debug_xpm[];           // 16 x 16 bug
 

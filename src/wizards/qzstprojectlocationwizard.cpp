@@ -1,32 +1,43 @@
 #include "qzstprojectlocationwizard.h"
 
+#include "qzmessagebox.h"
 #include "qzpathitem.h"
+#include "qzstdata.h"
+#include "studiointerface.h"
 
 #include <QDir>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 QZStProjectLocationWizard::QZStProjectLocationWizard(QWidget* parent, const char* name) : QWidget(parent)
 {
     if (name)
         setObjectName(QString::fromLatin1(name));
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(tr("Name:", "Label"), this), 0, 0);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new QLabel(tr("Project name:", "Label"), this));
     nameEdit = new QLineEdit(this);
     nameEdit->setObjectName(QStringLiteral("nameEdit"));
-    grid->addWidget(nameEdit, 0, 1);
-    grid->addWidget(new QLabel(tr("Location:", "Label"), this), 1, 0);
+    column->addWidget(nameEdit);
+    setFocusProxy(nameEdit);
+    column->addSpacing(10);
+    column->addWidget(new QLabel(tr("Location:", "Label"), this));
     locationItem = new QZPathItem(QZFileDialogMode::DirectoryOnly, this, "locationItem");
-    grid->addWidget(locationItem, 1, 1);
-    grid->addWidget(new QLabel(tr("Project directory:", "Label"), this), 2, 0);
-    directoryLabel = new QLabel(this);
+    locationItem->setDirectory(QDir::currentPath());
+    locationItem->setPath(QDir::currentPath());
+    column->addWidget(locationItem);
+    column->addSpacing(10);
+    column->addWidget(new QLabel(tr("Project will be created in:", "Label"), this));
+    directoryLabel = new QLabel(QStringLiteral("<>"), this);
     directoryLabel->setObjectName(QStringLiteral("directoryLabel"));
-    grid->addWidget(directoryLabel, 2, 1);
-    grid->setRowStretch(3, 1);
+    directoryLabel->setTextFormat(Qt::PlainText);
+    column->addWidget(directoryLabel);
+    column->addStretch(1);
     connect(nameEdit, &QLineEdit::textChanged, this, &QZStProjectLocationWizard::updateLabel);
-    connect(locationItem->lineEdit(), &QLineEdit::textChanged, this, &QZStProjectLocationWizard::updateLabel);
-    updateLabel();
+    connect(locationItem, &QZPathItem::pathSelected, this, &QZStProjectLocationWizard::updateLabel);
+    nameEdit->setText(tr("<Enter a project name>"));
+    nameEdit->setFocus();
 }
 
 QString QZStProjectLocationWizard::name() const
@@ -47,6 +58,24 @@ void QZStProjectLocationWizard::setName(const QString& name)
 void QZStProjectLocationWizard::setLocation(const QString& location)
 {
     locationItem->setPath(location);
+}
+
+bool QZStProjectLocationWizard::isValidName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+bool QZStProjectLocationWizard::checkName(QWidget* parent, bool gui) const
+{
+    if (isValidName(name()))
+        return true;
+    StudioInterface* host = QZStData::studioIFace();
+    QZMessageBox::warning(parent, gui, host ? host->caption() : QString(),
+                          tr("%1\n\nThis name cannot be used for a project directory.\nPlease enter another name.",
+                             "Message Box Warning Text, %1 is the project name")
+                              .arg(name()));
+    return false;
 }
 
 void QZStProjectLocationWizard::updateLabel()

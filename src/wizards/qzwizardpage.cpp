@@ -1,32 +1,50 @@
 #include "qzwizardpage.h"
 
-#include "qzstdata.h"
+#include "qzpixmapcenter.h"
+#include "qzpixmaps.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-QZWizardPage::QZWizardPage(const QString& description, QWidget* parent, const char* name) : QWizardPage(parent)
+QZWizardPage::QZWizardPage(const QString& description, QWidget* parent, const char* name) : QWidget(parent)
 {
     if (name)
         setObjectName(QString::fromLatin1(name));
-    auto* row = new QHBoxLayout(this);
+    mainLayout = new QVBoxLayout(this);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    auto* head = new QHBoxLayout;
+    mainLayout->addLayout(head, 0);
+    if (!description.isEmpty()) {
+        descLabel = new QLabel(description, this);
+        descLabel->setObjectName(QStringLiteral("desc"));
+        descLabel->setWordWrap(true);
+        descLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        head->addWidget(descLabel, 1);
+    } else {
+        head->addStretch(1);
+    }
     auto* logo = new QLabel(this);
-    logo->setObjectName(QStringLiteral("logo"));
-    logo->setPixmap(QZStData::pixmap(QStringLiteral("wizard_xpm")));
-    logo->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    row->addWidget(logo);
+    logo->setObjectName(QStringLiteral("pixmap"));
+    logo->setPixmap(GETPIX("logo_90x90.xpm", logo_90x90_xpm));
+    logo->setFixedWidth(150);
+    head->addWidget(logo);
+    addLine();
+    mainLayout->addSpacing(5);
+}
 
-    auto* column = new QVBoxLayout;
-    row->addLayout(column, 1);
-    _description = new QLabel(description, this);
-    _description->setWordWrap(true);
-    column->addWidget(_description);
+void QZWizardPage::addLine()
+{
     auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    column->addWidget(line);
-    _layout = new QVBoxLayout;
-    column->addLayout(_layout, 1);
+    line->setObjectName(QStringLiteral("line"));
+    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    line->setFixedHeight(12);
+    mainLayout->addWidget(line);
+}
+
+void QZWizardPage::setDesc(const QString& description)
+{
+    if (descLabel)
+        descLabel->setText(description);
 }

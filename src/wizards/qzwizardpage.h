@@ -3,28 +3,33 @@
 
 #include "gravik_export.h"
 
-#include <QWizardPage>
+#include <QWidget>
 
 class QLabel;
 class QVBoxLayout;
 
-// A wizard page: a logo column on the left; on the right the word-wrapped description, a
-// separator line, then the page's content, added to layout().
-class GRAVIK_EXPORT QZWizardPage : public QWizardPage
+// A page of the wizards: a head with the word-wrapped description on the left and the logo on
+// the right, a separating line, then the page's own widgets, appended to the main layout.
+class GRAVIK_EXPORT QZWizardPage : public QWidget
 {
     Q_OBJECT
 public:
+    // An empty description gives a page without description label.
     QZWizardPage(const QString& description, QWidget* parent, const char* name);
 
-    // Where the page's content goes, below the description.
-    QVBoxLayout* contentLayout() const { return _layout; }
-    QLabel* descriptionLabel() const { return _description; }
+    // Replaces the description; nothing on a page without description label.
+    void setDesc(const QString& description);
+
+    // Where the wizards put the page's widgets, below the head.
+    QVBoxLayout* contentLayout() const { return mainLayout; }
+    QLabel* descriptionLabel() const { return descLabel; }
 
 protected:
-    QVBoxLayout* _layout;
+    // A separating line "line" (sunken, 12 pixels high) at the end of the main layout.
+    void addLine();
 
-private:
-    QLabel* _description;
+    QVBoxLayout* mainLayout;
+    QLabel* descLabel = nullptr;
 };
 
 #endif

@@ -510,11 +510,27 @@ void TestQZStProjectSubProjects::addNewProjectRunsThePanel()
 
 void TestQZStProjectSubProjects::addNewProjectAsksAgainWithoutAName()
 {
-    ModalAnswerChain answers({ModalAnswer::accept(), button(QMessageBox::Ok), ModalAnswer::reject()});
+    const QString location = path(QStringLiteral("refused"));
+    auto named = [location](const QString& name) {
+        return [location, name](QWidget* w) {
+            auto* panel = w->findChild<QZStProjectLocationWizard*>();
+            QVERIFY(panel);
+            panel->setName(name);
+            panel->setLocation(location);
+            qobject_cast<QDialog*>(w)->accept();
+        };
+    };
+    ModalAnswerChain answers({named(QString()), button(QMessageBox::Ok), named(QStringLiteral("a/b")),
+                              button(QMessageBox::Ok), named(QStringLiteral("..")), button(QMessageBox::Ok),
+                              ModalAnswer::reject()});
     _project->addNewProject();
-    QCOMPARE(answers.answered(), 3);
+    QCOMPARE(answers.answered(), 7);
     QVERIFY(answers.seen().at(1).endsWith(QStringLiteral("|You must enter a name and a location for the project.")));
-    QVERIFY(answers.seen().at(2).contains(QStringLiteral("|Add New Project|")));
+    QVERIFY(answers.seen().at(3).endsWith(
+        QStringLiteral("|a/b\n\nThis name cannot be used for a project directory.\nPlease enter another name.")));
+    QVERIFY(answers.seen().at(5).contains(QStringLiteral("|..\n\nThis name cannot be used")));
+    QVERIFY(answers.seen().at(6).contains(QStringLiteral("|Add New Project|")));
+    QVERIFY(!QFileInfo::exists(location));
     QVERIFY(!_project->firstChild());
 }
 
