@@ -844,7 +844,8 @@ void TestQZStNodeExecute::scriptEndedByTheStopScript()
 // node's subtree, and its end leaves a later run of the node alone.
 void TestQZStNodeExecute::stopScriptOutlivingItsScript()
 {
-    writeControl(QJsonObject{{"Slow", QJsonObject{{"sleep", 0.2}, {"stop", QJsonObject{{"sleep", 1.0}}}}}});
+    // Long enough that the stop script starts while the script runs, even on a loaded machine.
+    writeControl(QJsonObject{{"Slow", QJsonObject{{"sleep", 1.0}, {"stop", QJsonObject{{"sleep", 3.0}}}}}});
     auto* parent = new ExecNode(QStringLiteral("Parent"), _project);
     addExecSteps(parent, {"Slow"});
     auto* slow = parent->children().first();
@@ -866,7 +867,7 @@ void TestQZStNodeExecute::stopScriptOutlivingItsScript()
     QVERIFY(!parent->isInChain());
     QCOMPARE(finished.count(), 1);
 
-    writeControl(QJsonObject{{"Slow", QJsonObject{{"sleep", 2.0}}}});
+    writeControl(QJsonObject{{"Slow", QJsonObject{{"sleep", 4.0}}}});
     slow->executePerlScript(QStringLiteral("Echo.pl"), slow->directory(), nullptr, true, QZStData::OutputConsole);
     QCOMPARE(slow->executionResult(), 3);
     QTRY_VERIFY_WITH_TIMEOUT(!slow->isStopping(), 10000);
