@@ -21,7 +21,11 @@ if (length $runtime && -f $runtime) {
 } else {
     print STDOUT "Compiling Ada TSP: the target package has no runtime to build\n";
 }
-for my $source (map { Build::absolute($_) } Build::list('SOURCES')) {
+# A declaration with its body beside it is compiled through the body (gnatmake generates no code
+# for such a declaration alone), each unit once.
+my %seen;
+for my $source (grep { !$seen{$_}++ } map { my $b = s/\.ads\z/.adb/r; /\.ads\z/ && -f $b ? $b : $_ }
+                map { Build::absolute($_) } Build::list('SOURCES')) {
     my $status = Build::command('gnatmake', '-c', '-u', '-D', $tsp, "-aO$tsp", $source,
                                 '-cargs', Build::words(Build::var('CFLAGS')));
     exit $status if $status;
@@ -42,7 +46,8 @@ AdaTSP.pl - compiles the Ada target package's runtime and the Ada sources agains
 
 C<gnatmake -c -u -D $INTDIR/tsp/ada $LP_TARGETDIR/runtime/gravik_rt.adb -cargs -gnat95 -g>
 when the package has that runtime, then each of C<@SOURCES> the same way against it (with
-C<$CFLAGS>). The caller relies on the exit status only.
+C<$CFLAGS>); a declaration (C<.ads>) whose body (C<.adb>) is beside it is compiled through its
+body, and each unit once. The caller relies on the exit status only.
 
 =head1 EXIT CODES
 

@@ -100,7 +100,10 @@ sub static_files {
 }
 
 sub compile_ada {
-    my @command = ('gnatmake', '-c', '-u', '-D', $intdir, $source, '-cargs', Build::words(Build::var('CFLAGS')));
+    # gnatmake generates no code for a declaration whose body is beside it: the body is compiled.
+    (my $body = $source) =~ s/\.ads\z/.adb/i;
+    my $unit = $source =~ /\.ads\z/i && -f $body ? $body : $source;
+    my @command = ('gnatmake', '-c', '-u', '-D', $intdir, $unit, '-cargs', Build::words(Build::var('CFLAGS')));
     my $status = Build::command(@command);
     return $status if $status;
     my $object = "$intdir/" . Build::base($source) . '.o';
@@ -193,7 +196,8 @@ C<@GENERATION_CONDITION>: C<$INTDIR/BASE.$OBJEXT>, logged as OBJ.
 
 =item Ada
 
-C<gnatmake -c -u -D $INTDIR FILE -cargs $CFLAGS>; the object logged as OBJ.
+C<gnatmake -c -u -D $INTDIR FILE -cargs $CFLAGS> (a declaration C<.ads> whose body C<.adb> is
+beside it through its body); the object logged as OBJ.
 
 =item Java
 

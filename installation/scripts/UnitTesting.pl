@@ -59,8 +59,15 @@ sub build_harness {
     unlink $program;
     if ($ada) {
         Harness::write_text("$work/gravik_harness.adb", Zut::ada_harness($script, @tests));
-        # gnatmake compares time stamps: a harness rewritten within the second must be rebuilt.
+        # gnatmake compares time stamps to the second: a harness rewritten, or a unit's source
+        # changed, within the second of its last compilation must be compiled again.
         unlink "$work/gravik_harness.ali", "$work/gravik_harness.o";
+        for my $ali (glob "$work/*.ali") {
+            my $unit = File::Basename::basename($ali, '.ali');
+            my $built = (stat $ali)[9];
+            unlink $ali if grep { -e $_ && (stat $_)[9] >= $built }
+                           map { my $d = File::Basename::dirname($_); ("$d/$unit.ads", "$d/$unit.adb") } @sources;
+        }
         my $package = Build::package_dir();
         my @search = map { "-aI$_" } ((defined $package ? ("$package/runtime") : ()),
                                        map { File::Basename::dirname($_) } @sources);

@@ -94,6 +94,11 @@ protected:
             c->setProperty(QStringLiteral("targetPathAsRelative"), false);
             QVERIFY(QZStTargetPackage::initialize(_studio.get(), nullptr));
         }
+        addExampleFiles(example, files);
+    }
+    // Copies files of examples/<example>/src into the project's "src", adds and tags them.
+    void addExampleFiles(const char* example, const QStringList& files)
+    {
         const QString from = QStringLiteral(GRAVIK_TEST_SOURCE_DIR "/../examples/") + QLatin1String(example)
             + QStringLiteral("/src/");
         QVERIFY(QDir().mkpath(_projectDir + QStringLiteral("/src")));

@@ -13,6 +13,7 @@
 #include "qzstnodeunittestingscript.h"
 #include "qzstproject.h"
 #include "qzststartunittesting.h"
+#include "qzsttargetpackage.h"
 #include "standinfiles.h"
 #include "teststudio.h"
 
@@ -27,6 +28,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTextEdit>
 #include <QTextStream>
 #include <QtTest>
@@ -57,10 +59,13 @@ private slots:
     void staleLogAndEarlierRunsAreForgotten();
     void sourceNodesOfTheBoundaries();
     void adaPackage();
+    void adaGeneratedTestBuildsPassesThenFails();
     void copyAndNoTestNode();
 
 private:
     QZStATag* calcAdd() const { return tagNamed(QStringLiteral("calc_add")); }
+    // The package of examples/ada (its declaration comes first).
+    QZStATag* account() const { return tagNamed(QStringLiteral("Account")); }
     QList<QZStData*> scriptChildren(QZStNode* n) const;
     void writeFile(const QString& path, const QByteArray& text);
 
@@ -73,6 +78,8 @@ void TestQZStStartUnitTesting::initTestCase()
     openExample("calc", QStringList{"calc.c", "calc.h"}, QString());
     _calc = _files.value(0);
     QVERIFY(calcAdd());
+    addExampleFiles("ada", QStringList{"account.ads", "account.adb"});
+    QVERIFY(account());
 }
 
 void TestQZStStartUnitTesting::cleanupTestCase()
@@ -518,37 +525,24 @@ void TestQZStStartUnitTesting::sourceNodesOfTheBoundaries()
 
 void TestQZStStartUnitTesting::adaPackage()
 {
-    writeFile(_projectDir + QStringLiteral("/src/bank.ads"),
-              "package Bank is\n   function Add (A, B : Integer) return Integer;\nend Bank;\n");
-    writeFile(_projectDir + QStringLiteral("/src/bank.adb"),
-              "package body Bank is\n   function Add (A, B : Integer) return Integer is\n   begin\n"
-              "      return A + B;\n   end Add;\nend Bank;\n");
-    QZStFile* spec = _project->addFile(QStringLiteral("./src/bank.ads"));
-    QZStFile* body = _project->addFile(QStringLiteral("./src/bank.adb"));
-    for (QZStFile* f : {spec, body}) {
-        QSignalSpy done(f, &QZStFile::taggingTerminated);
-        f->taggingInformation();
-        QVERIFY(done.count() == 1 || done.wait(60000));
-    }
-    QZStATag* package = nullptr;
-    for (QZStATag* t : spec->children())
-        if (t->name() == QLatin1String("Bank"))
-            package = t;
-    QVERIFY2(package, qPrintable(_studio->console2Text()));
+    QZStATag* package = account();
     QCOMPARE(package->language(), 4);
     QZStStartUnitTesting a(package, _ut, nullptr);
     // The unit's name stands in the place of the file; no component for Ada.
-    QCOMPARE(a.testedFile.value(), package->qualifiedName());
+    QCOMPARE(a.testedFile.value(), QStringLiteral("Account"));
     QVERIFY(a.testedComponent.value().isEmpty());
+    const QString body = _projectDir + QStringLiteral("/src/account.adb");
     a.integratedFiles = QStringList{_projectDir + QStringLiteral("/src/i.adb")};
     a.simulatedFiles = QStringList{_projectDir + QStringLiteral("/src/s.adb")};
-    a.additionalFiles = QStringList{body->absolutePath(), _projectDir + QStringLiteral("/src/other.adb")};
+    a.additionalFiles = QStringList{body, _projectDir + QStringLiteral("/src/other.adb")};
     // The generator finds the declaration file by the unit's name.
     a.unitAdditionalOptions = QStringLiteral("-no_probe");
     QVERIFY2(a.generate(true), qPrintable(_studio->consoleText()));
     QFile zut(a.scriptFile.value());
     QVERIFY(zut.open(QIODevice::ReadOnly));
-    QVERIFY(zut.readAll().contains("LANGUAGE ADA\nUSE Bank\n"));
+    const QByteArray text = zut.readAll();
+    QVERIFY(text.contains("LANGUAGE ADA\nUSE Account\n"));
+    QVERIFY(!text.contains("EXPECTED"));
     zut.close();
     zut.remove();
     a.createNodes();
@@ -560,10 +554,81 @@ void TestQZStStartUnitTesting::adaPackage()
     for (QZStNodeSource* n : sources)
         paths << QFileInfo(n->absolutePath()).fileName();
     // The package's file, the simulated and the integrated file, then the additional ones.
-    QCOMPARE(paths, (QStringList{"bank.ads", "s.adb", "i.adb", "bank.adb", "other.adb"}));
+    QCOMPARE(paths, (QStringList{"account.ads", "s.adb", "i.adb", "account.adb", "other.adb"}));
     QCOMPARE(sources.at(2)->mode(), QZStNodeSource::Instrumented);
     QCOMPARE(sources.at(3)->mode(), QZStNodeSource::Instrumented);
     QCOMPARE(sources.at(4)->mode(), QZStNodeSource::Integrated);
+}
+
+// The package of examples/ada through the whole chain: generated with probed values, built by
+// gnatmake with the target package's runtime, passed; then failed once the body changes.
+void TestQZStStartUnitTesting::adaGeneratedTestBuildsPassesThenFails()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gnatmake")).isEmpty())
+        QSKIP("gnatmake is not installed");
+    QZStConfiguration* c = _project->currentConfiguration();
+    // The other tests of this binary build C without a target package: the settings come back.
+    struct Restore {
+        QZStConfiguration* c;
+        QMap<QString, QVariant> local;
+        ~Restore()
+        {
+            QZStTargetPackage::terminate(nullptr, nullptr);
+            for (auto it = local.cbegin(); it != local.cend(); ++it) {
+                if (it.value().isValid())
+                    c->setProperty(it.key(), it.value());
+                else
+                    c->unsetProperty(it.key());
+            }
+        }
+    } restore{c, {}};
+    for (const char* name : {"sourceLanguage", "targetPath", "targetPathAsRelative"}) {
+        const QVariant* v = c->localProperty(QLatin1String(name));
+        restore.local.insert(QLatin1String(name), v ? *v : QVariant());
+    }
+    c->setProperty(QStringLiteral("sourceLanguage"), QStringLiteral("ADA"));
+    c->setProperty(QStringLiteral("targetPath"), QStringLiteral("HostAda"));
+    c->setProperty(QStringLiteral("targetPathAsRelative"), false);
+    QVERIFY(QZStTargetPackage::initialize(_studio.get(), nullptr));
+
+    QZStStartUnitTesting a(account(), _ut, nullptr);
+    QVERIFY2(a.generate(true), qPrintable(_studio->consoleText()));
+    const QString zut = _projectDir + QLatin1Char('/') + _ut->name() + QStringLiteral(".zut");
+    QFile script(zut);
+    QVERIFY(script.open(QIODevice::ReadOnly));
+    const QByteArray text = script.readAll();
+    // Deposit (1, 2) as the probe built by gnatmake found it.
+    QVERIFY2(text.contains("VAR Gv_Result : Integer INIT 0 EXPECTED 3\n"), text.constData());
+    QVERIFY(text.contains("EXPECTED FALSE\n"));
+    a.createNodes();
+    QZStData* first = _ut->firstChild();
+    QVERIFY(first && first->inherits("QZStNodeUnitTestingScript"));
+    QCOMPARE(static_cast<QZStNodeUnitTestingScript*>(first)->absolutePath(), zut);
+    auto* source = qobject_cast<QZStNodeSource*>(first->nextSibling());
+    QVERIFY(source);
+    QCOMPARE(source->absolutePath(), _projectDir + QStringLiteral("/src/account.ads"));
+
+    buildAndWait(_ut, 120000);
+    QFile zrd(_ut->outFileName(QStringLiteral("ZRD")));
+    QVERIFY2(zrd.open(QIODevice::ReadOnly), qPrintable(_studio->consoleText()));
+    QVERIFY2(zrd.readAll().contains("state=\"ok\" kind=\"unittest\""), qPrintable(_studio->consoleText()));
+    zrd.close();
+
+    const QString body = _projectDir + QStringLiteral("/src/account.adb");
+    QFile b(body);
+    QVERIFY(b.open(QIODevice::ReadOnly));
+    QByteArray code = b.readAll();
+    b.close();
+    code.replace("return Balance - Amount;", "return Amount - Balance;");
+    writeFile(body, code);
+    buildAndWait(_ut, 120000);
+    QVERIFY(zrd.open(QIODevice::ReadOnly));
+    const QByteArray report = zrd.readAll();
+    QVERIFY2(report.contains("<ZROD:TEST name=\"Withdraw.nominal\" state=\"failed\""), report.constData());
+    QVERIFY(report.contains("expected=\"-1\" obtained=\"1\""));
+    QVERIFY(report.contains("<ZROD:TEST name=\"Deposit.nominal\" state=\"ok\""));
+    code.replace("return Amount - Balance;", "return Balance - Amount;");
+    writeFile(body, code);
 }
 
 void TestQZStStartUnitTesting::copyAndNoTestNode()

@@ -32,11 +32,11 @@ sub generate {
 }
 
 sub run_ut {
-    my ($project, $script, $source) = @_;
+    my ($project, $script, $source, %vars) = @_;
     unlink "$project/obj/UT.zrd";
     my $env = write_env($project, _file => 'environment_node2.pl', NAME => 'UT', LOGFILENAME => "$project/ut.log",
                         INTDIR => 'obj', UNITTESTING_TESTSCRIPTNAME => $script, INCLUDE_DIR_LIST => ['src'],
-                        SOURCES => [$source // 'src/calc.c']);
+                        SOURCES => [$source // 'src/calc.c'], %vars);
     my $r = run_script('UnitTesting.pl', [$env, 'UT'], cwd => $project, env => { GRAVIK_TIME_LIMIT => 10 });
     is($r->{exit}, 0, 'UnitTesting.pl ran') or diag($r->{out}, $r->{err});
     return read_file("$project/obj/UT.zrd") // '';
@@ -120,6 +120,42 @@ sub run_ut {
     my $zut = read_file("$project/A.zut") // '';
     like($zut, qr/^LANGUAGE ADA\nUSE Bank.Accounts$/m, 'the Ada script uses the package');
     like($zut, qr/SERVICE Deposit\n.*Gv_Result := Deposit \(Balance, Amount\);/s, 'a function call');
+}
+
+# The Ada example: every subprogram of the package, functions probed by a gnatmake build; the
+# script passes when UnitTesting.pl plays it, and fails naming the test once the body changes.
+SKIP: {
+    skip 'gnatmake is not installed', 14 unless grep { -x "$_/gnatmake" } split /:/, $ENV{PATH};
+    my $ada = "$FindBin::Bin/../../../examples/ada/src";
+    my $project = new_project();
+    mkdir "$project/src";
+    File::Copy::copy("$ada/$_", "$project/src/$_") or die "copy $_: $!" for qw(account.ads account.adb);
+    my $r = generate($project, SCRIPTFILE => "$project/Acc.zut", TESTEDFILE => "$project/src/account.adb");
+    is($r->{exit}, 0, 'the Ada example generates') or diag($r->{out}, $r->{err});
+    my $zut = read_file("$project/Acc.zut") // '';
+    like($zut, qr/^LANGUAGE ADA\nUSE Account$/m, 'the package is used');
+    like($zut, qr/SERVICE Deposit\n.*VAR Balance : Integer INIT 1\n\s*VAR Amount : Integer INIT 2\n\s*VAR Gv_Result : Integer INIT 0 EXPECTED 3\n/s,
+         'parameters numbered, the probed result expected');
+    like($zut, qr/SERVICE Withdraw\n.*EXPECTED -1\n/s, 'a negative result');
+    like($zut, qr/SERVICE Is_Overdrawn\n.*VAR Gv_Result : Boolean INIT False EXPECTED FALSE\n/s, 'a Boolean result');
+    like($zut, qr/SERVICE Close\n(?:(?!END SERVICE).)*Close \(Balance\);/s, 'a procedure is called, not probed');
+    ok(!-e "$project/startut" && !-e "$project/src/account.ali" && !-e "$project/src/account.o",
+       'the probe leaves nothing behind, beside the package or elsewhere');
+    my $zrd = run_ut($project, 'Acc.zut', 'src/account.adb', LP_TARGETDIR => 'HostAda');
+    like($zrd, qr/<ZROD:NODE [^>]*state="ok"/, 'the fresh Ada script passes') or diag($zrd);
+    my $body = read_file("$project/src/account.adb");
+    (my $bug = $body) =~ s/return Balance \+ Amount;/return Balance + Amount + 1;/;
+    write_file("$project/src/account.adb", $bug);
+    $zrd = run_ut($project, 'Acc.zut', 'src/account.adb', LP_TARGETDIR => 'HostAda');
+    like($zrd, qr/<ZROD:TEST name="Deposit.nominal" state="failed"/, 'a change of the body fails the named test') or diag($zrd);
+    like($zrd, qr/<ZROD:TEST name="Withdraw.nominal" state="ok"/, 'the other tests still pass');
+
+    # A probe that cannot build (a package without its body) leaves the functions without expected values.
+    unlink "$project/src/account.adb";
+    $r = generate($project, SCRIPTFILE => "$project/NoBody.zut", TESTEDFILE => 'Account', SERVICES => ['Deposit']);
+    is($r->{exit}, 0, 'a package without body still generates') or diag($r->{err});
+    like(read_file("$project/NoBody.zut") // '', qr/-- probe: the probe does not build\n\s*VAR Gv_Result : Integer INIT 0\n/,
+         'the reason, no expected value');
 }
 
 # Bad input: "file:line: text", exit 1, nothing written.

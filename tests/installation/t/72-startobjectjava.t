@@ -102,18 +102,27 @@ sub kestrix_run {
     }
 }
 
-# Stubs: a free function the tested method calls, declared by a project header and defined in
-# another file, is stubbed; the driver links without that file.
+# Stubs: a free function and methods of another class the tested method calls, declared by a
+# project header and defined in another file, are stubbed; the driver links without that file.
 {
     my $project = new_project();
     mkdir "$project/src";
     write_file("$project/src/meter.h", "class Meter\n{\npublic:\n    void add(int v);\n    int total() const { return _t; }\n\nprivate:\n    int _t = 0;\n};\n");
-    write_file("$project/src/meter.cpp", "#include \"meter.h\"\n#include \"audit.h\"\nvoid Meter::add(int v)\n{\n    _t += audit(v) + v;\n}\n");
-    write_file("$project/src/audit.h", "int audit(int v);\n");
-    write_file("$project/src/audit.cpp", "int audit(int v) { return v * 10; }\n");
+    write_file("$project/src/meter.cpp", "#include \"meter.h\"\n#include \"audit.h\"\nvoid Meter::add(int v)\n{\n"
+                                       . "    Ledger l;\n    _t += audit(v) + v + l.post(v) + Ledger::fee(v) + l.count();\n}\n");
+    write_file("$project/src/audit.h", "int audit(int v);\nclass Ledger\n{\npublic:\n    int post(int v);\n"
+                                     . "    static int fee(int v);\n    int count() const;\n    int unused();\n};\n");
+    write_file("$project/src/audit.cpp", "#include \"audit.h\"\nint audit(int v) { return v * 10; }\n"
+                                       . "int Ledger::post(int v) { return v; }\nint Ledger::fee(int v) { return v; }\n"
+                                       . "int Ledger::count() const { return 7; }\nint Ledger::unused() { return 1; }\n");
     my $r = kestrix_gen($project, TESTEDFILENAMES => ["$project/src/meter.h", "$project/src/meter.cpp"], CLASSES => ['Meter']);
     is($r->{exit}, 0, 'a class calling another file generates') or diag($r->{err});
-    like(read_file("$project/T.zsb"), qr/^int audit\(int v\)\n\{\n    return int\(\);\n\}$/m, 'the call is stubbed');
+    my $zsb = read_file("$project/T.zsb");
+    like($zsb, qr/^int audit\(int v\)\n\{\n    return int\(\);\n\}$/m, 'the call is stubbed');
+    like($zsb, qr/^int Ledger::post\(int v\)\n\{\n    return int\(\);\n\}$/m, 'a method of another class called through "."');
+    like($zsb, qr/^int Ledger::fee\(int v\)$/m, 'a static method called through "::"');
+    like($zsb, qr/^int Ledger::count\(\) const$/m, 'a const method keeps its qualifier');
+    unlike($zsb, qr/unused|Meter::/, 'methods not called and the class under test are not stubbed');
     like(read_file("$project/T.zod"), qr/CALL obj.add\(1\)\n\s*CHECK obj.total\(\) == 1\n/, 'the probe ran with the stub');
     unlink "$project/obj/OT.zrd";
     my $env = write_env($project, _file => 'environment_node2.pl', NAME => 'OT', LOGFILENAME => "$project/ot.log",
