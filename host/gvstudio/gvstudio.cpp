@@ -65,13 +65,12 @@
 #include <cstring>
 #include <sstream>
 
-namespace {
-
 // The log monitor: progress to the Messages tab, errors there in red.
-class ConsoleMonitor : public QZILogMonitor
+class GvConsoleMonitor : public QZILogMonitor
 {
 public:
-    explicit ConsoleMonitor(QZStOutputWidget* console) : _console(console) {}
+    ~GvConsoleMonitor() override = default;
+    explicit GvConsoleMonitor(QZStOutputWidget* console) : _console(console) {}
     void log(const QString& text) override
     {
         if (_console)
@@ -90,6 +89,8 @@ private:
     QPointer<QZStOutputWidget> _console;
     int _errors = 0;
 };
+
+namespace {
 
 struct BuiltIn
 {
@@ -183,7 +184,7 @@ GvStudio::GvStudio(const Options& options, GvPluginHost* plugins, QWidget* paren
     _console2 = new QZStOutputWidget(_tabs, "secondConsole");
     _tabs->addTab(_console, tr("Output"));
     _tabs->addTab(_console2, tr("Messages"));
-    _monitor = std::make_unique<ConsoleMonitor>(_console2);
+    _monitor = std::make_unique<GvConsoleMonitor>(_console2);
 
     _message = new QLabel(this);
     statusBar()->addWidget(_message, 1);
@@ -215,8 +216,12 @@ GvStudio::GvStudio(const Options& options, GvPluginHost* plugins, QWidget* paren
         }
     });
 
-    if (_plugins)
+    if (_plugins) {
         connect(_plugins, &GvPluginHost::reported, this, &GvStudio::pluginReport);
+        // What the probe found before the window existed.
+        for (const QString& line : _plugins->reports())
+            pluginReport(line);
+    }
 
     buildMenus();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { setActiveDocumentFrom(now); });
@@ -650,11 +655,7 @@ bool GvStudio::confirmClose()
                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return false;
-        _project->stop();
-        QElapsedTimer clock;
-        clock.start();
-        while (_project->isRunning() && clock.elapsed() < 5000)
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        stopRuns();
     }
     if (_project->isModified()) {
         const int answer = QMessageBox::warning(this, caption(),
@@ -671,6 +672,17 @@ bool GvStudio::confirmClose()
         }
     }
     return true;
+}
+
+void GvStudio::stopRuns()
+{
+    if (!_project || !_project->isRunning())
+        return;
+    _project->stop();
+    QElapsedTimer clock;
+    clock.start();
+    while (_project->isRunning() && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 void GvStudio::closeEvent(QCloseEvent* event)

@@ -1,6 +1,7 @@
 #ifndef GVSTUDIO_H
 #define GVSTUDIO_H
 
+#include "gvhelpbrowser.h"
 #include "studiointerface.h"
 
 #include <QList>
@@ -9,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-class GvHelpBrowser;
+class GvConsoleMonitor;
 class GvPluginHost;
 class GvPreferenceDialog;
 class GvStudioPreferences;
@@ -63,6 +64,8 @@ public:
     bool openProject(const QString& file);
     // Asks about a running build and unsaved changes; false when the user cancels.
     bool confirmClose();
+    // Stops the running builds, waiting up to 5 s for them to end.
+    void stopRuns();
     // Deletes the explorer and the project, ends the plug-ins and every child process.
     void shutdown();
 
@@ -164,7 +167,7 @@ private:
     QTabWidget* _tabs = nullptr;
     QZStOutputWidget* _console = nullptr;
     QZStOutputWidget* _console2 = nullptr;
-    std::unique_ptr<QZILogMonitor> _monitor;
+    std::unique_ptr<GvConsoleMonitor> _monitor;
     QLabel* _message = nullptr;
     QProgressBar* _progressBar = nullptr;
     QPushButton* _abortButton = nullptr;
