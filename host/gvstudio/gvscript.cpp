@@ -102,6 +102,10 @@ GvScript::GvScript(GvStudio* studio, const QString& shotDir, QObject* parent)
     _traces = !qEnvironmentVariableIsEmpty("GVSTUDIO_TRACES");
     _timer.setInterval(50);
     connect(&_timer, &QTimer::timeout, this, &GvScript::tick);
+    // A timer is not re-entered while its own slot runs: the watch has a timer of its own, so
+    // that it answers the boxes a command's call waits in.
+    _watch.setInterval(50);
+    connect(&_watch, &QTimer::timeout, this, [this]() { _modalUp = watchModal(); });
 }
 
 bool GvScript::load(const QString& path, QString& error)
@@ -167,6 +171,7 @@ void GvScript::start()
     _next = 0;
     _done = false;
     _timer.start();
+    _watch.start();
 }
 
 void GvScript::finish(int code, bool quit)
@@ -177,8 +182,9 @@ void GvScript::finish(int code, bool quit)
     if (code != Success)
         ModalAnswer::closeAllModal();
     // The modal watch goes on for File → Exit's questions.
+    _timer.stop();
     if (!quit)
-        _timer.stop();
+        _watch.stop();
     emit finished(code, quit);
 }
 
@@ -215,7 +221,7 @@ bool GvScript::watchModal()
         if (_done) {
             // File → Exit asked something that nobody answered.
             emit message(QStringLiteral("a modal box nobody answered for %1 s after quit: %2").arg(_modalMs / 1000).arg(title));
-            _timer.stop();
+            _watch.stop();
             ModalAnswer::closeAllModal();
             emit finished(TimedOut, false);
             return true;
@@ -228,7 +234,7 @@ bool GvScript::watchModal()
 
 void GvScript::tick()
 {
-    const bool modal = watchModal();
+    const bool modal = _modalUp;
     // A command whose call opened a modal box waits inside that box's event loop: only the
     // watch runs until it returns.
     if (_done || _running)
@@ -443,12 +449,16 @@ bool GvScript::run(const Command& c)
                     idle = false;
                     break;
                 }
-        if (!idle)
+        if (!idle) {
+            _sawRun = true;
             _idleSince.invalidate();
-        else if (!_idleSince.isValid())
+        } else if (!_idleSince.isValid()) {
             _idleSince.start();
-        if (idle && _idleSince.isValid() && _idleSince.elapsed() >= 1000) {
+        }
+        // After a run it has seen, a tenth of a second of calm; otherwise a second.
+        if (idle && _idleSince.isValid() && _idleSince.elapsed() >= (_sawRun ? 100 : 1000)) {
             _idleSince.invalidate();
+            _sawRun = false;
             return true;
         }
         return waitDone(c, 60);

@@ -49,7 +49,7 @@ public:
     bool load(const QString& path, QString& error);
     bool parse(const QString& text, const QString& name, QString& error);
     void start();
-    bool isRunning() const { return _timer.isActive(); }
+    bool isRunning() const { return _timer.isActive() || _watch.isActive(); }
     // The modal box time-out, in milliseconds.
     void setModalTimeout(int ms) { _modalMs = ms; }
     QStringList shots() const { return _shots; }
@@ -81,6 +81,8 @@ private:
     int _next = 0;
     int _shotCount = 0;
     QTimer _timer;
+    QTimer _watch;
+    bool _modalUp = false;
     QElapsedTimer _waiting;
     QElapsedTimer _idleSince;
     bool _inWait = false;
@@ -92,6 +94,7 @@ private:
     bool _done = false;
     bool _traces = false;
     bool _running = false;
+    bool _sawRun = false;
 };
 
 #endif
