@@ -1,6 +1,7 @@
 #include "gvstudio.h"
 
 #include "gvhelpbrowser.h"
+#include "gvhostinterface.h"
 #include "gvpluginhost.h"
 #include "gvpreferencedialog.h"
 #include "gvstudiopreferences.h"
@@ -88,6 +89,31 @@ public:
 private:
     QPointer<QZStOutputWidget> _console;
     int _errors = 0;
+};
+
+class GvHostUnknown : public GvHostInterface
+{
+public:
+    explicit GvHostUnknown(GvStudio* studio) : _studio(studio) {}
+    QRESULT queryInterface(const QUuid& id, QUnknownInterface** iface) override
+    {
+        if (!iface)
+            return QE_NOINTERFACE;
+        *iface = nullptr;
+        if (id != IID_QUnknown && id != IID_GvHost)
+            return QE_NOINTERFACE;
+        *iface = this;
+        addRef();
+        return QS_OK;
+    }
+    unsigned long addRef() override { return _refs++; }
+    unsigned long release() override { return _refs > 0 ? --_refs : 0; }
+    StudioInterface* studio() override { return _studio; }
+    QZStProject* project() override { return _studio->project(); }
+
+private:
+    GvStudio* _studio;
+    unsigned long _refs = 1;
 };
 
 namespace {
@@ -185,6 +211,7 @@ GvStudio::GvStudio(const Options& options, GvPluginHost* plugins, QWidget* paren
     _tabs->addTab(_console, tr("Output"));
     _tabs->addTab(_console2, tr("Messages"));
     _monitor = std::make_unique<GvConsoleMonitor>(_console2);
+    _hostUnknown = std::make_unique<GvHostUnknown>(this);
 
     _message = new QLabel(this);
     statusBar()->addWidget(_message, 1);
@@ -361,9 +388,9 @@ void GvStudio::buildMenus()
                 _plugins->call(module, kind == IID_QZStImport ? QStringLiteral("import") : QStringLiteral("export"),
                                [&]() {
                                    if (kind == IID_QZStImport)
-                                       static_cast<QZStImportInterface*>(iface)->import(feature, nullptr, this);
+                                       static_cast<QZStImportInterface*>(iface)->import(feature, hostUnknown(), this);
                                    else
-                                       static_cast<QZStExportInterface*>(iface)->doExport(feature, nullptr, this);
+                                       static_cast<QZStExportInterface*>(iface)->doExport(feature, hostUnknown(), this);
                                });
                 iface->release();
             });
@@ -434,7 +461,7 @@ void GvStudio::buildActivities(QMenu* menu)
             if (!iface)
                 return;
             _plugins->call(_plugins->moduleOf(feature, IID_QZStActivity), QStringLiteral("start"), [&]() {
-                static_cast<QZStActivityInterface*>(iface)->start(feature, nullptr, this);
+                static_cast<QZStActivityInterface*>(iface)->start(feature, hostUnknown(), this);
             });
             iface->release();
         });
@@ -743,6 +770,11 @@ QString GvStudio::consoleText(int console) const
     return c->toPlainText();
 }
 
+QUnknownInterface* GvStudio::hostUnknown() const
+{
+    return _hostUnknown.get();
+}
+
 bool GvStudio::writeConsoleLog(const QString& path) const
 {
     const QString text = QStringLiteral("== Output ==\n%1\n== Messages ==\n%2\n").arg(consoleText(0), consoleText(1));
@@ -997,7 +1029,7 @@ void GvStudio::openUrl(const QString& url, int kind, int mode)
             connect(button, &QPushButton::clicked, this, [this, feature]() {
                 if (QUnknownInterface* iface = _plugins->queryInterface(feature, IID_QZStActivity)) {
                     _plugins->call(_plugins->moduleOf(feature, IID_QZStActivity), QStringLiteral("start"), [&]() {
-                        static_cast<QZStActivityInterface*>(iface)->start(feature, nullptr, this);
+                        static_cast<QZStActivityInterface*>(iface)->start(feature, hostUnknown(), this);
                     });
                     iface->release();
                 }

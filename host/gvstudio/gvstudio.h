@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class GvConsoleMonitor;
+class GvHostUnknown;
 class GvPluginHost;
 class GvPreferenceDialog;
 class GvStudioPreferences;
@@ -86,6 +87,8 @@ public:
     GvHelpBrowser* helpBrowser() const { return _help; }
     QString userPreferencesPath() const;
     QList<PreferenceItem*> preferenceItems() const { return _preferenceItems; }
+    // The host unknown the plug-ins' calls get: the unknown id and GvHostInterface.
+    QUnknownInterface* hostUnknown() const;
     // Writes both consoles into `path`.
     bool writeConsoleLog(const QString& path) const;
 
@@ -168,6 +171,7 @@ private:
     QZStOutputWidget* _console = nullptr;
     QZStOutputWidget* _console2 = nullptr;
     std::unique_ptr<GvConsoleMonitor> _monitor;
+    std::unique_ptr<GvHostUnknown> _hostUnknown;
     QLabel* _message = nullptr;
     QProgressBar* _progressBar = nullptr;
     QPushButton* _abortButton = nullptr;

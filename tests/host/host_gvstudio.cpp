@@ -3,6 +3,7 @@
 // features and their references, the plug-in host's reports for broken and crashing modules,
 // and Exit ending a build whose scripts sleep.
 
+#include "gvhostinterface.h"
 #include "gvpluginhost.h"
 #include "gvpreferencedialog.h"
 #include "gvstudio.h"
@@ -250,6 +251,18 @@ private slots:
         QCOMPARE(first->addRef(), held);
         first->release();
         first->release();
+
+        // The host unknown: the unknown id and the host's own, nothing else.
+        QUnknownInterface* host = nullptr;
+        QCOMPARE(_studio->hostUnknown()->queryInterface(IID_GvHost, &host), QS_OK);
+        QVERIFY(host);
+        QCOMPARE(static_cast<GvHostInterface*>(host)->studio(), static_cast<StudioInterface*>(_studio.get()));
+        QCOMPARE(static_cast<GvHostInterface*>(host)->project(), _studio->project());
+        host->release();
+        QUnknownInterface* viewer = host;
+        QCOMPARE(_studio->hostUnknown()->queryInterface(IID_QZStViewer, &viewer), QE_NOINTERFACE);
+        QCOMPARE(viewer, nullptr);
+        QCOMPARE(_studio->hostUnknown()->queryInterface(IID_QUnknown, nullptr), QE_NOINTERFACE);
 
         QUnknownInterface* none = reinterpret_cast<QUnknownInterface*>(0x1);
         _studio->queryFeatureInterface(QStringLiteral("NoSuchViewer"), IID_QZStViewer, &none);
