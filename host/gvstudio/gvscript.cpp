@@ -80,7 +80,7 @@ QString dottedPath(const QZStData* d)
 
 QWidget* frontWidget(GvStudio* studio)
 {
-    if (QWidget* modal = QApplication::activeModalWidget())
+    if (QWidget* modal = ModalAnswer::currentModal())
         return modal;
     return studio;
 }
@@ -196,7 +196,7 @@ void GvScript::fail(const Command& c, int code, const QString& why)
 
 bool GvScript::watchModal()
 {
-    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* modal = ModalAnswer::currentModal();
     if (!modal || !modal->isVisible() || modal->objectName() == QLatin1String("progress-dialog")) {
         _modal = nullptr;
         return false;
@@ -209,7 +209,7 @@ bool GvScript::watchModal()
         if (auto* button = findByText<QAbstractButton>(modal, _answer)) {
             emit message(QStringLiteral("[%1] -> %2").arg(modal->windowTitle(), _answer));
             _answer.clear();
-            QTimer::singleShot(0, button, &QAbstractButton::click);
+            QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
             return true;
         }
     }
@@ -393,14 +393,14 @@ bool GvScript::run(const Command& c)
             fail(c, Failed, QStringLiteral("the menu entry %1 is disabled").arg(w.at(1)));
             return true;
         }
-        QTimer::singleShot(0, found, &QAction::trigger);
+        QMetaObject::invokeMethod(found, &QAction::trigger, Qt::QueuedConnection);
         return true;
     }
     if (cmd == QLatin1String("key")) {
         const QKeySequence seq(w.at(1));
         for (QAction* a : _studio->findChildren<QAction*>())
             if (a->shortcut() == seq && a->isEnabled()) {
-                QTimer::singleShot(0, a, &QAction::trigger);
+                QMetaObject::invokeMethod(a, &QAction::trigger, Qt::QueuedConnection);
                 return true;
             }
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : _studio;
@@ -428,7 +428,7 @@ bool GvScript::run(const Command& c)
                 for (int j = 0; j < results->childCount(); ++j)
                     if (results->child(j)->text(0).startsWith(w.at(2), Qt::CaseInsensitive)) {
                         if (auto* report = dynamic_cast<QZStResultListViewItem*>(results->child(j))) {
-                            QTimer::singleShot(0, report, &QZStResultListViewItem::viewReport);
+                            QMetaObject::invokeMethod(report, &QZStResultListViewItem::viewReport, Qt::QueuedConnection);
                             return true;
                         }
                     }
@@ -476,7 +476,7 @@ bool GvScript::run(const Command& c)
             if (!b->isEnabled())
                 fail(c, Failed, QStringLiteral("the button %1 is disabled").arg(w.at(1)));
             else
-                QTimer::singleShot(0, b, &QAbstractButton::click);
+                QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
         } else {
             fail(c, Failed, QStringLiteral("no button %1").arg(w.at(1)));
         }
