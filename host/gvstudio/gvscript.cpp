@@ -316,17 +316,17 @@ bool GvScript::selectPath(const QString& path, QString& error)
     }
     if (path.startsWith(QLatin1String("asset:"))) {
         view->tabWidget()->setCurrentIndex(1);
-        const QStringList parts = path.mid(6).split(QLatin1Char('/'));
+        const QStringList segments = path.mid(6).split(QLatin1Char('/'));
         QTreeWidget* list = view->objectManager();
         QTreeWidgetItem* found = nullptr;
         for (QTreeWidgetItemIterator it(list); *it && !found; ++it)
-            if ((*it)->text(0) == parts.first() || QFileInfo((*it)->text(0)).fileName() == parts.first())
+            if ((*it)->text(0) == segments.first() || QFileInfo((*it)->text(0)).fileName() == segments.first())
                 found = *it;
-        if (found && parts.size() > 1) {
+        if (found && segments.size() > 1) {
             found->setExpanded(true);
             QTreeWidgetItem* unit = nullptr;
             for (int i = 0; i < found->childCount() && !unit; ++i)
-                if (found->child(i)->text(0).startsWith(parts.at(1)))
+                if (found->child(i)->text(0).startsWith(segments.at(1)))
                     unit = found->child(i);
             found = unit;
         }

@@ -70,7 +70,7 @@ public:
     // Deletes the explorer and the project, ends the plug-ins and every child process.
     void shutdown();
 
-    // --- Parts, for the script runner and the tests ---
+    // --- What the window holds, for the script runner and the tests ---
     QZStProject* project() const { return _project; }
     QZStProjectView* explorer() const { return _explorer; }
     QMdiArea* mdiArea() const { return _mdi; }
