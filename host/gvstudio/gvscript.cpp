@@ -234,10 +234,14 @@ bool GvScript::watchModal()
 
 void GvScript::tick()
 {
-    const bool modal = _modalUp;
     // A command whose call opened a modal box waits inside that box's event loop: only the
     // watch runs until it returns.
     if (_done || _running)
+        return;
+    // The tick looks for a box itself: inside a box's event loop the two timers are not always
+    // both served, and a box the watch has not seen yet must still hold the script.
+    const bool modal = _modalUp = watchModal();
+    if (_done)
         return;
     while (_next < _commands.size()) {
         const Command& c = _commands.at(_next);
@@ -288,6 +292,41 @@ bool GvScript::waitDone(const Command& c, int defaultSeconds)
         return true;
     }
     return false;
+}
+
+bool GvScript::busy() const
+{
+    if (_studio->progressBar()->isVisible())
+        return true;
+    QZStProject* p = _studio->project();
+    if (!p)
+        return false;
+    if (p->isRunning())
+        return true;
+    for (QZStData* d : p->childrenOfClass("QZStNode", true))
+        if (QZStNode* n = QZStNode::toNode(d); n && n->isInChain())
+            return true;
+    return false;
+}
+
+// An expectation that does not hold yet is looked at again while the project is busy and for
+// ten seconds of calm after it (two minutes at most): a loaded machine may be slow to start a
+// run or to show a window.
+bool GvScript::expectDone(const Command& c, bool holds, const QString& failure)
+{
+    if (holds)
+        return true;
+    if (!_inWait) {
+        _inWait = true;
+        _waiting.start();
+        _calm.start();
+    }
+    if (busy())
+        _calm.start();
+    if (_calm.elapsed() < 10000 && _waiting.elapsed() < 120000)
+        return false;
+    fail(c, Failed, failure);
+    return true;
 }
 
 QZStData* GvScript::findData(const QString& path, QString& error) const
@@ -441,14 +480,7 @@ bool GvScript::run(const Command& c)
     }
     if (cmd == QLatin1String("wait-idle")) {
         // Idle for a second on end: what the last command started has had its chance to begin.
-        QZStProject* p = _studio->project();
-        bool idle = (!p || !p->isRunning()) && !_studio->progressBar()->isVisible();
-        if (idle && p)
-            for (QZStData* d : p->childrenOfClass("QZStNode", true))
-                if (QZStNode* n = QZStNode::toNode(d); n && n->isInChain()) {
-                    idle = false;
-                    break;
-                }
+        const bool idle = !busy();
         if (!idle) {
             _sawRun = true;
             _idleSince.invalidate();
@@ -533,18 +565,18 @@ bool GvScript::run(const Command& c)
     }
     if (cmd == QLatin1String("expect-console")) {
         const QString text = _studio->consoleText(w.at(1).toInt());
-        if (!QRegularExpression(w.at(2)).match(text).hasMatch())
-            fail(c, Failed, QStringLiteral("console %1 does not match %2").arg(w.at(1), w.at(2)));
-        return true;
+        return expectDone(c, QRegularExpression(w.at(2)).match(text).hasMatch(),
+                          QStringLiteral("console %1 does not match %2").arg(w.at(1), w.at(2)));
     }
     if (cmd == QLatin1String("expect-status")) {
         QZStNode* node = QZStNode::toNode(findData(w.at(1), error));
-        if (!node)
+        if (!node) {
             fail(c, Failed, error.isEmpty() ? QStringLiteral("%1 is not a node").arg(w.at(1)) : error);
-        else if (node->executionResult() != w.at(2).toInt())
-            fail(c, Failed, QStringLiteral("%1 has the run status %2, not %3")
-                                .arg(w.at(1)).arg(node->executionResult()).arg(w.at(2)));
-        return true;
+            return true;
+        }
+        return expectDone(c, node->executionResult() == w.at(2).toInt(),
+                          QStringLiteral("%1 has the run status %2, not %3")
+                              .arg(w.at(1)).arg(node->executionResult()).arg(w.at(2)));
     }
     if (cmd == QLatin1String("expect-file")) {
         QFile f(w.at(1));
@@ -557,11 +589,11 @@ bool GvScript::run(const Command& c)
         return true;
     }
     if (cmd == QLatin1String("expect-window")) {
+        bool shown = false;
         for (QMdiSubWindow* sub : _studio->mdiArea()->subWindowList())
-            if (sub->windowTitle().contains(w.at(1)) || (sub->widget() && sub->widget()->windowTitle().contains(w.at(1))))
-                return true;
-        fail(c, Failed, QStringLiteral("no window %1 in the workspace").arg(w.at(1)));
-        return true;
+            shown = shown || sub->windowTitle().contains(w.at(1))
+                || (sub->widget() && sub->widget()->windowTitle().contains(w.at(1)));
+        return expectDone(c, shown, QStringLiteral("no window %1 in the workspace").arg(w.at(1)));
     }
     if (cmd == QLatin1String("expect-plugins-ok")) {
         const QStringList reports = _studio->pluginHost() ? _studio->pluginHost()->reports() : QStringList();

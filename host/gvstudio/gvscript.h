@@ -74,6 +74,8 @@ private:
     QZStData* findData(const QString& path, QString& error) const;
     bool selectPath(const QString& path, QString& error);
     bool waitDone(const Command& c, int defaultSeconds);
+    bool busy() const;
+    bool expectDone(const Command& c, bool holds, const QString& failure);
 
     GvStudio* _studio;
     QString _shotDir;
@@ -85,6 +87,7 @@ private:
     bool _modalUp = false;
     QElapsedTimer _waiting;
     QElapsedTimer _idleSince;
+    QElapsedTimer _calm;
     bool _inWait = false;
     QString _answer;
     QPointer<QWidget> _modal;

@@ -152,8 +152,6 @@ private slots:
         QFETCH(QString, script);
         QFETCH(int, code);
         QFETCH(QString, says);
-        if (code == 3 && platform() == QLatin1String("xcb"))
-            QSKIP("under xcb the script's modal watch does not see the box yet");
         const QString work = copyOf(QStringLiteral("calc"));
         QFile broken(QDir(work).filePath(QStringLiteral("broken.gvp")));
         QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));

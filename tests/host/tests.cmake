@@ -56,6 +56,6 @@ if(TARGET gvstudio)
     add_test(NAME tst_gvstudioprocess_xvfb
       COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:tst_gvstudioprocess>)
     set_tests_properties(tst_gvstudioprocess_xvfb PROPERTIES TIMEOUT 300 LABELS xvfb
-      ENVIRONMENT "GVSTUDIO_TEST_PLATFORM=xcb;QTEST_FUNCTION_TIMEOUT=120000")
+      ENVIRONMENT "${GRAVIK_TEST_ENV};GVSTUDIO_TEST_PLATFORM=xcb")
   endif()
 endif()
