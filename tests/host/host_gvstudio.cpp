@@ -101,6 +101,9 @@ private slots:
     {
         QVERIFY(_dir.isValid());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(_dir.filePath(QStringLiteral("config"))));
+        // Under AddressSanitizer a probe child's SIGSEGV stays a signal, as in a plain build.
+        if (qEnvironmentVariableIsSet("ASAN_OPTIONS"))
+            qputenv("ASAN_OPTIONS", qgetenv("ASAN_OPTIONS") + ":handle_segv=0");
         _calc = _dir.filePath(QStringLiteral("calc"));
         QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral(GRAVIK_SOURCE_DIR "/examples/calc"), _calc}), 0);
         _plugins = std::make_unique<GvPluginHost>(QStringLiteral(GRAVIK_INSTALLATION_DIR "/plugins"),
