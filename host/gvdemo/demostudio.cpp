@@ -1,17 +1,13 @@
 #include "demostudio.h"
 
+#include "hostinstallation.h"
 #include "qzilogmonitor.h"
 #include "qzstoutputwidget.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QMainWindow>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
 
@@ -72,7 +68,7 @@ private:
 };
 
 DemoStudio::DemoStudio(const QString& installation, const QString& perlProgram)
-    : _terminalMonitor(std::make_unique<TerminalMonitor>())
+    : _terminalMonitor(std::make_unique<TerminalMonitor>()), _answerer(writeOut)
 {
     const QString inst = QDir::cleanPath(QFileInfo(installation).absoluteFilePath());
     installDirectory = inst;
@@ -110,13 +106,7 @@ DemoStudio::~DemoStudio() = default;
 
 QString DemoStudio::findInstallation(const QString& programDir, const QString& fallback)
 {
-    const QStringList candidates = {programDir + QStringLiteral("/installation"),
-                                    programDir + QStringLiteral("/../installation"),
-                                    programDir + QStringLiteral("/../../installation")};
-    for (const QString& c : candidates)
-        if (QFileInfo::exists(c + QStringLiteral("/etc/preferences")))
-            return QDir::cleanPath(c);
-    return fallback;
+    return HostInstallation::find(programDir, fallback);
 }
 
 QZILogMonitor* DemoStudio::logMonitor()
@@ -148,26 +138,5 @@ void DemoStudio::buildStarting() {}
 // any other dialog is printed and cancelled.
 void DemoStudio::answerDialogs()
 {
-    QWidget* modal = QApplication::activeModalWidget();
-    auto* dialog = qobject_cast<QDialog*>(modal);
-    if (!dialog || !dialog->isVisible())
-        return;
-    if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
-        QAbstractButton* button = box->defaultButton();
-        if (!button)
-            button = box->escapeButton();
-        writeOut(QStringLiteral("[%1] %2 -> %3\n")
-                     .arg(box->windowTitle(), box->text(),
-                          button ? button->text().remove(QLatin1Char('&')) : QStringLiteral("Close")));
-        if (button)
-            button->click();
-        else
-            box->reject();
-        return;
-    }
-    QString label = dialog->windowTitle();
-    if (auto* input = qobject_cast<QInputDialog*>(dialog))
-        label += QStringLiteral(": ") + input->labelText();
-    writeOut(QStringLiteral("[%1] -> Cancel\n").arg(label));
-    dialog->reject();
+    _answerer.answerNow();
 }

@@ -1,6 +1,7 @@
 #ifndef DEMOSTUDIO_H
 #define DEMOSTUDIO_H
 
+#include "hostdialoganswerer.h"
 #include "teststudio.h"
 
 #include <QObject>
@@ -41,6 +42,7 @@ private:
     std::unique_ptr<TerminalMonitor> _terminalMonitor;
     QZStOutputWidget* _out = nullptr;
     QZStOutputWidget* _second = nullptr;
+    HostDialogAnswerer _answerer;
     QTimer _dialogWatch;
 };
 

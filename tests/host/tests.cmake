@@ -27,3 +27,35 @@ if(TARGET gvdemo)
     add_dependencies(tst_gvcalcrun gv${viewer})
   endforeach()
 endif()
+
+# gvstudio: its window, dialogs and plug-in host in process, and the program on a copy of calc,
+# offscreen and (label xvfb) under Xvfb.
+if(TARGET gvstudio)
+  add_library(loadcrash MODULE ${CMAKE_CURRENT_LIST_DIR}/samples/loadcrash.cpp)
+  target_link_libraries(loadcrash PRIVATE gravik)
+  set_target_properties(loadcrash PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-plugins)
+
+  gravik_add_qtest(tst_gvstudio ${CMAKE_CURRENT_LIST_DIR}/host_gvstudio.cpp)
+  target_link_libraries(tst_gvstudio PRIVATE gvstudio_core)
+  target_compile_definitions(tst_gvstudio PRIVATE GVSTUDIO_PATH="$<TARGET_FILE:gvstudio>"
+    GRAVIK_TEST_PLUGIN_DIR="${CMAKE_BINARY_DIR}/test-plugins")
+  add_dependencies(tst_gvstudio gvstudio loadcrash badroot missingdep nullid)
+  foreach(viewer ${GV_VIEWER_MODULES})
+    add_dependencies(tst_gvstudio gv${viewer})
+  endforeach()
+
+  gravik_add_qtest(tst_gvstudioprocess ${CMAKE_CURRENT_LIST_DIR}/host_gvstudioprocess.cpp)
+  target_compile_definitions(tst_gvstudioprocess PRIVATE GVSTUDIO_PATH="$<TARGET_FILE:gvstudio>"
+    GVSTUDIO_SHOTS="${CMAKE_BINARY_DIR}/screenshots")
+  add_dependencies(tst_gvstudioprocess gvstudio)
+  foreach(viewer ${GV_VIEWER_MODULES})
+    add_dependencies(tst_gvstudioprocess gv${viewer})
+  endforeach()
+  find_program(XVFB_RUN xvfb-run)
+  if(XVFB_RUN)
+    add_test(NAME tst_gvstudioprocess_xvfb
+      COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:tst_gvstudioprocess>)
+    set_tests_properties(tst_gvstudioprocess_xvfb PROPERTIES TIMEOUT 300 LABELS xvfb
+      ENVIRONMENT "${GRAVIK_TEST_ENV};GVSTUDIO_TEST_PLATFORM=xcb")
+  endif()
+endif()

@@ -1,0 +1,21 @@
+#include "hostinstallation.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+bool HostInstallation::isInstallation(const QString& dir)
+{
+    return !dir.isEmpty() && QFileInfo::exists(dir + QStringLiteral("/etc/preferences"));
+}
+
+QString HostInstallation::find(const QString& programDir, const QString& fallback)
+{
+    const QStringList candidates = {programDir + QStringLiteral("/installation"),
+                                    programDir + QStringLiteral("/../installation"),
+                                    programDir + QStringLiteral("/../../installation")};
+    for (const QString& c : candidates)
+        if (isInstallation(c))
+            return QDir::cleanPath(c);
+    return fallback;
+}

@@ -1,0 +1,103 @@
+#ifndef GVSCRIPT_H
+#define GVSCRIPT_H
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+class GvStudio;
+class QZStData;
+
+// A .gvui script: what a user does in gvstudio, one command a line (words as in gvdemo's
+// scripts: blanks between, double quotes around a word with blanks, "#" for a comment), run on
+// the open window from the event loop:
+//
+//   select PATH               a node by its dotted path (the project's name may lead), or
+//                             asset:FILE in the Asset Browser
+//   menu "Menu/Entry"         the first entry of that text ("&" ignored), its menu shown first
+//   key KEY                   a key sequence (F8, Ctrl+S, Return) to the window
+//   open PATH REPORT          the node's Results row opened and the report row REPORT viewed
+//   wait-idle [S]             no build runs and no progress is shown (default 60 s)
+//   answer BUTTON             the next modal box gets that button
+//   activity TEXT             the Activities entry of that text
+//   click BUTTON              a button of that text, in the modal box in front or the window
+//   check ITEM                a check box or checkable entry of that text is set
+//   wait-enabled BUTTON [S]   until a button or entry of that text is enabled
+//   expect-console 0|1 RE     the console's text matches RE
+//   expect-status PATH N      the node's run status is N
+//   expect-file PATH KIND RE  the file (beside the project) exists and matches RE
+//   expect-window TEXT        a workspace window whose title holds TEXT
+//   expect-plugins-ok         no plug-in was reported
+//   shot NAME                 a PNG of the modal box in front or of the window
+//   quit                      File → Exit
+//
+// A modal box that nothing answers for 30 s fails the script. Exit codes: 0 every command ran
+// and every expectation held, 1 an expectation failed, 2 the script cannot be read or has a bad
+// line, 3 a wait timed out.
+class GvScript : public QObject
+{
+    Q_OBJECT
+public:
+    enum Code { Success = 0, Failed = 1, Usage = 2, TimedOut = 3 };
+
+    GvScript(GvStudio* studio, const QString& shotDir, QObject* parent = nullptr);
+
+    // Reads and checks the script; false with "FILE:LINE: reason" in `error`.
+    bool load(const QString& path, QString& error);
+    bool parse(const QString& text, const QString& name, QString& error);
+    void start();
+    bool isRunning() const { return _timer.isActive() || _watch.isActive(); }
+    // The modal box time-out, in milliseconds.
+    void setModalTimeout(int ms) { _modalMs = ms; }
+    QStringList shots() const { return _shots; }
+
+signals:
+    // `quit`: the script ended with File → Exit, which the receiver performs.
+    void finished(int code, bool quit);
+    void message(const QString& line);
+
+private:
+    struct Command
+    {
+        QStringList words;
+        QString where;
+    };
+    void tick();
+    bool watchModal();
+    // Runs the command; false when it waits (called again at the next tick).
+    bool run(const Command& c);
+    void fail(const Command& c, int code, const QString& why);
+    void finish(int code, bool quit = false);
+    QZStData* findData(const QString& path, QString& error) const;
+    bool selectPath(const QString& path, QString& error);
+    bool waitDone(const Command& c, int defaultSeconds);
+    bool busy() const;
+    bool expectDone(const Command& c, bool holds, const QString& failure);
+
+    GvStudio* _studio;
+    QString _shotDir;
+    QList<Command> _commands;
+    int _next = 0;
+    int _shotCount = 0;
+    QTimer _timer;
+    QTimer _watch;
+    bool _modalUp = false;
+    QElapsedTimer _waiting;
+    QElapsedTimer _idleSince;
+    QElapsedTimer _calm;
+    bool _inWait = false;
+    QString _answer;
+    QPointer<QWidget> _modal;
+    QElapsedTimer _modalSince;
+    int _modalMs = 30000;
+    QStringList _shots;
+    bool _done = false;
+    bool _traces = false;
+    bool _running = false;
+    bool _sawRun = false;
+};
+
+#endif
