@@ -88,15 +88,15 @@ QZProperty* QZPropertyGroup::property(const QString& name) const
 
 QPixmap QZPropertyGroup::openedPixmap() const
 {
-    if (!_opened.isNull())
-        return _opened;
+    if (_opened && !_opened->isNull())
+        return *_opened;
     return GETPIX("folderopened_xpm", folderopened_xpm);
 }
 
 QPixmap QZPropertyGroup::closedPixmap() const
 {
-    if (!_closed.isNull())
-        return _closed;
+    if (_closed && !_closed->isNull())
+        return *_closed;
     return GETPIX("folderclosed_xpm", folderclosed_xpm);
 }
 

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 class QValidator;
 class QWidget;
 class QZPropertyGroup;
@@ -111,7 +113,8 @@ public:
     // The direct children in insertion order.
     const QList<QZProperty*>& children() const { return _children; }
 
-    // The folder pixmaps unless other ones were set.
+    // The folder pixmaps unless other ones were set (held only once set: a pixmap needs a GUI
+    // application, a property tree does not).
     QPixmap openedPixmap() const;
     QPixmap closedPixmap() const;
     void setOpenedPixmap(const QPixmap& pixmap) { _opened = pixmap; }
@@ -119,8 +122,8 @@ public:
 
 private:
     QList<QZProperty*> _children;
-    QPixmap _opened;
-    QPixmap _closed;
+    std::optional<QPixmap> _opened;
+    std::optional<QPixmap> _closed;
 };
 
 // An integer edited in a spin box; shown with its suffix.
