@@ -101,6 +101,13 @@ void QZStObjectManager::disconnectTagging(QZStRootFolder* root)
     QObject::disconnect(root, &QZStFolder::taggingTerminated, nullptr, nullptr);
 }
 
+void QZStObjectManager::followTagging(QZStRootFolder* root, void (QZStObjectManager::*rebuild)())
+{
+    disconnectTagging(root);
+    connect(root, &QZStFolder::taggingStarted, this, &QZStObjectManager::tagStarted);
+    connect(root, &QZStFolder::taggingTerminated, this, rebuild);
+}
+
 QList<QZStProject*> QZStObjectManager::subProjects() const
 {
     QList<QZStProject*> projects;
@@ -172,10 +179,7 @@ void QZStObjectManager::sortByType()
         return;
     QTreeWidgetItem* after = nullptr;
     for (QZStProject* project : shownProjects()) {
-        QZStRootFolder* root = project->rootFolder();
-        disconnectTagging(root);
-        connect(root, &QZStFolder::taggingStarted, this, &QZStObjectManager::tagStarted);
-        connect(root, &QZStFolder::taggingTerminated, this, &QZStObjectManager::sortByType);
+        followTagging(project->rootFolder(), &QZStObjectManager::sortByType);
         QTreeWidgetItem* item = makeProjectItem(project, after);
         buildObjectFolders(project, item);
         after = item;
@@ -230,9 +234,7 @@ void QZStObjectManager::sortAlpha()
     QTreeWidgetItem* after = nullptr;
     for (QZStProject* project : shownProjects()) {
         QZStRootFolder* root = project->rootFolder();
-        disconnectTagging(root);
-        connect(root, &QZStFolder::taggingStarted, this, &QZStObjectManager::tagStarted);
-        connect(root, &QZStFolder::taggingTerminated, this, &QZStObjectManager::sortAlpha);
+        followTagging(root, &QZStObjectManager::sortAlpha);
         QTreeWidgetItem* item = makeProjectItem(project, after);
         QList<TempFileEntry> entries;
         for (QZStData* object : root->childrenOfClass("QZStFile", true)) {

@@ -82,6 +82,9 @@ private:
     // The project and then its sub-projects that have a root folder.
     QList<QZStProject*> shownProjects() const;
     static void disconnectTagging(QZStRootFolder* root);
+    // Leaves the root folder's analysis signals to this view alone: its start empties the view,
+    // its end runs `rebuild`.
+    void followTagging(QZStRootFolder* root, void (QZStObjectManager::*rebuild)());
     // Clears the view and reports the arrangement; false when there is nothing to show.
     bool beginArrangement(int arrangement);
     QTreeWidgetItem* makeProjectItem(QZStProject* project, QTreeWidgetItem* after);
