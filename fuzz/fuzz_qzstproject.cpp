@@ -4,14 +4,8 @@
 // The library's messages go to standard error, which is silenced around each open and save
 // unless GRAVIK_FUZZ_STDERR is set (set it to read them, or a report from inside those calls).
 
-#include "fuzzfiles.h"
-#include "qzstconfiguration.h"
-#include "qzstproject.h"
-#include "qzsttargetpackage.h"
-#include "teststudio.h"
+#include "fuzzproject.h"
 
-#include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
@@ -26,17 +20,7 @@ QTemporaryDir* _dir = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    static QCoreApplication app(*argc, *argv);
-    qInstallMessageHandler(quiet);
-    static TestStudio host;
-    host.installDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-    host.rootDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-    host.targetDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR "/targets");
-    QZStData::initialize(&host, nullptr);
-    if (!QZStConfiguration::initialize(&host, nullptr) || !QZStTargetPackage::initialize(&host, nullptr))
-        std::abort();
-    QZStProject::setModeBatch(true);
-    _dir = new QTemporaryDir;
+    _dir = initializeProjectFuzzing(argc, argv);
     return 0;
 }
 
@@ -44,11 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
     const QString path = _dir->filePath(QStringLiteral("p.gvp"));
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            std::abort();
-    }
+    write(path, bytes);
     QByteArray saved;
     {
         QZStProject project;
@@ -68,20 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (saved.isEmpty())
             std::abort();
     }
-    // What the library wrote, it reads back, and writes the same way again.
-    QZStProject again;
-    {
-        Silence silence;
-        again.open(path);
-    }
-    if (!again.isLoaded())
-        std::abort();
-    again.setModified(true);
-    {
-        Silence silence;
-        again.save();
-    }
-    if (contents(path) != saved)
-        std::abort();
+    checkSavesAgain(path, saved);
     return 0;
 }

@@ -5,13 +5,8 @@
 // after its older text was kept in p.gvp.old, and the XML opens again and saves to the same bytes.
 // The library's messages go to standard error, which is silenced unless GRAVIK_FUZZ_STDERR is set.
 
-#include "fuzzfiles.h"
-#include "qzstconfiguration.h"
-#include "qzstproject.h"
-#include "qzsttargetpackage.h"
-#include "teststudio.h"
+#include "fuzzproject.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,17 +23,7 @@ QTemporaryDir* _dir = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    static QCoreApplication app(*argc, *argv);
-    qInstallMessageHandler(quiet);
-    static TestStudio host;
-    host.installDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-    host.rootDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-    host.targetDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR "/targets");
-    QZStData::initialize(&host, nullptr);
-    if (!QZStConfiguration::initialize(&host, nullptr) || !QZStTargetPackage::initialize(&host, nullptr))
-        std::abort();
-    QZStProject::setModeBatch(true);
-    _dir = new QTemporaryDir;
+    _dir = initializeProjectFuzzing(argc, argv);
     return 0;
 }
 
@@ -80,20 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!saved.startsWith("<?xml") || contents(QZStProject::olderFormatCopy(path)) != bytes)
             std::abort();
     }
-    // What the library wrote, it reads back, and writes the same way again.
-    QZStProject again;
-    {
-        Silence silence;
-        again.open(path);
-    }
-    if (!again.isLoaded())
-        std::abort();
-    again.setModified(true);
-    {
-        Silence silence;
-        again.save();
-    }
-    if (contents(path) != saved)
-        std::abort();
+    checkSavesAgain(path, saved);
     return 0;
 }
