@@ -3,7 +3,7 @@
 // leaves is written, read back and written again to the same bytes.
 // Qt's messages are dropped; the library's console lines go nowhere without host consoles.
 
-#include "fuzzfiles.h"
+#include "fuzzhost.h"
 #include "qzstfile.h"
 #include "qzstproject.h"
 #include "qzstrootfolder.h"
@@ -27,13 +27,7 @@ TestStudio* _host = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    static QCoreApplication app(*argc, *argv);
-    qInstallMessageHandler(quiet);
-    static TestStudio host;
-    host.installDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-    QZStData::initialize(&host, nullptr);
-    _host = &host;
-    QZStProject::setModeBatch(true);
+    _host = initializeFuzzHost(argc, argv);
     _dir = new QTemporaryDir;
     write(_dir->filePath(QStringLiteral("a.c")), "int f(void);\n");
     write(_dir->filePath(QStringLiteral("h.h")), "int g(void);\n");

@@ -4,7 +4,7 @@
 // The library's messages go to standard error, which is silenced around each open and save
 // unless GRAVIK_FUZZ_STDERR is set (set it to read them, or a report from inside those calls).
 
-#include "fuzzproject.h"
+#include "fuzzhost.h"
 
 #include <QTemporaryDir>
 #include <QtGlobal>

@@ -5,7 +5,7 @@
 // after its older text was kept in p.gvp.old, and the XML opens again and saves to the same bytes.
 // The library's messages go to standard error, which is silenced unless GRAVIK_FUZZ_STDERR is set.
 
-#include "fuzzproject.h"
+#include "fuzzhost.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // save; one that is read saves a file that opens again and saves to the same bytes.
 // Qt's messages are dropped; the library's console lines go nowhere without host consoles.
 
-#include "fuzzfiles.h"
+#include "fuzzhost.h"
 #include "qzstproject.h"
 #include "qzstrootfolder.h"
 #include "teststudio.h"
@@ -26,13 +26,7 @@ TestStudio* _host = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    static QCoreApplication app(*argc, *argv);
-    qInstallMessageHandler(quiet);
-    static TestStudio host;
-    host.installDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-    QZStData::initialize(&host, nullptr);
-    _host = &host;
-    QZStProject::setModeBatch(true);
+    _host = initializeFuzzHost(argc, argv);
     _dir = new QTemporaryDir;
     return 0;
 }

@@ -1,8 +1,9 @@
-#ifndef FUZZPROJECT_H
-#define FUZZPROJECT_H
+#ifndef FUZZHOST_H
+#define FUZZHOST_H
 
-// What the project-file targets share: one recording host over the installation, batch mode,
-// and the check that a file the library wrote opens again and saves to the same bytes.
+// What the targets over project data share: one recording host over the installation in batch
+// mode, and for project files the packages and the check that a file the library wrote opens
+// again and saves to the same bytes.
 
 #include "fuzzfiles.h"
 #include "qzstconfiguration.h"
@@ -15,19 +16,26 @@
 
 #include <cstdlib>
 
-// Sets up the application, the host and the packages once; returns the scratch directory.
-inline QTemporaryDir* initializeProjectFuzzing(int* argc, char*** argv)
+// Sets up the application and the host once, Qt's messages dropped, projects in batch mode.
+inline TestStudio* initializeFuzzHost(int* argc, char*** argv)
 {
     static QCoreApplication app(*argc, *argv);
     qInstallMessageHandler(quiet);
     static TestStudio host;
     host.installDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-    host.rootDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-    host.targetDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR "/targets");
     QZStData::initialize(&host, nullptr);
-    if (!QZStConfiguration::initialize(&host, nullptr) || !QZStTargetPackage::initialize(&host, nullptr))
-        std::abort();
     QZStProject::setModeBatch(true);
+    return &host;
+}
+
+// The host with the configurations and target packages; returns the scratch directory.
+inline QTemporaryDir* initializeProjectFuzzing(int* argc, char*** argv)
+{
+    TestStudio* host = initializeFuzzHost(argc, argv);
+    host->rootDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
+    host->targetDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR "/targets");
+    if (!QZStConfiguration::initialize(host, nullptr) || !QZStTargetPackage::initialize(host, nullptr))
+        std::abort();
     static QTemporaryDir dir;
     return &dir;
 }
