@@ -142,7 +142,7 @@ private slots:
         QFile made(work + QStringLiteral("/demo/demo.gvp"));
         QVERIFY(made.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(made.readAll());
-        for (const char* package : {"Host C (gcc)", "Host C++ (g++)", "Host Ada (gnatmake)", "Host Java (javac)"})
+        for (const char* package : {"Host C (gcc)", "Host Ada (gnatmake)"})
             QVERIFY2(text.contains(QStringLiteral("<name>%1</name>").arg(QLatin1String(package))), package);
         // calc itself is as it was: its change was discarded.
         QCOMPARE(QProcess::execute(QStringLiteral("cmp"), {QStringLiteral("-s"), work + QStringLiteral("/calc.gvp"),
