@@ -390,6 +390,10 @@ void GvStudio::adoptProject(QZStProject* project, const QString& path)
     _explorerDock->setWidget(_explorer);
     _explorer->setProject(_project);
     connect(_explorer, &QZStudioWidget::stateChanged, this, &GvStudio::refreshEdit);
+    // The explorer of a project closed before took the Properties panel with it: made again,
+    // it comes back as the third tab.
+    if (_libraryStarted)
+        QZStDataListView::propertyDialog();
     setWindowTitle(QStringLiteral("gvstudio - %1").arg(QFileInfo(path).fileName()));
     _message->setText(tr("%1 opened").arg(path));
     refreshEdit();

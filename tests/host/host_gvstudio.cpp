@@ -402,6 +402,10 @@ private slots:
             QCOMPARE(QFileInfo(now->path()).absoluteFilePath(), QFileInfo(made).absoluteFilePath());
             QVERIFY(!now->isModified());
             QCOMPARE(_studio->explorer()->project(), now);
+            QStringList tabs;
+            for (int i = 0; i < _studio->messageTabs()->count(); ++i)
+                tabs << _studio->messageTabs()->tabText(i);
+            QCOMPARE(tabs, QStringList({"Output", "Messages", "Properties"}));
             QCOMPARE(QDir::currentPath(), QFileInfo(place.filePath(QStringLiteral("fresh"))).canonicalFilePath());
             QVERIFY(!now->currentConfigurationName().isEmpty());
             // The wizard asked for the Activities page: it shows beside the new project.
