@@ -37,7 +37,7 @@ if(TARGET gvstudio)
   foreach(sample ${GV_HOST_SAMPLES})
     add_library(${sample} MODULE ${CMAKE_CURRENT_LIST_DIR}/samples/${sample}.cpp)
     target_link_libraries(${sample} PRIVATE gravik)
-    target_include_directories(${sample} PRIVATE ${PROJECT_SOURCE_DIR}/tests/plugins/samples)
+    target_include_directories(${sample} PRIVATE ${PROJECT_SOURCE_DIR}/tests/plugins/samples ${PROJECT_SOURCE_DIR}/tests/support)
     set_target_properties(${sample} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-plugins)
   endforeach()
 
