@@ -294,6 +294,10 @@ GvStudio::GvStudio(const Options& options, GvPluginHost* plugins, QWidget* paren
 GvStudio::~GvStudio()
 {
     shutdown();
+    // The window's own destruction changes the focus and the active sub-window: no slot of
+    // this class may run once its destructor has begun.
+    QObject::disconnect(qApp, nullptr, this, nullptr);
+    _mdi->disconnect(this);
 }
 
 // --- Start-up ---
