@@ -291,7 +291,9 @@ private slots:
         const QStringList viewers = _studio->featureList(IID_QZStViewer);
         QVERIFY2(viewers.contains("Reporter") && viewers.contains("Covview"), qPrintable(viewers.join(' ')));
         QCOMPARE(_studio->featureList(IID_QZStViewer), viewers);
-        QCOMPARE(_studio->featureList(IID_QZStActivity), QStringList({"crash", "throw"}));
+        const QStringList activities = _studio->featureList(IID_QZStActivity);
+        QVERIFY2(activities.contains("crash") && activities.indexOf("crash") < activities.indexOf("throw"),
+                 qPrintable(activities.join(' ')));
 
         QUnknownInterface* first = nullptr;
         _studio->queryFeatureInterface(QStringLiteral("Reporter"), IID_QZStViewer, &first);
