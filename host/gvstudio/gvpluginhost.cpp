@@ -4,6 +4,7 @@
 #include "qgpluginmanager.h"
 #include "qunknowninterface.h"
 #include "qzstpluginids.h"
+#include "qzsttestnodeinterface.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -246,7 +247,9 @@ void GvPluginHost::callFailed(const QString& module, const QString& operation, c
 {
     if (!_failed.contains(module))
         _failed << module;
-    report(module, QStringLiteral("failed"), QStringLiteral("plug-in %1: %2 failed: %3").arg(module, operation, what));
+    const QString line = QStringLiteral("plug-in %1: %2 failed: %3").arg(module, operation, what);
+    report(module, QStringLiteral("failed"), line);
+    emit callFailedWith(line);
 }
 
 void GvPluginHost::writeDisabled()
@@ -290,6 +293,17 @@ int GvPluginHost::probe(const QString& file)
     QUnknownInterface* unknown = root->iface();
     QUnknownInterface* iface = nullptr;
     const bool answers = unknown && unknown->queryInterface(kind, &iface) == 0 && iface;
+    QUnknownInterface* nodeKinds = nullptr;
+    if (answers && QGPluginManager::kindAnswers(iid, IID_QZStTestNode)
+        && unknown->queryInterface(IID_QZStTestNode, &nodeKinds) == 0 && nodeKinds) {
+        // What the registry does first with a test-node module: initialize() once per node kind.
+        auto* nodes = static_cast<QZStTestNodeInterface*>(nodeKinds);
+        const QString prefix = QStringLiteral(QZST_NODE_FEATURE_PREFIX);
+        for (const QString& feature : nodes->featureList())
+            if (feature.startsWith(prefix))
+                nodes->initialize();
+        nodeKinds->release();
+    }
     if (iface)
         iface->release();
     if (unknown)

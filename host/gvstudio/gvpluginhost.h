@@ -92,6 +92,8 @@ public:
 
 signals:
     void reported(const QString& line);
+    // An exception left a call (after reported()); the host shows the line in a box.
+    void callFailedWith(const QString& line);
 
 private:
     void report(const QString& file, const QString& state, const QString& line);

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -49,14 +50,15 @@ const Kind kKinds[] = {
     {"wait-idle", 0, 1},      {"answer", 1, 1},      {"activity", 1, 1},     {"click", 1, 1},
     {"check", 1, 1},          {"wait-enabled", 1, 2}, {"expect-console", 2, 2}, {"expect-status", 2, 2},
     {"expect-file", 3, 3},    {"expect-window", 1, 1}, {"expect-plugins-ok", 0, 0}, {"shot", 1, 1},
-    {"quit", 0, 0},
+    {"type", 1, 1},           {"quit", 0, 0},
 };
 
 // Commands that go on while a modal box is in front.
 bool runsOverModal(const QString& name)
 {
     return name == QLatin1String("answer") || name == QLatin1String("click") || name == QLatin1String("shot")
-        || name == QLatin1String("check") || name == QLatin1String("quit");
+        || name == QLatin1String("check") || name == QLatin1String("type") || name == QLatin1String("wait-enabled")
+        || name == QLatin1String("quit");
 }
 
 QString plain(QString text)
@@ -617,6 +619,17 @@ bool GvScript::run(const Command& c)
             if (QScreen* screen = QGuiApplication::primaryScreen())
                 if (screen->grabWindow(0).save(base + QStringLiteral("-screen.png")))
                     _shots << base + QStringLiteral("-screen.png");
+        return true;
+    }
+    if (cmd == QLatin1String("type")) {
+        QWidget* field = frontWidget(_studio)->focusWidget();
+        if (!field) {
+            fail(c, Failed, QStringLiteral("no field has the focus"));
+            return true;
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(field))
+            edit->selectAll();
+        QTest::keyClicks(field, w.at(1));
         return true;
     }
     if (cmd == QLatin1String("quit")) {

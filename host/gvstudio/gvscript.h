@@ -25,7 +25,10 @@ class QZStData;
 //   activity TEXT             the Activities entry of that text
 //   click BUTTON              a button of that text, in the modal box in front or the window
 //   check ITEM                a check box or checkable entry of that text is set
-//   wait-enabled BUTTON [S]   until a button or entry of that text is enabled
+//   wait-enabled BUTTON [S]   until a button or entry of that text is enabled (in the box in
+//                             front, or the window)
+//   type TEXT                 TEXT typed into the field that has the focus in the box in front
+//                             or the window; a line edit's text is replaced
 //   expect-console 0|1 RE     the console's text matches RE
 //   expect-status PATH N      the node's run status is N
 //   expect-file PATH KIND RE  the file (beside the project) exists and matches RE

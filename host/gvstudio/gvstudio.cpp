@@ -27,6 +27,7 @@
 #include "qzstproject.h"
 #include "qzstprojectpref.h"
 #include "qzstprojectview.h"
+#include "qzstprojectwizard.h"
 #include "qzsttargetpackage.h"
 #include "qzstudiowidget.h"
 #include "qzstudiowindow.h"
@@ -65,6 +66,7 @@
 
 #include <cstring>
 #include <sstream>
+#include <utility>
 
 // The log monitor: progress to the Messages tab, errors there in red.
 class GvConsoleMonitor : public QZILogMonitor
@@ -162,6 +164,24 @@ const EditCommand kEdit[] = {
 };
 const int kFind = 7;
 
+// The host's own activities, in the order of the Activities menu and page; the plug-ins'
+// activities follow them. A wizard's entry is one row here.
+struct HostActivity
+{
+    const char* text;
+    void (*start)(GvStudio& studio);
+    bool needsIdleProject; // offered only with an open project that does not run
+};
+
+const HostActivity kHostActivities[] = {
+    {QT_TRANSLATE_NOOP("GvStudio", "&New Project..."), [](GvStudio& studio) { studio.newProject(); }, false},
+};
+
+bool offered(const HostActivity& activity, QZStProject* project)
+{
+    return !activity.needsIdleProject || (project && !project->isRunning());
+}
+
 QString plainText(QString text)
 {
     text.remove(QLatin1Char('&'));
@@ -245,6 +265,8 @@ GvStudio::GvStudio(const Options& options, GvPluginHost* plugins, QWidget* paren
 
     if (_plugins) {
         connect(_plugins, &GvPluginHost::reported, this, &GvStudio::pluginReport);
+        connect(_plugins, &GvPluginHost::callFailedWith, this,
+                [this](const QString& line) { QZMessageBox::warning(this, true, caption(), line); });
         // What the probe found before the window existed.
         for (const QString& line : _plugins->reports())
             pluginReport(line);
@@ -263,11 +285,19 @@ GvStudio::GvStudio(const Options& options, GvPluginHost* plugins, QWidget* paren
         refreshEdit();
     });
     resize(1200, 800);
+    // The geometry the last run left; a broken file keeps the default.
+    QFile geometry(_options.stateDir + QStringLiteral("/geometry"));
+    if (!_options.stateDir.isEmpty() && geometry.open(QIODevice::ReadOnly))
+        restoreGeometry(QByteArray::fromBase64(geometry.readAll()));
 }
 
 GvStudio::~GvStudio()
 {
     shutdown();
+    // The window's own destruction changes the focus and the active sub-window: no slot of
+    // this class may run once its destructor has begun.
+    QObject::disconnect(qApp, nullptr, this, nullptr);
+    _mdi->disconnect(this);
 }
 
 // --- Start-up ---
@@ -352,16 +382,36 @@ bool GvStudio::openProject(const QString& file)
         delete project;
         return false;
     }
+    adoptProject(project, path);
+    return true;
+}
+
+void GvStudio::adoptProject(QZStProject* project, const QString& path)
+{
     _project = project;
     QDir::setCurrent(QFileInfo(path).absolutePath());
     _explorer = new QZStProjectView(_explorerDock, "explorer", 0);
     _explorerDock->setWidget(_explorer);
     _explorer->setProject(_project);
     connect(_explorer, &QZStudioWidget::stateChanged, this, &GvStudio::refreshEdit);
+    // The explorer of a project closed before took the Properties panel with it: made again,
+    // it comes back as the third tab.
+    if (_libraryStarted)
+        QZStDataListView::propertyDialog();
     setWindowTitle(QStringLiteral("gvstudio - %1").arg(QFileInfo(path).fileName()));
     _message->setText(tr("%1 opened").arg(path));
     refreshEdit();
-    return true;
+}
+
+void GvStudio::dropProject()
+{
+    _mdi->closeAllSubWindows();
+    delete _explorer;
+    _explorer = nullptr;
+    delete _project;
+    _project = nullptr;
+    setWindowTitle(QStringLiteral("gvstudio"));
+    refreshEdit();
 }
 
 // --- Menus ---
@@ -448,25 +498,65 @@ void GvStudio::buildMenus()
 void GvStudio::buildActivities(QMenu* menu)
 {
     menu->clear();
-    menu->addAction(tr("Activities &Page"), this, [this]() { openUrl(QStringLiteral("page://activities:"), 0, 1); });
-    if (!_plugins)
-        return;
-    const QStringList features = _plugins->featureList(IID_QZStActivity);
+    const bool idle = !_project || !_project->isRunning();
+    for (const HostActivity& activity : kHostActivities) {
+        QAction* a = menu->addAction(tr(activity.text), this, [this, start = activity.start]() { start(*this); });
+        a->setEnabled(offered(activity, _project));
+    }
+    const QStringList features = _plugins ? _plugins->featureList(IID_QZStActivity) : QStringList();
     if (!features.isEmpty())
         menu->addSeparator();
-    const bool idle = !_project || !_project->isRunning();
     for (const QString& feature : features) {
-        QAction* a = menu->addAction(feature, this, [this, feature]() {
-            QUnknownInterface* iface = _plugins->queryInterface(feature, IID_QZStActivity);
-            if (!iface)
-                return;
-            _plugins->call(_plugins->moduleOf(feature, IID_QZStActivity), QStringLiteral("start"), [&]() {
-                static_cast<QZStActivityInterface*>(iface)->start(feature, hostUnknown(), this);
-            });
-            iface->release();
-        });
+        QAction* a = menu->addAction(feature, this, [this, feature]() { startActivityFeature(feature); });
         a->setEnabled(idle);
     }
+    menu->addSeparator();
+    menu->addAction(tr("Activities &Page"), this, &GvStudio::showActivitiesPage);
+}
+
+void GvStudio::startActivityFeature(const QString& feature)
+{
+    QUnknownInterface* iface = _plugins ? _plugins->queryInterface(feature, IID_QZStActivity) : nullptr;
+    if (!iface)
+        return;
+    _plugins->call(_plugins->moduleOf(feature, IID_QZStActivity), QStringLiteral("start"), [&]() {
+        static_cast<QZStActivityInterface*>(iface)->start(feature, hostUnknown(), this);
+    });
+    iface->release();
+}
+
+void GvStudio::newProject()
+{
+    QZStProject* created = nullptr;
+    _holdActivitiesPage = true;
+    _activitiesPageAsked = false;
+    {
+        QZStProjectWizard wizard(this, nullptr);
+        const int result = wizard.exec();
+        created = wizard.project;
+        if (result != QDialog::Accepted && created) {
+            delete created;
+            created = nullptr;
+        }
+    }
+    _holdActivitiesPage = false;
+    const bool pageAsked = std::exchange(_activitiesPageAsked, false);
+    if (!created)
+        return;
+    const QString path = created->path();
+    if (!confirmClose(false)) {
+        // The current project stays; the new one is kept in its file for a later Open.
+        created->save();
+        delete created;
+        _message->setText(tr("%1 created; the open project stays").arg(path));
+        return;
+    }
+    dropProject();
+    // A failed save has shown its message; the new project is shown with its changes.
+    created->save();
+    adoptProject(created, path);
+    if (pageAsked)
+        showActivitiesPage();
 }
 
 void GvStudio::fillWindowMenu()
@@ -572,23 +662,17 @@ void GvStudio::saveProjectAs()
 void GvStudio::openProjectFromMenu()
 {
     const QString file = QFileDialog::getOpenFileName(this, tr("Open Project"), QString(), tr("Projects (*.gvp)"));
-    if (file.isEmpty() || !confirmClose())
+    if (file.isEmpty() || !confirmClose(false))
         return;
-    closeProjectFromMenu();
+    dropProject();
     openProject(file);
 }
 
 void GvStudio::closeProjectFromMenu()
 {
-    if (!_project || !confirmClose())
+    if (!_project || !confirmClose(false))
         return;
-    _mdi->closeAllSubWindows();
-    delete _explorer;
-    _explorer = nullptr;
-    delete _project;
-    _project = nullptr;
-    setWindowTitle(QStringLiteral("gvstudio"));
-    refreshEdit();
+    dropProject();
 }
 
 // --- Preferences ---
@@ -673,12 +757,14 @@ void GvStudio::showPlugins()
 
 // --- Exit ---
 
-bool GvStudio::confirmClose()
+bool GvStudio::confirmClose(bool exiting)
 {
     if (!_project)
         return true;
     if (_project->isRunning()) {
-        const int answer = QMessageBox::question(this, caption(), tr("Stop the running builds and exit?"),
+        const int answer = QMessageBox::question(this, caption(),
+                                                 exiting ? tr("Stop the running builds and exit?")
+                                                         : tr("Stop the running builds and close the project?"),
                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return false;
@@ -1017,27 +1103,10 @@ void GvStudio::openUrl(const QString& url, int kind, int mode)
         return;
     }
     if (url.startsWith(QLatin1String("page://activities:"))) {
-        auto* page = new QWidget;
-        page->setObjectName(QStringLiteral("activities-page"));
-        auto* layout = new QVBoxLayout(page);
-        layout->addWidget(new QLabel(tr("<h2>Activities</h2>"), page));
-        const QStringList features = _plugins ? _plugins->featureList(IID_QZStActivity) : QStringList();
-        if (features.isEmpty())
-            layout->addWidget(new QLabel(tr("No activity is installed."), page));
-        for (const QString& feature : features) {
-            auto* button = new QPushButton(feature, page);
-            connect(button, &QPushButton::clicked, this, [this, feature]() {
-                if (QUnknownInterface* iface = _plugins->queryInterface(feature, IID_QZStActivity)) {
-                    _plugins->call(_plugins->moduleOf(feature, IID_QZStActivity), QStringLiteral("start"), [&]() {
-                        static_cast<QZStActivityInterface*>(iface)->start(feature, hostUnknown(), this);
-                    });
-                    iface->release();
-                }
-            });
-            layout->addWidget(button);
-        }
-        layout->addStretch();
-        addSubWindow(page, tr("Activities"));
+        if (_holdActivitiesPage)
+            _activitiesPageAsked = true;
+        else
+            showActivitiesPage();
         return;
     }
     // "path:line"
@@ -1045,6 +1114,30 @@ void GvStudio::openUrl(const QString& url, int kind, int mode)
     bool isLine = false;
     const int line = colon > 0 ? url.mid(colon + 1).toInt(&isLine) : 0;
     openLocation(isLine ? url.left(colon) : url, isLine ? line : 1);
+}
+
+void GvStudio::showActivitiesPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("activities-page"));
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(new QLabel(tr("<h2>Activities</h2>"), page));
+    const bool idle = !_project || !_project->isRunning();
+    for (const HostActivity& activity : kHostActivities) {
+        auto* button = new QPushButton(plainText(tr(activity.text)), page);
+        button->setEnabled(offered(activity, _project));
+        connect(button, &QPushButton::clicked, this, [this, start = activity.start]() { start(*this); });
+        layout->addWidget(button);
+    }
+    const QStringList features = _plugins ? _plugins->featureList(IID_QZStActivity) : QStringList();
+    for (const QString& feature : features) {
+        auto* button = new QPushButton(feature, page);
+        button->setEnabled(idle);
+        connect(button, &QPushButton::clicked, this, [this, feature]() { startActivityFeature(feature); });
+        layout->addWidget(button);
+    }
+    layout->addStretch();
+    addSubWindow(page, tr("Activities"));
 }
 
 void GvStudio::addPreferenceItem(PreferenceItem* item)

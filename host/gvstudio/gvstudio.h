@@ -63,8 +63,9 @@ public:
     // Opens the project file; its folder becomes the working directory and the explorer shows it.
     // False, with the window left empty, when the project cannot be read.
     bool openProject(const QString& file);
-    // Asks about a running build and unsaved changes; false when the user cancels.
-    bool confirmClose();
+    // Asks about a running build and unsaved changes; false when the user cancels. `exiting`
+    // chooses the running question's words: the program ends, or only the project closes.
+    bool confirmClose(bool exiting = true);
     // Stops the running builds, waiting up to 5 s for them to end.
     void stopRuns();
     // Deletes the explorer and the project, ends the plug-ins and every child process.
@@ -143,6 +144,11 @@ public slots:
     void saveProjectAs();
     void closeProjectFromMenu();
     void openProjectFromMenu();
+    // Activities → New Project...: the new-project wizard; the project it makes takes the place
+    // of the current one (after the save question) and is saved.
+    void newProject();
+    // The Activities page in the workspace: the host's activities and the plug-ins' features.
+    void showActivitiesPage();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -150,6 +156,12 @@ protected:
 private:
     void buildMenus();
     void buildActivities(QMenu* menu);
+    // Shows `project`, read from or made at `path`, in the explorer; its folder becomes the
+    // working directory.
+    void adoptProject(QZStProject* project, const QString& path);
+    // Closes the viewers, the explorer and the project without asking.
+    void dropProject();
+    void startActivityFeature(const QString& feature);
     void fillWindowMenu();
     void pluginReport(const QString& line);
     void prefsAccepted();
@@ -189,6 +201,10 @@ private:
     QPointer<GvHelpBrowser> _help;
     std::map<int, std::unique_ptr<TestStudioTraceChannel>> _traceChannels;
     bool _shutDown = false;
+    // While the new-project wizard runs, its request for the Activities page waits until the
+    // new project is shown.
+    bool _holdActivitiesPage = false;
+    bool _activitiesPageAsked = false;
 };
 
 #endif

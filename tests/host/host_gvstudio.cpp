@@ -16,12 +16,17 @@
 #include "qzstnode.h"
 #include "qzstpluginids.h"
 #include "qzstproject.h"
+#include "qzstprojectlocationwizard.h"
+#include "qzstprojectwizard.h"
 #include "qzstmwbuildtoolbar.h"
 #include "qzstprojectview.h"
 #include "qzsttestmanager.h"
 
 #include <QAction>
+#include <QDirIterator>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
@@ -32,6 +37,7 @@
 #include <QTextDocument>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -58,6 +64,47 @@ public:
 private:
     QStringList* _log;
 };
+
+QStringList entries(QMenu* menu)
+{
+    emit menu->aboutToShow();
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            texts << a->text();
+    return texts;
+}
+
+QMenu* topMenu(QMainWindow* window, const QString& title)
+{
+    for (QAction* a : window->menuBar()->actions())
+        if (a->text().remove(QLatin1Char('&')) == title)
+            return a->menu();
+    return nullptr;
+}
+
+// Fills the new-project wizard as a user does: the name, the folder, Next, Select All, Finish.
+ModalAnswer::Action makeProject(const QString& name, const QString& folder)
+{
+    return [=](QWidget* w) {
+        auto* wizard = qobject_cast<QZStProjectWizard*>(w);
+        if (!wizard)
+            return;
+        wizard->locationWizard->nameEdit->setText(name);
+        wizard->locationWizard->setLocation(folder);
+        QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+        QTest::mouseClick(wizard->selectAllButton, Qt::LeftButton);
+        QTest::mouseClick(wizard->finishButton(), Qt::LeftButton);
+    };
+}
+
+QStringList windowTitles(QMdiArea* mdi)
+{
+    QStringList titles;
+    for (QMdiSubWindow* sub : mdi->subWindowList())
+        titles << sub->windowTitle();
+    return titles;
+}
 
 QStringList menuTitles(QMainWindow* window)
 {
@@ -106,8 +153,14 @@ private slots:
             qputenv("ASAN_OPTIONS", qgetenv("ASAN_OPTIONS") + ":handle_segv=0");
         _calc = _dir.filePath(QStringLiteral("calc"));
         QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral(GRAVIK_SOURCE_DIR "/examples/calc"), _calc}), 0);
-        _plugins = std::make_unique<GvPluginHost>(QStringLiteral(GRAVIK_INSTALLATION_DIR "/plugins"),
-                                                  _dir.filePath(QStringLiteral("cache")));
+        // The installation's modules, and the samples that fail only when called.
+        const QString modules = _dir.filePath(QStringLiteral("modules"));
+        QVERIFY(QDir().mkpath(modules));
+        for (const QFileInfo& m : QDir(QStringLiteral(GRAVIK_INSTALLATION_DIR "/plugins")).entryInfoList(QDir::Files))
+            QVERIFY(QFile::link(m.absoluteFilePath(), modules + QLatin1Char('/') + m.fileName()));
+        for (const char* name : {"libthrowing.so", "libcallcrash.so", "libnullwindow.so"})
+            QVERIFY(QFile::link(QStringLiteral(GRAVIK_TEST_PLUGIN_DIR "/") + name, modules + QLatin1Char('/') + name));
+        _plugins = std::make_unique<GvPluginHost>(modules, _dir.filePath(QStringLiteral("cache")));
         _plugins->setProbeProgram(QStringLiteral(GVSTUDIO_PATH));
         QCoreApplication::addLibraryPath(_plugins->vet());
         QVERIFY2(_plugins->reports().isEmpty(), qPrintable(_plugins->reports().join('\n')));
@@ -238,7 +291,9 @@ private slots:
         const QStringList viewers = _studio->featureList(IID_QZStViewer);
         QVERIFY2(viewers.contains("Reporter") && viewers.contains("Covview"), qPrintable(viewers.join(' ')));
         QCOMPARE(_studio->featureList(IID_QZStViewer), viewers);
-        QVERIFY(_studio->featureList(IID_QZStActivity).isEmpty());
+        const QStringList activities = _studio->featureList(IID_QZStActivity);
+        QVERIFY2(activities.contains("crash") && activities.indexOf("crash") < activities.indexOf("throw"),
+                 qPrintable(activities.join(' ')));
 
         QUnknownInterface* first = nullptr;
         _studio->queryFeatureInterface(QStringLiteral("Reporter"), IID_QZStViewer, &first);
@@ -273,6 +328,158 @@ private slots:
         _studio->queryFeatureInterface(QStringLiteral("Reporter"), IID_QZStViewer, nullptr);
     }
 
+    // The Activities menu holds the host's activities first and the page last; the page offers
+    // the same activities.
+    void activitiesMenuAndPage()
+    {
+        QMenu* menu = topMenu(_studio.get(), QStringLiteral("Activities"));
+        QVERIFY(menu);
+        const QStringList texts = entries(menu);
+        QCOMPARE(texts.value(0), QStringLiteral("&New Project..."));
+        QCOMPARE(texts.constLast(), QStringLiteral("Activities &Page"));
+        _studio->openUrl(QStringLiteral("page://activities:"), 3, 1);
+        QMdiSubWindow* sub = _studio->mdiArea()->activeSubWindow();
+        QVERIFY(sub && sub->widget()->objectName() == QLatin1String("activities-page"));
+        QStringList buttons;
+        for (QPushButton* b : sub->widget()->findChildren<QPushButton*>())
+            buttons << b->text();
+        QCOMPARE(buttons.value(0), QStringLiteral("New Project"));
+        sub->close();
+    }
+
+    // New Project: the wizard's project takes the place of the open one after the save question,
+    // and is saved; Cancel at the question keeps the open project; a cancelled wizard opens
+    // nothing and asks nothing.
+    void newProject_data()
+    {
+        QTest::addColumn<int>("wizard");   // 1 the wizard is filled and finished, 0 cancelled
+        QTest::addColumn<int>("question"); // the save question's answer, 0 when none is expected
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("discard") << 1 << int(QMessageBox::Discard) << true;
+        QTest::newRow("save") << 1 << int(QMessageBox::Save) << true;
+        QTest::newRow("cancel at the question") << 1 << int(QMessageBox::Cancel) << false;
+        QTest::newRow("wizard cancelled") << 0 << 0 << false;
+    }
+
+    void newProject()
+    {
+        QFETCH(int, wizard);
+        QFETCH(int, question);
+        QFETCH(bool, replaced);
+        QTemporaryDir place;
+        QVERIFY(place.isValid());
+        const QString calcFile = _calc + QStringLiteral("/calc.gvp");
+        QFile calcBefore(calcFile);
+        QVERIFY(calcBefore.open(QIODevice::ReadOnly));
+        const QByteArray calcBytes = calcBefore.readAll();
+        calcBefore.close();
+        QZStProject* old = _studio->project();
+        old->setModified(true);
+        QVERIFY(old->isModified());
+
+        QList<ModalAnswer::Action> answers{wizard ? makeProject(QStringLiteral("fresh"), place.path())
+                                                  : ModalAnswer::reject()};
+        if (question)
+            answers << ModalAnswer::clickButton(question);
+        const QString made = place.filePath(QStringLiteral("fresh/fresh.gvp"));
+        {
+            ModalAnswerChain chain(answers);
+            QAction* entry = nullptr;
+            for (QAction* a : topMenu(_studio.get(), QStringLiteral("Activities"))->actions())
+                if (a->text() == QLatin1String("&New Project..."))
+                    entry = a;
+            QVERIFY(entry && entry->isEnabled());
+            entry->trigger();
+            QCOMPARE(chain.answered(), int(answers.size()));
+            QVERIFY(!chain.timedOut());
+            if (question)
+                QVERIFY2(chain.seen().value(1).contains(QLatin1String("Save the changes?")),
+                         qPrintable(chain.seen().join('\n')));
+        }
+        // A finished wizard's project is in its file, whether it replaced the open one or not.
+        QCOMPARE(QFile::exists(made), bool(wizard));
+        if (replaced) {
+            QZStProject* now = _studio->project();
+            QVERIFY(now && now != old);
+            QCOMPARE(QFileInfo(now->path()).absoluteFilePath(), QFileInfo(made).absoluteFilePath());
+            QVERIFY(!now->isModified());
+            QCOMPARE(_studio->explorer()->project(), now);
+            QStringList tabs;
+            for (int i = 0; i < _studio->messageTabs()->count(); ++i)
+                tabs << _studio->messageTabs()->tabText(i);
+            QCOMPARE(tabs, QStringList({"Output", "Messages", "Properties"}));
+            QCOMPARE(QDir::currentPath(), QFileInfo(place.filePath(QStringLiteral("fresh"))).canonicalFilePath());
+            QVERIFY(!now->currentConfigurationName().isEmpty());
+            // The wizard asked for the Activities page: it shows beside the new project.
+            QVERIFY2(windowTitles(_studio->mdiArea()).contains(QStringLiteral("Activities")),
+                     qPrintable(windowTitles(_studio->mdiArea()).join(' ')));
+            QFile f(made);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray text = f.readAll();
+            QVERIFY2(text.contains("<current_configuration>" + now->currentConfigurationName().toUtf8()),
+                     text.left(2000).constData());
+            // Saved or discarded, calc's file is what the answer made it; reopen it for the tests after.
+            QFile after(calcFile);
+            QVERIFY(after.open(QIODevice::ReadOnly));
+            if (question == QMessageBox::Discard)
+                QCOMPARE(after.readAll(), calcBytes);
+            _studio->mdiArea()->closeAllSubWindows();
+            _studio->closeProjectFromMenu();
+            QVERIFY(!_studio->project());
+            QVERIFY(_studio->openProject(calcFile));
+        } else {
+            QCOMPARE(_studio->project(), old);
+            QVERIFY(old->isModified());
+            QCOMPARE(QDir::currentPath(), QFileInfo(_calc).canonicalFilePath());
+            QVERIFY(!windowTitles(_studio->mdiArea()).contains(QStringLiteral("Activities")));
+            old->setModified(false);
+        }
+    }
+
+    // A plug-in whose call throws is reported in a box, on the Messages tab and in Help →
+    // Plug-ins, and its entries go until the program ends; a viewer that makes no window gets
+    // the library's message and leaves the workspace as it was.
+    void failingCalls()
+    {
+        QMenu* menu = topMenu(_studio.get(), QStringLiteral("Activities"));
+        QStringList texts = entries(menu);
+        QVERIFY2(texts.contains("throw") && texts.contains("crash"), qPrintable(texts.join(' ')));
+        QAction* entry = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == QLatin1String("throw"))
+                entry = a;
+        QVERIFY(entry);
+        const QString line = QStringLiteral("plug-in libthrowing.so: start failed: the sample activity throws");
+        {
+            ModalAnswer ok(ModalAnswer::clickButton(QMessageBox::Ok));
+            entry->trigger();
+            QVERIFY(ok.answered());
+            QCOMPARE(ok.dialogText(), line);
+        }
+        QVERIFY(_studio->consoleText(1).contains(line));
+        QVERIFY(!QFile::exists(_plugins->markerPath()));
+        bool listed = false;
+        for (const GvPluginHost::Entry& e : _plugins->entries())
+            listed = listed || (e.file == QLatin1String("libthrowing.so") && e.state == QLatin1String("failed") && e.detail == line);
+        QVERIFY(listed);
+        texts = entries(menu);
+        QVERIFY2(!texts.contains("throw") && texts.contains("crash"), qPrintable(texts.join(' ')));
+
+        const int windows = int(_studio->mdiArea()->subWindowList().size());
+        QZStNode* test = node(QStringLiteral("CalcTest"));
+        QVERIFY(test);
+        // A report of the last run, for the viewer to accept.
+        test->addOutFileName(QStringLiteral("ZRD"), QStringLiteral("CalcTest.zrd"));
+        {
+            ModalAnswer ok(ModalAnswer::clickButton(QMessageBox::Ok));
+            test->openReportByName(QStringLiteral("NullWindow"), true);
+            QVERIFY(ok.answered());
+            QVERIFY2(ok.dialogText().contains(QLatin1String("Unable to create this viewer.")), qPrintable(ok.dialogText()));
+        }
+        test->removeOutFileName(QStringLiteral("ZRD"), QStringLiteral("CalcTest.zrd"));
+        QCOMPARE(int(_studio->mdiArea()->subWindowList().size()), windows);
+    }
+
     void helpTopics()
     {
         _studio->openUrl(QStringLiteral("help://#preferences-studio"), 3, 1);
@@ -284,12 +491,38 @@ private slots:
         QVERIFY(_studio->helpBrowser()->toPlainText().contains("no-such-topic"));
     }
 
+    // Every help address the library and the host open by name has its section in the
+    // installation's help page.
+    void everyHelpAddressHasItsSection()
+    {
+        static const QRegularExpression address(QStringLiteral("help://#([A-Za-z][A-Za-z0-9_.-]*)"));
+        QStringList topics;
+        for (const char* room : {"/src", "/host"}) {
+            QDirIterator it(QStringLiteral(GRAVIK_SOURCE_DIR) + QLatin1String(room), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                            QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                QFile f(it.next());
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                for (auto m = address.globalMatch(QString::fromUtf8(f.readAll())); m.hasNext();)
+                    topics << m.next().captured(1);
+            }
+        }
+        topics.removeDuplicates();
+        QVERIFY(topics.contains(QStringLiteral("wizard-project")));
+        GvHelpBrowser help(QStringLiteral(GRAVIK_INSTALLATION_DIR "/help"));
+        QStringList missing;
+        for (const QString& topic : std::as_const(topics))
+            if (!help.showTopic(topic))
+                missing << topic;
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(' ')));
+    }
+
     // Broken, foreign and crashing modules are skipped with their lines; a marker left by a run
     // disables its plug-in; an exception in a call is caught and its plug-in's features go.
     void pluginReports()
     {
         QTemporaryDir modules;
-        for (const char* name : {"libbadroot.so", "libmissingdep.so", "libloadcrash.so", "libnullid.so"})
+        for (const char* name : {"libbadroot.so", "libmissingdep.so", "libloadcrash.so", "libinitcrash.so", "libnullid.so"})
             QVERIFY(QFile::copy(QStringLiteral(GRAVIK_TEST_PLUGIN_DIR "/") + name, modules.filePath(name)));
         QVERIFY(QFile::copy(QStringLiteral(GRAVIK_INSTALLATION_DIR "/plugins/libgvreporter.so"),
                             modules.filePath("libgvreporter.so")));
@@ -309,11 +542,14 @@ private slots:
         QVERIFY2(QRegularExpression("plug-in libloadcrash.so: crashed while loading \\(signal \\d+\\); skipped until it changes")
                      .match(reports).hasMatch(),
                  qPrintable(reports));
+        // The probe runs a test-node module's initialize(), as the registry would.
+        QVERIFY2(QRegularExpression("plug-in libinitcrash.so: crashed while loading \\(signal \\d+\\)").match(reports).hasMatch(),
+                 qPrintable(reports));
         QVERIFY2(reports.contains("plug-in libgvreporter.so: ended gvstudio during create last time; disabled"),
                  qPrintable(reports));
         QVERIFY(!QFile::exists(host.markerPath()));
         const QStringList vetted = QDir(host.loadDir()).entryList(QDir::Files | QDir::System);
-        for (const char* name : {"libbadroot.so", "libmissingdep.so", "libloadcrash.so", "libgvreporter.so"})
+        for (const char* name : {"libbadroot.so", "libmissingdep.so", "libloadcrash.so", "libinitcrash.so", "libgvreporter.so"})
             QVERIFY2(!vetted.contains(name), name);
         QVERIFY(host.isDisabled("libgvreporter.so"));
 
@@ -356,6 +592,35 @@ private slots:
         QVERIFY(!_studio->project());
         QVERIFY(QZProcess::runningProcesses().isEmpty());
         QFile::remove(_calc + "/standin-control.json");
+    }
+
+    // The window's geometry is saved at the end and restored at the next start; a broken file
+    // keeps the default size.
+    void geometryRestoredAtStart()
+    {
+        GvStudio::Options options;
+        options.installation = QStringLiteral(GRAVIK_INSTALLATION_DIR);
+        options.stateDir = _dir.filePath(QStringLiteral("geometry-state"));
+        {
+            GvStudio first(options, nullptr);
+            first.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&first));
+            first.resize(700, 500);
+            QTRY_COMPARE(first.size(), QSize(700, 500));
+            first.shutdown();
+        }
+        QVERIFY(QFile::exists(options.stateDir + QStringLiteral("/geometry")));
+        {
+            GvStudio second(options, nullptr);
+            QCOMPARE(second.size(), QSize(700, 500));
+        }
+        {
+            QFile broken(options.stateDir + QStringLiteral("/geometry"));
+            QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            broken.write("not a geometry\n");
+        }
+        GvStudio third(options, nullptr);
+        QCOMPARE(third.size(), QSize(1200, 800));
     }
 };
 

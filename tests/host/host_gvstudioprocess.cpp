@@ -36,13 +36,16 @@ class TestGvStudioProcess : public QObject
     QString _calc;
     QString _shots;
 
-    Run run(const QStringList& args, const QString& workDir, int timeoutMs = 240000)
+    Run run(const QStringList& args, const QString& workDir, int timeoutMs = 240000, const QString& cache = QString())
     {
         Run r;
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), _dir.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), _dir.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), cache.isEmpty() ? _dir.filePath(QStringLiteral("cache")) : cache);
+        // Under AddressSanitizer a crash stays a signal, as in a plain build.
+        if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+            env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":handle_segv=0"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(workDir);
@@ -97,6 +100,8 @@ private slots:
     // F8 builds calc with gcc to "Done"; the Results row opens the test and coverage reports.
     void smokeBuildsAndShowsReports()
     {
+        // The window starts at its default size: no geometry from an earlier run.
+        QFile::remove(_dir.filePath(QStringLiteral("config/gvstudio/geometry")));
         const Run r = run({QStringLiteral("--script"), QStringLiteral("smoke.gvui"), QStringLiteral("--screenshots"), _shots,
                            QStringLiteral("calc.gvp")},
                           _calc);
@@ -119,6 +124,78 @@ private slots:
                     varied = image.pixel(x, y) != first;
             QVERIFY2(varied, qPrintable(name));
         }
+    }
+
+    // examples/newproject.gvui: Activities → New Project... makes "demo" with a configuration per
+    // installed package; the open project's change is discarded at the save question, and the
+    // new project is saved and shown with its Activities page.
+    void newProjectScript()
+    {
+        const QString work = _dir.filePath(QStringLiteral("work-newproject"));
+        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral(GRAVIK_SOURCE_DIR "/examples/calc"), work}), 0);
+        const QString shots = _shots + QStringLiteral("/newproject");
+        const Run r = run({QStringLiteral("--script"), QStringLiteral(GRAVIK_SOURCE_DIR "/examples/newproject.gvui"),
+                           QStringLiteral("--screenshots"), shots, QStringLiteral("calc.gvp")},
+                          work);
+        QVERIFY2(r.code == 0, qPrintable(r.out.right(3000)));
+        QVERIFY2(r.out.contains(QLatin1String("-> Discard")), qPrintable(r.out.right(3000)));
+        QFile made(work + QStringLiteral("/demo/demo.gvp"));
+        QVERIFY(made.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(made.readAll());
+        for (const char* package : {"Host C (gcc)", "Host Ada (gnatmake)"})
+            QVERIFY2(text.contains(QStringLiteral("<name>%1</name>").arg(QLatin1String(package))), package);
+        // calc itself is as it was: its change was discarded.
+        QCOMPARE(QProcess::execute(QStringLiteral("cmp"), {QStringLiteral("-s"), work + QStringLiteral("/calc.gvp"),
+                                                           QStringLiteral(GRAVIK_SOURCE_DIR "/examples/calc/calc.gvp")}),
+                 0);
+        for (const char* name : {"01-newproject-name.png", "02-newproject-packages.png", "03-newproject-opened.png"}) {
+            QImage image;
+            QVERIFY2(image.load(shots + QLatin1Char('/') + QLatin1String(name)), name);
+            QVERIFY(image.width() >= 400 && image.height() >= 300);
+        }
+    }
+
+    // A plug-in that crashes gvstudio inside a call leaves the marker; the next start disables
+    // it with its line, and the rest of the program goes on.
+    void crashInACallDisablesThePlugin()
+    {
+        // The installation with one more module in its plugins folder.
+        const QString inst = _dir.filePath(QStringLiteral("installation-callcrash"));
+        QVERIFY(QDir().mkpath(inst + QStringLiteral("/plugins")));
+        const QDir real(QStringLiteral(GRAVIK_INSTALLATION_DIR));
+        for (const QFileInfo& e : real.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            if (e.fileName() != QLatin1String("plugins"))
+                QVERIFY(QFile::link(e.absoluteFilePath(), inst + QLatin1Char('/') + e.fileName()));
+        for (const QFileInfo& m : QDir(real.filePath(QStringLiteral("plugins"))).entryInfoList(QDir::Files))
+            QVERIFY(QFile::link(m.absoluteFilePath(), inst + QStringLiteral("/plugins/") + m.fileName()));
+        QVERIFY(QFile::link(QStringLiteral(GRAVIK_TEST_PLUGIN_DIR "/libcallcrash.so"), inst + QStringLiteral("/plugins/libcallcrash.so")));
+        const QString cache = _dir.filePath(QStringLiteral("cache-callcrash"));
+        const QString work = copyOf(QStringLiteral("calc"));
+        const QStringList installation{QStringLiteral("--installation"), inst};
+
+        const Run crashed = run(installation + QStringList{QStringLiteral("--script"),
+                                                            script(QStringLiteral("crash.gvui"), QStringLiteral("expect-plugins-ok\nactivity crash\nwait-idle 30\nquit\n")),
+                                                            QStringLiteral("calc.gvp")},
+                                work, 90000, cache);
+        QVERIFY2(crashed.code != 0, qPrintable(crashed.out.right(2000)));
+        QVERIFY(QFile::exists(cache + QStringLiteral("/gvstudio/marker")));
+
+        const QString line = QStringLiteral("plug-in libcallcrash.so: ended gvstudio during start last time; disabled");
+        const Run next = run(installation + QStringList{QStringLiteral("--script"),
+                                                         script(QStringLiteral("after-crash.gvui"),
+                                                                QStringLiteral("expect-console 1 \"%1\"\nquit\n").arg(line)),
+                                                         QStringLiteral("calc.gvp")},
+                             work, 90000, cache);
+        QVERIFY2(next.code == 0, qPrintable(next.out.right(2000)));
+        QVERIFY(next.out.contains(line));
+        QVERIFY(!QFile::exists(cache + QStringLiteral("/gvstudio/marker")));
+        // Disabled, it offers no entry any more.
+        const Run without = run(installation + QStringList{QStringLiteral("--script"),
+                                                            script(QStringLiteral("no-crash.gvui"), QStringLiteral("activity crash\nquit\n")),
+                                                            QStringLiteral("calc.gvp")},
+                                work, 90000, cache);
+        QVERIFY2(without.code == 1 && without.out.contains(QLatin1String("no menu entry Activities/crash")),
+                 qPrintable(without.out.right(2000)));
     }
 
     void badInput_data()

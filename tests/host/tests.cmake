@@ -31,23 +31,29 @@ endif()
 # gvstudio: its window, dialogs and plug-in host in process, and the program on a copy of calc,
 # offscreen and (label xvfb) under Xvfb.
 if(TARGET gvstudio)
-  add_library(loadcrash MODULE ${CMAKE_CURRENT_LIST_DIR}/samples/loadcrash.cpp)
-  target_link_libraries(loadcrash PRIVATE gravik)
-  set_target_properties(loadcrash PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-plugins)
+  # The host's failing samples: crashing while loading, in a test node's initialize(), throwing
+  # from a call, crashing in a call, and a viewer that makes no window.
+  set(GV_HOST_SAMPLES loadcrash initcrash throwing callcrash nullwindow)
+  foreach(sample ${GV_HOST_SAMPLES})
+    add_library(${sample} MODULE ${CMAKE_CURRENT_LIST_DIR}/samples/${sample}.cpp)
+    target_link_libraries(${sample} PRIVATE gravik)
+    target_include_directories(${sample} PRIVATE ${PROJECT_SOURCE_DIR}/tests/plugins/samples ${PROJECT_SOURCE_DIR}/tests/support)
+    set_target_properties(${sample} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-plugins)
+  endforeach()
 
   gravik_add_qtest(tst_gvstudio ${CMAKE_CURRENT_LIST_DIR}/host_gvstudio.cpp)
   target_link_libraries(tst_gvstudio PRIVATE gvstudio_core)
   target_compile_definitions(tst_gvstudio PRIVATE GVSTUDIO_PATH="$<TARGET_FILE:gvstudio>"
     GRAVIK_TEST_PLUGIN_DIR="${CMAKE_BINARY_DIR}/test-plugins")
-  add_dependencies(tst_gvstudio gvstudio loadcrash badroot missingdep nullid)
+  add_dependencies(tst_gvstudio gvstudio ${GV_HOST_SAMPLES} badroot missingdep nullid)
   foreach(viewer ${GV_VIEWER_MODULES})
     add_dependencies(tst_gvstudio gv${viewer})
   endforeach()
 
   gravik_add_qtest(tst_gvstudioprocess ${CMAKE_CURRENT_LIST_DIR}/host_gvstudioprocess.cpp)
   target_compile_definitions(tst_gvstudioprocess PRIVATE GVSTUDIO_PATH="$<TARGET_FILE:gvstudio>"
-    GVSTUDIO_SHOTS="${CMAKE_BINARY_DIR}/screenshots")
-  add_dependencies(tst_gvstudioprocess gvstudio)
+    GVSTUDIO_SHOTS="${CMAKE_BINARY_DIR}/screenshots" GRAVIK_TEST_PLUGIN_DIR="${CMAKE_BINARY_DIR}/test-plugins")
+  add_dependencies(tst_gvstudioprocess gvstudio callcrash)
   foreach(viewer ${GV_VIEWER_MODULES})
     add_dependencies(tst_gvstudioprocess gv${viewer})
   endforeach()

@@ -1,0 +1,19 @@
+// A test-node module that loads and answers for its kind "initcrash", and raises SIGSEGV in
+// initialize().
+
+#include "plainnodeplugin.h"
+
+#include <QtPlugin>
+
+#include <csignal>
+
+class InitCrashPlugin : public PlainNodePlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QZST_NODETEST_IID)
+public:
+    void initialize() override { std::raise(SIGSEGV); }
+    QStringList nodeList() override { return {QStringLiteral("initcrash")}; }
+};
+
+#include "initcrash.moc"
