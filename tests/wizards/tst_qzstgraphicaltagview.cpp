@@ -474,12 +474,12 @@ void TestQZStGraphicalTagView::containerRules()
     TagFixture t;
     t.project.create(t.dir.filePath(QStringLiteral("P.gvp")));
     PageRows page;
-    auto* f1 = page.add(QStringLiteral("f1"), QStringLiteral("1"), QStringLiteral("1"), true,
-                        t.function(QStringLiteral("a.c"), QStringLiteral("f1"), 1));
-    auto* f2 = page.add(QStringLiteral("f2"), QStringLiteral("40"), QStringLiteral("40"), false,
-                        t.function(QStringLiteral("a.c"), QStringLiteral("f2"), 2));
-    auto* f3 = page.add(QStringLiteral("f3"), QStringLiteral("90"), QStringLiteral("90"), false,
-                        t.function(QStringLiteral("b.c"), QStringLiteral("f3"), 3));
+    auto* openRow = page.add(QStringLiteral("open"), QStringLiteral("1"), QStringLiteral("1"), true,
+                        t.function(QStringLiteral("a.c"), QStringLiteral("open"), 1));
+    auto* readRow = page.add(QStringLiteral("read"), QStringLiteral("40"), QStringLiteral("40"), false,
+                        t.function(QStringLiteral("a.c"), QStringLiteral("read"), 2));
+    auto* closeRow = page.add(QStringLiteral("close"), QStringLiteral("90"), QStringLiteral("90"), false,
+                        t.function(QStringLiteral("b.c"), QStringLiteral("close"), 3));
     QZStGraphicalTagView view(UnitSelection);
     QZStGraphicalTagContainer container(UnitSelection);
     QCOMPARE(container.columnCount(), 2);
@@ -490,35 +490,35 @@ void TestQZStGraphicalTagView::containerRules()
     view.setItems(page.rows, 1, 2);
     view.resize(500, 400);
     // The first choice arrives through the relayed initial state.
-    QCOMPARE(column(container, 0), QStringList{QStringLiteral("f1")});
+    QCOMPARE(column(container, 0), QStringList{QStringLiteral("open")});
     QCOMPARE(column(container, 1), QStringList{QStringLiteral("a.c")});
-    boxOf(view, f2)->setChecked(true);
-    boxOf(view, f3)->setChecked(true);
-    QCOMPARE(column(container, 0), (QStringList{QStringLiteral("f1"), QStringLiteral("f2"), QStringLiteral("f3")}));
+    boxOf(view, readRow)->setChecked(true);
+    boxOf(view, closeRow)->setChecked(true);
+    QCOMPARE(column(container, 0), (QStringList{QStringLiteral("open"), QStringLiteral("read"), QStringLiteral("close")}));
     QCOMPARE(column(container, 1), (QStringList{QStringLiteral("a.c"), QStringLiteral("a.c"), QStringLiteral("b.c")}));
     // An item unchecked in the list is replaced by a checked row at the end; a checked one stays.
     static_cast<QZStCheckTestedTagItem*>(container.topLevelItem(0))->setOn(false);
-    tick(container, boxOf(view, f2), true);
-    QCOMPARE(column(container, 0), (QStringList{QStringLiteral("f1"), QStringLiteral("f2"), QStringLiteral("f3")}));
-    tick(container, boxOf(view, f1), true);
-    QCOMPARE(column(container, 0), (QStringList{QStringLiteral("f2"), QStringLiteral("f3"), QStringLiteral("f1")}));
+    tick(container, boxOf(view, readRow), true);
+    QCOMPARE(column(container, 0), (QStringList{QStringLiteral("open"), QStringLiteral("read"), QStringLiteral("close")}));
+    tick(container, boxOf(view, openRow), true);
+    QCOMPARE(column(container, 0), (QStringList{QStringLiteral("read"), QStringLiteral("close"), QStringLiteral("open")}));
     // Unticking removes the row whether it was checked or not.
     static_cast<QZStCheckTestedTagItem*>(container.topLevelItem(0))->setOn(false);
-    tick(container, boxOf(view, f2), false);
-    QCOMPARE(column(container, 0), (QStringList{QStringLiteral("f3"), QStringLiteral("f1")}));
+    tick(container, boxOf(view, readRow), false);
+    QCOMPARE(column(container, 0), (QStringList{QStringLiteral("close"), QStringLiteral("open")}));
     static_cast<QZStCheckTestedTagItem*>(container.topLevelItem(0))->setOn(false);
     QList<QZStTestedTag*> checked, unchecked;
     container.getItems(checked, true);
     container.getItems(unchecked, false);
-    QCOMPARE(checked, QList<QZStTestedTag*>{f1->tag});
-    QCOMPARE(unchecked, QList<QZStTestedTag*>{f3->tag});
+    QCOMPARE(checked, QList<QZStTestedTag*>{openRow->tag});
+    QCOMPARE(unchecked, QList<QZStTestedTag*>{closeRow->tag});
     // The list's choice ticks exactly its points, without relaying anything.
     container.getItems(checked, true);
-    view.setChecked(QList<QZStTestedTag*>{f1->tag}, true);
-    QVERIFY(boxOf(view, f1)->isChecked());
-    QVERIFY(!boxOf(view, f2)->isChecked());
-    QVERIFY(!boxOf(view, f3)->isChecked());
-    QCOMPARE(column(container, 0), (QStringList{QStringLiteral("f3"), QStringLiteral("f1")}));
+    view.setChecked(QList<QZStTestedTag*>{openRow->tag}, true);
+    QVERIFY(boxOf(view, openRow)->isChecked());
+    QVERIFY(!boxOf(view, readRow)->isChecked());
+    QVERIFY(!boxOf(view, closeRow)->isChecked());
+    QCOMPARE(column(container, 0), (QStringList{QStringLiteral("close"), QStringLiteral("open")}));
 }
 
 void TestQZStGraphicalTagView::containerMatchesByTag()
