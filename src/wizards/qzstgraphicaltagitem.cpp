@@ -33,6 +33,8 @@ void QZStGraphicalTagItem::addAssoc(QZStGraphicalTagItem* other)
 
 void QZStGraphicalTagItem::clean()
 {
+    if (assocItems.size() == 1 && assocItems.first() == checkItem)
+        return;
     assocItems.clear();
     assocItems << checkItem;
     setToolTip(itemText);

@@ -61,12 +61,30 @@ void QZStGraphicalTagView::clearManagers()
 {
     qDeleteAll(managers);
     managers.clear();
+    _cells.clear();
+    _cellSize = QSize();
+}
+
+QList<quint64> QZStGraphicalTagView::cellsOf(const QRect& r) const
+{
+    QList<quint64> out;
+    const auto cell = [](int v, int size) { return static_cast<qint64>(std::floor(double(v) / size)); };
+    const qint64 x0 = cell(r.left(), _cellSize.width()), x1 = cell(r.right(), _cellSize.width());
+    const qint64 y0 = cell(r.top(), _cellSize.height()), y1 = cell(r.bottom(), _cellSize.height());
+    for (qint64 x = x0; x <= x1; ++x)
+        for (qint64 y = y0; y <= y1; ++y)
+            out << ((quint64(quint32(x)) << 32) | quint32(y));
+    return out;
 }
 
 int QZStGraphicalTagView::metricValue(const QString& cell)
 {
     bool ok = false;
-    const double v = cell.trimmed().toDouble(&ok);
+    const QString text = cell.trimmed();
+    const int whole = text.toInt(&ok, 10);
+    if (ok)
+        return whole;
+    const double v = text.toDouble(&ok);
     if (!ok || std::isnan(v))
         return 0;
     if (v >= static_cast<double>(INT_MAX))
@@ -224,14 +242,23 @@ void QZStGraphicalTagView::moveItems(const QList<QZStGraphicalTagItem*>& boxes, 
 {
     const bool blocked = blockSignals(true);
     clearManagers();
+    // Every box is drawn by the same style at the same size: one indicator serves them all.
+    QRect indicator;
     for (QZStGraphicalTagItem* box : boxes) {
         if (!box)
             continue;
         box->clean();
-        box->show();
+        if (indicator.isNull())
+            indicator = indicatorRect(box);
         const int h = box->checkItem ? metricValue(box->checkItem->text(hMetric)) : 0;
         const int v = box->checkItem ? metricValue(box->checkItem->text(vMetric)) : 0;
-        insertItem(box, h, v);
+        const QPoint position(xCoord(box, h), yCoord(box, v));
+        if (isDrawable(box, indicator, position)) {
+            box->move(position);
+            box->show();
+        } else {
+            box->hide();
+        }
     }
     blockSignals(blocked);
 }
@@ -239,13 +266,30 @@ void QZStGraphicalTagView::moveItems(const QList<QZStGraphicalTagItem*>& boxes, 
 bool QZStGraphicalTagView::isDrawable(QZStGraphicalTagItem* item, const QRect& indicator, const QPoint& position)
 {
     const QRect r(position, indicator.size());
-    for (QZStGraphicalManager* m : managers) {
-        if (m->rect.intersects(r)) {
-            m->item->addAssoc(item);
-            return false;
+    if (!_cellSize.isValid() || _cellSize.isEmpty())
+        _cellSize = QSize(qMax(1, r.width()), qMax(1, r.height()));
+    // The first record, in placing order, that the rectangle meets takes the box over.
+    const QList<quint64> cells = cellsOf(r);
+    int first = -1;
+    for (quint64 c : cells) {
+        const auto found = _cells.constFind(c);
+        if (found == _cells.constEnd())
+            continue;
+        for (int index : *found) {
+            if ((first < 0 || index < first) && managers[index]->rect.intersects(r)) {
+                first = index;
+                break;
+            }
         }
     }
+    if (first >= 0) {
+        managers[first]->item->addAssoc(item);
+        return false;
+    }
+    const int index = int(managers.size());
     managers << new QZStGraphicalManager{item, r};
+    for (quint64 c : cells)
+        _cells[c] << index;
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "qzstgraphicaltagitem.h"
 
 #include <QFrame>
+#include <QHash>
 #include <QList>
 #include <QRect>
 
@@ -88,6 +89,12 @@ protected:
 private:
     QRect textRect(const QString& text) const;
     void clearManagers();
+    QList<quint64> cellsOf(const QRect& r) const;
+
+    // The records of `managers` by the grid cells their rectangles cover, so that the overlap
+    // test looks at neighbours only; the cell size is that of the first record of a layout.
+    QHash<quint64, QList<int>> _cells;
+    QSize _cellSize;
 };
 
 #endif

@@ -83,6 +83,7 @@ private slots:
     void paintsWhenGridCannotAdvance();
     void largeValuesInsidePlot();
     void merging();
+    void firstRecordTakesOver();
     void selectionActions();
     void popupMenu();
     void containerRules();
@@ -330,6 +331,27 @@ void TestQZStGraphicalTagView::merging()
     view.resize(520, 420);
     QCOMPARE(boxA->assocItems.size(), 2);
     QCOMPARE(boxOf(view, b)->assocItems.size(), 1);
+}
+
+void TestQZStGraphicalTagView::firstRecordTakesOver()
+{
+    // A box meeting two placed boxes joins the first one placed, whichever lies nearer; the same
+    // holds at negative positions.
+    PageRows page;
+    for (const char* name : {"right", "left", "middle", "under", "last"})
+        page.add(QString::fromLatin1(name), QStringLiteral("1"), QStringLiteral("1"), true);
+    QZStGraphicalTagView view(FileSelection);
+    view.setItems(page.rows, 1, 2);
+    const QRect indicator(0, 0, 13, 13);
+    QList<QZStGraphicalTagItem*>& b = view.items;
+    QVERIFY(view.isDrawable(b[0], indicator, QPoint(200, 100)));
+    QVERIFY(view.isDrawable(b[1], indicator, QPoint(180, 100)));
+    QVERIFY(!view.isDrawable(b[2], indicator, QPoint(190, 100)));
+    QCOMPARE(b[0]->assocItems, (QList<QZStCheckTestedTagItem*>{page.rows[0], page.rows[2]}));
+    QVERIFY(view.isDrawable(b[3], indicator, QPoint(-5000, -5000)));
+    QVERIFY(!view.isDrawable(b[4], indicator, QPoint(-4990, -4990)));
+    QCOMPARE(b[3]->assocItems.size(), 2);
+    QCOMPARE(view.managers.size(), 3);
 }
 
 void TestQZStGraphicalTagView::selectionActions()
