@@ -439,26 +439,35 @@ void QZStGraphicalTagView::myDrawContents(QPainter* p)
 
     if (!displayUnitNames)
         return;
+    for (QZStGraphicalManager* m : managers)
+        p->drawText(labelRect(p, m), TextFlags, labelText(m));
+}
+
+QString QZStGraphicalTagView::labelText(const QZStGraphicalManager* m) const
+{
+    QString label = m->item->itemText;
+    if (m->item->assocItems.size() > 1)
+        label += tr("...");
+    return label;
+}
+
+QRect QZStGraphicalTagView::labelRect(QPainter* p, const QZStGraphicalManager* m) const
+{
     const QRect axisBand(plotLeft, plotBottom - 6, plotRight - plotLeft, 12);
-    for (QZStGraphicalManager* m : managers) {
-        QString label = m->item->itemText;
-        if (m->item->assocItems.size() > 1)
-            label += tr("...");
-        const QRect& r = m->rect;
-        QRect base;
-        if (!r.intersects(axisBand))
-            base = QRect(QPoint(r.right() + 2, r.top() + 1), QPoint(r.right() + 21, r.bottom()));
-        else
-            base = QRect(QPoint(r.left() - 10, 2 * r.top() - r.bottom() - 3), QPoint(r.left() + 9, r.top() - 4));
-        QRect lr = p->boundingRect(base, TextFlags, label);
-        for (QZStGraphicalManager* g : managers)
-            if (g->rect.intersects(lr))
-                lr.moveRight(g->rect.left() - 1);
-        if (lr.right() > width()) {
-            lr.moveRight(width() - 4);
-            lr.setTop(2 * r.top() - r.bottom() - 4);
-            lr.setHeight(r.height());
-        }
-        p->drawText(lr, TextFlags, label);
+    const QRect& r = m->rect;
+    QRect base;
+    if (!r.intersects(axisBand))
+        base = QRect(QPoint(r.right() + 2, r.top() + 1), QPoint(r.right() + 21, r.bottom()));
+    else
+        base = QRect(QPoint(r.left() - 10, 2 * r.top() - r.bottom() - 3), QPoint(r.left() + 9, r.top() - 4));
+    QRect lr = p->boundingRect(base, TextFlags, labelText(m));
+    for (QZStGraphicalManager* g : managers)
+        if (g->rect.intersects(lr))
+            lr.moveRight(g->rect.left() - 1);
+    if (lr.right() > width()) {
+        lr.moveRight(width() - 4);
+        lr.setTop(2 * r.top() - r.bottom() - 4);
+        lr.setHeight(r.height());
     }
+    return lr;
 }

@@ -48,6 +48,10 @@ public:
     bool isDrawable(QZStGraphicalTagItem* item, const QRect& indicator, const QPoint& position);
     void insertItem(QZStGraphicalTagItem* item, int horizontalValue, int verticalValue);
 
+    // Where the name of a placed box is written, for the painter's font.
+    QRect labelRect(QPainter* painter, const QZStGraphicalManager* m) const;
+    QString labelText(const QZStGraphicalManager* m) const;
+
     // The value of a metric cell: the trimmed text read as a decimal number (exponent form
     // included) and truncated toward zero within the int range; any other text gives 0.
     static int metricValue(const QString& cell);

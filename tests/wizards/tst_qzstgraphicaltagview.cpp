@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -84,6 +85,7 @@ private slots:
     void largeValuesInsidePlot();
     void merging();
     void firstRecordTakesOver();
+    void labelAtTheRightEdge();
     void selectionActions();
     void popupMenu();
     void containerRules();
@@ -316,6 +318,7 @@ void TestQZStGraphicalTagView::merging()
     QCOMPARE(boxA->toolTip(), QStringLiteral("a\nb"));
     QCOMPARE(boxA->assocItems, (QList<QZStCheckTestedTagItem*>{a, b}));
     QCOMPARE(boxOf(view, b)->toolTip(), QStringLiteral("b"));
+    QCOMPARE(view.labelText(view.managers.first()), QStringLiteral("a..."));
     // Checked only when both were; the hidden box keeps its own state; merging relays nothing.
     QVERIFY(boxA->isChecked());
     QVERIFY(!boxC->isChecked());
@@ -352,6 +355,35 @@ void TestQZStGraphicalTagView::firstRecordTakesOver()
     QVERIFY(!view.isDrawable(b[4], indicator, QPoint(-4990, -4990)));
     QCOMPARE(b[3]->assocItems.size(), 2);
     QCOMPARE(view.managers.size(), 3);
+}
+
+void TestQZStGraphicalTagView::labelAtTheRightEdge()
+{
+    // A point on the horizontal axis at its right end: the label goes above the box and would
+    // pass the edge, so it ends 4 pixels before the edge, just above the box.
+    PageRows page;
+    page.add(QStringLiteral("start"), QStringLiteral("0"), QStringLiteral("0"));
+    auto* end = page.add(QStringLiteral("a_rather_long_unit_name"), QStringLiteral("100"), QStringLiteral("0"));
+    page.add(QStringLiteral("top"), QStringLiteral("50"), QStringLiteral("100"));
+    QZStGraphicalTagView view(FileSelection);
+    view.setItems(page.rows, 1, 2);
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.updatePlot(1, 2, view.horizontalStep, view.verticalStep, true);
+    const QZStGraphicalTagView::QZStGraphicalManager* m = nullptr;
+    for (const auto* record : view.managers)
+        if (record->item->checkItem == end)
+            m = record;
+    QVERIFY(m);
+    QImage image(view.size(), QImage::Format_ARGB32);
+    QPainter painter(&image);
+    painter.setFont(view.font());
+    const QRect label = view.labelRect(&painter, m);
+    QCOMPARE(label.right(), view.width() - 4);
+    QCOMPARE(label.bottom(), m->rect.top() - 4);
+    QCOMPARE(label.height(), m->rect.height());
+    QCOMPARE(view.labelText(m), QStringLiteral("a_rather_long_unit_name"));
 }
 
 void TestQZStGraphicalTagView::selectionActions()
