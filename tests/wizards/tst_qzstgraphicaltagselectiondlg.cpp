@@ -63,6 +63,7 @@ private slots:
     void cancelKeepsEverything();
     void help();
     void optionsRoundTrip();
+    void screenshots();
 
 private:
     TestStudio _host;
@@ -249,6 +250,25 @@ void TestQZStGraphicalTagSelectionDlg::optionsRoundTrip()
     QList<QZStTestedTag*> tags;
     container->getItems(tags, true);
     QCOMPARE(tags, (QList<QZStTestedTag*>{rows[0]->tag, rows[2]->tag}));
+}
+
+void TestQZStGraphicalTagSelectionDlg::screenshots()
+{
+    QZStGraphicalTagOptionsDlg options(3, 2, 2, 5, true, 2, UnitSelection);
+    QVERIFY(!saveScreenshot(&options, QStringLiteral("metrics-graph-options-units")).isNull());
+    QTreeWidget page;
+    QList<QZStCheckTestedTagItem*> rows;
+    const int values[][2] = {{120, 40}, {310, 180}, {260, 95}, {40, 12}, {180, 60}, {180, 60}};
+    for (int i = 0; i < 6; ++i) {
+        auto* row = new QZStCheckTestedTagItem(&page, nullptr, i % 2 == 0);
+        row->setText(0, QStringLiteral("file%1.c").arg(i));
+        row->setText(1, QString::number(values[i][0]).rightJustified(10));
+        row->setText(2, QString::number(values[i][1]).rightJustified(10));
+        rows << row;
+    }
+    QZStGraphicalTagSelectionDlg graph(1, FileSelection);
+    graph.selector->view->setItems(rows, 2, 1);
+    QVERIFY(!saveScreenshot(&graph, QStringLiteral("metrics-graph-dialog-files")).isNull());
 }
 
 QTEST_MAIN(TestQZStGraphicalTagSelectionDlg)
