@@ -864,7 +864,7 @@ void TestQZStComponentSelectionPage::metricsDiagramWithoutMetrics()
 void TestQZStComponentSelectionPage::difficultyReachesTheGraph()
 {
     // Halstead difficulty is a decimal number in the cells; on the Difficulty axis the points
-    // stand apart by its whole part.
+    // stand apart by the value truncated toward zero.
     QZStComponentSelectionPage page(QStringLiteral("Choose"), 1, true);
     QList<QZStCheckTestedTagItem*> rows;
     for (const QString& key : {QStringLiteral("src/calc.c"), QStringLiteral("src/branches.c"),
