@@ -175,6 +175,11 @@ private:
 void TestQZStComponentSelectionPage::initTestCase()
 {
     openProject(QStringLiteral("project"));
+    // The metric computation works in the current directory: one of this run's own, so that two
+    // runs of the binary at the same time do not share it.
+    const QString work = _dir->filePath(QStringLiteral("work"));
+    QVERIFY(QDir().mkpath(work));
+    QDir::setCurrent(work);
     _project->rootFolder()->setAutomaticFileInformation(false);
     _context = new QZStTestNode(QStringLiteral("Context"), _project);
     QVERIFY(QDir().mkpath(_projectDir + QStringLiteral("/src")));
