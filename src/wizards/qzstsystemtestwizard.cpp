@@ -1,0 +1,573 @@
+#include "qzstsystemtestwizard.h"
+
+#include "qzcommonwizardpages.h"
+#include "qzfileutil.h"
+#include "qzpathbox.h"
+#include "qzpathitem.h"
+#include "qzstdata.h"
+#include "qzstnode.h"
+#include "qzstnodesystemtesting.h"
+#include "qzstnodesystemtestingscript.h"
+#include "qzstproject.h"
+#include "qzstvirtualtesterdeploymentframe.h"
+#include "qzwizardpage.h"
+#include "studiointerface.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QString _lastDirectory;
+
+const char* const kScriptTable[] = {QT_TRANSLATE_NOOP("QZStSystemTestWizard", "Test Script file"), "*.zsy", nullptr};
+const char* const kInterfaceTable[] = {QT_TRANSLATE_NOOP("QZStSystemTestWizard", "Interface file"), "*.h", nullptr};
+const char* const kAllFilesTable[] = {QT_TRANSLATE_NOOP("QZStSystemTestWizard", "All files"), "*", nullptr};
+
+QString hostCaption()
+{
+    StudioInterface* host = QZStData::studioIFace();
+    return host ? host->caption() : QString();
+}
+
+// Adds `widget` to the page's content with the spacing of 5 after it.
+void addToPage(QZWizardPage* page, QWidget* widget, int stretch = 0)
+{
+    page->contentLayout()->addWidget(widget, stretch);
+    page->contentLayout()->addSpacing(5);
+}
+
+} // namespace
+
+QString QZStSystemTestWizard::_buildFilterString(const char* const* table)
+{
+    if (!table || !table[0])
+        return QString();
+    QStringList patterns;
+    for (const char* const* p = table + 1; *p; ++p)
+        patterns << QString::fromLatin1(*p);
+    return QCoreApplication::translate("QZStSystemTestWizard", table[0]) + QStringLiteral(" (") +
+           patterns.join(QLatin1Char(';')) + QLatin1Char(')');
+}
+
+QString QZStSystemTestWizard::uniqueNodeName(QZStProject* project, const QString& name)
+{
+    if (!project)
+        return name;
+    const QList<QZStData*> nodes = project->childrenOfClass("QZStNode", true);
+    QString candidate = name;
+    int n = 1;
+    int bound = 1;
+    for (int i = 0; i < nodes.size(); ++i) {
+        if (nodes.at(i)->name() != candidate)
+            continue;
+        if (++n > bound) {
+            ++bound;
+            candidate = name + QString::number(n);
+            i = -1;
+        }
+    }
+    return candidate;
+}
+
+void QZStSystemTestWizard::start(QZStProject* project, QWidget* parent, const char* name, bool modal)
+{
+    if (!project)
+        return;
+    bool ok = false;
+    const QString entered = QInputDialog::getText(parent, tr("Create System Testing Node"), tr("Name of the node:"),
+                                                  QLineEdit::Normal, QString(), &ok);
+    if (!ok)
+        return;
+    const QString nodeName = uniqueNodeName(project, entered);
+    auto* node = new QZStNodeSystemTesting(nodeName, project, nullptr);
+    project->addChild(node, nullptr);
+
+    auto* wizard = new QZStSystemTestWizard(node, parent, name, modal);
+    const int result = wizard->exec();
+    delete wizard;
+    if (result != QDialog::Accepted) {
+        node->remove();
+        delete node;
+    }
+}
+
+QZStSystemTestWizard::QZStSystemTestWizard(QZStNodeSystemTesting* systemNode, QWidget* parent, const char* name,
+                                           bool modal, Qt::WindowFlags flags)
+    : QZWizardShell(parent, name, modal, flags)
+{
+    QFont title = font();
+    title.setItalic(true);
+    title.setWeight(QFont::Bold);
+    title.setPointSize(16);
+    setTitleFont(title);
+    resize(750, 480);
+    if (StudioInterface* host = QZStData::studioIFace()) {
+        const QPixmap icon = host->windowIcon();
+        if (!icon.isNull())
+            setWindowIcon(QIcon(icon));
+    }
+    if (_lastDirectory.isEmpty())
+        _lastDirectory = QDir::currentPath();
+    QZStProject* project = systemNode ? systemNode->project() : nullptr;
+    scriptPath = (project ? project->directoryAttribute().value() : _lastDirectory) + QLatin1Char('/') +
+                 QStringLiteral("testscript.zsy");
+    if (!name)
+        setObjectName(tr("System Testing Wizard"));
+    setWindowTitle(tr("System Testing Wizard"));
+
+    setupStepTestScript();
+    setupStepIncDir();
+    setupStepVT();
+    setupStepDeploy();
+    setupStepGenerateNew();
+    setupStepGenerateNewResult();
+    setupStepEnd();
+    setFinishEnabled(pageEnd, true);
+    setNextEnabled(pageTestScript, false);
+    init();
+
+    connect(finishButton(), &QPushButton::released, this, &QZStSystemTestWizard::finished);
+    connect(pageGenerateNewResult->testSettingsButton, &QPushButton::clicked, this, &QZStSystemTestWizard::settings);
+    connect(pageGenerateNewResult->projectSettingsButton, &QPushButton::clicked, this,
+            &QZStSystemTestWizard::projectSettings);
+    connect(interfaceBox, &QZPathBox::itemChanged, this, [this](bool) { enableNextTestScriptPage(); });
+    connect(scriptPathItem->lineEdit(), &QLineEdit::textChanged, this, [this](const QString&) {
+        enableNextTestScriptPage();
+    });
+    connect(createNewCheckBox, &QCheckBox::toggled, this, &QZStSystemTestWizard::createNew);
+    connect(scriptPathItem->lineEdit(), &QLineEdit::textChanged, this, &QZStSystemTestWizard::enableVTPage);
+    node = systemNode;
+}
+
+QZStSystemTestWizard::~QZStSystemTestWizard()
+{
+    destroy();
+}
+
+// --- Pages ------------------------------------------------------------------------------------
+
+void QZStSystemTestWizard::setupStepTestScript()
+{
+    pageTestScript = new QZWizardPage(
+        tr("Select whether you want to create a new .zsy test script or use an existing one.\n"
+           "Specify a name for the new test script or locate the existing .zsy file.\n"
+           "Specify at least one interface file containing the message types required by the virtual testers."),
+        this, "page_TestScript");
+    createNewCheckBox = new QCheckBox(tr("Create a new test script"), pageTestScript);
+    createNewCheckBox->setObjectName(QStringLiteral("CheckBox1"));
+    addToPage(pageTestScript, createNewCheckBox);
+
+    scriptPathItem = new QZPathItem(QZFileDialogMode::AnyFile, pageTestScript, "pathItemStep1");
+    scriptPathItem->setCaption(tr("Choose TestScript File"));
+    scriptPathItem->setDirectory(_lastDirectory);
+    scriptPathItem->setFilters({_buildFilterString(kScriptTable), _buildFilterString(kAllFilesTable)});
+    addToPage(pageTestScript, scriptPathItem);
+
+    interfaceGroupBox = new QGroupBox(pageTestScript);
+    interfaceGroupBox->setObjectName(QStringLiteral("GroupBox4"));
+    interfaceGroupBox->setEnabled(false);
+    interfaceLayout = new QHBoxLayout(interfaceGroupBox);
+    interfaceBox = new QZPathBox(QZPathBox::Single, QZPathBox::PlainItems, tr("Interface file list:"),
+                                 interfaceGroupBox, nullptr, QZFileDialogMode::ExistingFiles);
+    interfaceBox->setDisplayMode(QZPathBox::FileNameOnly);
+    interfaceBox->setFilters({_buildFilterString(kInterfaceTable), _buildFilterString(kAllFilesTable)});
+    interfaceLayout->addWidget(interfaceBox);
+    addToPage(pageTestScript, interfaceGroupBox, 100);
+    addPage(pageTestScript, tr("Test Script Selection - Step 1/7"));
+}
+
+void QZStSystemTestWizard::setupStepIncDir()
+{
+    pageIncDir = new QZWizardPage(
+        tr("Add any directories containing files that are included in your test script or in files\n"
+           "required by your test. Use the Up and Down buttons to change the order in which these\n"
+           "directories will be searched."),
+        this, "page_IncDir");
+    incDirBox = new QZPathBox(QZPathBox::Single, QZPathBox::PlainItems, tr("Include directory list:"), pageIncDir,
+                              nullptr, QZFileDialogMode::DirectoryOnly);
+    addToPage(pageIncDir, incDirBox, 100);
+    addPage(pageIncDir, tr("Include Directories List - Step 2/7"));
+}
+
+void QZStSystemTestWizard::setupStepVT()
+{
+    pageVT = new QZWizardPage(
+        tr("Use this window to create virtual tester drivers that will implement the various INSTANCE\n"
+           "and SCENARIO blocks. Create or remove virtual testers in the left pane\n"
+           " and customize each virtual tester driver using the tabs on the right."),
+        this, "page_VT");
+    vtStack = new QStackedWidget(pageVT);
+    vtStack->setFrameShape(QFrame::NoFrame);
+    vtWaitLabel = new QLabel(tr("Analyse test script file.\nPlease wait."), vtStack);
+    vtWaitLabel->setObjectName(QStringLiteral("TextLabelStack"));
+    vtWaitLabel->setAlignment(Qt::AlignCenter);
+    vtOutput = new QTextEdit(vtStack);
+    vtOutput->setObjectName(QStringLiteral("TextOutputStack"));
+    vtStack->addWidget(vtWaitLabel);
+    vtStack->addWidget(vtOutput);
+    vtStack->setCurrentWidget(vtWaitLabel);
+    addToPage(pageVT, vtStack, 100);
+    addPage(pageVT, tr("Virtual Tester Driver Creation - Step 5/7"));
+}
+
+void QZStSystemTestWizard::setupStepDeploy()
+{
+    pageDeploy = new QZWizardPage(
+        tr("Click the Add button to deploy your virtual testers to individual targets.\n"
+           "Use the Advanced Options button to enable additional virtual tester parameters."),
+        this, "page_Deploy");
+    addPage(pageDeploy, tr("Deployment Configuration - Step 6/7"));
+}
+
+void QZStSystemTestWizard::setupStepGenerateNew()
+{
+    pageGenerateNew = new QZWizardPage(
+        tr("Select the message type to be used for communication with the system under test.\n"
+           "The type must be declared with a \"typedef\" in one of the selected include files."),
+        this, "page_GenerateNew");
+    generateStack = new QStackedWidget(pageGenerateNew);
+    generateStack->setFrameShape(QFrame::NoFrame);
+    generateWaitLabel = new QLabel(tr("Analyse include files.\n\tPlease wait..."), generateStack);
+    generateWaitLabel->setObjectName(QStringLiteral("TextLabelStackGNew"));
+    generateWaitLabel->setAlignment(Qt::AlignCenter);
+    generateOutput = new QTextEdit(generateStack);
+    generateOutput->setObjectName(QStringLiteral("TextOutputStack"));
+    generateOutput->setReadOnly(true);
+    generateStack->addWidget(generateWaitLabel);
+    generateStack->addWidget(generateOutput);
+    setupStepGenerateNewAttr(generateStack);
+    generateStack->addWidget(groupBoxAttr);
+    generateStack->setCurrentWidget(generateWaitLabel);
+    addToPage(pageGenerateNew, generateStack, 100);
+    addPage(pageGenerateNew, tr("Select Message and API - Step 3/7"));
+}
+
+void QZStSystemTestWizard::setupStepGenerateNewAttr(QWidget* parent)
+{
+    groupBoxAttr = new QGroupBox(parent);
+    groupBoxAttr->setObjectName(QStringLiteral("groupBoxAttr"));
+    attrLayout = new QGridLayout(groupBoxAttr);
+
+    typeLabel = new QLabel(tr("Message type:"), groupBoxAttr);
+    typeLabel->setObjectName(QStringLiteral("typeLabel"));
+    attrLayout->addWidget(typeLabel, 0, 0);
+    comboBoxType = new QComboBox(groupBoxAttr);
+    comboBoxType->setObjectName(QStringLiteral("comboBoxType"));
+    attrLayout->addWidget(comboBoxType, 0, 1);
+    typeLabelDesc = new QLabel(groupBoxAttr);
+    typeLabelDesc->setObjectName(QStringLiteral("typeLabelDesc"));
+    typeLabelDesc->setTextFormat(Qt::PlainText);
+    attrLayout->addWidget(typeLabelDesc, 1, 0, 1, 2);
+
+    line1 = new QFrame(groupBoxAttr);
+    line1->setObjectName(QStringLiteral("line1"));
+    line1->setFrameShape(QFrame::HLine);
+    line1->setFrameShadow(QFrame::Sunken);
+    attrLayout->addWidget(line1, 2, 0, 1, 2);
+    checkBoxInstance = new QCheckBox(tr("Generate with INSTANCE blocks"), groupBoxAttr);
+    checkBoxInstance->setObjectName(QStringLiteral("checkBoxInstance"));
+    attrLayout->addWidget(checkBoxInstance, 3, 0, 1, 2);
+    line1_2 = new QFrame(groupBoxAttr);
+    line1_2->setObjectName(QStringLiteral("line1_2"));
+    line1_2->setFrameShape(QFrame::HLine);
+    line1_2->setFrameShadow(QFrame::Sunken);
+    attrLayout->addWidget(line1_2, 4, 0, 1, 2);
+
+    comboBoxApiDesc = new QComboBox(groupBoxAttr);
+    comboBoxApiDesc->setObjectName(QStringLiteral("comboBoxApiDesc"));
+    comboBoxApiDesc->addItem(tr("Generated messaging API"));
+    comboBoxApiDesc->addItem(tr("Adaptation layer"));
+    attrLayout->addWidget(comboBoxApiDesc, 5, 0, 1, 2);
+
+    apiStack = new QStackedWidget(groupBoxAttr);
+    apiGeneratedBox = new QGroupBox(apiStack);
+    apiGeneratedBox->setObjectName(QStringLiteral("groupBoxApiDesc"));
+    apiGeneratedLayout = new QGridLayout(apiGeneratedBox);
+    textLabelApiBN = new QLabel(tr("Base file name:"), apiGeneratedBox);
+    textLabelApiBN->setObjectName(QStringLiteral("textLabelApiBN"));
+    apiGeneratedLayout->addWidget(textLabelApiBN, 0, 0);
+    lineEditApiBN = new QLineEdit(apiGeneratedBox);
+    lineEditApiBN->setObjectName(QStringLiteral("lineEditApiBN"));
+    apiGeneratedLayout->addWidget(lineEditApiBN, 0, 1, 1, 2);
+    textLabelApiPath = new QLabel(tr("Directory:"), apiGeneratedBox);
+    textLabelApiPath->setObjectName(QStringLiteral("textLabelApiPath"));
+    apiGeneratedLayout->addWidget(textLabelApiPath, 1, 0);
+    lineEditApiPath = new QLineEdit(apiGeneratedBox);
+    lineEditApiPath->setObjectName(QStringLiteral("lineEditApiPath"));
+    apiGeneratedLayout->addWidget(lineEditApiPath, 1, 1);
+    pushButtonApiPath = new QPushButton(QStringLiteral("..."), apiGeneratedBox);
+    pushButtonApiPath->setObjectName(QStringLiteral("pushButtonApiPath"));
+    apiGeneratedLayout->addWidget(pushButtonApiPath, 1, 2);
+    apiAdaptationBox = new QGroupBox(apiStack);
+    apiAdaptationBox->setObjectName(QStringLiteral("groupBoxApiDesc"));
+    apiAdaptationLayout = new QGridLayout(apiAdaptationBox);
+    zhlBox = new QZPathBox(QZPathBox::Single, QZPathBox::PlainItems, QString(), apiAdaptationBox, nullptr,
+                           QZFileDialogMode::ExistingFiles);
+    zhlBox->setFilters({QStringLiteral("*.zhl")});
+    apiAdaptationLayout->addWidget(zhlBox, 0, 0);
+    apiStack->addWidget(apiGeneratedBox);
+    apiStack->addWidget(apiAdaptationBox);
+    attrLayout->addWidget(apiStack, 6, 0, 1, 2);
+
+    connect(comboBoxType, &QComboBox::textActivated, this, &QZStSystemTestWizard::typeSelected);
+    connect(comboBoxApiDesc, qOverload<int>(&QComboBox::activated), this, &QZStSystemTestWizard::apiSelected);
+    connect(pushButtonApiPath, &QPushButton::clicked, this, &QZStSystemTestWizard::setApiDir);
+}
+
+void QZStSystemTestWizard::setupStepGenerateNewResult()
+{
+    pageGenerateNewResult =
+        new QZGenerationResultPage(tr("Test script and messaging API generation."), this, "page_GenerateNewResult");
+    addPage(pageGenerateNewResult, tr("Generating New Test Script - Step 4/7"));
+}
+
+void QZStSystemTestWizard::setupStepEnd()
+{
+    pageEnd = new QZWizardPage(
+        tr("Click Finish to generate the System Testing test node with the following options."), this, "page_End");
+    summaryText = new QTextEdit(pageEnd);
+    summaryText->setReadOnly(true);
+    summaryText->setAcceptRichText(true);
+    summaryText->setAlignment(Qt::AlignJustify);
+    summaryText->setFrameStyle(QFrame::Box | QFrame::Raised);
+    summaryText->setLineWidth(1);
+    summaryText->setMidLineWidth(2);
+    QPalette pal = summaryText->palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    summaryText->setPalette(pal);
+    addToPage(pageEnd, summaryText, 100);
+    addPage(pageEnd, tr("Test Generation Summary - Step 7/7"));
+}
+
+// --- Navigation -------------------------------------------------------------------------------
+
+void QZStSystemTestWizard::next()
+{
+    switch (indexOf(currentPage())) {
+    case 0: {
+        if (!scriptPath.endsWith(QStringLiteral(".zsy"))) {
+            scriptPath += QStringLiteral(".zsy");
+            scriptPathItem->setPath(scriptPath);
+        }
+        QStringList dirs = incDirBox->getList();
+        for (const QString& file : interfaceBox->getList()) {
+            const QString dir = QZFileUtil::cleanDirPath(QFileInfo(file).absolutePath());
+            if (!dirs.contains(dir))
+                dirs << dir;
+        }
+        incDirBox->setList(dirs);
+        showPage(pageIncDir);
+        break;
+    }
+    case 1:
+        createNodeTestScript();
+        if (createNewScript) {
+            showPage(pageGenerateNew);
+            analyseHeaderFiles();
+        } else if (useExistingScript) {
+            showPage(pageVT);
+            setNextEnabled(false);
+            analyseNodeTestScript();
+        } else {
+            writeSummary(true);
+            showPage(pageEnd);
+        }
+        break;
+    case 4:
+        showPage(pageGenerateNewResult);
+        generateNewTestScript();
+        break;
+    case 5:
+        if (generationPassed) {
+            showPage(pageVT);
+            analyseNodeTestScript();
+        } else {
+            writeSummary(false);
+            showPage(pageEnd);
+        }
+        break;
+    case 2:
+        showPage(pageDeploy);
+        break;
+    case 3:
+        writeSummary(false);
+        showPage(pageEnd);
+        break;
+    default:
+        return;
+    }
+    setBackEnabled(true);
+}
+
+void QZStSystemTestWizard::back()
+{
+    switch (indexOf(currentPage())) {
+    case 1:
+        showPage(pageTestScript);
+        setBackEnabled(false);
+        break;
+    case 4:
+        showPage(pageIncDir);
+        break;
+    case 5:
+        showPage(pageGenerateNew);
+        setBackEnabled(true);
+        break;
+    case 2:
+        showPage(createNewScript ? static_cast<QWidget*>(pageGenerateNewResult) : pageIncDir);
+        setBackEnabled(true);
+        break;
+    case 3:
+        showPage(useExistingScript || generationPassed ? pageVT : pageIncDir);
+        delete deployFrame;
+        deployFrame = nullptr;
+        setBackEnabled(true);
+        break;
+    case 6:
+        if (createNewScript)
+            showPage(generationPassed ? pageDeploy : static_cast<QWidget*>(pageGenerateNewResult));
+        else
+            showPage(useExistingScript ? pageDeploy : pageIncDir);
+        setBackEnabled(true);
+        break;
+    default:
+        break;
+    }
+    setNextEnabled(true);
+}
+
+void QZStSystemTestWizard::help()
+{
+    if (StudioInterface* host = QZStData::studioIFace())
+        host->openUrl(QStringLiteral("help://#activity-system-testing"), 3, 1);
+}
+
+// --- Step 1 -----------------------------------------------------------------------------------
+
+void QZStSystemTestWizard::enableNextTestScriptPage()
+{
+    if (!scriptPathItem || !interfaceBox)
+        return;
+    setNextEnabled(pageTestScript,
+                   !scriptPathItem->lineEdit()->text().isEmpty() && !interfaceBox->getList().isEmpty());
+}
+
+void QZStSystemTestWizard::enableVTPage(const QString& text)
+{
+    if (text.isEmpty()) {
+        useExistingScript = false;
+        setNextEnabled(false);
+        interfaceGroupBox->setEnabled(false);
+        return;
+    }
+    const QFileInfo info(text);
+    const QString dir = info.absolutePath();
+    interfaceBox->setDirectory(dir);
+    const bool existingFile = info.exists() && !info.isDir();
+    if (createNewCheckBox->isChecked()) {
+        scriptPath = text;
+        useExistingScript = false;
+        interfaceGroupBox->setEnabled(true);
+    } else {
+        useExistingScript = true;
+        if (existingFile) {
+            interfaceGroupBox->setEnabled(true);
+        } else {
+            setNextEnabled(false);
+            interfaceGroupBox->setEnabled(false);
+        }
+    }
+    if (createNewCheckBox->isChecked() && existingFile) {
+        const auto answer = QMessageBox::warning(
+            this, hostCaption(), tr("A Document with this Name already exists.\nDo you want to overwrite it?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        if (answer != QMessageBox::Yes) {
+            scriptPathItem->lineEdit()->clear();
+            return;
+        }
+    }
+    _lastDirectory = dir;
+    scriptPathItem->setDirectory(dir);
+}
+
+void QZStSystemTestWizard::createNew(bool on)
+{
+    createNewScript = on;
+    if (on && scriptPathItem->lineEdit()->text().isEmpty())
+        scriptPathItem->setPath(scriptPath);
+}
+
+// --- Summary ----------------------------------------------------------------------------------
+
+void QZStSystemTestWizard::writeSummary(bool threeSections)
+{
+    const QString open = threeSections ? QStringLiteral("<HTML><body><p><font face=Comic Sans MS color=#001681><b>")
+                                       : QStringLiteral("<HTML><body><P><font face=Comic Sans MS color=#001681><b>");
+    auto listValue = [](const QStringList& entries) {
+        QString v;
+        for (const QString& e : entries)
+            v += QStringLiteral("<dd>") + e + QStringLiteral("<br>");
+        return v;
+    };
+    auto listSection = [&open](const QString& label, const QString& value) {
+        return open + label + QStringLiteral("</b></font><P>") + value + QStringLiteral("</body></HTML>");
+    };
+    const QString key = scriptNode ? scriptNode->fileKey() : QString();
+    QString html = open + tr("Test script file:") + QStringLiteral("</b></font><P><dd>") + key +
+                   QStringLiteral("<br></body></HTML>");
+    html += listSection(tr("Interfaces files:"), listValue(interfaceBox->getList()));
+    html += listSection(tr("Included directories:"), listValue(incDirBox->getList()));
+    if (!threeSections) {
+        QStringList testers;
+        if (scriptNode)
+            for (QZStData* child = scriptNode->firstChild(); child; child = child->nextSibling())
+                testers << child->name();
+        html += listSection(tr("Virtual testers:"), listValue(testers));
+    }
+    summaryText->clear();
+    summaryText->setHtml(html);
+}
+
+// --- Not built yet: the script node and its jobs ----------------------------------------------
+
+void QZStSystemTestWizard::createNodeTestScript() {}
+void QZStSystemTestWizard::analyseHeaderFiles() {}
+void QZStSystemTestWizard::generateNewTestScript()
+{
+    generationPassed = false;
+}
+void QZStSystemTestWizard::analyseNodeTestScript()
+{
+    setNextEnabled(true);
+}
+void QZStSystemTestWizard::zsyAnalyseTerminated() {}
+void QZStSystemTestWizard::generateNewTestScriptTerminated() {}
+void QZStSystemTestWizard::typeSelected(const QString&) {}
+void QZStSystemTestWizard::apiSelected(int index)
+{
+    apiStack->setCurrentIndex(index == 1 ? 1 : 0);
+    checkBoxInstance->setEnabled(index != 1);
+}
+void QZStSystemTestWizard::setApiDir() {}
+void QZStSystemTestWizard::settings() {}
+void QZStSystemTestWizard::projectSettings() {}
+
+void QZStSystemTestWizard::init() {}
+void QZStSystemTestWizard::destroy() {}
+void QZStSystemTestWizard::finished() {}

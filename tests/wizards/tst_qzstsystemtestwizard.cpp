@@ -1,0 +1,276 @@
+// The System Testing Wizard's pages and its index-based Next and Back through the branches of
+// an existing script, a new script and neither, with step 1's enabling, its overwrite question
+// and the name of a new system-testing node.
+
+#include "modalanswer.h"
+#include "qzpathbox.h"
+#include "qzpathitem.h"
+#include "qzstdata.h"
+#include "qzstnodesystemtesting.h"
+#include "qzstproject.h"
+#include "qzstsystemtestwizard.h"
+#include "qzwizardpage.h"
+#include "screenshot.h"
+#include "teststudio.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+class TestQZStSystemTestWizard : public QObject
+{
+    Q_OBJECT
+
+    TestStudio _host;
+    std::unique_ptr<QTemporaryDir> _dir;
+    std::unique_ptr<QZStProject> _project;
+    QZStNodeSystemTesting* _node = nullptr;
+
+    QString path(const QString& name) const { return _dir->path() + QLatin1Char('/') + name; }
+    QString touch(const QString& name)
+    {
+        QDir().mkpath(QFileInfo(path(name)).absolutePath());
+        QFile f(path(name));
+        f.open(QIODevice::WriteOnly);
+        f.write("typedef int msg_t;\n");
+        return path(name);
+    }
+    int index(QZStSystemTestWizard& w) const { return w.indexOf(w.currentPage()); }
+    // Lists the header through the interface box's own Add button and file dialog.
+    void addInterface(QZStSystemTestWizard& w, const QString& header)
+    {
+        ModalAnswer answer(ModalAnswer::fileDialogs({header}));
+        QVERIFY(w.interfaceBox->addButton());
+        w.interfaceBox->addButton()->click();
+        QVERIFY(answer.answered());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        _host.captionText = QStringLiteral("Test Studio");
+        QZStData::initialize(&_host, nullptr);
+    }
+    void cleanupTestCase() { QZStData::initialize(nullptr, nullptr); }
+    void init()
+    {
+        _dir = std::make_unique<QTemporaryDir>();
+        _project = std::make_unique<QZStProject>();
+        _project->create(path("P.gvp"));
+        _node = new QZStNodeSystemTesting(QStringLiteral("sys"), _project.get(), nullptr);
+    }
+    void cleanup()
+    {
+        ModalAnswer::closeAllModal();
+        _project.reset();
+    }
+
+    void pagesInOrder();
+    void uniqueNames_data();
+    void uniqueNames();
+    void cancelledNameMakesNothing();
+    void stepOneEnabling();
+    void overwriteQuestion();
+    void existingScriptRoad();
+    void newScriptRoad();
+    void neitherGoesToTheSummary();
+};
+
+void TestQZStSystemTestWizard::pagesInOrder()
+{
+    QZStSystemTestWizard w(_node);
+    const QStringList names{"page_TestScript", "page_IncDir", "page_VT", "page_Deploy", "page_GenerateNew",
+                            "page_GenerateNewResult", "page_End"};
+    const QStringList titles{"Test Script Selection - Step 1/7", "Include Directories List - Step 2/7",
+                             "Virtual Tester Driver Creation - Step 5/7", "Deployment Configuration - Step 6/7",
+                             "Select Message and API - Step 3/7", "Generating New Test Script - Step 4/7",
+                             "Test Generation Summary - Step 7/7"};
+    QCOMPARE(w.pageCount(), 7);
+    for (int i = 0; i < 7; ++i) {
+        QCOMPARE(w.page(i)->objectName(), names.at(i));
+        QCOMPARE(w.title(w.page(i)), titles.at(i));
+    }
+    QCOMPARE(w.windowTitle(), QString("System Testing Wizard"));
+    QCOMPARE(w.objectName(), QString("System Testing Wizard"));
+    QCOMPARE(w.defaultScriptPath(), path("testscript.zsy"));
+    QCOMPARE(QZStSystemTestWizard::_buildFilterString(nullptr), QString());
+    QCOMPARE(w.scriptPathItem->filters(), (QStringList{"Test Script file (*.zsy)", "All files (*)"}));
+    w.show();
+    QVERIFY(!w.nextButton()->isEnabled());
+    QVERIFY(!w.interfaceGroupBox->isEnabled());
+    _host.clearCalls();
+    w.helpButton()->click();
+    QCOMPARE(_host.lastArguments("openUrl"), (QStringList{"help://#activity-system-testing", "3", "1"}));
+}
+
+void TestQZStSystemTestWizard::uniqueNames_data()
+{
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("free") << QStringList{} << "other" << "other";
+    QTest::newRow("sys taken") << QStringList{} << "sys" << "sys2";
+    QTest::newRow("sys and sys2 taken") << QStringList{"sys2"} << "sys" << "sys3";
+    QTest::newRow("sys2 after sys3") << QStringList{"sys3", "sys2"} << "sys" << "sys4";
+}
+
+void TestQZStSystemTestWizard::uniqueNames()
+{
+    QFETCH(QStringList, existing);
+    QFETCH(QString, entered);
+    QFETCH(QString, expected);
+    for (const QString& n : existing)
+        new QZStNodeSystemTesting(n, _project.get(), nullptr);
+    QCOMPARE(QZStSystemTestWizard::uniqueNodeName(_project.get(), entered), expected);
+}
+
+void TestQZStSystemTestWizard::cancelledNameMakesNothing()
+{
+    const int before = _project->childrenOfClass("QZStNode", true).size();
+    ModalAnswer answer(ModalAnswer::reject());
+    QZStSystemTestWizard::start(_project.get(), nullptr, "stw", true);
+    QVERIFY(answer.answered());
+    QCOMPARE(_project->childrenOfClass("QZStNode", true).size(), before);
+}
+
+void TestQZStSystemTestWizard::stepOneEnabling()
+{
+    const QString script = touch("scripts/s.zsy");
+    const QString header = touch("inc/a.h");
+    QZStSystemTestWizard w(_node);
+    w.show();
+    QLineEdit* field = w.scriptPathItem->lineEdit();
+    // Existing-script mode: a missing file or a directory keeps the list and Next disabled.
+    field->setText(path("missing.zsy"));
+    QVERIFY(!w.interfaceGroupBox->isEnabled());
+    field->setText(path("scripts"));
+    QVERIFY(!w.interfaceGroupBox->isEnabled());
+    field->setText(script);
+    QVERIFY(w.isUseExistingScript());
+    QVERIFY(w.interfaceGroupBox->isEnabled());
+    QVERIFY(!w.nextButton()->isEnabled());
+    addInterface(w, header);
+    QVERIFY(w.nextButton()->isEnabled());
+    field->clear();
+    QVERIFY(!w.nextButton()->isEnabled());
+    QVERIFY(!w.isUseExistingScript());
+    // A new script fills the empty field with the default path.
+    w.createNewCheckBox->setChecked(true);
+    QCOMPARE(field->text(), path("testscript.zsy"));
+    QVERIFY(w.isCreateNewScript());
+    QVERIFY(!w.isUseExistingScript());
+    QVERIFY(w.nextButton()->isEnabled());
+}
+
+void TestQZStSystemTestWizard::overwriteQuestion()
+{
+    const QString script = touch("old.zsy");
+    QZStSystemTestWizard w(_node);
+    w.createNewCheckBox->setChecked(true);
+    {
+        ModalAnswer answer(ModalAnswer::clickButton(QMessageBox::No));
+        w.scriptPathItem->lineEdit()->setText(script);
+        QVERIFY(answer.answered());
+        QCOMPARE(answer.dialogTitle(), QString("Test Studio"));
+        QCOMPARE(answer.dialogText(), QString("A Document with this Name already exists.\nDo you want to overwrite it?"));
+    }
+    QVERIFY(w.scriptPathItem->lineEdit()->text().isEmpty());
+    {
+        ModalAnswer answer(ModalAnswer::clickButton(QMessageBox::Yes));
+        w.scriptPathItem->lineEdit()->setText(script);
+        QVERIFY(answer.answered());
+    }
+    QCOMPARE(w.scriptPathItem->lineEdit()->text(), script);
+    QCOMPARE(w.defaultScriptPath(), script);
+}
+
+void TestQZStSystemTestWizard::existingScriptRoad()
+{
+    const QString script = touch("s.zsy");
+    const QString a = touch("a/b/x.h");
+    const QString b = touch("a/c/y.h");
+    QZStSystemTestWizard w(_node);
+    w.incDirBox->setList({path("inc"), path("a/b")});
+    w.show();
+    w.scriptPathItem->lineEdit()->setText(script);
+    addInterface(w, a);
+    addInterface(w, b);
+    saveScreenshot(&w, QStringLiteral("systemtestwizard_step1"));
+    w.nextButton()->click();
+    QCOMPARE(index(w), 1);
+    QCOMPARE(w.incDirBox->getList(), (QStringList{path("inc"), path("a/b"), path("a/c")}));
+    QVERIFY(w.backButton()->isEnabled());
+    saveScreenshot(&w, QStringLiteral("systemtestwizard_step2"));
+    w.nextButton()->click();
+    QCOMPARE(index(w), 2);
+    w.nextButton()->click();
+    QCOMPARE(index(w), 3);
+    w.nextButton()->click();
+    QCOMPARE(index(w), 6);
+    QVERIFY(w.finishButton()->isVisible());
+    QVERIFY(w.summaryText->toPlainText().contains("Virtual testers:"));
+    QVERIFY(w.summaryText->toPlainText().contains(path("a/c")));
+    saveScreenshot(&w, QStringLiteral("systemtestwizard_step7"));
+    const QList<int> backs{3, 2, 1, 0};
+    for (int expected : backs) {
+        w.backButton()->click();
+        QCOMPARE(index(w), expected);
+    }
+    QVERIFY(!w.backButton()->isEnabled());
+    QVERIFY(w.nextButton()->isEnabled());
+}
+
+void TestQZStSystemTestWizard::newScriptRoad()
+{
+    const QString header = touch("x.h");
+    QZStSystemTestWizard w(_node);
+    w.show();
+    w.createNewCheckBox->setChecked(true);
+    addInterface(w, header);
+    w.scriptPathItem->lineEdit()->setText(path("fresh"));
+    w.nextButton()->click();
+    QCOMPARE(index(w), 1);
+    QCOMPARE(w.scriptPathItem->lineEdit()->text(), path("fresh.zsy"));
+    w.nextButton()->click();
+    QCOMPARE(index(w), 4);
+    saveScreenshot(&w, QStringLiteral("systemtestwizard_step3"));
+    w.nextButton()->click();
+    QCOMPARE(index(w), 5);
+    saveScreenshot(&w, QStringLiteral("systemtestwizard_step4"));
+    // A failed generation leads to the summary, and Back from it to step 4.
+    QVERIFY(!w.isGenerationPassed());
+    w.nextButton()->click();
+    QCOMPARE(index(w), 6);
+    QVERIFY(w.summaryText->toPlainText().contains("Virtual testers:"));
+    w.backButton()->click();
+    QCOMPARE(index(w), 5);
+    w.backButton()->click();
+    QCOMPARE(index(w), 4);
+    w.backButton()->click();
+    QCOMPARE(index(w), 1);
+}
+
+void TestQZStSystemTestWizard::neitherGoesToTheSummary()
+{
+    QZStSystemTestWizard w(_node);
+    w.show();
+    w.showPage(w.pageIncDir);
+    w.nextButton()->click();
+    QCOMPARE(index(w), 6);
+    QVERIFY(w.summaryText->toPlainText().contains("Included directories:"));
+    QVERIFY(!w.summaryText->toPlainText().contains("Virtual testers:"));
+    w.backButton()->click();
+    QCOMPARE(index(w), 1);
+}
+
+QTEST_MAIN(TestQZStSystemTestWizard)
+#include "tst_qzstsystemtestwizard.moc"
