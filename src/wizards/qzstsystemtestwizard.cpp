@@ -10,6 +10,7 @@
 #include "qzstnodesystemtestingscript.h"
 #include "qzstproject.h"
 #include "qzstvirtualtesterdeploymentframe.h"
+#include "qzstvtesterdeploytbl.h"
 #include "qzwizardpage.h"
 #include "studiointerface.h"
 
@@ -403,6 +404,7 @@ void QZStSystemTestWizard::next()
         }
         break;
     case 2:
+        prepareDeployment();
         showPage(pageDeploy);
         break;
     case 3:
@@ -435,6 +437,8 @@ void QZStSystemTestWizard::back()
         break;
     case 3:
         showPage(useExistingScript || generationPassed ? pageVT : pageIncDir);
+        if (deployFrame)
+            deployFrame->table()->saveData();
         delete deployFrame;
         deployFrame = nullptr;
         setBackEnabled(true);
@@ -456,6 +460,24 @@ void QZStSystemTestWizard::help()
 {
     if (StudioInterface* host = QZStData::studioIFace())
         host->openUrl(QStringLiteral("help://#activity-system-testing"), 3, 1);
+}
+
+// A new frame is built from the node on each first visit of step 6; a new script gets one
+// default deployment row, once per wizard.
+void QZStSystemTestWizard::prepareDeployment()
+{
+    bool fresh = false;
+    if (!deployFrame) {
+        deployFrame = new QZStVirtualTesterDeploymentFrame(pageDeploy);
+        fresh = true;
+    }
+    pageDeploy->contentLayout()->addWidget(deployFrame, 100);
+    QList<QZStNodeVirtualTester*> testers = node->getVTList();
+    deployFrame->initialize(node, scriptNode ? scriptNode->getTaggedData() : nullptr, &testers);
+    if (createNewScript && fresh && firstDeployment && !node->getVTList().isEmpty()) {
+        QMetaObject::invokeMethod(deployFrame, "newvt");
+        firstDeployment = false;
+    }
 }
 
 // --- Step 1 -----------------------------------------------------------------------------------

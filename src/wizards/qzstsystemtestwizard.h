@@ -83,6 +83,7 @@ protected:
     // The summary of step 7: the script, interface and include sections, and the virtual
     // testers unless `threeSections`.
     void writeSummary(bool threeSections);
+    void prepareDeployment();
 
     void setupStepTestScript();
     void setupStepIncDir();

@@ -9,6 +9,7 @@
 #include "qzstnodesystemtesting.h"
 #include "qzstproject.h"
 #include "qzstsystemtestwizard.h"
+#include "qzstvirtualtesterdeploymentframe.h"
 #include "qzwizardpage.h"
 #include "screenshot.h"
 #include "teststudio.h"
@@ -16,8 +17,10 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -78,6 +81,8 @@ private slots:
     void uniqueNames_data();
     void uniqueNames();
     void cancelledNameMakesNothing();
+    void startNamesTheNodeAndCancelTakesItOut_data();
+    void startNamesTheNodeAndCancelTakesItOut();
     void stepOneEnabling();
     void overwriteQuestion();
     void existingScriptRoad();
@@ -140,6 +145,51 @@ void TestQZStSystemTestWizard::cancelledNameMakesNothing()
     QZStSystemTestWizard::start(_project.get(), nullptr, "stw", true);
     QVERIFY(answer.answered());
     QCOMPARE(_project->childrenOfClass("QZStNode", true).size(), before);
+}
+
+void TestQZStSystemTestWizard::startNamesTheNodeAndCancelTakesItOut_data()
+{
+    QTest::addColumn<bool>("finish");
+    QTest::newRow("cancel") << false;
+    QTest::newRow("finish") << true;
+}
+
+// The name dialog and then the wizard, each answered as the user does.
+void TestQZStSystemTestWizard::startNamesTheNodeAndCancelTakesItOut()
+{
+    QFETCH(bool, finish);
+    new QZStNodeSystemTesting(QStringLiteral("sys2"), _project.get(), nullptr);
+    std::unique_ptr<ModalAnswer> wizardAnswer;
+    QString seenName;
+    bool seenInProject = false;
+    ModalAnswer nameAnswer([&](QWidget* dialog) {
+        auto* input = qobject_cast<QInputDialog*>(dialog);
+        QVERIFY(input);
+        QCOMPARE(input->windowTitle(), QString("Create System Testing Node"));
+        QCOMPARE(input->labelText(), QString("Name of the node:"));
+        wizardAnswer = std::make_unique<ModalAnswer>([&, finish](QWidget* shown) {
+            auto* wizard = qobject_cast<QZStSystemTestWizard*>(shown);
+            QVERIFY(wizard);
+            seenName = wizard->systemTestingNode()->name();
+            seenInProject = _project->childrenOfClass("QZStNode", true).contains(wizard->systemTestingNode());
+            if (finish)
+                wizard->accept();
+            else
+                wizard->reject();
+        });
+        input->setTextValue(QStringLiteral("sys"));
+        input->accept();
+    });
+    QZStSystemTestWizard::start(_project.get(), nullptr, "stw", true);
+    QVERIFY(nameAnswer.answered());
+    QVERIFY(wizardAnswer && wizardAnswer->answered());
+    QCOMPARE(seenName, QString("sys3"));
+    QVERIFY(seenInProject);
+    QStringList names;
+    for (QZStData* n : _project->childrenOfClass("QZStNode", true))
+        names << n->name();
+    QCOMPARE(names.contains("sys3"), finish);
+    QVERIFY(names.contains("sys2"));
 }
 
 void TestQZStSystemTestWizard::stepOneEnabling()
@@ -212,8 +262,20 @@ void TestQZStSystemTestWizard::existingScriptRoad()
     saveScreenshot(&w, QStringLiteral("systemtestwizard_step2"));
     w.nextButton()->click();
     QCOMPARE(index(w), 2);
+    QVERIFY(!w.deployFrame);
     w.nextButton()->click();
     QCOMPARE(index(w), 3);
+    QPointer<QZStVirtualTesterDeploymentFrame> frame(w.deployFrame);
+    QVERIFY(frame);
+    QVERIFY(frame->isEnabled());
+    // Back from step 6 drops the editor; the next visit builds it again.
+    w.backButton()->click();
+    QCOMPARE(index(w), 2);
+    QVERIFY(frame.isNull());
+    QVERIFY(!w.deployFrame);
+    w.nextButton()->click();
+    QVERIFY(w.deployFrame);
+    saveScreenshot(&w, QStringLiteral("systemtestwizard_step6"));
     w.nextButton()->click();
     QCOMPARE(index(w), 6);
     QVERIFY(w.finishButton()->isVisible());
