@@ -4,11 +4,14 @@
 #include "qzfileutil.h"
 #include "qzpathbox.h"
 #include "qzpathitem.h"
+#include "qzstconfiguration.h"
 #include "qzstdata.h"
 #include "qzstnode.h"
 #include "qzstnodesystemtesting.h"
 #include "qzstnodesystemtestingscript.h"
 #include "qzstproject.h"
+#include "qzsttargetpackage.h"
+#include "qzsttargetpackagelist.h"
 #include "qzstvirtualtesterdeploymentframe.h"
 #include "qzstvtesterdeploytbl.h"
 #include "qzwizardpage.h"
@@ -98,6 +101,15 @@ void QZStSystemTestWizard::start(QZStProject* project, QWidget* parent, const ch
     const QString nodeName = uniqueNodeName(project, entered);
     auto* node = new QZStNodeSystemTesting(nodeName, project, nullptr);
     project->addChild(node, nullptr);
+    // A system test drives C testers: a configuration of another language is bound to the C twin
+    // of its target package, when one is installed.
+    if (QZStConfiguration* configuration = node->currentConfiguration()) {
+        if (configuration->languageType() != 1) {
+            const QString targetPath = configuration->property(QStringLiteral("targetPath")).toString();
+            if (QZStTargetPackage* tsp = QZStTargetPackageList::searchAssociated(targetPath, QStringLiteral("C")))
+                configuration->init(*tsp);
+        }
+    }
 
     auto* wizard = new QZStSystemTestWizard(node, parent, name, modal);
     const int result = wizard->exec();
