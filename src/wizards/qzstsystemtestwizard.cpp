@@ -6,6 +6,7 @@
 #include "qzpathitem.h"
 #include "qzstconfiguration.h"
 #include "qzstdata.h"
+#include "qzstfile.h"
 #include "qzstnode.h"
 #include "qzstnodesystemtesting.h"
 #include "qzstnodesystemtestingscript.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -389,7 +391,9 @@ void QZStSystemTestWizard::next()
         break;
     }
     case 1:
-        createNodeTestScript();
+        // With neither a new nor an existing script there is no file to make a node for.
+        if ((createNewScript || useExistingScript) && !createNodeTestScript())
+            return;
         if (createNewScript) {
             showPage(pageGenerateNew);
             analyseHeaderFiles();
@@ -543,8 +547,14 @@ void QZStSystemTestWizard::enableVTPage(const QString& text)
 void QZStSystemTestWizard::createNew(bool on)
 {
     createNewScript = on;
-    if (on && scriptPathItem->lineEdit()->text().isEmpty())
+    const QString text = scriptPathItem->lineEdit()->text();
+    if (on && text.isEmpty()) {
         scriptPathItem->setPath(scriptPath);
+        return;
+    }
+    // The text stays: the checks still run, so that an existing file is not overwritten silently.
+    enableNextTestScriptPage();
+    enableVTPage(text);
 }
 
 // --- Summary ----------------------------------------------------------------------------------
@@ -556,13 +566,13 @@ void QZStSystemTestWizard::writeSummary(bool threeSections)
     auto listValue = [](const QStringList& entries) {
         QString v;
         for (const QString& e : entries)
-            v += QStringLiteral("<dd>") + e + QStringLiteral("<br>");
+            v += QStringLiteral("<dd>") + e.toHtmlEscaped() + QStringLiteral("<br>");
         return v;
     };
     auto listSection = [&open](const QString& label, const QString& value) {
         return open + label + QStringLiteral("</b></font><P>") + value + QStringLiteral("</body></HTML>");
     };
-    const QString key = scriptNode ? scriptNode->fileKey() : QString();
+    const QString key = scriptNode ? scriptNode->fileKey().toHtmlEscaped() : QString();
     QString html = open + tr("Test script file:") + QStringLiteral("</b></font><P><dd>") + key +
                    QStringLiteral("<br></body></HTML>");
     html += listSection(tr("Interfaces files:"), listValue(interfaceBox->getList()));
@@ -580,7 +590,45 @@ void QZStSystemTestWizard::writeSummary(bool threeSections)
 
 // --- Not built yet: the script node and its jobs ----------------------------------------------
 
-void QZStSystemTestWizard::createNodeTestScript() {}
+bool QZStSystemTestWizard::createNodeTestScript()
+{
+    QString path = scriptPathItem->lineEdit()->text();
+    if (QFileInfo(path).path() == QLatin1String("."))
+        path = node->determineAbsolutePathFile(path);
+    const QFileInfo info(path);
+    bool usable = info.exists() && !info.isDir();
+    if (!info.exists()) {
+        QFile file(path);
+        usable = file.open(QIODevice::WriteOnly);
+        file.close();
+    }
+    if (!usable) {
+        QMessageBox::warning(this, hostCaption(), tr("Unable to create the test script %1").arg(path));
+        return false;
+    }
+    QZStProject* project = node->project();
+    QZStFile* file = project ? project->addFile(path) : nullptr;
+    if (!file) {
+        QMessageBox::warning(this, hostCaption(), tr("Unable to create the test script %1").arg(path));
+        return false;
+    }
+    if (scriptNode) {
+        scriptNode->remove();
+        delete scriptNode;
+        scriptNode = nullptr;
+    }
+    scriptNode = new QZStNodeSystemTestingScript(file, node, nullptr);
+    node->addChild(scriptNode, nullptr);
+    if (QZStConfiguration* configuration = scriptNode->currentConfiguration()) {
+        const QStringList interfaces = interfaceBox->getList();
+        if (!interfaces.isEmpty())
+            configuration->setProperty(QStringLiteral("st_interface_files"), interfaces);
+        const QStringList dirs = incDirBox->getList();
+        if (!dirs.isEmpty())
+            configuration->setProperty(QStringLiteral("ge_user_incdir"), dirs);
+    }
+    return true;
+}
 void QZStSystemTestWizard::analyseHeaderFiles() {}
 void QZStSystemTestWizard::generateNewTestScript()
 {

@@ -76,7 +76,9 @@ protected slots:
     void projectSettings();
 
 protected:
-    void createNodeTestScript();
+    // The script node for the file of step 1, made empty when missing; false, after a warning
+    // naming the file, when the file can neither be found nor created.
+    bool createNodeTestScript();
     void generateNewTestScript();
     void analyseHeaderFiles();
     void analyseNodeTestScript();

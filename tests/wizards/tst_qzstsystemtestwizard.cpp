@@ -7,6 +7,7 @@
 #include "qzpathitem.h"
 #include "qzstdata.h"
 #include "qzstnodesystemtesting.h"
+#include "qzstnodesystemtestingscript.h"
 #include "qzstproject.h"
 #include "qzstsystemtestwizard.h"
 #include "qzstvirtualtesterdeploymentframe.h"
@@ -88,6 +89,8 @@ private slots:
     void existingScriptRoad();
     void newScriptRoad();
     void neitherGoesToTheSummary();
+    void scriptThatCannotBeMadeKeepsStepTwo();
+    void tickingNewOverAnExistingFileAsks();
 };
 
 void TestQZStSystemTestWizard::pagesInOrder()
@@ -332,6 +335,51 @@ void TestQZStSystemTestWizard::neitherGoesToTheSummary()
     QVERIFY(!w.summaryText->toPlainText().contains("Virtual testers:"));
     w.backButton()->click();
     QCOMPARE(index(w), 1);
+}
+
+void TestQZStSystemTestWizard::scriptThatCannotBeMadeKeepsStepTwo()
+{
+    const QString header = touch("x.h");
+    touch("blocker");
+    QZStSystemTestWizard w(_node);
+    w.show();
+    w.createNewCheckBox->setChecked(true);
+    addInterface(w, header);
+    // Its folder is a file: the script cannot be made.
+    const QString bad = path("blocker/s.zsy");
+    w.scriptPathItem->lineEdit()->setText(bad);
+    w.nextButton()->click();
+    QCOMPARE(index(w), 1);
+    {
+        ModalAnswer answer(ModalAnswer::clickButton(QMessageBox::Ok));
+        w.nextButton()->click();
+        QVERIFY(answer.answered());
+        QCOMPARE(answer.dialogText(), "Unable to create the test script " + bad);
+    }
+    QCOMPARE(index(w), 1);
+    QVERIFY(!w.testScriptNode());
+    w.backButton()->click();
+    w.scriptPathItem->lineEdit()->setText(path("good.zsy"));
+    w.nextButton()->click();
+    w.nextButton()->click();
+    QCOMPARE(index(w), 4);
+    QVERIFY(w.testScriptNode());
+    QVERIFY(QFile::exists(path("good.zsy")));
+    QCOMPARE(w.testScriptNode()->parent(), _node);
+}
+
+void TestQZStSystemTestWizard::tickingNewOverAnExistingFileAsks()
+{
+    const QString script = touch("demo.zsy");
+    QZStSystemTestWizard w(_node);
+    w.scriptPathItem->lineEdit()->setText(script);
+    QVERIFY(w.isUseExistingScript());
+    ModalAnswer answer(ModalAnswer::clickButton(QMessageBox::No));
+    w.createNewCheckBox->setChecked(true);
+    QVERIFY(answer.answered());
+    QVERIFY(w.scriptPathItem->lineEdit()->text().isEmpty());
+    QVERIFY(!w.isUseExistingScript());
+    QVERIFY(QFile::exists(script));
 }
 
 QTEST_MAIN(TestQZStSystemTestWizard)
