@@ -193,10 +193,10 @@ void TestClusterSelector::untickSurvivesAChangeOfItem()
 void TestClusterSelector::adaLowerBoxAndMoves()
 {
     QFile body(QStringLiteral(GRAVIK_TEST_SOURCE_DIR "/objects/fixtures/tagging/ada/p-q.adb"));
-    QFile spec(QStringLiteral(GRAVIK_TEST_SOURCE_DIR "/objects/fixtures/tagging/ada/p-q.ads"));
-    QVERIFY(body.open(QIODevice::ReadOnly) && spec.open(QIODevice::ReadOnly));
+    QFile decl(QStringLiteral(GRAVIK_TEST_SOURCE_DIR "/objects/fixtures/tagging/ada/p-q.ads"));
+    QVERIFY(body.open(QIODevice::ReadOnly) && decl.open(QIODevice::ReadOnly));
     QZStFile* adb = source(QStringLiteral("p-q.adb"), body.readAll());
-    QZStFile* ads = source(QStringLiteral("p-q.ads"), spec.readAll());
+    QZStFile* ads = source(QStringLiteral("p-q.ads"), decl.readAll());
     QVERIFY(run(ads));
     QVERIFY(run(adb));
     QList<QZStTestedTag*> units = adb->components(false);
@@ -221,11 +221,11 @@ void TestClusterSelector::adaLowerBoxAndMoves()
     QCOMPARE(w.additionalFiles(units.first()), lower);
     QVERIFY(w.TUadditionalFiles(units.first()).isEmpty());
 
-    // A unit of the package specification starts with its body in the lower box.
-    QList<QZStTestedTag*> specUnits = ads->components(false);
-    QVERIFY(!specUnits.isEmpty());
-    w.append(specUnits.first());
-    QCOMPARE(w.TUadditionalFiles(specUnits.first()), QStringList{path("p-q.adb")});
+    // A unit of the package declaration starts with its body in the lower box.
+    QList<QZStTestedTag*> declUnits = ads->components(false);
+    QVERIFY(!declUnits.isEmpty());
+    w.append(declUnits.first());
+    QCOMPARE(w.TUadditionalFiles(declUnits.first()), QStringList{path("p-q.adb")});
 
     selectRows(w.boundariesBox(), lower);
     QTest::mouseClick(w.moveDownButton(), Qt::LeftButton);
