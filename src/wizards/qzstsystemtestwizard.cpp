@@ -288,6 +288,8 @@ void QZStSystemTestWizard::setupStepGenerateNewAttr(QWidget* parent)
     typeLabelDesc = new QLabel(groupBoxAttr);
     typeLabelDesc->setObjectName(QStringLiteral("typeLabelDesc"));
     typeLabelDesc->setTextFormat(Qt::PlainText);
+    typeLabelDesc->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    typeLabelDesc->setText(tr("Type Description...\n"));
     attrLayout->addWidget(typeLabelDesc, 1, 0, 1, 2);
 
     line1 = new QFrame(groupBoxAttr);
@@ -306,8 +308,8 @@ void QZStSystemTestWizard::setupStepGenerateNewAttr(QWidget* parent)
 
     comboBoxApiDesc = new QComboBox(groupBoxAttr);
     comboBoxApiDesc->setObjectName(QStringLiteral("comboBoxApiDesc"));
-    comboBoxApiDesc->addItem(tr("Generated messaging API"));
-    comboBoxApiDesc->addItem(tr("Adaptation layer"));
+    comboBoxApiDesc->addItem(tr("Generated messaging API:"));
+    comboBoxApiDesc->addItem(tr("Select adaptation layer (*.zhl):"));
     attrLayout->addWidget(comboBoxApiDesc, 5, 0, 1, 2);
 
     apiStack = new QStackedWidget(groupBoxAttr);
@@ -328,13 +330,14 @@ void QZStSystemTestWizard::setupStepGenerateNewAttr(QWidget* parent)
     apiGeneratedLayout->addWidget(lineEditApiPath, 1, 1);
     pushButtonApiPath = new QPushButton(QStringLiteral("..."), apiGeneratedBox);
     pushButtonApiPath->setObjectName(QStringLiteral("pushButtonApiPath"));
+    pushButtonApiPath->setMaximumSize(25, 50);
     apiGeneratedLayout->addWidget(pushButtonApiPath, 1, 2);
     apiAdaptationBox = new QGroupBox(apiStack);
     apiAdaptationBox->setObjectName(QStringLiteral("groupBoxApiDesc"));
     apiAdaptationLayout = new QGridLayout(apiAdaptationBox);
-    zhlBox = new QZPathBox(QZPathBox::Single, QZPathBox::PlainItems, QString(), apiAdaptationBox, nullptr,
-                           QZFileDialogMode::ExistingFiles);
-    zhlBox->setFilters({QStringLiteral("*.zhl")});
+    zhlBox = new QZPathBox(QZPathBox::SingleWithoutMoves, QZPathBox::PlainItems, QString(), apiAdaptationBox,
+                           nullptr, QZFileDialogMode::ExistingFiles);
+    zhlBox->setFilters({tr("*.zhl"), tr("*.*")});
     apiAdaptationLayout->addWidget(zhlBox, 0, 0);
     apiStack->addWidget(apiGeneratedBox);
     apiStack->addWidget(apiAdaptationBox);
@@ -640,7 +643,44 @@ void QZStSystemTestWizard::analyseNodeTestScript()
 }
 void QZStSystemTestWizard::zsyAnalyseTerminated() {}
 void QZStSystemTestWizard::generateNewTestScriptTerminated() {}
-void QZStSystemTestWizard::typeSelected(const QString&) {}
+QString QZStSystemTestWizard::format(QStringList& lines)
+{
+    const int n = lines.size();
+    QString text;
+    for (int i = 1; i <= n; ++i) {
+        if (n <= 10 || i < 5 || n - i < 5)
+            text += lines.at(i - 1) + QLatin1Char('\n');
+        else if (i == 5)
+            text += QStringLiteral("...\n");
+    }
+    return text;
+}
+
+void QZStSystemTestWizard::typeSelected(const QString& type)
+{
+    for (const TypedefNode& entry : std::as_const(typedefList)) {
+        if (entry.typeName != type)
+            continue;
+        QFile file(entry.fileName);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        QStringList collected;
+        int number = 0;
+        while (!file.atEnd()) {
+            QString line = QString::fromLocal8Bit(file.readLine());
+            if (line.endsWith(QLatin1Char('\n')))
+                line.chop(1);
+            ++number;
+            if (number >= entry.startLine)
+                collected << line;
+            if (number == entry.endLine) {
+                typeLabelDesc->setText(format(collected));
+                return;
+            }
+        }
+    }
+    typeLabelDesc->setText(tr("Type Description...\n"));
+}
 void QZStSystemTestWizard::apiSelected(int index)
 {
     apiStack->setCurrentIndex(index == 1 ? 1 : 0);

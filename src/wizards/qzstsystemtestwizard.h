@@ -2,6 +2,7 @@
 #define QZSTSYSTEMTESTWIZARD_H
 
 #include "gravik_export.h"
+#include "qzstnodesystemtestingscript.h"
 #include "qzwizardshell.h"
 
 #include <QString>
@@ -51,6 +52,12 @@ public:
     bool isUseExistingScript() const { return useExistingScript; }
     bool isGenerationPassed() const { return generationPassed; }
     QString defaultScriptPath() const { return scriptPath; }
+
+    // The lines, each followed by a line break; more than 10 lines keep lines 1 to 4, "...", and
+    // the last five.
+    static QString format(QStringList& lines);
+    // The message types of the last header analysis.
+    TypedefNodeList typedefList;
 
     // The file filter of a table: its description translated, then its patterns.
     static QString _buildFilterString(const char* const* table);

@@ -19,11 +19,13 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QStackedWidget>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QtTest>
@@ -90,6 +92,9 @@ private slots:
     void newScriptRoad();
     void neitherGoesToTheSummary();
     void scriptThatCannotBeMadeKeepsStepTwo();
+    void format_data();
+    void format();
+    void typeDescription();
     void tickingNewOverAnExistingFileAsks();
 };
 
@@ -380,6 +385,50 @@ void TestQZStSystemTestWizard::tickingNewOverAnExistingFileAsks()
     QVERIFY(w.scriptPathItem->lineEdit()->text().isEmpty());
     QVERIFY(!w.isUseExistingScript());
     QVERIFY(QFile::exists(script));
+}
+
+void TestQZStSystemTestWizard::format_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("none") << 0 << "";
+    QTest::newRow("three") << 3 << "l1\nl2\nl3\n";
+    QTest::newRow("ten kept whole") << 10 << "l1\nl2\nl3\nl4\nl5\nl6\nl7\nl8\nl9\nl10\n";
+    QTest::newRow("eleven") << 11 << "l1\nl2\nl3\nl4\n...\nl7\nl8\nl9\nl10\nl11\n";
+    QTest::newRow("thirty") << 30 << "l1\nl2\nl3\nl4\n...\nl26\nl27\nl28\nl29\nl30\n";
+}
+
+void TestQZStSystemTestWizard::format()
+{
+    QFETCH(int, count);
+    QFETCH(QString, expected);
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << QStringLiteral("l%1").arg(i);
+    QCOMPARE(QZStSystemTestWizard::format(lines), expected);
+}
+
+void TestQZStSystemTestWizard::typeDescription()
+{
+    QFile h(path("m.h"));
+    QVERIFY(h.open(QIODevice::WriteOnly));
+    h.write("#pragma once\n\ntypedef struct {\n  int id;\n} msg_t;\n");
+    h.close();
+    QZStSystemTestWizard w(_node);
+    QCOMPARE(w.typeLabelDesc->text(), QString("Type Description...\n"));
+    w.typedefList = {TypedefNode{QStringLiteral("gone_t"), path("nothere.h"), 1, 2},
+                     TypedefNode{QStringLiteral("msg_t"), path("m.h"), 3, 5}};
+    w.typeSelected(QStringLiteral("msg_t"));
+    QCOMPARE(w.typeLabelDesc->text(), QString("typedef struct {\n  int id;\n} msg_t;\n"));
+    w.typeSelected(QStringLiteral("gone_t"));
+    QCOMPARE(w.typeLabelDesc->text(), QString("Type Description...\n"));
+    // The adaptation layer has no INSTANCE blocks.
+    w.apiSelected(1);
+    QVERIFY(!w.checkBoxInstance->isEnabled());
+    QCOMPARE(w.apiStack->currentWidget(), w.apiAdaptationBox);
+    w.apiSelected(0);
+    QVERIFY(w.checkBoxInstance->isEnabled());
+    QCOMPARE(w.apiStack->currentWidget(), w.apiGeneratedBox);
 }
 
 QTEST_MAIN(TestQZStSystemTestWizard)
