@@ -158,15 +158,20 @@ void TestQZStSystemTestWizard::cancelledNameMakesNothing()
 void TestQZStSystemTestWizard::startNamesTheNodeAndCancelTakesItOut_data()
 {
     QTest::addColumn<bool>("finish");
-    QTest::newRow("cancel") << false;
-    QTest::newRow("finish") << true;
+    QTest::addColumn<int>("steps");
+    QTest::newRow("cancel on step 1") << false << 0;
+    QTest::newRow("cancel on step 5 with a script node") << false << 2;
+    QTest::newRow("finish") << true << 0;
 }
 
 // The name dialog and then the wizard, each answered as the user does.
 void TestQZStSystemTestWizard::startNamesTheNodeAndCancelTakesItOut()
 {
     QFETCH(bool, finish);
+    QFETCH(int, steps);
     new QZStNodeSystemTesting(QStringLiteral("sys2"), _project.get(), nullptr);
+    const QString script = touch("s.zsy");
+    const QString header = touch("h.h");
     std::unique_ptr<ModalAnswer> wizardAnswer;
     QString seenName;
     bool seenInProject = false;
@@ -175,9 +180,15 @@ void TestQZStSystemTestWizard::startNamesTheNodeAndCancelTakesItOut()
         QVERIFY(input);
         QCOMPARE(input->windowTitle(), QString("Create System Testing Node"));
         QCOMPARE(input->labelText(), QString("Name of the node:"));
-        wizardAnswer = std::make_unique<ModalAnswer>([&, finish](QWidget* shown) {
+        wizardAnswer = std::make_unique<ModalAnswer>([&, finish, steps](QWidget* shown) {
             auto* wizard = qobject_cast<QZStSystemTestWizard*>(shown);
             QVERIFY(wizard);
+            wizard->interfaceBox->additem({header}, true);
+            wizard->scriptPathItem->lineEdit()->setText(script);
+            for (int i = 0; i < steps; ++i)
+                wizard->nextButton()->click();
+            if (steps == 2)
+                QVERIFY(wizard->testScriptNode());
             seenName = wizard->systemTestingNode()->name();
             seenInProject = _project->childrenOfClass("QZStNode", true).contains(wizard->systemTestingNode());
             if (finish)
