@@ -10,6 +10,10 @@
 #include "qzstnode.h"
 #include "qzstnodesystemtesting.h"
 #include "qzstnodesystemtestingscript.h"
+#include "qzstsettingsdialog.h"
+#include "qzstsystemtestingvirtualtesterframe.h"
+#include "qzpixmapcenter.h"
+#include "qzpixmaps.h"
 #include "qzstproject.h"
 #include "qzsttargetpackage.h"
 #include "qzsttargetpackagelist.h"
@@ -23,6 +27,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -36,6 +41,8 @@
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -475,6 +482,12 @@ void QZStSystemTestWizard::back()
     setNextEnabled(true);
 }
 
+void QZStSystemTestWizard::reject()
+{
+    detachJobs();
+    QZWizardShell::reject();
+}
+
 void QZStSystemTestWizard::help()
 {
     if (StudioInterface* host = QZStData::studioIFace())
@@ -587,11 +600,12 @@ void QZStSystemTestWizard::writeSummary(bool threeSections)
                 testers << child->name();
         html += listSection(tr("Virtual testers:"), listValue(testers));
     }
+    summaryHtml = html;
     summaryText->clear();
     summaryText->setHtml(html);
 }
 
-// --- Not built yet: the script node and its jobs ----------------------------------------------
+// --- The script node --------------------------------------------------------------------------
 
 bool QZStSystemTestWizard::createNodeTestScript()
 {
@@ -632,17 +646,174 @@ bool QZStSystemTestWizard::createNodeTestScript()
     }
     return true;
 }
-void QZStSystemTestWizard::analyseHeaderFiles() {}
+// --- The script node's jobs -------------------------------------------------------------------
+// Each job writes into a text box of its page while it runs; Next waits for its end signal,
+// which is disconnected on arrival so that one end resumes the wizard once.
+
+void QZStSystemTestWizard::analyseHeaderFiles()
+{
+    generateStack->setCurrentWidget(generateOutput);
+    comboBoxType->clear();
+    if (!scriptNode)
+        return;
+    scriptNode->outputView = generateOutput;
+    setNextEnabled(false);
+    connect(scriptNode, &QZStNodeSystemTestingScript::analyseHeader, this,
+            &QZStSystemTestWizard::analyseHeaderFilesTerminated, Qt::UniqueConnection);
+    scriptNode->startAnalyseHeader();
+}
+
+void QZStSystemTestWizard::analyseHeaderFilesTerminated(TypedefNodeList list)
+{
+    disconnect(scriptNode, &QZStNodeSystemTestingScript::analyseHeader, this,
+               &QZStSystemTestWizard::analyseHeaderFilesTerminated);
+    setNextEnabled(true);
+    scriptNode->outputView = nullptr;
+    typedefList = list;
+    if (list.isEmpty()) {
+        QMessageBox::warning(this, hostCaption(), tr("Unable to analyse the header files", "Error Message"));
+        return;
+    }
+    for (const TypedefNode& entry : std::as_const(typedefList))
+        comboBoxType->addItem(entry.typeName);
+    comboBoxType->setCurrentIndex(0);
+    typeSelected(typedefList.first().typeName);
+    const QFileInfo script(scriptNode->absolutePath());
+    const QString name = script.fileName();
+    lineEditApiBN->setText(name.left(name.indexOf(QLatin1Char('.'))) + QStringLiteral("_api"));
+    lineEditApiPath->setText(script.absolutePath());
+    generateStack->setCurrentWidget(groupBoxAttr);
+}
+
+void QZStSystemTestWizard::setApiDir()
+{
+    const QString dir = QFileDialog::getExistingDirectory(pushButtonApiPath, QString(), lineEditApiPath->text());
+    if (!dir.isEmpty())
+        lineEditApiPath->setText(dir);
+}
+
 void QZStSystemTestWizard::generateNewTestScript()
 {
-    generationPassed = false;
+    setNextEnabled(false);
+    pageGenerateNewResult->statusText->setText(tr("Please wait during execution..."));
+    pageGenerateNewResult->statusIcon->setPixmap(GETPIX("waiting_xpm", waiting_xpm));
+    pageGenerateNewResult->testSettingsButton->setEnabled(false);
+    pageGenerateNewResult->projectSettingsButton->setEnabled(false);
+    if (!scriptNode)
+        return;
+    scriptNode->outputView = pageGenerateNewResult->logText;
+    QZStConfiguration* configuration = scriptNode->currentConfiguration();
+    const QString key = QStringLiteral("ge_user_incdir");
+    auto readList = [&](QStringList& list) {
+        if (!configuration)
+            return false;
+        const QVariant value = configuration->property(key);
+        if (!value.canConvert<QStringList>())
+            return false;
+        list = value.toStringList();
+        return true;
+    };
+    QStringList dirs;
+    if (readList(dirs)) {
+        dirs << lineEditApiPath->text();
+        configuration->setProperty(key, dirs);
+    }
+    connect(scriptNode, &QZStNodeSystemTestingScript::generateNew, this,
+            &QZStSystemTestWizard::generateNewTestScriptTerminated, Qt::UniqueConnection);
+    QStringList layers;
+    if (comboBoxApiDesc->currentIndex() == 1) {
+        layers = zhlBox->getList();
+        if (readList(dirs)) {
+            for (const QString& file : std::as_const(layers)) {
+                const QString dir = QFileInfo(file).absolutePath();
+                if (!dir.isEmpty() && !dirs.contains(dir))
+                    dirs << dir;
+            }
+            if (!dirs.isEmpty())
+                configuration->setProperty(key, dirs);
+        }
+    }
+    scriptNode->startGenerateNew(comboBoxType->currentText(), lineEditApiBN->text(), lineEditApiPath->text(), layers,
+                                 checkBoxInstance->isChecked());
 }
+
+void QZStSystemTestWizard::generateNewTestScriptTerminated()
+{
+    disconnect(scriptNode, &QZStNodeSystemTestingScript::generateNew, this,
+               &QZStSystemTestWizard::generateNewTestScriptTerminated);
+    setNextEnabled(true);
+    pageGenerateNewResult->testSettingsButton->setEnabled(true);
+    pageGenerateNewResult->projectSettingsButton->setEnabled(true);
+    scriptNode->outputView = nullptr;
+    generationPassed = scriptNode->executionResult() == 0;
+    if (generationPassed) {
+        pageGenerateNewResult->statusText->setText(tr("Script generation passed"));
+        pageGenerateNewResult->statusIcon->setPixmap(GETPIX("good_xpm", good_xpm));
+    } else {
+        pageGenerateNewResult->statusText->setText(tr("Script generation failed"));
+        pageGenerateNewResult->statusIcon->setPixmap(GETPIX("bad_xpm", bad_xpm));
+    }
+}
+
 void QZStSystemTestWizard::analyseNodeTestScript()
 {
-    setNextEnabled(true);
+    vtStack->setCurrentWidget(vtOutput);
+    if (vtFrame) {
+        vtStack->removeWidget(vtFrame);
+        delete vtFrame;
+        vtFrame = nullptr;
+    }
+    if (!scriptNode)
+        return;
+    scriptNode->outputView = vtOutput;
+    setNextEnabled(false);
+    connect(scriptNode, &QZStNodeSystemTestingScript::tagUpdated, this, &QZStSystemTestWizard::zsyAnalyseTerminated,
+            Qt::UniqueConnection);
+    scriptNode->startTag();
 }
-void QZStSystemTestWizard::zsyAnalyseTerminated() {}
-void QZStSystemTestWizard::generateNewTestScriptTerminated() {}
+
+void QZStSystemTestWizard::zsyAnalyseTerminated()
+{
+    disconnect(scriptNode, &QZStNodeSystemTestingScript::tagUpdated, this,
+               &QZStSystemTestWizard::zsyAnalyseTerminated);
+    scriptNode->outputView = nullptr;
+    setNextEnabled(true);
+    QZRes* tree = scriptNode->getTaggedData();
+    if (!tree) {
+        QMessageBox::warning(this, hostCaption(),
+                             tr("Unable to analyze the script file: %1\n", "Error Message, %1 is the test script name")
+                                 .arg(scriptNode->fileKey()));
+        return;
+    }
+    std::unique_ptr<QStringList> names(scriptNode->updateVirtualTesters(tree));
+    vtFrame = new QZStSystemTestingVirtualTesterFrame(vtStack);
+    vtFrame->initialize(scriptNode, tree, names.get());
+    vtStack->addWidget(vtFrame);
+    vtStack->setCurrentWidget(vtFrame);
+    setNextEnabled(pageVT, true);
+    QStringList api;
+    if (createNewScript) {
+        const QFileInfo source(lineEditApiPath->text() + QLatin1Char('/') + lineEditApiBN->text() +
+                               QStringLiteral(".c"));
+        if (source.exists())
+            api << source.absoluteFilePath();
+    }
+    vtFrame->setDefaultApi(api);
+    if (createNewScript && (!names || names->isEmpty())) {
+        const QString name = QFileInfo(scriptNode->absolutePath()).fileName();
+        vtFrame->addVT(name.left(name.indexOf(QLatin1Char('.'))));
+    }
+}
+
+// Leaves no job writing into the wizard's text boxes, nor resuming it, once it is gone.
+void QZStSystemTestWizard::detachJobs()
+{
+    if (!scriptNode)
+        return;
+    disconnect(scriptNode, nullptr, this, nullptr);
+    scriptNode->outputView = nullptr;
+}
+
 QString QZStSystemTestWizard::format(QStringList& lines)
 {
     const int n = lines.size();
@@ -686,10 +857,31 @@ void QZStSystemTestWizard::apiSelected(int index)
     apiStack->setCurrentIndex(index == 1 ? 1 : 0);
     checkBoxInstance->setEnabled(index != 1);
 }
-void QZStSystemTestWizard::setApiDir() {}
-void QZStSystemTestWizard::settings() {}
-void QZStSystemTestWizard::projectSettings() {}
+void QZStSystemTestWizard::settings()
+{
+    auto* dialog = new QZStSettingsDialog(this, nullptr, true);
+    dialog->resize(640, 480);
+    dialog->setNode(node);
+    const int result = dialog->exec();
+    delete dialog;
+    if (result == QDialog::Accepted && currentPage() == pageGenerateNewResult) {
+        pageGenerateNewResult->logText->clear();
+        generateNewTestScript();
+    }
+}
+
+void QZStSystemTestWizard::projectSettings()
+{
+    auto* dialog = new QZStSettingsDialog(this, nullptr, true);
+    dialog->resize(640, 480);
+    dialog->setNode(node ? node->project() : nullptr);
+    dialog->exec();
+    delete dialog;
+}
 
 void QZStSystemTestWizard::init() {}
-void QZStSystemTestWizard::destroy() {}
+void QZStSystemTestWizard::destroy()
+{
+    detachJobs();
+}
 void QZStSystemTestWizard::finished() {}

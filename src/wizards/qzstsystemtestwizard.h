@@ -63,6 +63,8 @@ public:
     static QString _buildFilterString(const char* const* table);
 
 public slots:
+    // A job still running writes nothing more into the wizard and resumes nothing.
+    void reject() override;
     void typeSelected(const QString& type);
     void apiSelected(int index);
 
@@ -77,6 +79,7 @@ protected slots:
     virtual void enableNextTestScriptPage();
     virtual void createNew(bool on);
     void zsyAnalyseTerminated();
+    void analyseHeaderFilesTerminated(TypedefNodeList list);
     void generateNewTestScriptTerminated();
     void setApiDir();
     void settings();
@@ -93,6 +96,8 @@ protected:
     // testers unless `threeSections`.
     void writeSummary(bool threeSections);
     void prepareDeployment();
+    // Disconnects the running job from the wizard and its output from the wizard's text boxes.
+    void detachJobs();
 
     void setupStepTestScript();
     void setupStepIncDir();
@@ -146,6 +151,8 @@ public:
     QZWizardPage* pageEnd = nullptr;
     QTextEdit* summaryText = nullptr;
     QHBoxLayout* interfaceLayout = nullptr;
+    // The HTML that the summary was last set to.
+    QString summaryHtml;
 
 private:
     bool firstDeployment = true;

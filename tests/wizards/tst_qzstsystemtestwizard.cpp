@@ -5,17 +5,27 @@
 #include "modalanswer.h"
 #include "qzpathbox.h"
 #include "qzpathitem.h"
+#include "qzcommonwizardpages.h"
+#include "qzstconfiguration.h"
+#include "qzstnodefileref.h"
 #include "qzstdata.h"
 #include "qzstnodesystemtesting.h"
 #include "qzstnodesystemtestingscript.h"
+#include "qzprocess.h"
 #include "qzstproject.h"
 #include "qzstsystemtestwizard.h"
+#include "qzstnodevirtualtester.h"
+#include "qzstsystemtestingvirtualtesterframe.h"
 #include "qzstvirtualtesterdeploymentframe.h"
+#include "qzstvtesterdeploytbl.h"
 #include "qzwizardpage.h"
 #include "screenshot.h"
 #include "teststudio.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QTreeWidget>
 #include <QFile>
 #include <QGroupBox>
 #include <QInputDialog>
@@ -42,13 +52,18 @@ class TestQZStSystemTestWizard : public QObject
     QZStNodeSystemTesting* _node = nullptr;
 
     QString path(const QString& name) const { return _dir->path() + QLatin1Char('/') + name; }
-    QString touch(const QString& name)
+    QString touch(const QString& name, const QByteArray& text = "typedef int msg_t;\n")
     {
         QDir().mkpath(QFileInfo(path(name)).absolutePath());
         QFile f(path(name));
         f.open(QIODevice::WriteOnly);
-        f.write("typedef int msg_t;\n");
+        f.write(text);
         return path(name);
+    }
+    // Waits for the end of the job that the last Next started.
+    static bool waitForJob(QZStSystemTestWizard& w)
+    {
+        return QTest::qWaitFor([&w] { return w.nextButton()->isEnabled(); }, 30000);
     }
     int index(QZStSystemTestWizard& w) const { return w.indexOf(w.currentPage()); }
     // Lists the header through the interface box's own Add button and file dialog.
@@ -72,12 +87,18 @@ private slots:
         _dir = std::make_unique<QTemporaryDir>();
         _project = std::make_unique<QZStProject>();
         _project->create(path("P.gvp"));
+        _project->addConfiguration(QStringLiteral("Debug"));
+        _project->setCurrentConfiguration(QStringLiteral("Debug"));
+        // The script node's own failure boxes go to the console; the wizard's are answered.
+        QZStProject::setModeBatch(true);
         _node = new QZStNodeSystemTesting(QStringLiteral("sys"), _project.get(), nullptr);
     }
     void cleanup()
     {
         ModalAnswer::closeAllModal();
         _project.reset();
+        QZProcess::killAll();
+        QZStProject::setModeBatch(false);
     }
 
     void pagesInOrder();
@@ -96,6 +117,9 @@ private slots:
     void format();
     void typeDescription();
     void tickingNewOverAnExistingFileAsks();
+    void headersWithoutTypedef();
+    void scriptWithASyntaxError();
+    void cancelWhileTheAnalysisRuns();
 };
 
 void TestQZStSystemTestWizard::pagesInOrder()
@@ -264,7 +288,7 @@ void TestQZStSystemTestWizard::overwriteQuestion()
 
 void TestQZStSystemTestWizard::existingScriptRoad()
 {
-    const QString script = touch("s.zsy");
+    const QString script = touch("s.zsy", "INSTANCE a\nSCENARIO s\n  INSTANCE a\n  END\nEND\n");
     const QString a = touch("a/b/x.h");
     const QString b = touch("a/c/y.h");
     QZStSystemTestWizard w(_node);
@@ -281,7 +305,15 @@ void TestQZStSystemTestWizard::existingScriptRoad()
     saveScreenshot(&w, QStringLiteral("systemtestwizard_step2"));
     w.nextButton()->click();
     QCOMPARE(index(w), 2);
+    QVERIFY(!w.nextButton()->isEnabled());
+    QVERIFY(waitForJob(w));
     QVERIFY(!w.deployFrame);
+    // The analysed script is handed to the tester editor; an existing script gets no tester.
+    QVERIFY(w.vtFrame);
+    QCOMPARE(w.vtStack->currentWidget(), w.vtFrame);
+    QCOMPARE(w.vtFrame->driverList()->topLevelItemCount(), 0);
+    QVERIFY(!w.testScriptNode()->outputView);
+    saveScreenshot(&w, QStringLiteral("systemtestwizard_step5"));
     w.nextButton()->click();
     QCOMPARE(index(w), 3);
     QPointer<QZStVirtualTesterDeploymentFrame> frame(w.deployFrame);
@@ -310,9 +342,13 @@ void TestQZStSystemTestWizard::existingScriptRoad()
     QVERIFY(w.nextButton()->isEnabled());
 }
 
+// The new-script road for real: header analysis, generation of the script and its API, the
+// script analysis with its default tester, one default deployment row; a second generation
+// over the script now written fails and leads to the summary.
 void TestQZStSystemTestWizard::newScriptRoad()
 {
-    const QString header = touch("x.h");
+    const QString header = touch("msg.h", "/* messages */\ntypedef struct {\n    int id;\n} order_msg;\n");
+    const QString dir = QFileInfo(header).absolutePath();
     QZStSystemTestWizard w(_node);
     w.show();
     w.createNewCheckBox->setChecked(true);
@@ -323,21 +359,149 @@ void TestQZStSystemTestWizard::newScriptRoad()
     QCOMPARE(w.scriptPathItem->lineEdit()->text(), path("fresh.zsy"));
     w.nextButton()->click();
     QCOMPARE(index(w), 4);
+    QVERIFY(!w.nextButton()->isEnabled());
+    QVERIFY(waitForJob(w));
+    QZStNodeSystemTestingScript* script = w.testScriptNode();
+    QVERIFY(script);
+    QCOMPARE(w.generateStack->currentWidget(), w.groupBoxAttr);
+    QCOMPARE(w.comboBoxType->count(), 1);
+    QCOMPARE(w.comboBoxType->currentText(), QString("order_msg"));
+    QCOMPARE(w.typeLabelDesc->text(), QString("typedef struct {\n    int id;\n} order_msg;\n"));
+    QCOMPARE(w.lineEditApiBN->text(), QString("fresh_api"));
+    QCOMPARE(w.lineEditApiPath->text(), dir);
+    QZStConfiguration* configuration = script->currentConfiguration();
+    QVERIFY(configuration);
+    QCOMPARE(configuration->property("st_interface_files").toStringList(), QStringList{header});
+    QCOMPARE(configuration->property("ge_user_incdir").toStringList(), QStringList{dir});
     saveScreenshot(&w, QStringLiteral("systemtestwizard_step3"));
+
+    w.checkBoxInstance->setChecked(true);
     w.nextButton()->click();
     QCOMPARE(index(w), 5);
+    QVERIFY(waitForJob(w));
+    QVERIFY(w.isGenerationPassed());
+    QCOMPARE(w.pageGenerateNewResult->statusText->text(), QString("Script generation passed"));
+    QVERIFY(w.pageGenerateNewResult->testSettingsButton->isEnabled());
+    QVERIFY(w.pageGenerateNewResult->logText->toPlainText().contains(path("fresh_api.c")));
+    QVERIFY(QFile::exists(path("fresh_api.h")));
+    QCOMPARE(configuration->property("ge_user_incdir").toStringList(), (QStringList{dir, dir}));
     saveScreenshot(&w, QStringLiteral("systemtestwizard_step4"));
-    // A failed generation leads to the summary, and Back from it to step 4.
-    QVERIFY(!w.isGenerationPassed());
+
+    w.nextButton()->click();
+    QCOMPARE(index(w), 2);
+    QVERIFY(waitForJob(w));
+    QVERIFY(w.vtFrame);
+    QCOMPARE(w.vtFrame->driverList()->topLevelItemCount(), 1);
+    QZStNodeVirtualTester* tester = script->getVT(QStringLiteral("fresh"));
+    QVERIFY(tester);
+    auto* api = qobject_cast<QZStNodeFileRef*>(tester->firstChild());
+    QVERIFY(api);
+    QCOMPARE(api->absolutePath(), path("fresh_api.c"));
+
+    // One default deployment row, once.
+    w.nextButton()->click();
+    QCOMPARE(index(w), 3);
+    QCOMPARE(w.deployFrame->table()->rowCount(), 1);
+    w.backButton()->click();
+    w.nextButton()->click();
+    QCOMPARE(w.deployFrame->table()->rowCount(), 1);
     w.nextButton()->click();
     QCOMPARE(index(w), 6);
-    QVERIFY(w.summaryText->toPlainText().contains("Virtual testers:"));
+    const QString open = "<HTML><body><P><font face=Comic Sans MS color=#001681><b>";
+    QCOMPARE(w.summaryHtml, open + "Test script file:</b></font><P><dd>" + script->fileKey() + "<br></body></HTML>" + open +
+                                "Interfaces files:</b></font><P><dd>" + header + "<br></body></HTML>" + open +
+                                "Included directories:</b></font><P><dd>" + dir + "<br></body></HTML>" + open +
+                                "Virtual testers:</b></font><P><dd>fresh<br></body></HTML>");
+
+    // Back to step 4 and Next again: the script is no longer empty, the generation fails, the
+    // include list grows once more and Next leads to the summary.
+    w.backButton()->click();
+    w.backButton()->click();
     w.backButton()->click();
     QCOMPARE(index(w), 5);
     w.backButton()->click();
     QCOMPARE(index(w), 4);
+    w.nextButton()->click();
+    QVERIFY(waitForJob(w));
+    QVERIFY(!w.isGenerationPassed());
+    QCOMPARE(w.pageGenerateNewResult->statusText->text(), QString("Script generation failed"));
+    QCOMPARE(configuration->property("ge_user_incdir").toStringList(), (QStringList{dir, dir, dir}));
+    w.nextButton()->click();
+    QCOMPARE(index(w), 6);
+    QVERIFY(w.summaryHtml.contains("Virtual testers:</b></font><P><dd>fresh<br>"));
+    w.backButton()->click();
+    QCOMPARE(index(w), 5);
+    QCOMPARE(_node->getVTList().size(), 1);
+}
+
+void TestQZStSystemTestWizard::headersWithoutTypedef()
+{
+    const QString header = touch("f.h", "int f(void);\n");
+    QZStSystemTestWizard w(_node);
+    w.show();
+    w.createNewCheckBox->setChecked(true);
+    addInterface(w, header);
+    w.scriptPathItem->lineEdit()->setText(path("n.zsy"));
+    w.nextButton()->click();
+    ModalAnswer answer(ModalAnswer::clickButton(QMessageBox::Ok), 30000);
+    w.nextButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(answer.answered(), 30000);
+    QCOMPARE(answer.dialogText(), QString("Unable to analyse the header files"));
+    QCOMPARE(answer.dialogTitle(), QString("Test Studio"));
+    // The form stays usable: Next is there and the output is kept.
+    QCOMPARE(index(w), 4);
+    QVERIFY(w.nextButton()->isEnabled());
+    QCOMPARE(w.comboBoxType->count(), 0);
+    QCOMPARE(w.generateStack->currentWidget(), w.generateOutput);
     w.backButton()->click();
     QCOMPARE(index(w), 1);
+}
+
+void TestQZStSystemTestWizard::scriptWithASyntaxError()
+{
+    const QString script = touch("bad.zsy", "SCENARIO\n  CALL\n");
+    QZStSystemTestWizard w(_node);
+    w.show();
+    w.scriptPathItem->lineEdit()->setText(script);
+    addInterface(w, touch("h.h"));
+    w.nextButton()->click();
+    ModalAnswer answer(ModalAnswer::clickButton(QMessageBox::Ok), 30000);
+    w.nextButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(answer.answered(), 30000);
+    QCOMPARE(answer.dialogText(), "Unable to analyze the script file: " + w.testScriptNode()->fileKey() + "\n");
+    QCOMPARE(index(w), 2);
+    QVERIFY(w.nextButton()->isEnabled());
+    QVERIFY(!w.vtFrame);
+    QCOMPARE(w.vtStack->currentWidget(), w.vtOutput);
+    // Next builds the deployment editor without an analysis.
+    w.nextButton()->click();
+    QCOMPARE(index(w), 3);
+    QVERIFY(w.deployFrame);
+}
+
+// Cancel while the header analysis runs: the job resumes nothing and writes into no freed box.
+void TestQZStSystemTestWizard::cancelWhileTheAnalysisRuns()
+{
+    const QString header = touch("msg.h");
+    QPointer<QZStNodeSystemTestingScript> script;
+    {
+        QZStSystemTestWizard w(_node);
+        w.show();
+        w.createNewCheckBox->setChecked(true);
+        addInterface(w, header);
+        w.scriptPathItem->lineEdit()->setText(path("c.zsy"));
+        w.nextButton()->click();
+        w.nextButton()->click();
+        QVERIFY(!w.nextButton()->isEnabled());
+        script = w.testScriptNode();
+        QVERIFY(script);
+        QCOMPARE(script->outputView.data(), w.generateOutput);
+        w.reject();
+        QVERIFY(!script->outputView);
+    }
+    QVERIFY(script);
+    QSignalSpy ended(script.data(), &QZStNodeSystemTestingScript::analyseHeader);
+    QVERIFY(ended.wait(30000));
 }
 
 void TestQZStSystemTestWizard::neitherGoesToTheSummary()
@@ -381,6 +545,7 @@ void TestQZStSystemTestWizard::scriptThatCannotBeMadeKeepsStepTwo()
     QCOMPARE(index(w), 4);
     QVERIFY(w.testScriptNode());
     QVERIFY(QFile::exists(path("good.zsy")));
+    QVERIFY(waitForJob(w));
     QCOMPARE(w.testScriptNode()->parent(), _node);
 }
 
