@@ -13,6 +13,8 @@
 #include "qzstnodesystemtestingscript.h"
 #include "qzprocess.h"
 #include "qzstproject.h"
+#include "qzsttargetpackage.h"
+#include "qzsttargetpackagelist.h"
 #include "qzstsystemtestwizard.h"
 #include "qzstnodevirtualtester.h"
 #include "qzstsystemtestingvirtualtesterframe.h"
@@ -23,6 +25,7 @@
 #include "teststudio.h"
 
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QComboBox>
 #include <QSignalSpy>
 #include <QTreeWidget>
@@ -118,6 +121,8 @@ private slots:
     void typeDescription();
     void tickingNewOverAnExistingFileAsks();
     void headersWithoutTypedef();
+    void startBindsTheCDescription();
+    void newScriptOnTheSystemExample();
     void scriptWithASyntaxError();
     void cancelWhileTheAnalysisRuns();
 };
@@ -432,6 +437,115 @@ void TestQZStSystemTestWizard::newScriptRoad()
     w.backButton()->click();
     QCOMPARE(index(w), 5);
     QCOMPARE(_node->getVTList().size(), 1);
+}
+
+// A C++ configuration of the new node is bound to the C description of its package.
+void TestQZStSystemTestWizard::startBindsTheCDescription()
+{
+    QVERIFY(QZStTargetPackage::initialize(&_host, nullptr));
+    QZStTargetPackageList* installed = QZStTargetPackageList::installTargetPackages();
+    QVERIFY(installed && installed->targetPackage("HostCpp"));
+    _project->currentConfiguration()->init(*installed->targetPackage("HostCpp"));
+    QCOMPARE(_project->currentConfiguration()->property("sourceLanguage").toString(), QString("CPP"));
+    QString language;
+    QString ini;
+    QString target;
+    ModalAnswer nameAnswer([&](QWidget* dialog) {
+        auto* input = qobject_cast<QInputDialog*>(dialog);
+        QVERIFY(input);
+        auto* wizardAnswer = new ModalAnswer([&](QWidget* shown) {
+            auto* wizard = qobject_cast<QZStSystemTestWizard*>(shown);
+            QVERIFY(wizard);
+            QZStConfiguration* c = wizard->systemTestingNode()->currentConfiguration();
+            language = c->property("sourceLanguage").toString();
+            ini = c->property("iniFileName").toString();
+            target = c->property("targetPath").toString();
+            wizard->reject();
+        });
+        wizardAnswer->setParent(this);
+        input->setTextValue(QStringLiteral("cnode"));
+        input->accept();
+    });
+    QZStSystemTestWizard::start(_project.get(), nullptr, "stw", true);
+    QZStTargetPackage::terminate(&_host, nullptr);
+    QCOMPARE(language, QString("C"));
+    QCOMPARE(ini, QString("tp_c.ini"));
+    QCOMPARE(target, QString("HostCpp"));
+    // The project's own configuration keeps its language.
+    QCOMPARE(_project->currentConfiguration()->property("sourceLanguage").toString(), QString("CPP"));
+}
+
+// As a user clicks, on a copy of the system example: a new script over the example's message
+// header, its API generated, the default tester and deployment row; Finish; the node then
+// builds and runs to its verdict.
+void TestQZStSystemTestWizard::newScriptOnTheSystemExample()
+{
+    const QString example = QStringLiteral(GRAVIK_SOURCE_DIR "/examples/system");
+    const QString copy = path("system");
+    for (const char* dir : {"api", "tests"})
+        QVERIFY(QDir().mkpath(copy + QLatin1Char('/') + QLatin1String(dir)));
+    for (const char* file : {"system.gvp", "system.inf", "api/order.c", "api/order.h", "api/message.h", "tests/order.zsy"})
+        QVERIFY(QFile::copy(example + QLatin1Char('/') + QLatin1String(file), copy + QLatin1Char('/') + QLatin1String(file)));
+    QVERIFY(QZStTargetPackage::initialize(&_host, nullptr));
+    _project = std::make_unique<QZStProject>();
+    _project->open(copy + QStringLiteral("/system.gvp"));
+    QVERIFY(_project->isLoaded());
+
+    bool finished = false;
+    ModalAnswer nameAnswer([&](QWidget* dialog) {
+        auto* input = qobject_cast<QInputDialog*>(dialog);
+        QVERIFY(input);
+        auto* wizardAnswer = new ModalAnswer([&](QWidget* shown) {
+            auto* w = qobject_cast<QZStSystemTestWizard*>(shown);
+            QVERIFY(w);
+            w->createNewCheckBox->setChecked(true);
+            w->interfaceBox->additem({copy + QStringLiteral("/api/message.h")}, true);
+            w->scriptPathItem->lineEdit()->setText(copy + QStringLiteral("/tests/request.zsy"));
+            w->nextButton()->click();
+            w->nextButton()->click();
+            QVERIFY(waitForJob(*w));
+            QCOMPARE(w->comboBoxType->currentText(), QString("order_request"));
+            w->checkBoxInstance->setChecked(true);
+            w->nextButton()->click();
+            QVERIFY(waitForJob(*w));
+            QVERIFY(w->isGenerationPassed());
+            w->nextButton()->click();
+            QVERIFY(waitForJob(*w));
+            QVERIFY(w->vtFrame);
+            w->nextButton()->click();
+            QCOMPARE(w->deployFrame->table()->rowCount(), 1);
+            w->nextButton()->click();
+            QCOMPARE(w->indexOf(w->currentPage()), 6);
+            w->finishButton()->click();
+            finished = true;
+        }, 60000);
+        wizardAnswer->setParent(this);
+        input->setTextValue(QStringLiteral("Request"));
+        input->accept();
+    });
+    QZStSystemTestWizard::start(_project.get(), nullptr, "stw", true);
+    QVERIFY(finished);
+    QZStNode* node = nullptr;
+    for (QZStData* d : _project->childrenOfClass("QZStNodeSystemTesting", true))
+        if (d->name() == QLatin1String("Request"))
+            node = qobject_cast<QZStNode*>(d);
+    QVERIFY(node);
+    QSignalSpy built(node, &QZStNode::buildExecuteFinished);
+    node->build();
+    QVERIFY(built.wait(120000) || built.count() == 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!node->isInChain(), 10000);
+    QZStTargetPackage::terminate(&_host, nullptr);
+    QCOMPARE(node->executionResult(), 0);
+    // The run's report carries the verdict.
+    QStringList verdicts;
+    QDirIterator reports(copy, {QStringLiteral("Request.zrd")}, QDir::Files, QDirIterator::Subdirectories);
+    while (reports.hasNext()) {
+        QFile f(reports.next());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        verdicts << QString::fromUtf8(f.readAll());
+    }
+    QCOMPARE(verdicts.size(), 1);
+    QVERIFY2(verdicts.first().contains(QLatin1String("state=\"ok\"")), qPrintable(verdicts.first()));
 }
 
 void TestQZStSystemTestWizard::headersWithoutTypedef()
