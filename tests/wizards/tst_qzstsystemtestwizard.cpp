@@ -63,6 +63,47 @@ class TestQZStSystemTestWizard : public QObject
         f.write(text);
         return path(name);
     }
+    // A copy of the system example, opened with the installed target packages.
+    QString openSystemExample()
+    {
+        const QString example = QStringLiteral(GRAVIK_SOURCE_DIR "/examples/system");
+        const QString copy = path("system");
+        for (const char* dir : {"api", "tests"})
+            QDir().mkpath(copy + QLatin1Char('/') + QLatin1String(dir));
+        for (const char* file :
+             {"system.gvp", "system.inf", "api/order.c", "api/order.h", "api/message.h", "tests/order.zsy"})
+            if (!QFile::copy(example + QLatin1Char('/') + QLatin1String(file), copy + QLatin1Char('/') + QLatin1String(file)))
+                return QString();
+        if (!QZStTargetPackage::initialize(&_host, nullptr))
+            return QString();
+        _project = std::make_unique<QZStProject>();
+        _project->open(copy + QStringLiteral("/system.gvp"));
+        return _project->isLoaded() ? copy : QString();
+    }
+    // Builds the node named `name`; its result, and the verdict of its report.
+    void buildToVerdict(const QString& copy, const QString& name)
+    {
+        QZStNode* node = nullptr;
+        for (QZStData* d : _project->childrenOfClass("QZStNodeSystemTesting", true))
+            if (d->name() == name)
+                node = qobject_cast<QZStNode*>(d);
+        QVERIFY(node);
+        QSignalSpy built(node, &QZStNode::buildExecuteFinished);
+        node->build();
+        QVERIFY(built.wait(120000) || built.count() == 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!node->isInChain(), 10000);
+        QZStTargetPackage::terminate(&_host, nullptr);
+        QCOMPARE(node->executionResult(), 0);
+        QStringList verdicts;
+        QDirIterator reports(copy, {name + QStringLiteral(".zrd")}, QDir::Files, QDirIterator::Subdirectories);
+        while (reports.hasNext()) {
+            QFile f(reports.next());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            verdicts << QString::fromUtf8(f.readAll());
+        }
+        QCOMPARE(verdicts.size(), 1);
+        QVERIFY2(verdicts.first().contains(QLatin1String("state=\"ok\"")), qPrintable(verdicts.first()));
+    }
     // Waits for the end of the job that the last Next started.
     static bool waitForJob(QZStSystemTestWizard& w)
     {
@@ -123,6 +164,7 @@ private slots:
     void headersWithoutTypedef();
     void startBindsTheCDescription();
     void newScriptOnTheSystemExample();
+    void existingScriptOnTheSystemExample();
     void scriptWithASyntaxError();
     void cancelWhileTheAnalysisRuns();
 };
@@ -480,17 +522,8 @@ void TestQZStSystemTestWizard::startBindsTheCDescription()
 // builds and runs to its verdict.
 void TestQZStSystemTestWizard::newScriptOnTheSystemExample()
 {
-    const QString example = QStringLiteral(GRAVIK_SOURCE_DIR "/examples/system");
-    const QString copy = path("system");
-    for (const char* dir : {"api", "tests"})
-        QVERIFY(QDir().mkpath(copy + QLatin1Char('/') + QLatin1String(dir)));
-    for (const char* file : {"system.gvp", "system.inf", "api/order.c", "api/order.h", "api/message.h", "tests/order.zsy"})
-        QVERIFY(QFile::copy(example + QLatin1Char('/') + QLatin1String(file), copy + QLatin1Char('/') + QLatin1String(file)));
-    QVERIFY(QZStTargetPackage::initialize(&_host, nullptr));
-    _project = std::make_unique<QZStProject>();
-    _project->open(copy + QStringLiteral("/system.gvp"));
-    QVERIFY(_project->isLoaded());
-
+    const QString copy = openSystemExample();
+    QVERIFY(!copy.isEmpty());
     bool finished = false;
     ModalAnswer nameAnswer([&](QWidget* dialog) {
         auto* input = qobject_cast<QInputDialog*>(dialog);
@@ -525,27 +558,72 @@ void TestQZStSystemTestWizard::newScriptOnTheSystemExample()
     });
     QZStSystemTestWizard::start(_project.get(), nullptr, "stw", true);
     QVERIFY(finished);
-    QZStNode* node = nullptr;
-    for (QZStData* d : _project->childrenOfClass("QZStNodeSystemTesting", true))
-        if (d->name() == QLatin1String("Request"))
-            node = qobject_cast<QZStNode*>(d);
-    QVERIFY(node);
-    QSignalSpy built(node, &QZStNode::buildExecuteFinished);
-    node->build();
-    QVERIFY(built.wait(120000) || built.count() == 1);
-    QTRY_VERIFY_WITH_TIMEOUT(!node->isInChain(), 10000);
-    QZStTargetPackage::terminate(&_host, nullptr);
-    QCOMPARE(node->executionResult(), 0);
-    // The run's report carries the verdict.
-    QStringList verdicts;
-    QDirIterator reports(copy, {QStringLiteral("Request.zrd")}, QDir::Files, QDirIterator::Subdirectories);
-    while (reports.hasNext()) {
-        QFile f(reports.next());
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        verdicts << QString::fromUtf8(f.readAll());
-    }
-    QCOMPARE(verdicts.size(), 1);
-    QVERIFY2(verdicts.first().contains(QLatin1String("state=\"ok\"")), qPrintable(verdicts.first()));
+    buildToVerdict(copy, QStringLiteral("Request"));
+}
+
+// The example's own script through steps 1, 2, 5, 6 and 7: its two testers made on step 5 with
+// the example's API, one deployment row each on step 6; Finish; the build meets at the
+// rendezvous and gives an ok verdict.
+void TestQZStSystemTestWizard::existingScriptOnTheSystemExample()
+{
+    const QString copy = openSystemExample();
+    QVERIFY(!copy.isEmpty());
+    bool finished = false;
+    ModalAnswer nameAnswer([&](QWidget* dialog) {
+        auto* input = qobject_cast<QInputDialog*>(dialog);
+        QVERIFY(input);
+        auto* wizardAnswer = new ModalAnswer([&](QWidget* shown) {
+            auto* w = qobject_cast<QZStSystemTestWizard*>(shown);
+            QVERIFY(w);
+            w->interfaceBox->additem({copy + QStringLiteral("/api/order.h")}, true);
+            w->scriptPathItem->lineEdit()->setText(copy + QStringLiteral("/tests/order.zsy"));
+            w->nextButton()->click();
+            QCOMPARE(w->indexOf(w->currentPage()), 1);
+            w->nextButton()->click();
+            QCOMPARE(w->indexOf(w->currentPage()), 2);
+            QVERIFY(waitForJob(*w));
+            QVERIFY(w->vtFrame);
+            QCOMPARE(w->vtFrame->driverList()->topLevelItemCount(), 0);
+            w->vtFrame->setDefaultApi({copy + QStringLiteral("/api/order.c")});
+            for (const QString& name : {QStringLiteral("client"), QStringLiteral("server")}) {
+                QVERIFY(w->vtFrame->addVT(name));
+                QTreeWidget* list = w->vtFrame->driverList();
+                const QList<QTreeWidgetItem*> rows = list->findItems(name, Qt::MatchExactly);
+                QCOMPARE(rows.size(), 1);
+                list->setCurrentItem(rows.first());
+                w->vtFrame->setInstance(name);
+            }
+            w->nextButton()->click();
+            QCOMPARE(w->indexOf(w->currentPage()), 3);
+            QZStVirtualTesterDeploymentTable* table = w->deployFrame->table();
+            QCOMPARE(table->rowCount(), 0);
+            const QStringList names{QStringLiteral("client"), QStringLiteral("server")};
+            for (int row = 0; row < 2; ++row) {
+                QMetaObject::invokeMethod(w->deployFrame, "newvt");
+                for (int column : {int(QZStVirtualTesterDeploymentTable::Driver),
+                                   int(QZStVirtualTesterDeploymentTable::Instance)}) {
+                    QComboBox* combo = table->comboBox(row, column);
+                    QVERIFY(combo);
+                    const int i = combo->findText(names.at(row));
+                    QVERIFY2(i >= 0, qPrintable(names.at(row)));
+                    combo->setCurrentIndex(i);
+                    emit combo->activated(i);
+                }
+            }
+            QCOMPARE(table->cellText(1, QZStVirtualTesterDeploymentTable::Instance), QString("server"));
+            w->nextButton()->click();
+            QCOMPARE(w->indexOf(w->currentPage()), 6);
+            QVERIFY(w->summaryHtml.contains("<dd>client<br><dd>server<br>"));
+            w->finishButton()->click();
+            finished = true;
+        }, 60000);
+        wizardAnswer->setParent(this);
+        input->setTextValue(QStringLiteral("Orders"));
+        input->accept();
+    });
+    QZStSystemTestWizard::start(_project.get(), nullptr, "stw", true);
+    QVERIFY(finished);
+    buildToVerdict(copy, QStringLiteral("Orders"));
 }
 
 void TestQZStSystemTestWizard::headersWithoutTypedef()
