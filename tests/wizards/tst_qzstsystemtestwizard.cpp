@@ -162,6 +162,7 @@ private slots:
     void typeDescription();
     void tickingNewOverAnExistingFileAsks();
     void headersWithoutTypedef();
+    void secondPassReplacesTheScriptNode();
     void startBindsTheCDescription();
     void newScriptOnTheSystemExample();
     void existingScriptOnTheSystemExample();
@@ -479,6 +480,39 @@ void TestQZStSystemTestWizard::newScriptRoad()
     w.backButton()->click();
     QCOMPARE(index(w), 5);
     QCOMPARE(_node->getVTList().size(), 1);
+
+    // Test Settings accepted on step 4: the log is cleared and the generation runs again.
+    {
+        ModalAnswer answer([](QWidget* d) { QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection); });
+        w.pageGenerateNewResult->testSettingsButton->click();
+        QVERIFY(answer.answered());
+        QCOMPARE(answer.dialogClass(), QString("QZStSettingsDialog"));
+    }
+    QVERIFY(waitForJob(w));
+    QVERIFY(!w.pageGenerateNewResult->logText->toPlainText().contains(path("fresh_api.c")));
+    QCOMPARE(configuration->property("ge_user_incdir").toStringList(), (QStringList{dir, dir, dir, dir}));
+}
+
+// Back to step 2 and on again: the script node is replaced, the node keeps one script child.
+void TestQZStSystemTestWizard::secondPassReplacesTheScriptNode()
+{
+    const QString script = touch("s.zsy", "SCENARIO s\nEND\n");
+    QZStSystemTestWizard w(_node);
+    w.show();
+    w.scriptPathItem->lineEdit()->setText(script);
+    addInterface(w, touch("h.h"));
+    w.nextButton()->click();
+    w.nextButton()->click();
+    QVERIFY(waitForJob(w));
+    QPointer<QZStNodeSystemTestingScript> first(w.testScriptNode());
+    QVERIFY(first);
+    w.backButton()->click();
+    QCOMPARE(index(w), 1);
+    w.nextButton()->click();
+    QVERIFY(waitForJob(w));
+    QVERIFY(first.isNull());
+    QVERIFY(w.testScriptNode());
+    QCOMPARE(_node->childrenOfClass("QZStNodeSystemTestingScript", false).size(), 1);
 }
 
 // A C++ configuration of the new node is bound to the C description of its package.
