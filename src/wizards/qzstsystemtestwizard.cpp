@@ -285,12 +285,16 @@ void QZStSystemTestWizard::setupStepGenerateNewAttr(QWidget* parent)
     groupBoxAttr = new QGroupBox(parent);
     groupBoxAttr->setObjectName(QStringLiteral("groupBoxAttr"));
     attrLayout = new QGridLayout(groupBoxAttr);
+    attrLayout->setContentsMargins(11, 11, 11, 11);
+    attrLayout->setSpacing(6);
+    attrLayout->setAlignment(Qt::AlignTop);
 
     typeLabel = new QLabel(tr("Message type:"), groupBoxAttr);
     typeLabel->setObjectName(QStringLiteral("typeLabel"));
     attrLayout->addWidget(typeLabel, 0, 0);
     comboBoxType = new QComboBox(groupBoxAttr);
     comboBoxType->setObjectName(QStringLiteral("comboBoxType"));
+    comboBoxType->setEditable(false);
     attrLayout->addWidget(comboBoxType, 0, 1);
     typeLabelDesc = new QLabel(groupBoxAttr);
     typeLabelDesc->setObjectName(QStringLiteral("typeLabelDesc"));
@@ -303,7 +307,7 @@ void QZStSystemTestWizard::setupStepGenerateNewAttr(QWidget* parent)
     line1->setObjectName(QStringLiteral("line1"));
     line1->setFrameShape(QFrame::HLine);
     line1->setFrameShadow(QFrame::Sunken);
-    attrLayout->addWidget(line1, 2, 0, 1, 2);
+    attrLayout->addWidget(line1, 2, 0, 1, 3);
     checkBoxInstance = new QCheckBox(tr("Generate with INSTANCE blocks"), groupBoxAttr);
     checkBoxInstance->setObjectName(QStringLiteral("checkBoxInstance"));
     attrLayout->addWidget(checkBoxInstance, 3, 0, 1, 2);
@@ -311,44 +315,51 @@ void QZStSystemTestWizard::setupStepGenerateNewAttr(QWidget* parent)
     line1_2->setObjectName(QStringLiteral("line1_2"));
     line1_2->setFrameShape(QFrame::HLine);
     line1_2->setFrameShadow(QFrame::Sunken);
-    attrLayout->addWidget(line1_2, 4, 0, 1, 2);
+    attrLayout->addWidget(line1_2, 4, 0, 1, 3);
 
     comboBoxApiDesc = new QComboBox(groupBoxAttr);
     comboBoxApiDesc->setObjectName(QStringLiteral("comboBoxApiDesc"));
+    comboBoxApiDesc->setEditable(false);
     comboBoxApiDesc->addItem(tr("Generated messaging API:"));
     comboBoxApiDesc->addItem(tr("Select adaptation layer (*.zhl):"));
     attrLayout->addWidget(comboBoxApiDesc, 5, 0, 1, 2);
 
     apiStack = new QStackedWidget(groupBoxAttr);
+    apiStack->setFrameShape(QFrame::NoFrame);
     apiGeneratedBox = new QGroupBox(apiStack);
     apiGeneratedBox->setObjectName(QStringLiteral("groupBoxApiDesc"));
     apiGeneratedLayout = new QGridLayout(apiGeneratedBox);
+    apiGeneratedLayout->setContentsMargins(11, 11, 11, 11);
+    apiGeneratedLayout->setSpacing(6);
     textLabelApiBN = new QLabel(tr("Base file name:"), apiGeneratedBox);
     textLabelApiBN->setObjectName(QStringLiteral("textLabelApiBN"));
-    apiGeneratedLayout->addWidget(textLabelApiBN, 0, 0);
+    textLabelApiBN->setCursor(Qt::ArrowCursor);
+    apiGeneratedLayout->addWidget(textLabelApiBN, 1, 0);
     lineEditApiBN = new QLineEdit(apiGeneratedBox);
     lineEditApiBN->setObjectName(QStringLiteral("lineEditApiBN"));
-    apiGeneratedLayout->addWidget(lineEditApiBN, 0, 1, 1, 2);
+    apiGeneratedLayout->addWidget(lineEditApiBN, 1, 1);
     textLabelApiPath = new QLabel(tr("Directory:"), apiGeneratedBox);
     textLabelApiPath->setObjectName(QStringLiteral("textLabelApiPath"));
-    apiGeneratedLayout->addWidget(textLabelApiPath, 1, 0);
+    apiGeneratedLayout->addWidget(textLabelApiPath, 2, 0);
     lineEditApiPath = new QLineEdit(apiGeneratedBox);
     lineEditApiPath->setObjectName(QStringLiteral("lineEditApiPath"));
-    apiGeneratedLayout->addWidget(lineEditApiPath, 1, 1);
+    apiGeneratedLayout->addWidget(lineEditApiPath, 2, 1);
     pushButtonApiPath = new QPushButton(QStringLiteral("..."), apiGeneratedBox);
     pushButtonApiPath->setObjectName(QStringLiteral("pushButtonApiPath"));
     pushButtonApiPath->setMaximumSize(25, 50);
-    apiGeneratedLayout->addWidget(pushButtonApiPath, 1, 2);
+    apiGeneratedLayout->addWidget(pushButtonApiPath, 2, 2);
     apiAdaptationBox = new QGroupBox(apiStack);
     apiAdaptationBox->setObjectName(QStringLiteral("groupBoxApiDesc"));
     apiAdaptationLayout = new QGridLayout(apiAdaptationBox);
+    apiAdaptationLayout->setContentsMargins(11, 11, 11, 11);
+    apiAdaptationLayout->setSpacing(6);
     zhlBox = new QZPathBox(QZPathBox::SingleWithoutMoves, QZPathBox::PlainItems, QString(), apiAdaptationBox,
                            nullptr, QZFileDialogMode::ExistingFiles);
     zhlBox->setFilters({tr("*.zhl"), tr("*.*")});
-    apiAdaptationLayout->addWidget(zhlBox, 0, 0);
+    apiAdaptationLayout->addWidget(zhlBox, 1, 0);
     apiStack->addWidget(apiGeneratedBox);
     apiStack->addWidget(apiAdaptationBox);
-    attrLayout->addWidget(apiStack, 6, 0, 1, 2);
+    attrLayout->addWidget(apiStack, 6, 0, 1, 3);
 
     connect(comboBoxType, &QComboBox::textActivated, this, &QZStSystemTestWizard::typeSelected);
     connect(comboBoxApiDesc, qOverload<int>(&QComboBox::activated), this, &QZStSystemTestWizard::apiSelected);
