@@ -163,6 +163,7 @@ private slots:
     void tickingNewOverAnExistingFileAsks();
     void headersWithoutTypedef();
     void secondPassReplacesTheScriptNode();
+    void generationThatCannotStartFails();
     void startBindsTheCDescription();
     void newScriptOnTheSystemExample();
     void existingScriptOnTheSystemExample();
@@ -491,6 +492,36 @@ void TestQZStSystemTestWizard::newScriptRoad()
     QVERIFY(waitForJob(w));
     QVERIFY(!w.pageGenerateNewResult->logText->toPlainText().contains(path("fresh_api.c")));
     QCOMPARE(configuration->property("ge_user_incdir").toStringList(), (QStringList{dir, dir, dir, dir}));
+}
+
+// With a directory where the script node's environment file goes, the generation cannot start:
+// it does not pass for a success on the status of the header analysis before it, and Next stays
+// enabled.
+void TestQZStSystemTestWizard::generationThatCannotStartFails()
+{
+    QZStSystemTestWizard w(_node);
+    w.show();
+    w.createNewCheckBox->setChecked(true);
+    addInterface(w, touch("msg.h"));
+    w.scriptPathItem->lineEdit()->setText(path("blocked.zsy"));
+    w.nextButton()->click();
+    QCOMPARE(index(w), 1);
+    // The header analysis runs, then the environment file is blocked.
+    w.nextButton()->click();
+    QVERIFY(waitForJob(w));
+    QCOMPARE(w.comboBoxType->count(), 1);
+    QZStNodeSystemTestingScript* script = w.testScriptNode();
+    QCOMPARE(script->executionResult(), 0);
+    QVERIFY(QDir().mkpath(script->environmentFileName()));
+    w.nextButton()->click();
+    QCOMPARE(index(w), 5);
+    QVERIFY(w.nextButton()->isEnabled());
+    QVERIFY(!w.isGenerationPassed());
+    QCOMPARE(w.pageGenerateNewResult->statusText->text(), QString("Script generation failed"));
+    QVERIFY(w.pageGenerateNewResult->testSettingsButton->isEnabled());
+    // Next then leads to the summary.
+    w.nextButton()->click();
+    QCOMPARE(index(w), 6);
 }
 
 // Back to step 2 and on again: the script node is replaced, the node keeps one script child.
