@@ -164,6 +164,7 @@ private slots:
     void headersWithoutTypedef();
     void secondPassReplacesTheScriptNode();
     void generationThatCannotStartFails();
+    void apiNamesReachTheGenerationAsTyped();
     void startBindsTheCDescription();
     void newScriptOnTheSystemExample();
     void existingScriptOnTheSystemExample();
@@ -522,6 +523,40 @@ void TestQZStSystemTestWizard::generationThatCannotStartFails()
     // Next then leads to the summary.
     w.nextButton()->click();
     QCOMPARE(index(w), 6);
+}
+
+// A base name and a directory holding quotes and backslashes reach the generation as typed.
+void TestQZStSystemTestWizard::apiNamesReachTheGenerationAsTyped()
+{
+    const QString header = touch("msg.h", "typedef struct { int id; } order_msg;\n");
+    const QString dir = path("it's \\api");
+    QVERIFY(QDir().mkpath(dir));
+    QZStSystemTestWizard w(_node);
+    w.show();
+    w.createNewCheckBox->setChecked(true);
+    addInterface(w, header);
+    w.scriptPathItem->lineEdit()->setText(path("q.zsy"));
+    w.nextButton()->click();
+    w.nextButton()->click();
+    QVERIFY(waitForJob(w));
+    QCOMPARE(w.comboBoxType->currentText(), QString("order_msg"));
+    const QString base = QStringLiteral("a\\'b\"");
+    w.lineEditApiBN->setText(base);
+    w.lineEditApiPath->setText(dir);
+    w.nextButton()->click();
+    QVERIFY(waitForJob(w));
+    // A double quote cannot be included: the generation refuses the name and writes nothing.
+    QVERIFY(!w.isGenerationPassed());
+    QVERIFY(!QFile::exists(dir + "/" + base + ".h"));
+    QCOMPARE(QFileInfo(path("q.zsy")).size(), 0);
+    w.backButton()->click();
+    w.lineEditApiBN->setText(QStringLiteral("a\\'b"));
+    QFile::resize(path("q.zsy"), 0);
+    w.nextButton()->click();
+    QVERIFY(waitForJob(w));
+    QVERIFY(w.isGenerationPassed());
+    QVERIFY(QFileInfo(dir + "/a\\'b.h").size() > 0);
+    QVERIFY(QFileInfo(dir + "/a\\'b.c").size() > 0);
 }
 
 // Back to step 2 and on again: the script node is replaced, the node keeps one script child.
