@@ -46,21 +46,36 @@ sub typedefs_of {
 }
 
 my @lines;
+my %seen;
+sub list_header {
+    my ($path) = @_;
+    return if $seen{$path}++;
+    # The list's fields are separated by commas.
+    if ($path =~ /,/) {
+        print STDERR "$path: left out, its name holds a comma\n";
+        return;
+    }
+    open my $fh, '<:raw', $path or do { print STDERR "$path: cannot read: $!\n"; return };
+    my $text = do { local $/; <$fh> };
+    close $fh;
+    push @lines, join(',', $_->[0], $path, $_->[1], $_->[2]) for typedefs_of($text);
+}
+
+# The interface files of the script first, then the headers of the include directories.
+for my $file (grep { defined && length } Build::list('KXS_INTERFACE_FILES')) {
+    my $path = Build::absolute($file);
+    if (-f $path) {
+        list_header($path);
+    } else {
+        print STDERR "$path: the interface file cannot be read\n";
+    }
+}
 for my $dir (Build::list('INCLUDE_DIR_LIST')) {
     my $abs = Build::absolute($dir);
     opendir my $dh, $abs or do { print STDERR "$abs: cannot read the directory: $!\n"; next };
     for my $name (sort grep { /\.h\z/i } readdir $dh) {
         my $path = File::Spec->catfile($abs, $name);
-        next unless -f $path;
-        # The list's fields are separated by commas.
-        if ($path =~ /,/) {
-            print STDERR "$path: left out, its name holds a comma\n";
-            next;
-        }
-        open my $fh, '<:raw', $path or do { print STDERR "$path: cannot read: $!\n"; next };
-        my $text = do { local $/; <$fh> };
-        close $fh;
-        push @lines, join(',', $_->[0], $path, $_->[1], $_->[2]) for typedefs_of($text);
+        list_header($path) if -f $path;
     }
     closedir $dh;
 }
@@ -84,8 +99,9 @@ typedefsList.pl - lists the type definitions of the API headers
 
 =head1 DESCRIPTION
 
-Reads every C<.h> file of the directories of C<@INCLUDE_DIR_LIST> (relative ones against
-C<$PROJECT_PATH>; in name order, not recursively) and writes C<typedeftags> in the current
+Reads the interface files of C<@KXS_INTERFACE_FILES> (in list order), then every C<.h> file of
+the directories of C<@INCLUDE_DIR_LIST> (in name order, not recursively), each file once
+(relative names against C<$PROJECT_PATH>), and writes C<typedeftags> in the current
 directory (the node's directory), through a temporary file renamed into place: one line per
 C<typedef> statement, C<type,file,start,end>, where C<file> is the header's absolute path and
 C<start> and C<end> the statement's first and last lines (1 is the first line). The type is the

@@ -188,6 +188,8 @@ void QZStNodeSystemTestingScript::startGenerateNew(const QString& type, const QS
 {
     QTextStream stream;
     if (!canStartScript() || !createEnvironmentFile(stream)) {
+        // The status of an earlier job must not pass for this generation's.
+        setExecutionResult(1);
         emit generateNew();
         return;
     }

@@ -336,10 +336,11 @@ void TestQZStTargetPackage::installedPackages_data()
                                           {"objectExt", "o"}, {"libraryStaticExt", "a"}, {"libraryDynamicExt", "so"},
                                           {"cflags", "-g -Wall"},
                                           {"defaultValues", QVariantMap{{"ansiMode", "true"}}}};
-    QTest::newRow("HostCpp") << installedTargets() + "/HostCpp" << "tp.ini"
-                             << QVariantMap{{"name", "Host C++ (g++)"}, {"language", "CPP"}, {"sourceExt", "cpp"},
-                                            {"objectExt", "o"}, {"libraryStaticExt", "a"},
-                                            {"libraryDynamicExt", "so"}, {"cflags", "-g -Wall -std=c++17"},
+    // Both descriptions of Host C++ go into one record; its C description, read last, wins.
+    QTest::newRow("HostCpp") << installedTargets() + "/HostCpp" << "tp_c.ini"
+                             << QVariantMap{{"name", "Host C++ (C sources, gcc)"}, {"language", "C"},
+                                            {"sourceExt", "c"}, {"objectExt", "o"}, {"libraryStaticExt", "a"},
+                                            {"libraryDynamicExt", "so"}, {"cflags", "-g -Wall"},
                                             {"defaultValues", QVariantMap{{"exception", "yes"},
                                                                           {"structDefinition", "yes"}}}};
     QTest::newRow("HostAda") << installedTargets() + "/HostAda" << "tp.ini"

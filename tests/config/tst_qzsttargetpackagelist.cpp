@@ -49,6 +49,14 @@ QStringList withIni(const QStringList& dirs)
     return out;
 }
 
+// The installed descriptions in scan order: Host C++ also describes its C sources.
+QStringList installedIds()
+{
+    QStringList out = withIni(kInstalled);
+    out.insert(out.indexOf("HostCpp/tp.ini") + 1, "HostCpp/tp_c.ini");
+    return out;
+}
+
 QStringList _handled;
 void recordingHandler(const char*, int, int, const QString& message)
 {
@@ -117,16 +125,19 @@ void TestQZStTargetPackageList::cleanupTestCase()
 void TestQZStTargetPackageList::scanOrderAndLookup()
 {
     const QZStTargetPackageList list({installedTargets(), fixtureTargets()});
-    QCOMPARE(ids(list), withIni(kInstalled) + QStringList({"HostC/tp.ini", "HostRestricted/tp.ini"}));
-    QCOMPARE(list.at(5)->fullPath, QDir::toNativeSeparators(fixtureTargets() + "/HostC"));
+    QCOMPARE(ids(list), installedIds() + QStringList({"HostC/tp.ini", "HostRestricted/tp.ini"}));
+    QCOMPARE(list.at(6)->fullPath, QDir::toNativeSeparators(fixtureTargets() + "/HostC"));
+    // Host C++ and its C description: the identifier names the first.
+    QCOMPARE(list.targetPackage("HostCpp")->language, QStringLiteral("CPP"));
+    QCOMPARE(list.at(3)->language, QStringLiteral("C"));
 
     // Two packages of the same identifier: the one of the directory named first.
     QZStTargetPackage* hostC = list.targetPackage("HostC");
     QVERIFY(hostC);
     QCOMPARE(hostC, list.at(1));
     QCOMPARE(hostC->cflags, QStringLiteral("-g -Wall"));
-    QCOMPARE(list.at(5)->cflags, QStringLiteral("-g -DDUPLICATE"));
-    QCOMPARE(list.at(5)->name, hostC->name);
+    QCOMPARE(list.at(6)->cflags, QStringLiteral("-g -DDUPLICATE"));
+    QCOMPARE(list.at(6)->name, hostC->name);
 
     QCOMPARE(list.targetPackage("HostRestricted")->modes, 0x1600);
     QCOMPARE(list.targetPackage("hostc"), nullptr);
@@ -169,7 +180,7 @@ void TestQZStTargetPackageList::severalDescriptionsInOnePackage()
 void TestQZStTargetPackageList::noDirectoriesScansInstallation()
 {
     const QZStTargetPackageList list({});
-    QCOMPARE(ids(list), withIni(kInstalled));
+    QCOMPARE(ids(list), installedIds());
 }
 
 void TestQZStTargetPackageList::brokenDirectory_data()
@@ -277,11 +288,11 @@ void TestQZStTargetPackageList::initializeReplacesAndTerminate()
     _host.targetDirectory = installedTargets();
     QVERIFY(QZStTargetPackage::initialize(&_host, nullptr));
     QVERIFY(QZStTargetPackageList::installTargetPackages());
-    QCOMPARE(ids(*QZStTargetPackageList::installTargetPackages()), withIni(kInstalled));
+    QCOMPARE(ids(*QZStTargetPackageList::installTargetPackages()), installedIds());
 
     // A second initialize replaces the list; nothing accumulates.
     QVERIFY(QZStTargetPackage::initialize(&_host, nullptr));
-    QCOMPARE(ids(*QZStTargetPackageList::installTargetPackages()), withIni(kInstalled));
+    QCOMPARE(ids(*QZStTargetPackageList::installTargetPackages()), installedIds());
     QCOMPARE(_host.monitorErrors(), QString());
 
     QZStTargetPackage::terminate(&_host, nullptr);

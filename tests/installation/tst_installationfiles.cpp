@@ -362,25 +362,31 @@ void TestInstallationFiles::targetDescription()
     QVERIFY(keys.contains(QStringLiteral("LANGUAGE")));
 }
 
-// The installed packages: one per language plus the demo's, with distinct directories and names.
+// The installed packages: one per language plus the demo's, with distinct directories and names;
+// Host C++ also describes its C sources, in a second file.
 void TestInstallationFiles::shippedPackages()
 {
     const QDir targets(installationDir() + QStringLiteral("/targets"));
-    QMap<QString, QString> languageOf; // directory -> LANGUAGE
+    QMap<QString, QString> languageOf; // directory -> its LANGUAGE values, in file-name order
     QSet<QString> names;
     for (const QString& sub : targets.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QStringList inis = QDir(targets.filePath(sub)).entryList({QStringLiteral("*.ini")}, QDir::Files);
-        QCOMPARE(inis.size(), 1);
-        ResPtr res = readFile(targets.filePath(sub + QLatin1Char('/') + inis.first()), true);
-        QVERIFY(res);
-        const QString name = stringOf(res->search("NAME"));
-        QVERIFY2(!names.contains(name), qPrintable(name));
-        names.insert(name);
-        languageOf.insert(sub, stringOf(res->search("LANGUAGE")));
+        const QStringList inis = QDir(targets.filePath(sub))
+                                     .entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+        QVERIFY(!inis.isEmpty());
+        QStringList languages;
+        for (const QString& ini : inis) {
+            ResPtr res = readFile(targets.filePath(sub + QLatin1Char('/') + ini), true);
+            QVERIFY(res);
+            const QString name = stringOf(res->search("NAME"));
+            QVERIFY2(!names.contains(name), qPrintable(name));
+            names.insert(name);
+            languages << stringOf(res->search("LANGUAGE"));
+        }
+        languageOf.insert(sub, languages.join(QLatin1Char(',')));
     }
     const QMap<QString, QString> expected = {
         {QStringLiteral("HostAda"), QStringLiteral("ADA95")}, {QStringLiteral("HostC"), QStringLiteral("C")},
-        {QStringLiteral("HostCpp"), QStringLiteral("CPP")},   {QStringLiteral("HostDemo"), QStringLiteral("C")},
+        {QStringLiteral("HostCpp"), QStringLiteral("CPP,C")}, {QStringLiteral("HostDemo"), QStringLiteral("C")},
         {QStringLiteral("HostJava"), QStringLiteral("JAVA")}};
     QCOMPARE(languageOf, expected);
     QVERIFY(QFileInfo::exists(targets.filePath(QStringLiteral("HostDemo/host.ini"))));

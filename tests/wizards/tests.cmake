@@ -10,3 +10,8 @@ if(GRAVIK_XVFB_RUN)
     set_tests_properties(${name}_xvfb PROPERTIES TIMEOUT 300 ENVIRONMENT "${xvfb_env}")
   endforeach()
 endif()
+
+# The test boundaries widget works on real tagged files: its test uses the object-view helpers.
+gravik_add_qtest(tst_qzstclusterselector ${CMAKE_CURRENT_LIST_DIR}/wizards_clusterselector.cpp
+  ${PROJECT_SOURCE_DIR}/tests/objects/objectfiles.h ${PROJECT_SOURCE_DIR}/tests/objects/objectfiles.cpp)
+target_include_directories(tst_qzstclusterselector PRIVATE ${PROJECT_SOURCE_DIR}/tests/objects)

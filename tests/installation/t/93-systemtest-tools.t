@@ -38,6 +38,22 @@ H
     like($r->{err}, qr{missing: cannot read the directory}, 'a missing directory is reported');
 }
 
+# typedefsList.pl: the interface files first, each header once, a missing one named.
+{
+    my $project = new_project();
+    mkdir "$project/inc";
+    mkdir "$project/api";
+    write_file("$project/api/msg.h", "typedef int msg_t;\n");
+    write_file("$project/inc/a.h", "typedef int a_t;\n");
+    my $env = write_env($project, KXS_INTERFACE_FILES => ['api/msg.h', "$project/inc/a.h", 'gone.h'],
+                        INCLUDE_DIR_LIST => ['inc'], _file => 'environment_i.pl');
+    my $r = run_script('typedefsList.pl', [$env, 'script'], cwd => $project);
+    is($r->{exit}, 0, 'interface files: typedefsList.pl succeeds') or diag($r->{err});
+    is(read_file("$project/typedeftags"), "msg_t,$project/api/msg.h,1,1\na_t,$project/inc/a.h,1,1\n",
+       'the interface files in list order, a header of an include directory listed once');
+    like($r->{err}, qr{\Q$project\E/gone\.h: the interface file cannot be read}, 'a missing interface file is named');
+}
+
 # StartSystemTesting.pl: a skeleton that PreproTagSystemTest.pl analyses; never over a script.
 {
     my $project = new_project();
