@@ -1,0 +1,842 @@
+// The Component Testing Wizard on a work copy of the calc example, offscreen, clicked as a user
+// does: the step-1 candidates, the real tagging and Metrics.pl, the units of step 2, the
+// settings, the summary, StartUnitTesting.pl on step 5, Finish and the test node it adds, built
+// and run with a verdict. Also the Generate button, the node names of both modes, the questions
+// and refusals, a failing activity, Cancel at every step, the summary's rich text, the test
+// harness directories, and each activity deleted once however the modes went.
+
+#include "modalanswer.h"
+#include "propertyeditoredit.h"
+#include "qzcommonwizardpages.h"
+#include "qzpathbox.h"
+#include "qzstcheckchildtestedtagitem.h"
+#include "qzstcomponentselectionpage.h"
+#include "qzstconfiguration.h"
+#include "qzstfile.h"
+#include "qzstnodegroup.h"
+#include "qzstnodeunittesting.h"
+#include "qzstnodeunittestingscript.h"
+#include "qzstproject.h"
+#include "qzstprojectpref.h"
+#include "qzstprojectprefgeneral.h"
+#include "qzststartconfiguration.h"
+#include "qzststartsettingspage.h"
+#include "qzststartunittesting.h"
+#include "qzsttargetpackage.h"
+#include "qzsttestedtagitem.h"
+#include "qzstunittestingwizard.h"
+#include "screenshot.h"
+#include "standinfiles.h"
+#include "teststudio.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+class TestQZStUnitTestingWizard : public QObject
+{
+    Q_OBJECT
+
+    TestStudio host;
+    QTemporaryDir dir;
+    QString startDir;
+    QString work;
+    QZStProject* project = nullptr;
+    QList<QZStData*> before;
+
+    using Wizard = std::unique_ptr<QZStUnitTestingWizard>;
+
+    QList<QZStData*> topChildren() const
+    {
+        QList<QZStData*> out;
+        for (QZStData* d = project->firstChild(); d; d = d->nextSibling())
+            out << d;
+        return out;
+    }
+    QStringList names(QZStData* parent) const
+    {
+        QStringList out;
+        for (QZStData* d = parent->firstChild(); d; d = d->nextSibling())
+            out << d->name();
+        return out;
+    }
+    QString src(const QString& name) const { return work + QStringLiteral("/src/") + name; }
+    void writeFile(const QString& path, const QByteArray& text)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+    QByteArray readFile(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    Wizard openWizard()
+    {
+        Wizard w(new QZStUnitTestingWizard(project, nullptr, "ctw"));
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            return nullptr;
+        return w;
+    }
+    void click(QPushButton* b)
+    {
+        QVERIFY(b->isVisible());
+        QVERIFY(b->isEnabled());
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // Step 1 with these files, then Next: the tagging (and the metrics), then step 2.
+    void toStep2(QZStUnitTestingWizard* w, const QStringList& files, bool metrics)
+    {
+        w->filesPathBox()->setList(files);
+        w->metricsBox()->setChecked(metrics);
+        w->setNextEnabled(w->filesPage(), true);
+        click(w->nextButton());
+        QTRY_VERIFY_WITH_TIMEOUT(w->currentPage() == w->selectionPage(), 60000);
+    }
+    QZStCheckTestedTagItem* unitRow(QZStUnitTestingWizard* w, const QString& name)
+    {
+        QTreeWidget* view = w->selectionPage()->unitListView;
+        for (int i = 0; i < view->topLevelItemCount(); ++i) {
+            auto* row = static_cast<QZStCheckTestedTagItem*>(view->topLevelItem(i));
+            if (row->tag && row->tag->name() == name)
+                return row;
+        }
+        return nullptr;
+    }
+    // Clicks the row's check box.
+    void check(QTreeWidget* view, QTreeWidgetItem* row)
+    {
+        QVERIFY(row);
+        view->scrollToItem(row);
+        QStyleOptionViewItem opt;
+        opt.initFrom(view);
+        opt.rect = view->visualRect(view->indexFromItem(row, 0));
+        opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, view);
+        const Qt::CheckState was = row->checkState(0);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
+        QVERIFY(row->checkState(0) != was);
+    }
+    void checkUnits(QZStUnitTestingWizard* w, const QStringList& units)
+    {
+        for (const QString& u : units)
+            check(w->selectionPage()->unitListView, unitRow(w, u));
+    }
+    void setTestName(QZStUnitTestingWizard* w, const QString& name)
+    {
+        auto* edit = open<QZPropertyLineEditWidget>(w->settingsPage()->propertyEditor(), QStringLiteral("General"),
+                                                    QStringLiteral("Test Name"));
+        QVERIFY(edit);
+        edit->lineEdit()->selectAll();
+        QTest::keyClick(edit->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(edit->lineEdit(), name);
+        QCOMPARE(w->settingsPage()->getNodeName(), name);
+    }
+    bool buildAndWait(QZStNode* n)
+    {
+        QSignalSpy finished(n, &QZStNode::buildExecuteFinished);
+        n->build();
+        if (!finished.wait(120000) && finished.isEmpty())
+            return false;
+        return QTest::qWaitFor([n] { return !n->isInChain(); }, 20000);
+    }
+    bool autotag() const { return QZStData::preferences()->generalPage()->autotag(); }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void endToEndBuildsAndRunsWithAVerdict();
+    void candidatesAndIncludeDirectory();
+    void generateButtonSkipsStepsThreeAndFour();
+    void nodeNames_data();
+    void nodeNames();
+    void secondOfThreeFails();
+    void backQuestions_data();
+    void backQuestions();
+    void metricsWarning_data();
+    void metricsWarning();
+    void nameRefusals_data();
+    void nameRefusals();
+    void eachActivityDeletedOnce();
+    void multipleModeFinishKeepsTheChosenNodes();
+    void harnessDirectory_data();
+    void harnessDirectory();
+    void summary_data();
+    void summary();
+    void cancelAtEachStep_data();
+    void cancelAtEachStep();
+    void noConfiguration();
+    void helpAndGenerateVisibility();
+};
+
+void TestQZStUnitTestingWizard::initTestCase()
+{
+    startDir = QDir::currentPath();
+    host.installDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
+    host.rootDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
+    host.scriptsDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR "/scripts");
+    host.targetDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR "/targets");
+    host.captionText = QStringLiteral("Test Studio");
+    QZStData::initialize(&host, nullptr);
+    QVERIFY(QZStConfiguration::initialize(&host, nullptr));
+    QVERIFY(QZStTargetPackage::initialize(&host, nullptr));
+    QZStProject::setModeBatch(true);
+    host.installRecordingViewers();
+
+    QVERIFY(dir.isValid());
+    work = dir.filePath(QStringLiteral("calc"));
+    QCOMPARE(QProcess::execute(QStringLiteral("cp"),
+                               {QStringLiteral("-r"), QStringLiteral(GRAVIK_SOURCE_DIR "/examples/calc"), work}),
+             0);
+    // Small sources of the naming cases and a file ctags and Metrics.pl do not know.
+    writeFile(src(QStringLiteral("a.c")), "int f(int x) { return x + 1; }\nint g(int x) { return x + 2; }\n"
+                                          "int a(int x) { return x + 3; }\n");
+    writeFile(src(QStringLiteral("b.c")), "int h(int x) { return x * 2; }\n");
+    writeFile(src(QStringLiteral("notes.txt")), "not a source\n");
+    QVERIFY(QDir::setCurrent(work));
+    project = new QZStProject;
+    project->open(work + QStringLiteral("/calc.gvp"));
+    QVERIFY(project->isLoaded());
+    QVERIFY(project->currentConfiguration());
+}
+
+void TestQZStUnitTestingWizard::cleanupTestCase()
+{
+    delete project;
+    project = nullptr;
+    QZStTargetPackage::terminate(nullptr, nullptr);
+    QDir::setCurrent(startDir);
+}
+
+void TestQZStUnitTestingWizard::init()
+{
+    before = topChildren();
+    QFile::remove(work + QStringLiteral("/standin-control.json"));
+    QFile::remove(work + QStringLiteral("/standin-calls.jsonl"));
+    QZStData::preferences()->generalPage()->setAutotag(true);
+}
+
+void TestQZStUnitTestingWizard::cleanup()
+{
+    ModalAnswer::closeAllModal();
+    // What a test added to the project goes, so that every test starts from the same names.
+    for (QZStData* d : topChildren())
+        if (!before.contains(d))
+            delete d;
+    QFile::remove(work + QStringLiteral("/standin-control.json"));
+}
+
+void TestQZStUnitTestingWizard::endToEndBuildsAndRunsWithAVerdict()
+{
+    Wizard w = openWizard();
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Component Testing Wizard"));
+    QCOMPARE(w->pageCount(), 5);
+    QCOMPARE(w->group()->name(), QStringLiteral("Test"));
+    QVERIFY(w->filesPathBox()->getList().contains(src(QStringLiteral("calc.c"))));
+
+    toStep2(w.get(), {src(QStringLiteral("calc.c"))}, true);
+    // calc.c's functions with their metrics (Metrics.pl ran: no padded dash under V(g)).
+    QZStCheckTestedTagItem* add = unitRow(w.get(), QStringLiteral("calc_add"));
+    QVERIFY2(add, qPrintable(host.console2Text()));
+    QVERIFY(unitRow(w.get(), QStringLiteral("calc_mul")));
+    QCOMPARE(add->text(1), QStringLiteral("calc.c"));
+    QVERIFY(!add->text(2).trimmed().isEmpty());
+    QVERIFY2(add->text(2) != QZStComponentSelectionPage::paddedDash(), qPrintable(host.console2Text()));
+    QVERIFY(w->metrics());
+    QVERIFY(!w->nextButton()->isEnabled());
+    QVERIFY(w->generateButton()->isVisible());
+    QVERIFY(!w->generateButton()->isEnabled());
+    QVERIFY(autotag());
+
+    checkUnits(w.get(), {QStringLiteral("calc_add")});
+    QVERIFY(w->nextButton()->isEnabled());
+    QVERIFY(w->generateButton()->isEnabled());
+    click(w->nextButton());
+    QCOMPARE(w->currentPage(), static_cast<QWidget*>(w->settingsPage()));
+    QCOMPARE(w->settingsPage()->getNodeName(), QStringLiteral("Test"));
+    QVERIFY(!w->generateButton()->isVisible());
+    click(w->nextButton());
+    QCOMPARE(w->currentPage(), static_cast<QWidget*>(w->summaryPage()));
+    QVERIFY(w->summaryHtml().contains(QStringLiteral("calc_add")));
+    QVERIFY(w->summaryHtml().contains(QStringLiteral("calc.c")));
+    click(w->nextButton());
+    QCOMPARE(w->currentPage(), static_cast<QWidget*>(w->resultPage()));
+    QCOMPARE(w->resultPage()->statusText->text(), QStringLiteral("Script generation passed"));
+    QVERIFY(w->resultPage()->logText->toPlainText().contains(QStringLiteral("StartUnitTesting.pl")));
+
+    click(w->finishButton());
+    QVERIFY(!w->isVisible());
+    w.reset();
+    // One activity: the test node itself, named after the group, first in the project.
+    auto* node = qobject_cast<QZStNodeUnitTesting*>(project->firstChild());
+    QVERIFY(node);
+    QCOMPARE(node->name(), QStringLiteral("Test"));
+    QStringList children = names(node);
+    QVERIFY2(children.contains(QStringLiteral("calc.c")), qPrintable(children.join(',')));
+    auto* scriptNode = qobject_cast<QZStNodeUnitTestingScript*>(node->firstChild());
+    QVERIFY(scriptNode);
+    const QString zut = scriptNode->absolutePath();
+    QVERIFY2(zut.endsWith(QLatin1String(".zut")) && zut != work + QStringLiteral("/tests/calc.zut"), qPrintable(zut));
+    for (QZStData* d : project->childrenOfClass("QZStNodeGroup", false))
+        QVERIFY(d->name() != QStringLiteral("Test"));
+
+    QVERIFY(buildAndWait(node));
+    const QString zrd = node->outFileName(QStringLiteral("ZRD"));
+    QVERIFY2(readFile(zrd).contains("state=\"ok\" kind=\"unittest\""), qPrintable(host.consoleText()));
+
+    // An expected value made wrong: the test fails and names itself.
+    QByteArray script = readFile(zut);
+    QVERIFY(script.contains("EXPECTED 3"));
+    script.replace("EXPECTED 3", "EXPECTED 4");
+    writeFile(zut, script);
+    QVERIFY(buildAndWait(node));
+    const QByteArray report = readFile(zrd);
+    QVERIFY2(report.contains("<ZROD:TEST name=\"calc_add.nominal\" state=\"failed\""), report.constData());
+}
+
+void TestQZStUnitTestingWizard::candidatesAndIncludeDirectory()
+{
+    Wizard w = openWizard();
+    QVERIFY(w);
+    QCOMPARE(w->languageType(), 1u);
+    QCOMPARE(w->mask(), 0x10000400u);
+    QCOMPARE(w->filters(), QZStFile::fileTypeFilter(QZStFile::CAndHeaderFiles)
+                               + QZStFile::fileTypeFilter(QZStFile::NoKnownType));
+    // The C sources and headers of the project, nothing else.
+    const QStringList candidates = w->filesPathBox()->getList();
+    QVERIFY(candidates.contains(src(QStringLiteral("calc.c"))));
+    QVERIFY(candidates.contains(src(QStringLiteral("calc.h"))));
+    for (const QString& c : candidates)
+        QVERIFY2(c.endsWith(QLatin1String(".c")) || c.endsWith(QLatin1String(".h")), qPrintable(c));
+    QVERIFY(w->nextButton()->isEnabled());
+    // Emptied, Next is off.
+    QTreeWidget* list = w->filesPathBox()->listView();
+    list->selectAll();
+    QTest::mouseClick(w->filesPathBox()->removeButton(), Qt::LeftButton);
+    QVERIFY(w->filesPathBox()->getList().isEmpty());
+    QVERIFY(!w->nextButton()->isEnabled());
+
+    // The directory of calc.c joins the include directories once, over two passes.
+    toStep2(w.get(), {src(QStringLiteral("calc.c")), src(QStringLiteral("b.c"))}, false);
+    {
+        ModalAnswer ok(ModalAnswer::clickButton(QMessageBox::Ok));
+        click(w->backButton());
+        QVERIFY(ok.answered());
+    }
+    QCOMPARE(w->currentPage(), static_cast<QWidget*>(w->filesPage()));
+    toStep2(w.get(), {src(QStringLiteral("calc.c"))}, false);
+    const QStringList incdirs =
+        w->group()->currentConfiguration()->property(QStringLiteral("ge_user_incdir")).toStringList();
+    QCOMPARE(incdirs.size(), 1);
+    QVERIFY2(incdirs.first().endsWith(QLatin1String("src")), qPrintable(incdirs.join(',')));
+    // Without metrics, no manager and no metric column.
+    QVERIFY(!w->metrics());
+    QCOMPARE(w->selectionPage()->unitListView->columnCount(), 2);
+}
+
+void TestQZStUnitTestingWizard::generateButtonSkipsStepsThreeAndFour()
+{
+    Wizard w = openWizard();
+    QVERIFY(w);
+    toStep2(w.get(), {src(QStringLiteral("calc.c"))}, false);
+    checkUnits(w.get(), {QStringLiteral("calc_add"), QStringLiteral("calc_sub"), QStringLiteral("calc_mul")});
+    click(w->generateButton());
+    QCOMPARE(w->currentPage(), static_cast<QWidget*>(w->resultPage()));
+    QCOMPARE(w->indexOf(w->settingsPage()), -1);
+    QCOMPARE(w->indexOf(w->summaryPage()), -1);
+    QCOMPARE(w->resultPage()->statusText->text(), QStringLiteral("Script generation passed"));
+    QCOMPARE(w->activities().size(), 3);
+    QStringList order;
+    for (QZStStartComponentTesting* a : w->activities())
+        order << a->testNode->name();
+    QCOMPARE(order, (QStringList{"calc_add", "calc_sub", "calc_mul"}));
+    QCOMPARE(w->resultPage()->logText->toHtml().count(QStringLiteral("<hr")), 2);
+
+    click(w->finishButton());
+    w.reset();
+    QZStData* group = project->firstChild();
+    QVERIFY(qobject_cast<QZStNodeGroup*>(group));
+    QCOMPARE(group->name(), QStringLiteral("Test"));
+    QCOMPARE(names(group), (QStringList{"calc_add", "calc_sub", "calc_mul"}));
+    for (QZStData* t = group->firstChild(); t; t = t->nextSibling())
+        QVERIFY(qobject_cast<QZStNodeUnitTestingScript*>(t->firstChild()));
+}
+
+void TestQZStUnitTestingWizard::nodeNames_data()
+{
+    QTest::addColumn<QStringList>("units");
+    QTest::addColumn<QStringList>("nodes");
+    QTest::newRow("f g h") << QStringList{"f", "g", "h"} << QStringList{"a", "b", "f", "g", "h"};
+    QTest::newRow("a") << QStringList{"a"} << QStringList{"a", "a2"};
+}
+
+void TestQZStUnitTestingWizard::nodeNames()
+{
+    QFETCH(QStringList, units);
+    QFETCH(QStringList, nodes);
+    Wizard w = openWizard();
+    QVERIFY(w);
+    toStep2(w.get(), {src(QStringLiteral("a.c")), src(QStringLiteral("b.c"))}, false);
+    checkUnits(w.get(), units);
+    click(w->nextButton());
+    QCOMPARE(names(w->group()), nodes);
+    // Single Mode for C: one activity per file, over its checked units in row order.
+    const QZStStartComponentTestingList single = w->settingsPage()->singleList();
+    if (units.size() == 3) {
+        QCOMPARE(single.size(), 2);
+        QCOMPARE(single.at(0)->testNode->name(), QStringLiteral("a"));
+        QCOMPARE(single.at(0)->services.value(), (QStringList{"f", "g"}));
+        QCOMPARE(w->settingsPage()->multipleList().size(), 3);
+        QCOMPARE(w->tags().size(), 5);
+    }
+}
+
+void TestQZStUnitTestingWizard::secondOfThreeFails()
+{
+    Wizard w = openWizard();
+    QVERIFY(w);
+    QVERIFY(StandInFiles::writeControl(work, QJsonObject{{"start for calc_sub", QJsonObject{{"exit", 1}}}}));
+    toStep2(w.get(), {src(QStringLiteral("calc.c"))}, false);
+    checkUnits(w.get(), {QStringLiteral("calc_add"), QStringLiteral("calc_sub"), QStringLiteral("calc_mul")});
+    click(w->generateButton());
+    QCOMPARE(w->resultPage()->statusText->text(), QStringLiteral("Script generation failed"));
+    // The third was not run.
+    const QStringList called = StandInFiles::calledNodes(work);
+    QVERIFY2(!called.contains(QStringLiteral("start for calc_mul")), qPrintable(called.join(',')));
+    QVERIFY(w->activities().at(0)->generated);
+    QVERIFY(!w->activities().at(1)->generated);
+    QVERIFY(!w->activities().at(2)->generated);
+    QVERIFY(w->finishButton()->isEnabled());
+    click(w->finishButton());
+    w.reset();
+    QZStData* group = project->firstChild();
+    QCOMPARE(names(group), (QStringList{"calc_add", "calc_sub", "calc_mul"}));
+    QVERIFY(!names(group->firstChild()).isEmpty());
+    QVERIFY(names(group->firstChild()->nextSibling()).isEmpty());
+    QVERIFY(names(group->firstChild()->nextSibling()->nextSibling()).isEmpty());
+}
+
+void TestQZStUnitTestingWizard::backQuestions_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("step 2 OK") << 2 << int(QMessageBox::Ok) << 1;
+    QTest::newRow("step 2 Cancel") << 2 << int(QMessageBox::Cancel) << 2;
+    QTest::newRow("step 3 OK") << 3 << int(QMessageBox::Ok) << 2;
+    QTest::newRow("step 3 Cancel") << 3 << int(QMessageBox::Cancel) << 3;
+}
+
+void TestQZStUnitTestingWizard::backQuestions()
+{
+    QFETCH(int, step);
+    QFETCH(int, button);
+    QFETCH(int, shown);
+    Wizard w = openWizard();
+    QVERIFY(w);
+    toStep2(w.get(), {src(QStringLiteral("calc.c"))}, false);
+    if (step == 3) {
+        checkUnits(w.get(), {QStringLiteral("calc_add")});
+        click(w->nextButton());
+    }
+    ModalAnswer answer(ModalAnswer::clickButton(button));
+    click(w->backButton());
+    QVERIFY(answer.answered());
+    QVERIFY(answer.dialogText().startsWith(step == 2 ? QStringLiteral("Going back on the previous page will remove")
+                                                     : QStringLiteral("Going back on the previous page will clear")));
+    QCOMPARE(answer.dialogTitle(), QStringLiteral("Test Studio"));
+    QWidget* pages[] = {nullptr, w->filesPage(), w->selectionPage(), w->settingsPage()};
+    QCOMPARE(w->currentPage(), pages[shown]);
+}
+
+void TestQZStUnitTestingWizard::metricsWarning_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("inMessage");
+    QTest::addColumn<bool>("toStep2");
+    QTest::newRow("OK") << "OK" << QString() << true;
+    QTest::newRow("Correct") << "Correct" << QString() << false;
+    QTest::newRow("Display message, Continue") << "Display message" << "C&ontinue" << true;
+    QTest::newRow("Display message, Correct") << "Display message" << "&Correct" << false;
+}
+
+void TestQZStUnitTestingWizard::metricsWarning()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, inMessage);
+    QFETCH(bool, toStep2);
+    Wizard w = openWizard();
+    QVERIFY(w);
+    w->filesPathBox()->setList({src(QStringLiteral("calc.c")), src(QStringLiteral("notes.txt"))});
+    w->metricsBox()->setChecked(true);
+    std::unique_ptr<ModalAnswer> second;
+    QString messageTitle;
+    ModalAnswer first([&](QWidget* box) {
+        if (!inMessage.isEmpty())
+            second = std::make_unique<ModalAnswer>([&, inMessage](QWidget* message) {
+                messageTitle = message->windowTitle();
+                ModalAnswer::clickButtonText(inMessage)(message);
+            });
+        ModalAnswer::clickButtonText(answer)(box);
+    }, 60000);
+    click(w->nextButton());
+    QTRY_VERIFY_WITH_TIMEOUT(first.answered(), 60000);
+    QVERIFY(first.dialogText().startsWith(QStringLiteral("At least one static metric value was badly generated.")));
+    if (second) {
+        QTRY_VERIFY(second->answered());
+        QCOMPARE(messageTitle, QStringLiteral("Message"));
+    }
+    QTRY_COMPARE(w->currentPage(), toStep2 ? static_cast<QWidget*>(w->selectionPage()) : w->filesPage());
+    QVERIFY(w->buttonsEnabled());
+    if (toStep2) {
+        // The file ctags cannot parse has its file row and no units; calc.c has its values.
+        QCOMPARE(w->selectionPage()->fileListView->topLevelItemCount(), 2);
+        QZStCheckTestedTagItem* add = unitRow(w.get(), QStringLiteral("calc_add"));
+        QVERIFY(add);
+        QVERIFY(add->text(2) != QZStComponentSelectionPage::paddedDash());
+        for (int i = 0; i < w->selectionPage()->unitListView->topLevelItemCount(); ++i)
+            QCOMPARE(w->selectionPage()->unitListView->topLevelItem(i)->text(1), QStringLiteral("calc.c"));
+    } else {
+        QCOMPARE(w->filesPathBox()->getList().size(), 2);
+    }
+}
+
+void TestQZStUnitTestingWizard::nameRefusals_data()
+{
+    QTest::addColumn<unsigned>("language");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    const QString chars = QStringLiteral("The name of the created node cannot contain one of the following characters:");
+    QTest::newRow("C blank accepted") << 1u << "a b" << QString();
+    QTest::newRow("C dot dot") << 1u << ".." << chars;
+    QTest::newRow("C dot") << 1u << "." << chars;
+    QTest::newRow("C slash") << 1u << "a/b" << chars;
+    QTest::newRow("Java blank") << 8u << "a b" << chars + QStringLiteral("\n\n\t[\\ /+*?~|, :\"'`]");
+    QTest::newRow("Java backslash") << 8u << "a\\b" << chars;
+    QTest::newRow("existing node") << 1u << "CalcUnit"
+                                   << "CalcUnit\n\nA node already exists with this name in your project \"calc\".\n"
+                                      "Please enter another name.";
+}
+
+void TestQZStUnitTestingWizard::nameRefusals()
+{
+    QFETCH(unsigned, language);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    Wizard w = openWizard();
+    QVERIFY(w);
+    toStep2(w.get(), {src(QStringLiteral("calc.c"))}, false);
+    checkUnits(w.get(), {QStringLiteral("calc_add")});
+    click(w->nextButton());
+    w->language = language;
+    setTestName(w.get(), name);
+    if (message.isEmpty()) {
+        click(w->nextButton());
+        QCOMPARE(w->currentPage(), static_cast<QWidget*>(w->summaryPage()));
+        QCOMPARE(w->group()->name(), name);
+        return;
+    }
+    ModalAnswer ok(ModalAnswer::clickButton(QMessageBox::Ok));
+    click(w->nextButton());
+    QVERIFY(ok.answered());
+    QVERIFY2(ok.dialogText().startsWith(message), qPrintable(ok.dialogText()));
+    QCOMPARE(w->currentPage(), static_cast<QWidget*>(w->settingsPage()));
+    QCOMPARE(w->group()->name(), QStringLiteral("Test"));
+}
+
+void TestQZStUnitTestingWizard::eachActivityDeletedOnce()
+{
+    Wizard w = openWizard();
+    QVERIFY(w);
+    QMap<QObject*, int> destroyed;
+    const auto watch = [&] {
+        for (QZStStartComponentTesting* a : w->_passActivities)
+            connect(a, &QObject::destroyed, this, [&destroyed](QObject* o) { ++destroyed[o]; });
+    };
+    toStep2(w.get(), {src(QStringLiteral("calc.c"))}, false);
+    checkUnits(w.get(), {QStringLiteral("calc_add"), QStringLiteral("calc_sub")});
+    click(w->nextButton());
+    QCOMPARE(w->_passActivities.size(), 3);
+    QList<QObject*> firstPass(w->_passActivities.begin(), w->_passActivities.end());
+    watch();
+    // A second pass: the first one's activities are gone, each once.
+    {
+        ModalAnswer ok(ModalAnswer::clickButton(QMessageBox::Ok));
+        click(w->backButton());
+        QVERIFY(ok.answered());
+    }
+    click(w->nextButton());
+    for (QObject* a : firstPass)
+        QCOMPARE(destroyed.value(a), 1);
+    QList<QObject*> secondPass(w->_passActivities.begin(), w->_passActivities.end());
+    watch();
+    // Step 4 in Single Mode, Back, Multiple Mode, Cancel.
+    click(w->nextButton());
+    QCOMPARE(w->currentPage(), static_cast<QWidget*>(w->summaryPage()));
+    QCOMPARE(w->activities().size(), 1);
+    click(w->backButton());
+    QCOMPARE(w->currentPage(), static_cast<QWidget*>(w->settingsPage()));
+    QVERIFY(toggle(w->settingsPage()->propertyEditor(), QStringLiteral("Node Creation Mode")));
+    QCOMPARE(w->settingsPage()->generalData()->nodeCreationMode.value(), 1);
+    click(w->cancelButton());
+    QVERIFY(!w->isVisible());
+    for (QObject* a : secondPass)
+        QCOMPARE(destroyed.value(a), 1);
+    w.reset();
+    QCOMPARE(topChildren(), before);
+    for (QObject* a : secondPass)
+        QCOMPARE(destroyed.value(a), 1);
+}
+
+void TestQZStUnitTestingWizard::multipleModeFinishKeepsTheChosenNodes()
+{
+    Wizard w = openWizard();
+    QVERIFY(w);
+    toStep2(w.get(), {src(QStringLiteral("calc.c"))}, false);
+    checkUnits(w.get(), {QStringLiteral("calc_add"), QStringLiteral("calc_sub")});
+    click(w->nextButton());
+    QCOMPARE(names(w->group()), (QStringList{"calc", "calc_add", "calc_sub"}));
+    QVERIFY(toggle(w->settingsPage()->propertyEditor(), QStringLiteral("Node Creation Mode")));
+    click(w->nextButton());
+    QCOMPARE(w->activities().size(), 2);
+    click(w->nextButton());
+    QCOMPARE(w->resultPage()->statusText->text(), QStringLiteral("Script generation passed"));
+    click(w->finishButton());
+    w.reset();
+    QZStData* group = project->firstChild();
+    QCOMPARE(group->name(), QStringLiteral("Test"));
+    QCOMPARE(names(group), (QStringList{"calc_add", "calc_sub"}));
+}
+
+void TestQZStUnitTestingWizard::harnessDirectory_data()
+{
+    QTest::addColumn<QString>("existing");  // "", "dir" (with a file of the user), "file in place of test"
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("generated");
+    QTest::newRow("made by the run") << QString() << 0 << true;
+    QTest::newRow("the user's, Yes") << "dir" << int(QMessageBox::Yes) << true;
+    QTest::newRow("the user's, No") << "dir" << int(QMessageBox::No) << false;
+    QTest::newRow("cannot be made") << "file" << int(QMessageBox::Ok) << false;
+}
+
+// The test harness directories of a Java run, driven here over a C activity by giving the
+// wizard the Java language code after step 2.
+void TestQZStUnitTestingWizard::harnessDirectory()
+{
+    QFETCH(QString, existing);
+    QFETCH(int, answer);
+    QFETCH(bool, generated);
+    const QString testDir = work + QStringLiteral("/test");
+    const QString harness = testDir + QStringLiteral("/Test");
+    QDir(testDir).removeRecursively();
+    QFile::remove(testDir);
+    if (existing == QLatin1String("dir")) {
+        QVERIFY(QDir().mkpath(harness));
+        writeFile(harness + QStringLiteral("/user.txt"), "mine\n");
+    } else if (existing == QLatin1String("file")) {
+        writeFile(testDir, "in the way\n");
+    }
+    Wizard w = openWizard();
+    QVERIFY(w);
+    toStep2(w.get(), {src(QStringLiteral("calc.c"))}, false);
+    checkUnits(w.get(), {QStringLiteral("calc_add")});
+    click(w->nextButton());
+    click(w->nextButton());
+    w->language = 8;
+    {
+        std::unique_ptr<ModalAnswer> box;
+        if (answer)
+            box = std::make_unique<ModalAnswer>(ModalAnswer::clickButton(answer));
+        click(w->nextButton());
+        if (box) {
+            QVERIFY(box->answered());
+            if (existing == QLatin1String("file"))
+                QCOMPARE(box->dialogText(), testDir + QStringLiteral("\n\nUnable to create this directory."));
+            else
+                QVERIFY(box->dialogText().contains(QStringLiteral("already exists")));
+        }
+    }
+    if (!generated) {
+        QCOMPARE(w->currentPage(), static_cast<QWidget*>(w->summaryPage()));
+        QFile::remove(testDir);
+        QDir(testDir).removeRecursively();
+        return;
+    }
+    QCOMPARE(w->currentPage(), static_cast<QWidget*>(w->resultPage()));
+    QCOMPARE(w->activities().first()->outputDirectory.value(), harness);
+    QVERIFY(QFileInfo(harness).isDir());
+    click(w->backButton());
+    QCOMPARE(w->currentPage(), static_cast<QWidget*>(w->summaryPage()));
+    // Only a directory this run made is purged.
+    if (existing.isEmpty()) {
+        QVERIFY(!QFileInfo::exists(harness));
+    } else {
+        QCOMPARE(readFile(harness + QStringLiteral("/user.txt")), QByteArray("mine\n"));
+    }
+    QDir(testDir).removeRecursively();
+}
+
+void TestQZStUnitTestingWizard::summary_data()
+{
+    QTest::addColumn<unsigned>("language");
+    QTest::addColumn<bool>("fileElement");
+    QTest::addColumn<QString>("expected");
+    const QString comp = QStringLiteral(
+        "<HTML><body><p><center><font face=Comic Sans MS color=#001681><b>Tested components: </b></font>%1</center></p>");
+    const QString files = QStringLiteral(
+        "<HTML><body><p><center><font face=Comic Sans MS color=#001681><b>Tested files: </b></font>%1</center></p>");
+    const QString tested = QStringLiteral("<p><font face=Comic Sans MS color=#001681>Tested files: </font>%1</p>");
+    const QString sim = QStringLiteral("<p><font face=Comic Sans MS color=#001681>Simulated files: </font>%1</p>");
+    const QString add =
+        QStringLiteral("<p><font face=Comic Sans MS color=#001681>Additional files: </font>%1</p></body></HTML>");
+    const QString integ = QStringLiteral("</p><p><font face=Comic Sans MS color=#001681>Integrated files: </font>");
+    const QString hr = QStringLiteral("<HTML><body><hr width=\"50%\"></P></body></HTML>");
+    // Every activity: classes A, Stack<int>; methods "A::operator<< 12"; tested file
+    // /x/src/calc.c; tested files /d1/a.cpp, /d2/R&D.h; simulated none; integrated /i/i.c;
+    // additional /p/extra.c; component calc_add.
+    QTest::newRow("C") << 1u << false
+                       << comp.arg("calc_add") + tested.arg("calc.c")
+                              + sim.arg("No file selected." + integ + "i.c.") + add.arg("extra.c.") + hr;
+    QTest::newRow("Ada") << 4u << false
+                         << comp.arg("/x/src/calc.c") + tested.arg("calc.c")
+                                + sim.arg("No file selected." + integ + "i.c.") + add.arg("extra.c.") + hr;
+    QTest::newRow("C++") << 2u << false
+                         << comp.arg("A, Stack&lt;int&gt;, A::operator&lt;&lt;") + tested.arg("a.cpp, R&amp;D.h.")
+                                + add.arg("i.c.") + hr;
+    QTest::newRow("Java") << 8u << false
+                          << comp.arg("A, Stack&lt;int&gt;, A::operator&lt;&lt;") + tested.arg("a.cpp, R&amp;D.h.")
+                                 + sim.arg("No file selected.") + hr;
+    QTest::newRow("C, file layout") << 1u << true
+                                    << files.arg("calc.c") + sim.arg("No file selected." + integ + "i.c.")
+                                           + add.arg("extra.c.") + hr;
+}
+
+void TestQZStUnitTestingWizard::summary()
+{
+    QFETCH(unsigned, language);
+    QFETCH(bool, fileElement);
+    QFETCH(QString, expected);
+    Wizard w = openWizard();
+    QVERIFY(w);
+    QZStFile* calc = project->file(src(QStringLiteral("calc.c")));
+    QVERIFY(calc);
+    QZStATag* element = calc;
+    if (!fileElement)
+        for (QZStATag* t : calc->children())
+            if (t->name() == QLatin1String("calc_add"))
+                element = t;
+    QZStNodeUnitTesting node(QStringLiteral("S"), w->group(), nullptr);
+    QZStStartUnitTesting a(element, &node, nullptr);
+    a.testedComponent = QStringLiteral("calc_add");
+    a.testedFile = QStringLiteral("/x/src/calc.c");
+    a.classes = QStringList{"A", "Stack<int>"};
+    a.methods = QStringList{"A::operator<< 12"};
+    a.testedFiles = QStringList{"/d1/a.cpp", "/d2/R&D.h"};
+    a.simulatedFiles = QStringList();
+    a.integratedFiles = QStringList{"/i/i.c"};
+    a.additionalFiles = QStringList{"/p/extra.c"};
+    w->language = language;
+    w->startComponentTestingList = {&a};
+    w->fillSummaryPage();
+    QCOMPARE(w->summaryHtml(), expected);
+    // Empty services too: no name in the header; services listed without a closing ".".
+    if (language == 1 && !fileElement) {
+        a.testedComponent = QString();
+        a.services = QStringList{"f", "g"};
+        w->fillSummaryPage();
+        QVERIFY(w->summaryHtml().startsWith(
+            QStringLiteral("<HTML><body><p><center><font face=Comic Sans MS color=#001681><b>Tested components: "
+                           "</b></font>f, g</center></p>")));
+    }
+    w->startComponentTestingList.clear();
+    w->fillSummaryPage();
+    QCOMPARE(w->summaryHtml(), QString());
+    QVERIFY(w->summaryPage()->summaryText->toPlainText().isEmpty());
+}
+
+void TestQZStUnitTestingWizard::cancelAtEachStep_data()
+{
+    QTest::addColumn<int>("step");
+    for (int i = 1; i <= 5; ++i)
+        QTest::newRow(qPrintable(QStringLiteral("step %1").arg(i))) << i;
+}
+
+void TestQZStUnitTestingWizard::cancelAtEachStep()
+{
+    QFETCH(int, step);
+    Wizard w = openWizard();
+    QVERIFY(w);
+    QZStNodeGroup* group = w->group();
+    QVERIFY(group->parent() == project);
+    QPointer<QZStNodeGroup> watched(group);
+    if (step >= 2) {
+        toStep2(w.get(), {src(QStringLiteral("calc.c"))}, false);
+        checkUnits(w.get(), {QStringLiteral("calc_add")});
+    }
+    for (int i = 3; i <= step; ++i)
+        click(w->nextButton());
+    QCOMPARE(w->indexOf(w->currentPage()), step - 1);
+    saveScreenshot(w.get(), QStringLiteral("component-testing-step-%1.png").arg(step));
+    click(w->cancelButton());
+    QVERIFY(!w->isVisible());
+    QVERIFY(!watched);
+    QCOMPARE(topChildren(), before);
+    w.reset();
+    QCOMPARE(topChildren(), before);
+    QVERIFY(autotag());
+}
+
+void TestQZStUnitTestingWizard::noConfiguration()
+{
+    QZStProject empty;
+    QVERIFY(!empty.currentConfiguration());
+    auto* w = new QZStUnitTestingWizard(&empty, nullptr, "empty");
+    QCOMPARE(w->pageCount(), 0);
+    QVERIFY(w->group());
+    w->show();
+    w->reject();
+    QVERIFY(!empty.firstChild());
+    delete w;
+    QVERIFY(!empty.firstChild());
+}
+
+void TestQZStUnitTestingWizard::helpAndGenerateVisibility()
+{
+    Wizard w = openWizard();
+    QVERIFY(w);
+    QVERIFY(!w->generateButton()->isVisible());
+    host.clearCalls();
+    click(w->helpButton());
+    bool opened = false;
+    for (const TestStudio::Call& c : host.calls())
+        if (c.name == QLatin1String("openUrl"))
+            opened = c.arguments
+                == QStringList{QStringLiteral("help://#activity-component-testing"), QStringLiteral("3"),
+                               QStringLiteral("1")};
+    QVERIFY(opened);
+}
+
+QTEST_MAIN(TestQZStUnitTestingWizard)
+#include "tst_qzstunittestingwizard.moc"
