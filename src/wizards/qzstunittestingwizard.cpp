@@ -44,6 +44,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -1100,8 +1102,13 @@ void QZStUnitTestingWizard::generateScript()
     for (int i = 0; i < startComponentTestingList.size(); ++i) {
         QZStStartComponentTesting* a = startComponentTestingList.at(i);
         qCWarning(gravikWizardLog, " generateTestScript() for: %s", a->testNode ? qPrintable(a->testNode->name()) : "");
-        if (i > 0)
+        if (i > 0) {
             page7->logText->append(QStringLiteral("<HTML><body><hr width=\"50%\"></P></body></HTML>"));
+            // The rule stays with its own paragraph; the next log starts in a plain one.
+            QTextCursor end(page7->logText->document());
+            end.movePosition(QTextCursor::End);
+            end.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        }
         a->outputWidget = page7->logText;
         if (!a->generate(typical)) {
             allPassed = false;

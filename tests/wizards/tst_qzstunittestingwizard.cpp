@@ -31,6 +31,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -42,7 +43,10 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -91,6 +95,10 @@ class TestQZStUnitTestingWizard : public QObject
     Wizard openWizard()
     {
         Wizard w(new QZStUnitTestingWizard(project, nullptr, "ctw"));
+        // Shown without modality, so that the only modal widgets are the boxes it opens.
+        if (!w->isModal())
+            return nullptr;
+        w->setModal(false);
         w->show();
         if (!QTest::qWaitForWindowExposed(w.get()))
             return nullptr;
@@ -333,8 +341,12 @@ void TestQZStUnitTestingWizard::candidatesAndIncludeDirectory()
     QVERIFY(w->nextButton()->isEnabled());
     // Emptied, Next is off.
     QTreeWidget* list = w->filesPathBox()->listView();
-    list->selectAll();
-    QTest::mouseClick(w->filesPathBox()->removeButton(), Qt::LeftButton);
+    while (list->topLevelItemCount() > 0) {
+        QTreeWidgetItem* row = list->topLevelItem(0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+        QVERIFY(w->filesPathBox()->removeButton()->isEnabled());
+        QTest::mouseClick(w->filesPathBox()->removeButton(), Qt::LeftButton);
+    }
     QVERIFY(w->filesPathBox()->getList().isEmpty());
     QVERIFY(!w->nextButton()->isEnabled());
 
@@ -360,8 +372,8 @@ void TestQZStUnitTestingWizard::generateButtonSkipsStepsThreeAndFour()
 {
     Wizard w = openWizard();
     QVERIFY(w);
-    toStep2(w.get(), {src(QStringLiteral("calc.c"))}, false);
-    checkUnits(w.get(), {QStringLiteral("calc_add"), QStringLiteral("calc_sub"), QStringLiteral("calc_mul")});
+    toStep2(w.get(), {src(QStringLiteral("a.c"))}, false);
+    checkUnits(w.get(), {QStringLiteral("f"), QStringLiteral("g"), QStringLiteral("a")});
     click(w->generateButton());
     QCOMPARE(w->currentPage(), static_cast<QWidget*>(w->resultPage()));
     QCOMPARE(w->indexOf(w->settingsPage()), -1);
@@ -371,15 +383,20 @@ void TestQZStUnitTestingWizard::generateButtonSkipsStepsThreeAndFour()
     QStringList order;
     for (QZStStartComponentTesting* a : w->activities())
         order << a->testNode->name();
-    QCOMPARE(order, (QStringList{"calc_add", "calc_sub", "calc_mul"}));
-    QCOMPARE(w->resultPage()->logText->toHtml().count(QStringLiteral("<hr")), 2);
+    QCOMPARE(order, (QStringList{"f", "g", "a"}));
+    // The three logs, with a horizontal rule between two of them.
+    int rules = 0;
+    for (QTextBlock b = w->resultPage()->logText->document()->begin(); b.isValid(); b = b.next())
+        if (b.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+            ++rules;
+    QCOMPARE(rules, 2);
 
     click(w->finishButton());
     w.reset();
     QZStData* group = project->firstChild();
     QVERIFY(qobject_cast<QZStNodeGroup*>(group));
     QCOMPARE(group->name(), QStringLiteral("Test"));
-    QCOMPARE(names(group), (QStringList{"calc_add", "calc_sub", "calc_mul"}));
+    QCOMPARE(names(group), (QStringList{"f", "g", "a"}));
     for (QZStData* t = group->firstChild(); t; t = t->nextSibling())
         QVERIFY(qobject_cast<QZStNodeUnitTestingScript*>(t->firstChild()));
 }
@@ -417,14 +434,15 @@ void TestQZStUnitTestingWizard::secondOfThreeFails()
 {
     Wizard w = openWizard();
     QVERIFY(w);
-    QVERIFY(StandInFiles::writeControl(work, QJsonObject{{"start for calc_sub", QJsonObject{{"exit", 1}}}}));
-    toStep2(w.get(), {src(QStringLiteral("calc.c"))}, false);
-    checkUnits(w.get(), {QStringLiteral("calc_add"), QStringLiteral("calc_sub"), QStringLiteral("calc_mul")});
+    QVERIFY(StandInFiles::writeControl(work, QJsonObject{{"start for g", QJsonObject{{"exit", 1}}}}));
+    toStep2(w.get(), {src(QStringLiteral("a.c"))}, false);
+    checkUnits(w.get(), {QStringLiteral("f"), QStringLiteral("g"), QStringLiteral("a")});
     click(w->generateButton());
     QCOMPARE(w->resultPage()->statusText->text(), QStringLiteral("Script generation failed"));
     // The third was not run.
     const QStringList called = StandInFiles::calledNodes(work);
-    QVERIFY2(!called.contains(QStringLiteral("start for calc_mul")), qPrintable(called.join(',')));
+    QVERIFY2(called.contains(QStringLiteral("start for g")), qPrintable(called.join(',')));
+    QVERIFY2(!called.contains(QStringLiteral("start for a")), qPrintable(called.join(',')));
     QVERIFY(w->activities().at(0)->generated);
     QVERIFY(!w->activities().at(1)->generated);
     QVERIFY(!w->activities().at(2)->generated);
@@ -432,7 +450,7 @@ void TestQZStUnitTestingWizard::secondOfThreeFails()
     click(w->finishButton());
     w.reset();
     QZStData* group = project->firstChild();
-    QCOMPARE(names(group), (QStringList{"calc_add", "calc_sub", "calc_mul"}));
+    QCOMPARE(names(group), (QStringList{"f", "g", "a"}));
     QVERIFY(!names(group->firstChild()).isEmpty());
     QVERIFY(names(group->firstChild()->nextSibling()).isEmpty());
     QVERIFY(names(group->firstChild()->nextSibling()->nextSibling()).isEmpty());
@@ -478,8 +496,8 @@ void TestQZStUnitTestingWizard::metricsWarning_data()
     QTest::addColumn<bool>("toStep2");
     QTest::newRow("OK") << "OK" << QString() << true;
     QTest::newRow("Correct") << "Correct" << QString() << false;
-    QTest::newRow("Display message, Continue") << "Display message" << "C&ontinue" << true;
-    QTest::newRow("Display message, Correct") << "Display message" << "&Correct" << false;
+    QTest::newRow("Display message, Continue") << "Display message" << "Continue" << true;
+    QTest::newRow("Display message, Correct") << "Display message" << "Correct" << false;
 }
 
 void TestQZStUnitTestingWizard::metricsWarning()
@@ -491,23 +509,38 @@ void TestQZStUnitTestingWizard::metricsWarning()
     QVERIFY(w);
     w->filesPathBox()->setList({src(QStringLiteral("calc.c")), src(QStringLiteral("notes.txt"))});
     w->metricsBox()->setChecked(true);
-    std::unique_ptr<ModalAnswer> second;
-    QString messageTitle;
-    ModalAnswer first([&](QWidget* box) {
-        if (!inMessage.isEmpty())
-            second = std::make_unique<ModalAnswer>([&, inMessage](QWidget* message) {
-                messageTitle = message->windowTitle();
-                ModalAnswer::clickButtonText(inMessage)(message);
-            });
-        ModalAnswer::clickButtonText(answer)(box);
-    }, 60000);
+    std::unique_ptr<ModalAnswer> first, second;
+    QString messageTitle, boxText;
+    // The progress dialogs of the tagging and of the metrics are modal too: the answer is made
+    // once the warning is the modal widget in front.
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(ModalAnswer::currentModal());
+        if (!box || first)
+            return;
+        poll.stop();
+        first = std::make_unique<ModalAnswer>([&](QWidget* w) {
+            boxText = static_cast<QMessageBox*>(w)->text();
+            if (!inMessage.isEmpty())
+                second = std::make_unique<ModalAnswer>([&](QWidget* message) {
+                    messageTitle = message->windowTitle();
+                    ModalAnswer::clickButtonText(inMessage)(message);
+                });
+            ModalAnswer::clickButtonText(answer)(w);
+        });
+    });
+    poll.start(20);
     click(w->nextButton());
-    QTRY_VERIFY_WITH_TIMEOUT(first.answered(), 60000);
-    QVERIFY(first.dialogText().startsWith(QStringLiteral("At least one static metric value was badly generated.")));
-    if (second) {
-        QTRY_VERIFY(second->answered());
+    QTRY_VERIFY_WITH_TIMEOUT(first && first->answered(), 60000);
+    QVERIFY2(boxText.startsWith(QStringLiteral("At least one static metric value was badly generated.")),
+             qPrintable(boxText));
+    if (!inMessage.isEmpty()) {
+        QTRY_VERIFY(second && second->answered());
         QCOMPARE(messageTitle, QStringLiteral("Message"));
     }
+    // Answered, not closed by the watchdog.
+    QVERIFY(!first->timedOut());
+    QVERIFY(!second || !second->timedOut());
     QTRY_COMPARE(w->currentPage(), toStep2 ? static_cast<QWidget*>(w->selectionPage()) : w->filesPage());
     QVERIFY(w->buttonsEnabled());
     if (toStep2) {
@@ -570,17 +603,30 @@ void TestQZStUnitTestingWizard::eachActivityDeletedOnce()
 {
     Wizard w = openWizard();
     QVERIFY(w);
-    QMap<QObject*, int> destroyed;
+    // Destructions per activity, by the order in which the activities were watched (an address
+    // may come back for a later activity).
+    auto destroyed = std::make_shared<QList<int>>();
     const auto watch = [&] {
-        for (QZStStartComponentTesting* a : w->_passActivities)
-            connect(a, &QObject::destroyed, this, [&destroyed](QObject* o) { ++destroyed[o]; });
+        QList<int> ids;
+        for (QZStStartComponentTesting* a : w->_passActivities) {
+            const int id = destroyed->size();
+            destroyed->append(0);
+            ids << id;
+            connect(a, &QObject::destroyed, this, [destroyed, id] { ++(*destroyed)[id]; });
+        }
+        return ids;
+    };
+    const auto each = [&](const QList<int>& ids) {
+        for (int id : ids)
+            if (destroyed->at(id) != 1)
+                return false;
+        return true;
     };
     toStep2(w.get(), {src(QStringLiteral("calc.c"))}, false);
-    checkUnits(w.get(), {QStringLiteral("calc_add"), QStringLiteral("calc_sub")});
+    checkUnits(w.get(), {QStringLiteral("calc_add"), QStringLiteral("calc_mul")});
     click(w->nextButton());
     QCOMPARE(w->_passActivities.size(), 3);
-    QList<QObject*> firstPass(w->_passActivities.begin(), w->_passActivities.end());
-    watch();
+    const QList<int> firstPass = watch();
     // A second pass: the first one's activities are gone, each once.
     {
         ModalAnswer ok(ModalAnswer::clickButton(QMessageBox::Ok));
@@ -588,10 +634,9 @@ void TestQZStUnitTestingWizard::eachActivityDeletedOnce()
         QVERIFY(ok.answered());
     }
     click(w->nextButton());
-    for (QObject* a : firstPass)
-        QCOMPARE(destroyed.value(a), 1);
-    QList<QObject*> secondPass(w->_passActivities.begin(), w->_passActivities.end());
-    watch();
+    QVERIFY(each(firstPass));
+    const QList<int> secondPass = watch();
+    QCOMPARE(secondPass.size(), 3);
     // Step 4 in Single Mode, Back, Multiple Mode, Cancel.
     click(w->nextButton());
     QCOMPARE(w->currentPage(), static_cast<QWidget*>(w->summaryPage()));
@@ -602,12 +647,11 @@ void TestQZStUnitTestingWizard::eachActivityDeletedOnce()
     QCOMPARE(w->settingsPage()->generalData()->nodeCreationMode.value(), 1);
     click(w->cancelButton());
     QVERIFY(!w->isVisible());
-    for (QObject* a : secondPass)
-        QCOMPARE(destroyed.value(a), 1);
+    QVERIFY(each(secondPass));
     w.reset();
     QCOMPARE(topChildren(), before);
-    for (QObject* a : secondPass)
-        QCOMPARE(destroyed.value(a), 1);
+    QVERIFY(each(firstPass));
+    QVERIFY(each(secondPass));
 }
 
 void TestQZStUnitTestingWizard::multipleModeFinishKeepsTheChosenNodes()
@@ -615,9 +659,9 @@ void TestQZStUnitTestingWizard::multipleModeFinishKeepsTheChosenNodes()
     Wizard w = openWizard();
     QVERIFY(w);
     toStep2(w.get(), {src(QStringLiteral("calc.c"))}, false);
-    checkUnits(w.get(), {QStringLiteral("calc_add"), QStringLiteral("calc_sub")});
+    checkUnits(w.get(), {QStringLiteral("calc_add"), QStringLiteral("calc_mul")});
     click(w->nextButton());
-    QCOMPARE(names(w->group()), (QStringList{"calc", "calc_add", "calc_sub"}));
+    QCOMPARE(names(w->group()), (QStringList{"calc", "calc_add", "calc_mul"}));
     QVERIFY(toggle(w->settingsPage()->propertyEditor(), QStringLiteral("Node Creation Mode")));
     click(w->nextButton());
     QCOMPARE(w->activities().size(), 2);
@@ -627,7 +671,7 @@ void TestQZStUnitTestingWizard::multipleModeFinishKeepsTheChosenNodes()
     w.reset();
     QZStData* group = project->firstChild();
     QCOMPARE(group->name(), QStringLiteral("Test"));
-    QCOMPARE(names(group), (QStringList{"calc_add", "calc_sub"}));
+    QCOMPARE(names(group), (QStringList{"calc_add", "calc_mul"}));
 }
 
 void TestQZStUnitTestingWizard::harnessDirectory_data()
