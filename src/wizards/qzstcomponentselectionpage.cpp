@@ -185,7 +185,8 @@ void QZStComponentSelectionPage::init()
 void QZStComponentSelectionPage::showSortIndicators()
 {
     for (QTreeWidget* view : {fileListView, unitListView})
-        view->header()->setSortIndicatorShown(view->columnCount() > 1);
+        if (view)
+            view->header()->setSortIndicatorShown(view->columnCount() > 1);
 }
 
 QPixmap QZStComponentSelectionPage::unitPixmap()

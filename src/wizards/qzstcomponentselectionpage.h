@@ -71,8 +71,8 @@ public:
     // "-" right-aligned in 10 characters: the cell of a missing value.
     static QString paddedDash();
 
-    QTreeWidget* fileListView;
-    QTreeWidget* unitListView;
+    QTreeWidget* fileListView = nullptr;
+    QTreeWidget* unitListView = nullptr;
 
 signals:
     void selectionChanged();
