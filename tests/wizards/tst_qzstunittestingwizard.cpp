@@ -195,6 +195,7 @@ private slots:
     void cancelAtEachStep_data();
     void cancelAtEachStep();
     void noConfiguration();
+    void cppSingleModeBuilds();
     void helpAndGenerateVisibility();
 };
 
@@ -222,6 +223,9 @@ void TestQZStUnitTestingWizard::initTestCase()
                                           "int a(int x) { return x + 3; }\n");
     writeFile(src(QStringLiteral("b.c")), "int h(int x) { return x * 2; }\n");
     writeFile(src(QStringLiteral("notes.txt")), "not a source\n");
+    for (const char* name : {"counter.h", "counter.cpp"})
+        QVERIFY(QFile::copy(QStringLiteral(GRAVIK_SOURCE_DIR "/examples/objects/src/") + QLatin1String(name),
+                            src(QLatin1String(name))));
     QVERIFY(QDir::setCurrent(work));
     project = new QZStProject;
     project->open(work + QStringLiteral("/calc.gvp"));
@@ -880,6 +884,51 @@ void TestQZStUnitTestingWizard::helpAndGenerateVisibility()
                 == QStringList{QStringLiteral("help://#activity-component-testing"), QStringLiteral("3"),
                                QStringLiteral("1")};
     QVERIFY(opened);
+}
+
+// Single Mode on the C++ example: one test node bearing the group's name, the default script
+// names in the group's directory (with _1 where the name is taken), built with a verdict.
+void TestQZStUnitTestingWizard::cppSingleModeBuilds()
+{
+    Wizard w = openWizard();
+    QVERIFY(w);
+    QZStConfiguration* c = w->group()->currentConfiguration();
+    c->setProperty(QStringLiteral("sourceLanguage"), QStringLiteral("CPP"));
+    c->setProperty(QStringLiteral("targetPath"), QStringLiteral("HostCpp"));
+    c->setProperty(QStringLiteral("targetPathAsRelative"), false);
+    w->setupEnvironment();
+    w->updatePage1();
+    QCOMPARE(w->languageType(), 2u);
+    QCOMPARE(w->mask(), 0x10000800u);
+    writeFile(work + QStringLiteral("/Test.zod"), "taken\n");
+    toStep2(w.get(), {src(QStringLiteral("counter.cpp")), src(QStringLiteral("counter.h"))}, false);
+    QZStCheckTestedTagItem* counter = unitRow(w.get(), QStringLiteral("Counter"));
+    QVERIFY(counter);
+    QVERIFY(dynamic_cast<QZStCheckChildTestedTagItem*>(counter));
+    check(w->selectionPage()->unitListView, counter);
+    click(w->nextButton());
+    click(w->nextButton());
+    QCOMPARE(w->activities().size(), 1);
+    QZStStartComponentTesting* a = w->activities().first();
+    QCOMPARE(a->zodName.value(), work + QStringLiteral("/Test_1.zod"));
+    QCOMPARE(a->zocName.value(), work + QStringLiteral("/Test.zoc"));
+    // Back from step 4 gives the defaults back; the next Next makes them again.
+    click(w->backButton());
+    QCOMPARE(a->zodName.value(), QStringLiteral("<default>"));
+    click(w->nextButton());
+    QCOMPARE(a->zodName.value(), work + QStringLiteral("/Test_1.zod"));
+    click(w->nextButton());
+    QCOMPARE(w->resultPage()->statusText->text(), QStringLiteral("Script generation passed"));
+    click(w->finishButton());
+    w.reset();
+    auto* node = qobject_cast<QZStNode*>(project->firstChild());
+    QVERIFY(node && node->inherits("QZStNodeObjectTesting"));
+    QCOMPARE(node->name(), QStringLiteral("Test"));
+    QVERIFY(buildAndWait(node));
+    QVERIFY2(readFile(static_cast<QZStNodeTest*>(node)->outFileName(QStringLiteral("ZRD")))
+                 .contains("state=\"ok\" kind=\"objecttest\""),
+             qPrintable(host.consoleText()));
+    QFile::remove(work + QStringLiteral("/Test.zod"));
 }
 
 QTEST_MAIN(TestQZStUnitTestingWizard)
