@@ -196,6 +196,7 @@ private slots:
     void cancelAtEachStep();
     void noConfiguration();
     void cppSingleModeBuilds();
+    void javaMultipleModeBuilds();
     void helpAndGenerateVisibility();
 };
 
@@ -223,9 +224,13 @@ void TestQZStUnitTestingWizard::initTestCase()
                                           "int a(int x) { return x + 3; }\n");
     writeFile(src(QStringLiteral("b.c")), "int h(int x) { return x * 2; }\n");
     writeFile(src(QStringLiteral("notes.txt")), "not a source\n");
+    writeFile(src(QStringLiteral("Twice.java")),
+              "/** A second class under test. */\npublic class Twice {\n"
+              "    public static int twice(int a) {\n        return 2 * a;\n    }\n}\n");
     for (const char* name : {"counter.h", "counter.cpp"})
         QVERIFY(QFile::copy(QStringLiteral(GRAVIK_SOURCE_DIR "/examples/objects/src/") + QLatin1String(name),
                             src(QLatin1String(name))));
+    QVERIFY(QFile::copy(QStringLiteral(GRAVIK_SOURCE_DIR "/examples/java/src/Calc.java"), src(QStringLiteral("Calc.java"))));
     QVERIFY(QDir::setCurrent(work));
     project = new QZStProject;
     project->open(work + QStringLiteral("/calc.gvp"));
@@ -929,6 +934,61 @@ void TestQZStUnitTestingWizard::cppSingleModeBuilds()
                  .contains("state=\"ok\" kind=\"objecttest\""),
              qPrintable(host.consoleText()));
     QFile::remove(work + QStringLiteral("/Test.zod"));
+}
+
+// Multiple Mode on the Java example: the test directory, the harness directory named after the
+// group (the user's, kept with its file after Yes and Back) and one sub-directory per test node.
+void TestQZStUnitTestingWizard::javaMultipleModeBuilds()
+{
+    const QString harness = work + QStringLiteral("/test/Test");
+    QVERIFY(QDir().mkpath(harness));
+    writeFile(harness + QStringLiteral("/user.txt"), "mine\n");
+    Wizard w = openWizard();
+    QVERIFY(w);
+    QZStConfiguration* c = w->group()->currentConfiguration();
+    c->setProperty(QStringLiteral("sourceLanguage"), QStringLiteral("JAVA"));
+    c->setProperty(QStringLiteral("targetPath"), QStringLiteral("HostJava"));
+    c->setProperty(QStringLiteral("targetPathAsRelative"), false);
+    w->setupEnvironment();
+    w->updatePage1();
+    QCOMPARE(w->languageType(), 8u);
+    QCOMPARE(w->mask(), 0x10400000u);
+    toStep2(w.get(), {src(QStringLiteral("Calc.java")), src(QStringLiteral("Twice.java"))}, false);
+    checkUnits(w.get(), {QStringLiteral("Calc"), QStringLiteral("Twice")});
+    click(w->nextButton());
+    QVERIFY(toggle(w->settingsPage()->propertyEditor(), QStringLiteral("Node Creation Mode")));
+    click(w->nextButton());
+    QCOMPARE(w->activities().size(), 2);
+    {
+        ModalAnswer yes(ModalAnswer::clickButton(QMessageBox::Yes));
+        click(w->nextButton());
+        QVERIFY(yes.answered());
+        QCOMPARE(yes.dialogText(), harness + QStringLiteral("\n\nThis directory for the generated test harness "
+                                                            "already exists.\nDo you want to continue?"));
+    }
+    QCOMPARE(w->currentPage(), static_cast<QWidget*>(w->resultPage()));
+    QStringList dirs;
+    for (QZStStartComponentTesting* a : w->activities())
+        dirs << a->outputDirectory.value();
+    QCOMPARE(dirs, (QStringList{harness + QStringLiteral("/Calc2"), harness + QStringLiteral("/Twice")}));
+    for (const QString& d : dirs)
+        QVERIFY(QFileInfo(d).isDir());
+    QVERIFY2(w->resultPage()->statusText->text() == QStringLiteral("Script generation passed"),
+             qPrintable(w->resultPage()->logText->toPlainText()));
+    click(w->finishButton());
+    w.reset();
+    QZStData* group = project->firstChild();
+    QCOMPARE(names(group), (QStringList{"Calc2", "Twice"}));
+    auto* calcNode = qobject_cast<QZStNode*>(group->firstChild());
+    QCOMPARE(names(calcNode), (QStringList{"TestDriver.java", "TestCalc.java", "Calc.java"}));
+    // The tested class is compiled with the driver, as the user marks it.
+    static_cast<QZStNode*>(calcNode->last())->setState(QZStNode::Build);
+    QVERIFY(buildAndWait(calcNode));
+    QVERIFY2(readFile(static_cast<QZStNodeTest*>(calcNode)->outFileName(QStringLiteral("ZRD")))
+                 .contains("state=\"ok\" kind=\"javatest\""),
+             qPrintable(host.consoleText()));
+    QCOMPARE(readFile(harness + QStringLiteral("/user.txt")), QByteArray("mine\n"));
+    QDir(work + QStringLiteral("/test")).removeRecursively();
 }
 
 QTEST_MAIN(TestQZStUnitTestingWizard)
