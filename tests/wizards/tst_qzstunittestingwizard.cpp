@@ -197,6 +197,7 @@ private slots:
     void noConfiguration();
     void cppSingleModeBuilds();
     void javaMultipleModeBuilds();
+    void adaGenerateAfterExpertVisit();
     void helpAndGenerateVisibility();
 };
 
@@ -231,6 +232,9 @@ void TestQZStUnitTestingWizard::initTestCase()
         QVERIFY(QFile::copy(QStringLiteral(GRAVIK_SOURCE_DIR "/examples/objects/src/") + QLatin1String(name),
                             src(QLatin1String(name))));
     QVERIFY(QFile::copy(QStringLiteral(GRAVIK_SOURCE_DIR "/examples/java/src/Calc.java"), src(QStringLiteral("Calc.java"))));
+    for (const char* name : {"account.ads", "account.adb"})
+        QVERIFY(QFile::copy(QStringLiteral(GRAVIK_SOURCE_DIR "/examples/ada/src/") + QLatin1String(name),
+                            src(QLatin1String(name))));
     QVERIFY(QDir::setCurrent(work));
     project = new QZStProject;
     project->open(work + QStringLiteral("/calc.gvp"));
@@ -989,6 +993,41 @@ void TestQZStUnitTestingWizard::javaMultipleModeBuilds()
              qPrintable(host.consoleText()));
     QCOMPARE(readFile(harness + QStringLiteral("/user.txt")), QByteArray("mine\n"));
     QDir(work + QStringLiteral("/test")).removeRecursively();
+}
+
+// Generate after step 3 was left in Expert Mode: the activities are made in the Typical mode in
+// which they run, so the specification gets its body as additional file.
+void TestQZStUnitTestingWizard::adaGenerateAfterExpertVisit()
+{
+    Wizard w = openWizard();
+    QVERIFY(w);
+    QZStConfiguration* c = w->group()->currentConfiguration();
+    c->setProperty(QStringLiteral("sourceLanguage"), QStringLiteral("ADA"));
+    w->setupEnvironment();
+    w->updatePage1();
+    QCOMPARE(w->languageType(), 4u);
+    QCOMPARE(w->mask(), 0x10000400u);
+    QVERIFY(StandInFiles::writeControl(work, QJsonObject{{"start for Account", QJsonObject{{"exit", 1}}}}));
+    toStep2(w.get(), {src(QStringLiteral("account.ads")), src(QStringLiteral("account.adb"))}, false);
+    QTreeWidget* units = w->selectionPage()->unitListView;
+    QZStCheckTestedTagItem* spec = nullptr;
+    for (int i = 0; i < units->topLevelItemCount(); ++i)
+        if (units->topLevelItem(i)->text(1) == QLatin1String("account.ads"))
+            spec = static_cast<QZStCheckTestedTagItem*>(units->topLevelItem(i));
+    QVERIFY(spec);
+    check(units, spec);
+    click(w->nextButton());
+    QVERIFY(toggle(w->settingsPage()->propertyEditor(), QStringLiteral("Test Mode")));
+    QCOMPARE(w->settingsPage()->generalData()->testMode.value(), 1);
+    {
+        ModalAnswer ok(ModalAnswer::clickButton(QMessageBox::Ok));
+        click(w->backButton());
+        QVERIFY(ok.answered());
+    }
+    click(w->generateButton());
+    QCOMPARE(w->activities().size(), 1);
+    QCOMPARE(w->activities().first()->additionalFiles.value(), QStringList{src(QStringLiteral("account.adb"))});
+    QCOMPARE(w->settingsPage()->generalData()->testMode.value(), 0);
 }
 
 QTEST_MAIN(TestQZStUnitTestingWizard)
