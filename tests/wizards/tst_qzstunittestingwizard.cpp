@@ -198,6 +198,11 @@ private slots:
     void cppSingleModeBuilds();
     void javaMultipleModeBuilds();
     void adaGenerateAfterExpertVisit();
+    void candidatesPerLanguage_data();
+    void candidatesPerLanguage();
+    void sharedHeaderFunctionListedOnce();
+    void j2meFlag_data();
+    void j2meFlag();
     void helpAndGenerateVisibility();
 };
 
@@ -232,6 +237,9 @@ void TestQZStUnitTestingWizard::initTestCase()
         QVERIFY(QFile::copy(QStringLiteral(GRAVIK_SOURCE_DIR "/examples/objects/src/") + QLatin1String(name),
                             src(QLatin1String(name))));
     QVERIFY(QFile::copy(QStringLiteral(GRAVIK_SOURCE_DIR "/examples/java/src/Calc.java"), src(QStringLiteral("Calc.java"))));
+    writeFile(src(QStringLiteral("s.h")), "static int shared(int x)\n{\n    return x - 1;\n}\n");
+    writeFile(src(QStringLiteral("c1.c")), "#include \"s.h\"\nint one(int x) { return shared(x); }\n");
+    writeFile(src(QStringLiteral("c2.c")), "#include \"s.h\"\nint two(int x) { return shared(x) * 2; }\n");
     for (const char* name : {"account.ads", "account.adb"})
         QVERIFY(QFile::copy(QStringLiteral(GRAVIK_SOURCE_DIR "/examples/ada/src/") + QLatin1String(name),
                             src(QLatin1String(name))));
@@ -1028,6 +1036,105 @@ void TestQZStUnitTestingWizard::adaGenerateAfterExpertVisit()
     QCOMPARE(w->activities().size(), 1);
     QCOMPARE(w->activities().first()->additionalFiles.value(), QStringList{src(QStringLiteral("account.adb"))});
     QCOMPARE(w->settingsPage()->generalData()->testMode.value(), 0);
+}
+
+void TestQZStUnitTestingWizard::candidatesPerLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("notListed");
+    QTest::newRow("C") << "C" << QStringList{"calc.c", "calc.h"} << QStringList{"counter.cpp", "Calc.java", "account.ads"};
+    QTest::newRow("C++") << "CPP" << QStringList{"counter.cpp", "counter.h"}
+                         << QStringList{"calc.c", "calc.h", "Calc.java", "account.adb"};
+    QTest::newRow("Ada") << "ADA" << QStringList{"account.ads", "account.adb"} << QStringList{"calc.c", "Calc.java"};
+    QTest::newRow("Java") << "JAVA" << QStringList{"Calc.java"} << QStringList{"calc.c", "counter.cpp", "account.ads"};
+}
+
+// The project holds sources of every language, all analysed: each language lists its own, and
+// headers by their classes.
+void TestQZStUnitTestingWizard::candidatesPerLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, notListed);
+    QStringList all;
+    for (const char* name : {"calc.c", "calc.h", "counter.cpp", "counter.h", "Calc.java", "account.ads", "account.adb"})
+        all << src(QLatin1String(name));
+    for (QZStFile* f : project->addFiles(all)) {
+        if (!f->needUpdate())
+            continue;
+        QSignalSpy done(f, &QZStFile::taggingTerminated);
+        f->taggingInformation();
+        QVERIFY(done.count() == 1 || done.wait(60000));
+    }
+    Wizard w = openWizard();
+    QVERIFY(w);
+    w->group()->currentConfiguration()->setProperty(QStringLiteral("sourceLanguage"), language);
+    w->setupEnvironment();
+    w->updatePage1();
+    QStringList shown;
+    for (const QString& path : w->filesPathBox()->getList())
+        shown << QFileInfo(path).fileName();
+    for (const QString& name : listed)
+        QVERIFY2(shown.contains(name), qPrintable(shown.join(',')));
+    for (const QString& name : notListed)
+        QVERIFY2(!shown.contains(name), qPrintable(shown.join(',')));
+    // The Add dialog offers the language's files, then all files.
+    QCOMPARE(w->filters().last(), QZStFile::fileTypeFilter(QZStFile::NoKnownType).last());
+}
+
+void TestQZStUnitTestingWizard::sharedHeaderFunctionListedOnce()
+{
+    Wizard w = openWizard();
+    QVERIFY(w);
+    toStep2(w.get(), {src(QStringLiteral("c1.c")), src(QStringLiteral("c2.c"))}, false);
+    QTreeWidget* units = w->selectionPage()->unitListView;
+    QStringList rows;
+    for (int i = 0; i < units->topLevelItemCount(); ++i)
+        rows << static_cast<QZStCheckTestedTagItem*>(units->topLevelItem(i))->tag->name();
+    QCOMPARE(rows.count(QStringLiteral("shared")), 1);
+    QVERIFY2(rows.contains(QStringLiteral("one")) && rows.contains(QStringLiteral("two")), qPrintable(rows.join(',')));
+    // Under the first file of the run.
+    const auto map = w->unitItemMap;
+    QZStFile* c1 = project->file(src(QStringLiteral("c1.c")));
+    QVERIFY(c1);
+    bool underFirst = false;
+    for (QZStCheckTestedTagItem* row : map.value(c1->fileKey()))
+        underFirst = underFirst || row->tag->name() == QLatin1String("shared");
+    QVERIFY(underFirst);
+}
+
+void TestQZStUnitTestingWizard::j2meFlag_data()
+{
+    QTest::addColumn<QVariant>("property");
+    QTest::addColumn<bool>("restricted");
+    QTest::newRow("true") << QVariant(true) << true;
+    QTest::newRow("false") << QVariant(false) << false;
+    QTest::newRow("unset") << QVariant() << false;
+}
+
+void TestQZStUnitTestingWizard::j2meFlag()
+{
+    QFETCH(QVariant, property);
+    QFETCH(bool, restricted);
+    Wizard w = openWizard();
+    QVERIFY(w);
+    QZStConfiguration* c = w->group()->currentConfiguration();
+    c->setProperty(QStringLiteral("sourceLanguage"), QStringLiteral("JAVA"));
+    if (property.isValid())
+        c->setProperty(QStringLiteral("j2meRestriction"), property.toBool());
+    w->setupEnvironment();
+    QVERIFY(StandInFiles::writeControl(work, QJsonObject{{"*", QJsonObject{{"exit", 1}}}}));
+    toStep2(w.get(), {src(QStringLiteral("Calc.java"))}, false);
+    checkUnits(w.get(), {QStringLiteral("Calc")});
+    const QString harness = work + QStringLiteral("/test");
+    {
+        ModalAnswer yes(ModalAnswer::clickButton(QMessageBox::Yes));
+        click(w->generateButton());
+    }
+    QCOMPARE(w->activities().size(), 1);
+    QCOMPARE(w->activities().first()->j2meRestriction.value(), restricted);
+    QDir(harness).removeRecursively();
 }
 
 QTEST_MAIN(TestQZStUnitTestingWizard)
