@@ -152,8 +152,12 @@ void BM_WizardStep1Next(benchmark::State& state)
         while (w->currentPage() != w->selectionPage())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
         state.PauseTiming();
-        if (w->selectionPage()->unitListView->topLevelItemCount() != 2 * kFiles)
+        const int units = w->selectionPage()->unitListView->topLevelItemCount();
+        state.counters["units"] = units;
+        if (units != 2 * kFiles) {
             state.SkipWithError("step 2 does not list every unit");
+            break;
+        }
         w->cancelButton()->click();
         w.reset();
         state.ResumeTiming();
@@ -179,8 +183,10 @@ void BM_TagsPlByHand(benchmark::State& state)
             p.setWorkingDirectory(f.dir->path());
             p.start(QStringLiteral("perl"), {QStringLiteral(GRAVIK_INSTALLATION_DIR "/scripts/tags.pl"), env,
                                              QStringLiteral("f%1.c").arg(i)});
-            if (!p.waitForFinished(60000) || p.exitCode() != 0)
+            if (!p.waitForFinished(60000) || p.exitCode() != 0) {
                 state.SkipWithError("tags.pl failed");
+                return;
+            }
         }
     }
     state.counters["files"] = kFiles;
@@ -198,8 +204,10 @@ void BM_WizardGenerate100(benchmark::State& state)
         w->generateButton()->click();
         state.PauseTiming();
         if (w->activities().size() != kFunctions
-            || w->resultPage()->statusText->text() != QLatin1String("Script generation passed"))
+            || w->resultPage()->statusText->text() != QLatin1String("Script generation passed")) {
             state.SkipWithError("the generation failed");
+            break;
+        }
         // The variable files of the hand-run loop: what these activities wrote.
         if (f.variables.isEmpty()) {
             int i = 0;
@@ -237,8 +245,10 @@ void BM_StartUnitTestingLoop(benchmark::State& state)
             p.setWorkingDirectory(f.dir->path());
             p.start(QStringLiteral("perl"),
                     {QStringLiteral(GRAVIK_INSTALLATION_DIR "/scripts/StartUnitTesting.pl"), vars, QStringLiteral("x")});
-            if (!p.waitForFinished(600000) || p.exitCode() != 0)
+            if (!p.waitForFinished(600000) || p.exitCode() != 0) {
                 state.SkipWithError("the script failed");
+                return;
+            }
         }
     }
     state.counters["activities"] = kFunctions;

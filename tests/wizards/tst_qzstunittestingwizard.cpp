@@ -8,6 +8,7 @@
 #include "modalanswer.h"
 #include "propertyeditoredit.h"
 #include "qzcommonwizardpages.h"
+#include "qzstafunctiontag.h"
 #include "qzpathbox.h"
 #include "qzstcheckchildtestedtagitem.h"
 #include "qzstcomponentselectionpage.h"
@@ -203,6 +204,7 @@ private slots:
     void sharedHeaderFunctionListedOnce();
     void j2meFlag_data();
     void j2meFlag();
+    void separatorInAComponentName();
     void helpAndGenerateVisibility();
 };
 
@@ -1124,8 +1126,8 @@ void TestQZStUnitTestingWizard::j2meFlag()
     if (property.isValid())
         c->setProperty(QStringLiteral("j2meRestriction"), property.toBool());
     w->setupEnvironment();
-    QVERIFY(StandInFiles::writeControl(work, QJsonObject{{"*", QJsonObject{{"exit", 1}}}}));
     toStep2(w.get(), {src(QStringLiteral("Calc.java"))}, false);
+    QVERIFY(StandInFiles::writeControl(work, QJsonObject{{"*", QJsonObject{{"exit", 1}}}}));
     checkUnits(w.get(), {QStringLiteral("Calc")});
     const QString harness = work + QStringLiteral("/test");
     {
@@ -1135,6 +1137,26 @@ void TestQZStUnitTestingWizard::j2meFlag()
     QCOMPARE(w->activities().size(), 1);
     QCOMPARE(w->activities().first()->j2meRestriction.value(), restricted);
     QDir(harness).removeRecursively();
+}
+
+// A component whose name holds a path separator (a C++ operator/, say) names its test node with
+// "_" in its place: the name becomes a file name.
+void TestQZStUnitTestingWizard::separatorInAComponentName()
+{
+    Wizard w = openWizard();
+    QVERIFY(w);
+    toStep2(w.get(), {src(QStringLiteral("b.c"))}, false);
+    QVERIFY(StandInFiles::writeControl(work, QJsonObject{{"*", QJsonObject{{"exit", 1}}}}));
+    QZStFile* b = project->file(src(QStringLiteral("b.c")));
+    QVERIFY(b);
+    auto tag = std::make_unique<QZStAFunctionTag>(QStringLiteral("operator/"), b->fileKey(), 1, b, b->last());
+    QTreeWidget* units = w->selectionPage()->unitListView;
+    auto* row = new QZStCheckTestedTagItem(units, tag.get(), false);
+    check(units, row);
+    click(w->generateButton());
+    QCOMPARE(names(w->group()), QStringList{QStringLiteral("operator_")});
+    w->cancelButton()->click();
+    w.reset();
 }
 
 QTEST_MAIN(TestQZStUnitTestingWizard)
