@@ -27,10 +27,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTextStream>
 #include <QToolButton>
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -73,6 +75,7 @@ struct Fixture
         project->addConfiguration(QStringLiteral("Debug"));
         project->setCurrentConfiguration(QStringLiteral("Debug"));
         project->currentConfiguration()->setProperty(QStringLiteral("intdir"), QStringLiteral("obj"));
+        project->currentConfiguration()->setProperty(QStringLiteral("sourceLanguage"), QStringLiteral("C"));
         QDir().mkpath(dir->filePath(QStringLiteral("src")));
         for (int i = 0; i < kFiles; ++i) {
             const QByteArray n = QByteArray::number(i);
@@ -155,6 +158,8 @@ void BM_WizardStep1Next(benchmark::State& state)
         const int units = w->selectionPage()->unitListView->topLevelItemCount();
         state.counters["units"] = units;
         if (units != 2 * kFiles) {
+            fprintf(stderr, "step 2 lists %d units, %d files\n", units,
+                    w->selectionPage()->fileListView->topLevelItemCount());
             state.SkipWithError("step 2 does not list every unit");
             break;
         }
@@ -205,6 +210,8 @@ void BM_WizardGenerate100(benchmark::State& state)
         state.PauseTiming();
         if (w->activities().size() != kFunctions
             || w->resultPage()->statusText->text() != QLatin1String("Script generation passed")) {
+            fprintf(stderr, "%d activities: %s\n", int(w->activities().size()),
+                    qPrintable(w->resultPage()->logText->toPlainText().left(2000)));
             state.SkipWithError("the generation failed");
             break;
         }
