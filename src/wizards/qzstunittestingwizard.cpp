@@ -771,20 +771,27 @@ QZStNodeTest* QZStUnitTestingWizard::makeTestNode(const QString& name)
     }
 }
 
-QZStStartComponentTesting* QZStUnitTestingWizard::makeActivity(QZStATag* tag, QZStNodeTest* node)
+namespace {
+
+// The start activity of the language over one element or a list of them.
+template <class Elements>
+QZStStartComponentTesting* newActivity(unsigned language, const Elements& elements, QZStNodeTest* node)
 {
-    QZStStartComponentTesting* a;
     switch (language) {
     case 2:
-        a = new QZStStartObjectTesting(tag, node, nullptr);
-        break;
+        return new QZStStartObjectTesting(elements, node, nullptr);
     case 8:
-        a = new QZStStartJavaTesting(tag, node, nullptr);
-        break;
+        return new QZStStartJavaTesting(elements, node, nullptr);
     default:
-        a = new QZStStartUnitTesting(tag, node, nullptr);
-        break;
+        return new QZStStartUnitTesting(elements, node, nullptr);
     }
+}
+
+} // namespace
+
+QZStStartComponentTesting* QZStUnitTestingWizard::makeActivity(QZStATag* tag, QZStNodeTest* node)
+{
+    QZStStartComponentTesting* a = newActivity(language, tag, node);
     _passActivities << a;
     _passNodes.insert(a, node);
     return a;
@@ -792,18 +799,7 @@ QZStStartComponentTesting* QZStUnitTestingWizard::makeActivity(QZStATag* tag, QZ
 
 QZStStartComponentTesting* QZStUnitTestingWizard::makeActivity(const QList<QZStATag*>& tags, QZStNodeTest* node)
 {
-    QZStStartComponentTesting* a;
-    switch (language) {
-    case 2:
-        a = new QZStStartObjectTesting(tags, node, nullptr);
-        break;
-    case 8:
-        a = new QZStStartJavaTesting(tags, node, nullptr);
-        break;
-    default:
-        a = new QZStStartUnitTesting(tags, node, nullptr);
-        break;
-    }
+    QZStStartComponentTesting* a = newActivity(language, tags, node);
     _passActivities << a;
     _passNodes.insert(a, node);
     return a;

@@ -168,6 +168,19 @@ class TestQZStUnitTestingWizard : public QObject
         return QTest::qWaitFor([n] { return !n->isInChain(); }, 20000);
     }
     bool autotag() const { return QZStData::preferences()->generalPage()->autotag(); }
+    // Gives the wizard's group node another language (and target package) as step 1's settings
+    // would, then rebuilds step 1.
+    void setLanguage(QZStUnitTestingWizard* w, const QString& language, const QString& target = QString())
+    {
+        QZStConfiguration* c = w->group()->currentConfiguration();
+        c->setProperty(QStringLiteral("sourceLanguage"), language);
+        if (!target.isEmpty()) {
+            c->setProperty(QStringLiteral("targetPath"), target);
+            c->setProperty(QStringLiteral("targetPathAsRelative"), false);
+        }
+        w->setupEnvironment();
+        w->updatePage1();
+    }
 
 private slots:
     void initTestCase();
@@ -266,6 +279,7 @@ void TestQZStUnitTestingWizard::init()
     QFile::remove(work + QStringLiteral("/standin-control.json"));
     QFile::remove(work + QStringLiteral("/standin-calls.jsonl"));
     QZStData::preferences()->generalPage()->setAutotag(true);
+    QZStData::preferences()->generalPage()->setCalcmet(true);
 }
 
 void TestQZStUnitTestingWizard::cleanup()
@@ -415,7 +429,10 @@ void TestQZStUnitTestingWizard::generateButtonSkipsStepsThreeAndFour()
     QCOMPARE(rules, 2);
 
     click(w->finishButton());
+    // Finish keeps the metrics choice for the next run.
+    QVERIFY(!QZStData::preferences()->generalPage()->calcmet());
     w.reset();
+    QVERIFY(autotag());
     QZStData* group = project->firstChild();
     QVERIFY(qobject_cast<QZStNodeGroup*>(group));
     QCOMPARE(group->name(), QStringLiteral("Test"));
@@ -911,12 +928,7 @@ void TestQZStUnitTestingWizard::cppSingleModeBuilds()
 {
     Wizard w = openWizard();
     QVERIFY(w);
-    QZStConfiguration* c = w->group()->currentConfiguration();
-    c->setProperty(QStringLiteral("sourceLanguage"), QStringLiteral("CPP"));
-    c->setProperty(QStringLiteral("targetPath"), QStringLiteral("HostCpp"));
-    c->setProperty(QStringLiteral("targetPathAsRelative"), false);
-    w->setupEnvironment();
-    w->updatePage1();
+    setLanguage(w.get(), QStringLiteral("CPP"), QStringLiteral("HostCpp"));
     QCOMPARE(w->languageType(), 2u);
     QCOMPARE(w->mask(), 0x10000800u);
     writeFile(work + QStringLiteral("/Test.zod"), "taken\n");
@@ -959,12 +971,7 @@ void TestQZStUnitTestingWizard::javaMultipleModeBuilds()
     writeFile(harness + QStringLiteral("/user.txt"), "mine\n");
     Wizard w = openWizard();
     QVERIFY(w);
-    QZStConfiguration* c = w->group()->currentConfiguration();
-    c->setProperty(QStringLiteral("sourceLanguage"), QStringLiteral("JAVA"));
-    c->setProperty(QStringLiteral("targetPath"), QStringLiteral("HostJava"));
-    c->setProperty(QStringLiteral("targetPathAsRelative"), false);
-    w->setupEnvironment();
-    w->updatePage1();
+    setLanguage(w.get(), QStringLiteral("JAVA"), QStringLiteral("HostJava"));
     QCOMPARE(w->languageType(), 8u);
     QCOMPARE(w->mask(), 0x10400000u);
     toStep2(w.get(), {src(QStringLiteral("Calc.java")), src(QStringLiteral("Twice.java"))}, false);
@@ -1011,10 +1018,7 @@ void TestQZStUnitTestingWizard::adaGenerateAfterExpertVisit()
 {
     Wizard w = openWizard();
     QVERIFY(w);
-    QZStConfiguration* c = w->group()->currentConfiguration();
-    c->setProperty(QStringLiteral("sourceLanguage"), QStringLiteral("ADA"));
-    w->setupEnvironment();
-    w->updatePage1();
+    setLanguage(w.get(), QStringLiteral("ADA"));
     QCOMPARE(w->languageType(), 4u);
     QCOMPARE(w->mask(), 0x10000400u);
     QVERIFY(StandInFiles::writeControl(work, QJsonObject{{"start for Account", QJsonObject{{"exit", 1}}}}));
@@ -1071,9 +1075,7 @@ void TestQZStUnitTestingWizard::candidatesPerLanguage()
     }
     Wizard w = openWizard();
     QVERIFY(w);
-    w->group()->currentConfiguration()->setProperty(QStringLiteral("sourceLanguage"), language);
-    w->setupEnvironment();
-    w->updatePage1();
+    setLanguage(w.get(), language);
     QStringList shown;
     for (const QString& path : w->filesPathBox()->getList())
         shown << QFileInfo(path).fileName();
