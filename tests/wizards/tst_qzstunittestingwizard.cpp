@@ -882,7 +882,7 @@ void TestQZStUnitTestingWizard::cancelAtEachStep()
     for (int i = 3; i <= step; ++i)
         click(w->nextButton());
     QCOMPARE(w->indexOf(w->currentPage()), step - 1);
-    saveScreenshot(w.get(), QStringLiteral("component-testing-step-%1.png").arg(step));
+    saveScreenshot(w.get(), QStringLiteral("component-testing-step-%1").arg(step));
     click(w->cancelButton());
     QVERIFY(!w->isVisible());
     QVERIFY(!watched);
