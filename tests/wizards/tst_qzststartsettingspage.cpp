@@ -11,6 +11,7 @@
 #include "qzststartconfiguration.h"
 #include "qzststartsettingspage.h"
 #include "qzststartunittesting.h"
+#include "propertyeditoredit.h"
 #include "screenshot.h"
 #include "startactivitytest.h"
 
@@ -28,15 +29,6 @@ namespace {
 const uint kUnit = 0x10000400u;
 const uint kJava = 0x10400000u;
 
-QStringList rows(QZPropertyEditor* e)
-{
-    QStringList out;
-    QZPropertyTable* t = e->table();
-    for (int r = 0; r < t->rowCount(); ++r)
-        out << t->item(r, 0)->text();
-    return out;
-}
-
 QStringList treeLabels(QZPropertyEditor* e)
 {
     QStringList out;
@@ -49,32 +41,6 @@ bool rowEnabled(QZPropertyEditor* e, const QString& label)
 {
     const int r = rows(e).indexOf(label);
     return r >= 0 && (e->table()->item(r, 1)->flags() & Qt::ItemIsEnabled);
-}
-
-// Clicks the value cell of the row and gives back its editor, null when none opens.
-template <class W>
-W* open(QZPropertyEditor* e, const QString& group, const QString& label)
-{
-    e->setEditingPropertyGroup(group);
-    QZPropertyTable* t = e->table();
-    const int r = rows(e).indexOf(label);
-    if (r < 0)
-        return nullptr;
-    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(r, 1)).center());
-    for (QZPropertyWidget* w : t->findChildren<QZPropertyWidget*>())
-        if (w->property() && w->property()->label() == label && w->isVisible())
-            return qobject_cast<W*>(w);
-    return nullptr;
-}
-
-// Chooses the other entry of a two-entry combo row (Typical/Expert, Single/Multiple).
-bool toggle(QZPropertyEditor* e, const QString& label)
-{
-    auto* w = open<QZPropertyComboIntWidget>(e, QStringLiteral("General"), label);
-    if (!w)
-        return false;
-    QTest::keyClick(w->comboBox(), w->comboBox()->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
-    return true;
 }
 
 } // namespace
