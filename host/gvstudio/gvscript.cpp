@@ -100,11 +100,11 @@ GvScript::GvScript(GvStudio* studio, const QString& shotDir, QObject* parent)
     : QObject(parent), _studio(studio), _shotDir(shotDir)
 {
     _traces = !qEnvironmentVariableIsEmpty("GVSTUDIO_TRACES");
-    _timer.setInterval(50);
+    _timer.setInterval(kPollMs);
     connect(&_timer, &QTimer::timeout, this, &GvScript::tick);
     // A timer is not re-entered while its own slot runs: the watch has a timer of its own, so
     // that it answers the boxes a command's call waits in.
-    _watch.setInterval(50);
+    _watch.setInterval(kPollMs);
     connect(&_watch, &QTimer::timeout, this, [this]() { _modalUp = watchModal(); });
 }
 
@@ -170,7 +170,7 @@ void GvScript::start()
 {
     _next = 0;
     _done = false;
-    _timer.start();
+    _timer.start(kNextCommandMs);
     _watch.start();
 }
 
@@ -253,17 +253,27 @@ void GvScript::tick()
         _running = true;
         const bool ran = run(c);
         _running = false;
-        if (!ran)
+        if (!ran) {
+            pace(kPollMs);
             return;
+        }
         if (_done)
             return;
         if (_next == before)
             ++_next;
         _inWait = false;
-        // One command a tick, so that what it started gets events before the next one.
+        // One command a tick, so that what it started gets events before the next one, which
+        // follows soon; a command that waits looks again every kPollMs.
+        pace(kNextCommandMs);
         return;
     }
     finish(Success);
+}
+
+void GvScript::pace(int ms)
+{
+    if (_timer.interval() != ms)
+        _timer.setInterval(ms);
 }
 
 bool GvScript::waitDone(const Command& c, int defaultSeconds)
@@ -487,8 +497,8 @@ bool GvScript::run(const Command& c)
         } else if (!_idleSince.isValid()) {
             _idleSince.start();
         }
-        // After a run it has seen, a tenth of a second of calm; otherwise a second.
-        if (idle && _idleSince.isValid() && _idleSince.elapsed() >= (_sawRun ? 100 : 1000)) {
+        // After a run it has seen, a twentieth of a second of calm; otherwise a second.
+        if (idle && _idleSince.isValid() && _idleSince.elapsed() >= (_sawRun ? 50 : 1000)) {
             _idleSince.invalidate();
             _sawRun = false;
             return true;

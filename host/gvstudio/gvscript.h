@@ -65,7 +65,12 @@ private:
         QStringList words;
         QString where;
     };
+    // The interval of the modal watch and of the tick while a command waits, and the tick's
+    // after a command that has run.
+    static constexpr int kPollMs = 20;
+    static constexpr int kNextCommandMs = 10;
     void tick();
+    void pace(int ms);
     bool watchModal();
     // Runs the command; false when it waits (called again at the next tick).
     bool run(const Command& c);

@@ -189,6 +189,10 @@ private:
     QPointer<GvHelpBrowser> _help;
     std::map<int, std::unique_ptr<TestStudioTraceChannel>> _traceChannels;
     bool _shutDown = false;
+    // sourceControlName()'s answer for _sourceControlFolder.
+    bool _sourceControlKnown = false;
+    QString _sourceControlFolder;
+    QString _sourceControl;
 };
 
 #endif
