@@ -40,6 +40,7 @@ struct Work
         fresh = dir.filePath(QStringLiteral("build/calc"));
         QDir().mkpath(dir.filePath(QStringLiteral("pristine")));
         QDir().mkpath(dir.filePath(QStringLiteral("open")));
+        QDir().mkpath(dir.filePath(QStringLiteral("tmp")));
         copy(QStringLiteral(GRAVIK_SOURCE_DIR "/examples/calc"), pristine);
         copy(pristine, calc);
         const auto write = [this](const char* name, const char* text) {
@@ -107,6 +108,8 @@ bool runOnce(const QString& program, const QStringList& args, const QString& dir
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), work().dir.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), work().dir.filePath(QStringLiteral("cache")));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // gvdemo's work copies go under the fixture, away from other runs' /tmp/gvdemo-$USER.
+    env.insert(QStringLiteral("TMPDIR"), work().dir.filePath(QStringLiteral("tmp")));
     QProcess p;
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(directory);

@@ -66,9 +66,9 @@ private:
         QString where;
     };
     // The interval of the modal watch and of the tick while a command waits, and the tick's
-    // after a command that has run.
+    // after a command that has run (0: once the events it caused have been handled).
     static constexpr int kPollMs = 20;
-    static constexpr int kNextCommandMs = 10;
+    static constexpr int kNextCommandMs = 0;
     void tick();
     void pace(int ms);
     bool watchModal();
