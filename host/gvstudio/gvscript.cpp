@@ -254,7 +254,8 @@ void GvScript::tick()
         const bool ran = run(c);
         _running = false;
         if (!ran) {
-            pace(kPollMs);
+            pace(_pollMs);
+            _pollMs = kPollMs;
             return;
         }
         if (_done)
@@ -497,12 +498,14 @@ bool GvScript::run(const Command& c)
         } else if (!_idleSince.isValid()) {
             _idleSince.start();
         }
-        // After a run it has seen, a twentieth of a second of calm; otherwise a second.
-        if (idle && _idleSince.isValid() && _idleSince.elapsed() >= (_sawRun ? 50 : 1000)) {
+        // After a run it has seen, kCalmAfterRunMs of calm, looked at closely; otherwise a second.
+        if (idle && _idleSince.isValid() && _idleSince.elapsed() >= (_sawRun ? kCalmAfterRunMs : 1000)) {
             _idleSince.invalidate();
             _sawRun = false;
             return true;
         }
+        if (idle && _sawRun)
+            _pollMs = kCalmPollMs;
         return waitDone(c, 60);
     }
     if (cmd == QLatin1String("answer")) {

@@ -69,6 +69,9 @@ private:
     // after a command that has run (0: once the events it caused have been handled).
     static constexpr int kPollMs = 20;
     static constexpr int kNextCommandMs = 0;
+    // wait-idle: the calm that ends a run it has seen, and the tick's interval during it.
+    static constexpr int kCalmAfterRunMs = 30;
+    static constexpr int kCalmPollMs = 5;
     void tick();
     void pace(int ms);
     bool watchModal();
@@ -103,6 +106,7 @@ private:
     bool _traces = false;
     bool _running = false;
     bool _sawRun = false;
+    int _pollMs = kPollMs;
 };
 
 #endif
