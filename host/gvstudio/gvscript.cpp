@@ -235,9 +235,11 @@ bool GvScript::watchModal()
 void GvScript::tick()
 {
     // A command whose call opened a modal box waits inside that box's event loop: only the
-    // watch runs until it returns.
-    if (_done || _running)
+    // watch runs until it returns. Meanwhile the tick comes at the polling pace, not at once.
+    if (_done || _running) {
+        pace(kPollMs);
         return;
+    }
     // The tick looks for a box itself: inside a box's event loop the two timers are not always
     // both served, and a box the watch has not seen yet must still hold the script.
     const bool modal = _modalUp = watchModal();
@@ -245,8 +247,10 @@ void GvScript::tick()
         return;
     while (_next < _commands.size()) {
         const Command& c = _commands.at(_next);
-        if (modal && !runsOverModal(c.words.first()))
+        if (modal && !runsOverModal(c.words.first())) {
+            pace(kPollMs);
             return;
+        }
         const int before = _next;
         if (!_inWait && _traces)
             emit message(QStringLiteral("%1: %2").arg(c.where, c.words.join(QLatin1Char(' '))));
