@@ -3,11 +3,10 @@
 // (QDomDocument::setContent), xmllint --noout on it, and QXmlStreamWriter writing the same
 // elements. One run gives all five.
 
+#include "benchbigproject.h"
 #include "benchmain.h"
 #include "benchxml.h"
 #include "qzstconfiguration.h"
-#include "qzstnodegroup.h"
-#include "qzstnodesource.h"
 #include "qzstproject.h"
 #include "teststudio.h"
 
@@ -28,7 +27,6 @@ namespace {
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 const int kNodes = 20000;
-const int kGroupSize = 20; // a group and 19 sources
 
 struct Fixture
 {
@@ -47,32 +45,7 @@ struct Fixture
         QZStProject::setModeBatch(true);
         dir = std::make_unique<QTemporaryDir>();
         file = dir->filePath(QStringLiteral("big.gvp"));
-        QZStProject project;
-        project.create(file);
-        project.addConfiguration(QStringLiteral("Debug"));
-        project.addConfiguration(QStringLiteral("Release"));
-        project.setCurrentConfiguration(QStringLiteral("Debug"));
-        QZStData* afterGroup = nullptr;
-        while (nodes < kNodes) {
-            auto* group = new QZStNodeGroup(QStringLiteral("G%1").arg(nodes), &project, afterGroup);
-            decorate(group);
-            afterGroup = group;
-            ++nodes;
-            QZStData* after = nullptr;
-            for (int i = 1; i < kGroupSize && nodes < kNodes; ++i, ++nodes) {
-                auto* source = new QZStNodeSource(nullptr, group, after);
-                source->changeFileKey(QStringLiteral("./src/g%1/s%2.c").arg(nodes - i).arg(i));
-                decorate(source);
-                after = source;
-            }
-        }
-        project.saveProcess();
-    }
-
-    static void decorate(QZStNode* n)
-    {
-        n->configuration(QStringLiteral("Debug"))->setProperty(QStringLiteral("cflags"), QStringLiteral("-g -O0"));
-        n->configuration(QStringLiteral("Release"))->setProperty(QStringLiteral("cflags"), QStringLiteral("-O2"));
+        nodes = writeBigProject(file, kNodes);
     }
 };
 

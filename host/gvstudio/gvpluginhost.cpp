@@ -114,7 +114,8 @@ QString GvPluginHost::vet()
 
     const QString cachePath = _stateDir + QStringLiteral("/probe.tsv");
     QHash<QString, QString> cache; // stamp -> "code\tdetail"
-    for (const QString& l : readLines(cachePath)) {
+    const QStringList cached = readLines(cachePath);
+    for (const QString& l : cached) {
         const QStringList f = l.split(QLatin1Char('\t'));
         if (f.size() >= 5)
             cache.insert(f.mid(0, 3).join(QLatin1Char('\t')), f.mid(3).join(QLatin1Char('\t')));
@@ -180,7 +181,8 @@ QString GvPluginHost::vet()
     if (_probeProgram.isEmpty())
         return _loadDir = _pluginDir;
 
-    writeLines(cachePath, newCache);
+    if (newCache != cached)
+        writeLines(cachePath, newCache);
     _loadDir = _stateDir + QStringLiteral("/plugins");
     QDir vetted(_loadDir);
     if (vetted.exists())
@@ -233,9 +235,18 @@ QUnknownInterface* GvPluginHost::queryInterface(const QString& feature, const QU
     return iface;
 }
 
+// The marker only has to outlive this process, not the machine: it is written beside its place
+// and renamed there, without QSaveFile's flush to disk, which cost a disk round trip per call.
 void GvPluginHost::setMarker(const QString& module, const QString& operation)
 {
-    writeLines(markerPath(), {module + QLatin1Char('\t') + operation});
+    const QString part = markerPath() + QStringLiteral(".part");
+    QFile f(part);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    f.write((module + QLatin1Char('\t') + operation + QLatin1Char('\n')).toUtf8());
+    f.close();
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(markerPath()).constData()) != 0)
+        QFile::remove(part);
 }
 
 void GvPluginHost::clearMarker()

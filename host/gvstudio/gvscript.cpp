@@ -102,11 +102,11 @@ GvScript::GvScript(GvStudio* studio, const QString& shotDir, QObject* parent)
     : QObject(parent), _studio(studio), _shotDir(shotDir)
 {
     _traces = !qEnvironmentVariableIsEmpty("GVSTUDIO_TRACES");
-    _timer.setInterval(50);
+    _timer.setInterval(kPollMs);
     connect(&_timer, &QTimer::timeout, this, &GvScript::tick);
     // A timer is not re-entered while its own slot runs: the watch has a timer of its own, so
     // that it answers the boxes a command's call waits in.
-    _watch.setInterval(50);
+    _watch.setInterval(kPollMs);
     connect(&_watch, &QTimer::timeout, this, [this]() { _modalUp = watchModal(); });
 }
 
@@ -172,7 +172,7 @@ void GvScript::start()
 {
     _next = 0;
     _done = false;
-    _timer.start();
+    _timer.start(kNextCommandMs);
     _watch.start();
 }
 
@@ -237,9 +237,11 @@ bool GvScript::watchModal()
 void GvScript::tick()
 {
     // A command whose call opened a modal box waits inside that box's event loop: only the
-    // watch runs until it returns.
-    if (_done || _running)
+    // watch runs until it returns. Meanwhile the tick comes at the polling pace, not at once.
+    if (_done || _running) {
+        pace(kPollMs);
         return;
+    }
     // The tick looks for a box itself: inside a box's event loop the two timers are not always
     // both served, and a box the watch has not seen yet must still hold the script.
     const bool modal = _modalUp = watchModal();
@@ -247,25 +249,38 @@ void GvScript::tick()
         return;
     while (_next < _commands.size()) {
         const Command& c = _commands.at(_next);
-        if (modal && !runsOverModal(c.words.first()))
+        if (modal && !runsOverModal(c.words.first())) {
+            pace(kPollMs);
             return;
+        }
         const int before = _next;
         if (!_inWait && _traces)
             emit message(QStringLiteral("%1: %2").arg(c.where, c.words.join(QLatin1Char(' '))));
         _running = true;
         const bool ran = run(c);
         _running = false;
-        if (!ran)
+        if (!ran) {
+            pace(_pollMs);
+            _pollMs = kPollMs;
             return;
+        }
         if (_done)
             return;
         if (_next == before)
             ++_next;
         _inWait = false;
-        // One command a tick, so that what it started gets events before the next one.
+        // One command a tick, so that what it started gets events before the next one, which
+        // follows soon; a command that waits looks again every kPollMs.
+        pace(kNextCommandMs);
         return;
     }
     finish(Success);
+}
+
+void GvScript::pace(int ms)
+{
+    if (_timer.interval() != ms)
+        _timer.setInterval(ms);
 }
 
 bool GvScript::waitDone(const Command& c, int defaultSeconds)
@@ -489,12 +504,14 @@ bool GvScript::run(const Command& c)
         } else if (!_idleSince.isValid()) {
             _idleSince.start();
         }
-        // After a run it has seen, a tenth of a second of calm; otherwise a second.
-        if (idle && _idleSince.isValid() && _idleSince.elapsed() >= (_sawRun ? 100 : 1000)) {
+        // After a run it has seen, kCalmAfterRunMs of calm, looked at closely; otherwise a second.
+        if (idle && _idleSince.isValid() && _idleSince.elapsed() >= (_sawRun ? kCalmAfterRunMs : 1000)) {
             _idleSince.invalidate();
             _sawRun = false;
             return true;
         }
+        if (idle && _sawRun)
+            _pollMs = kCalmPollMs;
         return waitDone(c, 60);
     }
     if (cmd == QLatin1String("answer")) {

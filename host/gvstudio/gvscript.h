@@ -68,7 +68,15 @@ private:
         QStringList words;
         QString where;
     };
+    // The interval of the modal watch and of the tick while a command waits, and the tick's
+    // after a command that has run (0: once the events it caused have been handled).
+    static constexpr int kPollMs = 20;
+    static constexpr int kNextCommandMs = 0;
+    // wait-idle: the calm that ends a run it has seen, and the tick's interval during it.
+    static constexpr int kCalmAfterRunMs = 30;
+    static constexpr int kCalmPollMs = 5;
     void tick();
+    void pace(int ms);
     bool watchModal();
     // Runs the command; false when it waits (called again at the next tick).
     bool run(const Command& c);
@@ -101,6 +109,7 @@ private:
     bool _traces = false;
     bool _running = false;
     bool _sawRun = false;
+    int _pollMs = kPollMs;
 };
 
 #endif

@@ -390,6 +390,7 @@ void GvStudio::adoptProject(QZStProject* project, const QString& path)
 {
     _project = project;
     QDir::setCurrent(QFileInfo(path).absolutePath());
+    _sourceControlKnown = false;
     _explorer = new QZStProjectView(_explorerDock, "explorer", 0);
     _explorerDock->setWidget(_explorer);
     _explorer->setProject(_project);
@@ -1197,13 +1198,20 @@ void GvStudio::closeTraceChannel(int id)
     _traceChannels.erase(id);
 }
 
+// The library asks before every build step (each Perl environment names the tool): git is asked
+// once per folder and project opened, not once per step.
 QString GvStudio::sourceControlName()
 {
+    const QString folder = QDir::currentPath();
+    if (_sourceControlKnown && folder == _sourceControlFolder)
+        return _sourceControl;
     QProcess git;
     git.start(QStringLiteral("git"), {QStringLiteral("rev-parse"), QStringLiteral("--is-inside-work-tree")});
-    if (!git.waitForFinished(3000) || git.exitStatus() != QProcess::NormalExit || git.exitCode() != 0)
-        return QString();
-    return QStringLiteral("git");
+    const bool tree = git.waitForFinished(3000) && git.exitStatus() == QProcess::NormalExit && git.exitCode() == 0;
+    _sourceControl = tree ? QStringLiteral("git") : QString();
+    _sourceControlFolder = folder;
+    _sourceControlKnown = true;
+    return _sourceControl;
 }
 
 QMenu* GvStudio::sourceControlMenu(QWidget* parent, const QString& name)

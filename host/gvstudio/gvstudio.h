@@ -205,6 +205,10 @@ private:
     // new project is shown.
     bool _holdActivitiesPage = false;
     bool _activitiesPageAsked = false;
+    // sourceControlName()'s answer for _sourceControlFolder.
+    bool _sourceControlKnown = false;
+    QString _sourceControlFolder;
+    QString _sourceControl;
 };
 
 #endif

@@ -517,6 +517,21 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(' ')));
     }
 
+    // The answer about source control, kept between build steps, follows the folder it was
+    // asked in.
+    void sourceControlFollowsTheFolder()
+    {
+        const QString projectFolder = QDir::currentPath();
+        QTemporaryDir tree;
+        QCOMPARE(QProcess::execute(QStringLiteral("git"), {QStringLiteral("init"), QStringLiteral("-q"), tree.path()}), 0);
+        QCOMPARE(_studio->sourceControlName(), QString());
+        QVERIFY(QDir::setCurrent(tree.path()));
+        QCOMPARE(_studio->sourceControlName(), QStringLiteral("git"));
+        QCOMPARE(_studio->sourceControlName(), QStringLiteral("git"));
+        QVERIFY(QDir::setCurrent(projectFolder));
+        QCOMPARE(_studio->sourceControlName(), QString());
+    }
+
     // Broken, foreign and crashing modules are skipped with their lines; a marker left by a run
     // disables its plug-in; an exception in a call is caught and its plug-in's features go.
     void pluginReports()
@@ -565,6 +580,21 @@ private slots:
         again.vet();
         QVERIFY2(again.featureList(IID_QZStViewer).contains("Reporter"), qPrintable(again.reports().join('\n')));
         QVERIFY(again.reports().join('\n').contains("crashed while loading"));
+
+        // The marker a call leaves when the process ends inside it disables the module at the
+        // next start, which reads it as this host wrote it.
+        const QString left = state.filePath("left-by-a-crash");
+        QVERIFY(again.call("libgvreporter.so", "view", [&] { QFile::copy(again.markerPath(), left); }));
+        QVERIFY(!QFile::exists(again.markerPath()));
+        QVERIFY(QFile::copy(left, again.markerPath()));
+        {
+            GvPluginHost afterCrash(modules.path(), state.path());
+            afterCrash.setProbeProgram(QStringLiteral("/nonexistent/probe"));
+            afterCrash.vet();
+            QVERIFY2(afterCrash.reports().contains("plug-in libgvreporter.so: ended gvstudio during view last time; disabled"),
+                     qPrintable(afterCrash.reports().join('\n')));
+            afterCrash.enable("libgvreporter.so");
+        }
 
         // An exception from a call: reported, and the module's features are gone until exit.
         const bool ok = again.call("libgvreporter.so", "create", [] { throw std::runtime_error("no memory left"); });
