@@ -155,6 +155,37 @@ private slots:
         }
     }
 
+    // examples/calc/ctw.gvui: Activities → Component Testing... on calc.c with the metrics
+    // computed and calc_add checked; Finish adds "Test", whose build alone gives the verdict ok.
+    void componentTestingScript()
+    {
+        const QString work = _dir.filePath(QStringLiteral("work-ctw"));
+        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral(GRAVIK_SOURCE_DIR "/examples/calc"), work}), 0);
+        const QString shots = _shots + QStringLiteral("/ctw");
+        const Run r = run({QStringLiteral("--script"), QStringLiteral("ctw.gvui"), QStringLiteral("--screenshots"), shots,
+                           QStringLiteral("calc.gvp")},
+                          work);
+        QVERIFY2(r.code == 0, qPrintable(r.out.right(3000)));
+        // The metrics were computed for calc.c, and only the new node was built.
+        QVERIFY(!QDir(work + QStringLiteral("/metrics")).entryList({QStringLiteral("calc.c.*.met")}, QDir::Files).isEmpty());
+        QVERIFY2(r.log.contains(QLatin1String("\nTest: ok\n")), qPrintable(r.log));
+        QVERIFY2(!r.log.contains(QLatin1String("CalcUnit")), qPrintable(r.log));
+        QFile zrd(work + QStringLiteral("/HostDemo/Test.zrd"));
+        QVERIFY(zrd.open(QIODevice::ReadOnly));
+        const QByteArray report = zrd.readAll();
+        QVERIFY2(report.contains("<ZROD:TEST name=\"calc_add.nominal\" state=\"ok\""), report.constData());
+        QVERIFY2(!report.contains("calc_mul"), report.constData());
+        // The project's change was discarded at the end: calc.gvp is the example's.
+        QCOMPARE(QProcess::execute(QStringLiteral("cmp"), {QStringLiteral("-s"), work + QStringLiteral("/calc.gvp"),
+                                                           QStringLiteral(GRAVIK_SOURCE_DIR "/examples/calc/calc.gvp")}),
+                 0);
+        for (const char* name : {"01-ctw-files.png", "02-ctw-components.png", "05-ctw-generated.png", "06-ctw-built.png"}) {
+            QImage image;
+            QVERIFY2(image.load(shots + QLatin1Char('/') + QLatin1String(name)), name);
+            QVERIFY(image.width() >= 400 && image.height() >= 300);
+        }
+    }
+
     // A plug-in that crashes gvstudio inside a call leaves the marker; the next start disables
     // it with its line, and the rest of the program goes on.
     void crashInACallDisablesThePlugin()
