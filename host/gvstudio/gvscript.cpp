@@ -539,6 +539,25 @@ bool GvScript::run(const Command& c)
                 b->click();
             return true;
         }
+        // A row of a check list in the box or window in front (a wizard's list), named by its
+        // text or, for a function shown with its parameters, by the name before "(". It is
+        // ticked with Space as a user does, so that the list's own notice of the change runs.
+        for (QTreeWidget* list : frontWidget(_studio)->findChildren<QTreeWidget*>()) {
+            if (!list->isVisible())
+                continue;
+            for (QTreeWidgetItem* item : list->findItems(w.at(1), Qt::MatchStartsWith | Qt::MatchRecursive))
+                if ((item->flags() & Qt::ItemIsUserCheckable)
+                    && (item->text(0) == w.at(1) || item->text(0).startsWith(w.at(1) + QLatin1Char('(')))) {
+                    if (item->checkState(0) != Qt::Checked) {
+                        list->setCurrentItem(item);
+                        list->scrollToItem(item);
+                        QTest::keyClick(list, Qt::Key_Space);
+                    }
+                    if (item->checkState(0) != Qt::Checked)
+                        fail(c, Failed, QStringLiteral("the row %1 cannot be checked").arg(w.at(1)));
+                    return true;
+                }
+        }
         // The check boxes that menus hold (the Build menu's Options).
         for (QAction* top : _studio->menuBar()->actions()) {
             QMenu* menu = top->menu();

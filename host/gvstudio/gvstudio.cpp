@@ -29,6 +29,7 @@
 #include "qzstprojectview.h"
 #include "qzstprojectwizard.h"
 #include "qzsttargetpackage.h"
+#include "qzstunittestingwizard.h"
 #include "qzstudiowidget.h"
 #include "qzstudiowindow.h"
 #include "qzstviewerwindow.h"
@@ -175,6 +176,12 @@ struct HostActivity
 
 const HostActivity kHostActivities[] = {
     {QT_TRANSLATE_NOOP("GvStudio", "&New Project..."), [](GvStudio& studio) { studio.newProject(); }, false},
+    {QT_TRANSLATE_NOOP("GvStudio", "&Component Testing..."),
+     [](GvStudio& studio) {
+         QZStUnitTestingWizard wizard(studio.project(), &studio, nullptr);
+         wizard.exec();
+     },
+     true},
 };
 
 bool offered(const HostActivity& activity, QZStProject* project)

@@ -347,6 +347,44 @@ private slots:
         sub->close();
     }
 
+    // Component Testing follows New Project in the menu and on the page, and is offered only
+    // while the project does not run.
+    void componentTestingNeedsAnIdleProject()
+    {
+        auto offered = [this](bool* inMenu, bool* onPage) {
+            QMenu* menu = topMenu(_studio.get(), QStringLiteral("Activities"));
+            QVERIFY(menu);
+            emit menu->aboutToShow();
+            const QList<QAction*> actions = menu->actions();
+            QVERIFY(actions.size() > 1);
+            QCOMPARE(actions.at(1)->text(), QStringLiteral("&Component Testing..."));
+            *inMenu = actions.at(1)->isEnabled();
+            _studio->openUrl(QStringLiteral("page://activities:"), 3, 1);
+            QMdiSubWindow* sub = _studio->mdiArea()->activeSubWindow();
+            QVERIFY(sub && sub->widget()->objectName() == QLatin1String("activities-page"));
+            const QList<QPushButton*> buttons = sub->widget()->findChildren<QPushButton*>();
+            QVERIFY(buttons.size() > 1);
+            QCOMPARE(buttons.at(1)->text(), QStringLiteral("Component Testing"));
+            *onPage = buttons.at(1)->isEnabled();
+            sub->close();
+        };
+        bool inMenu = false, onPage = false;
+        offered(&inMenu, &onPage);
+        QVERIFY(inMenu && onPage);
+
+        QVERIFY(QFile::copy(_calc + "/control-slow.json", _calc + "/standin-control.json"));
+        select(node(QStringLiteral("Demo")));
+        _studio->explorer()->testManager()->buildAll();
+        QTRY_VERIFY_WITH_TIMEOUT(_studio->project()->isRunning(), 20000);
+        offered(&inMenu, &onPage);
+        QVERIFY(!inMenu && !onPage);
+        _studio->stopRuns();
+        QFile::remove(_calc + "/standin-control.json");
+        QVERIFY(!_studio->project()->isRunning());
+        offered(&inMenu, &onPage);
+        QVERIFY(inMenu && onPage);
+    }
+
     // New Project: the wizard's project takes the place of the open one after the save question,
     // and is saved; Cancel at the question keeps the open project; a cancelled wizard opens
     // nothing and asks nothing.

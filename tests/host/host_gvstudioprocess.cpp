@@ -155,6 +155,58 @@ private slots:
         }
     }
 
+    // An example's ctw.gvui: Activities → Component Testing... with the metrics computed and one
+    // component checked; Finish adds "Test", whose build alone gives the verdict ok.
+    void componentTestingScript_data()
+    {
+        QTest::addColumn<QString>("example");
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QString>("metrics"); // the metric file of the source under test
+        QTest::addColumn<QString>("report");  // the new node's report
+        QTest::addColumn<QString>("test");    // a test of the report, passed
+        QTest::addColumn<QString>("unbuilt"); // a node of the example the build leaves alone
+        QTest::addColumn<QString>("unchecked"); // a component left unchecked: not in the report
+        QTest::newRow("calc, calc_add of calc.c") << "calc" << "calc.gvp" << "calc.c.*.met" << "HostDemo/Test.zrd"
+                                                  << "calc_add.nominal" << "CalcUnit" << "calc_mul";
+        QTest::newRow("objects, the class Counter") << "objects" << "counter.gvp" << "counter.h.*.met"
+                                                    << "HostCpp/Test.zrd" << "TestDriver.increment_1" << "CounterTest" << "";
+    }
+
+    void componentTestingScript()
+    {
+        QFETCH(QString, example);
+        QFETCH(QString, project);
+        QFETCH(QString, metrics);
+        QFETCH(QString, report);
+        QFETCH(QString, test);
+        QFETCH(QString, unbuilt);
+        QFETCH(QString, unchecked);
+        const QString work = _dir.filePath(QStringLiteral("work-ctw-") + example);
+        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral(GRAVIK_SOURCE_DIR "/examples/") + example, work}), 0);
+        const QString shots = _shots + QStringLiteral("/ctw-") + example;
+        const Run r = run({QStringLiteral("--script"), QStringLiteral("ctw.gvui"), QStringLiteral("--screenshots"), shots, project}, work);
+        QVERIFY2(r.code == 0, qPrintable(r.out.right(3000)));
+        // The metrics were computed, and only the new node was built.
+        QVERIFY(!QDir(work + QStringLiteral("/metrics")).entryList({metrics}, QDir::Files).isEmpty());
+        QVERIFY2(r.log.contains(QLatin1String("\nTest: ok\n")), qPrintable(r.log));
+        QVERIFY2(!r.log.contains(unbuilt), qPrintable(r.log));
+        QFile zrd(work + QLatin1Char('/') + report);
+        QVERIFY(zrd.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(zrd.readAll());
+        QVERIFY2(text.contains(QStringLiteral("<ZROD:TEST name=\"%1\" state=\"ok\"").arg(test)), qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String("state=\"failed\"")), qPrintable(text));
+        QVERIFY2(unchecked.isEmpty() || !text.contains(unchecked), qPrintable(text));
+        // The project's change was discarded at the end: the project file is the example's.
+        QCOMPARE(QProcess::execute(QStringLiteral("cmp"), {QStringLiteral("-s"), work + QLatin1Char('/') + project,
+                                                           QStringLiteral(GRAVIK_SOURCE_DIR "/examples/") + example + QLatin1Char('/') + project}),
+                 0);
+        for (const char* name : {"01-ctw-files.png", "02-ctw-components.png", "05-ctw-generated.png", "06-ctw-built.png"}) {
+            QImage image;
+            QVERIFY2(image.load(shots + QLatin1Char('/') + QLatin1String(name)), name);
+            QVERIFY(image.width() >= 400 && image.height() >= 300);
+        }
+    }
+
     // A plug-in that crashes gvstudio inside a call leaves the marker; the next start disables
     // it with its line, and the rest of the program goes on.
     void crashInACallDisablesThePlugin()
