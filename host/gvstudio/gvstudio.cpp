@@ -28,6 +28,7 @@
 #include "qzstprojectpref.h"
 #include "qzstprojectview.h"
 #include "qzstprojectwizard.h"
+#include "qzstsystemtestwizard.h"
 #include "qzsttargetpackage.h"
 #include "qzstudiowidget.h"
 #include "qzstudiowindow.h"
@@ -175,6 +176,8 @@ struct HostActivity
 
 const HostActivity kHostActivities[] = {
     {QT_TRANSLATE_NOOP("GvStudio", "&New Project..."), [](GvStudio& studio) { studio.newProject(); }, false},
+    {QT_TRANSLATE_NOOP("GvStudio", "&System Testing..."),
+     [](GvStudio& studio) { QZStSystemTestWizard::start(studio.project(), &studio, nullptr, true); }, true},
 };
 
 bool offered(const HostActivity& activity, QZStProject* project)
