@@ -362,8 +362,11 @@ private slots:
         QFETCH(bool, accepted);
         QZStProject* project = _studio->project();
         QVERIFY(project && !project->isRunning());
+        QMenu* menu = topMenu(_studio.get(), QStringLiteral("Activities"));
+        // Among the host's own activities, after New Project.
+        QVERIFY(entries(menu).indexOf(QStringLiteral("&System Testing...")) > 0);
         QAction* entry = nullptr;
-        for (QAction* a : topMenu(_studio.get(), QStringLiteral("Activities"))->actions())
+        for (QAction* a : menu->actions())
             if (a->text() == QLatin1String("&System Testing..."))
                 entry = a;
         QVERIFY(entry && entry->isEnabled());
