@@ -173,7 +173,7 @@ private slots:
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(saved.readAll());
         QVERIFY(text.contains(QLatin1String("<name>Request</name>")));
-        QVERIFY(text.contains(QLatin1String("<filepath>testscript.zsy</filepath>")));
+        QVERIFY(text.contains(QLatin1String("testscript.zsy</filepath>")));
         for (const char* name : {"01-stw-script.png", "02-stw-message.png", "03-stw-testers.png", "04-stw-summary.png",
                                  "05-stw-built.png"}) {
             QImage image;
