@@ -14,9 +14,11 @@
 #include "qzstobjectmanager.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -256,6 +258,10 @@ void GvScript::tick()
         const int before = _next;
         if (!_inWait && _traces)
             emit message(QStringLiteral("%1: %2").arg(c.where, c.words.join(QLatin1Char(' '))));
+        // A box the script is working in (a wizard driven page by page, a wait in it) is
+        // answered: its time-out counts from the last command run there.
+        if (modal)
+            _modalSince.restart();
         _running = true;
         const bool ran = run(c);
         _running = false;
@@ -666,6 +672,10 @@ bool GvScript::run(const Command& c)
         if (auto* edit = qobject_cast<QLineEdit*>(field))
             edit->selectAll();
         QTest::keyClicks(field, w.at(1));
+        // The completion list that typing opened (a file dialog's) goes, as with Escape, so
+        // that the next command finds the box again.
+        if (auto* edit = qobject_cast<QLineEdit*>(field); edit && edit->completer() && edit->completer()->popup())
+            edit->completer()->popup()->hide();
         return true;
     }
     if (cmd == QLatin1String("quit")) {

@@ -37,9 +37,9 @@ class QZStData;
 //   shot NAME                 a PNG of the modal box in front or of the window
 //   quit                      File → Exit
 //
-// A modal box that nothing answers for 30 s fails the script. Exit codes: 0 every command ran
-// and every expectation held, 1 an expectation failed, 2 the script cannot be read or has a bad
-// line, 3 a wait timed out.
+// A modal box that nothing answers for 30 s (no command runs in it) fails the script. Exit
+// codes: 0 every command ran and every expectation held, 1 an expectation failed, 2 the script
+// cannot be read or has a bad line, 3 a wait timed out.
 class GvScript : public QObject
 {
     Q_OBJECT

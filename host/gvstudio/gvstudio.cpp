@@ -28,6 +28,7 @@
 #include "qzstprojectpref.h"
 #include "qzstprojectview.h"
 #include "qzstprojectwizard.h"
+#include "qzstsystemtestwizard.h"
 #include "qzsttargetpackage.h"
 #include "qzstunittestingwizard.h"
 #include "qzstudiowidget.h"
@@ -182,6 +183,8 @@ const HostActivity kHostActivities[] = {
          wizard.exec();
      },
      true},
+    {QT_TRANSLATE_NOOP("GvStudio", "&System Testing..."),
+     [](GvStudio& studio) { QZStSystemTestWizard::start(studio.project(), &studio, nullptr, true); }, true},
 };
 
 bool offered(const HostActivity& activity, QZStProject* project)

@@ -385,6 +385,92 @@ private slots:
         QVERIFY(inMenu && onPage);
     }
 
+    // System Testing: offered only with an idle project, from the menu and the page; the node
+    // named at the start stays in the project and its browser when the wizard is accepted, and
+    // goes when the wizard is cancelled.
+    void systemTesting_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void systemTesting()
+    {
+        QFETCH(bool, accepted);
+        QZStProject* project = _studio->project();
+        QVERIFY(project && !project->isRunning());
+        QMenu* menu = topMenu(_studio.get(), QStringLiteral("Activities"));
+        // Among the host's own activities, after New Project.
+        QVERIFY(entries(menu).indexOf(QStringLiteral("&System Testing...")) > 0);
+        QAction* entry = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == QLatin1String("&System Testing..."))
+                entry = a;
+        QVERIFY(entry && entry->isEnabled());
+        const QString name = QStringLiteral("Sys") + QLatin1String(QTest::currentDataTag());
+        QString wizardClass;
+        {
+            ModalAnswerChain chain({ModalAnswer::inputText(name), [&](QWidget* w) {
+                                        wizardClass = QString::fromLatin1(w->metaObject()->className());
+                                        if (accepted)
+                                            static_cast<QDialog*>(w)->accept();
+                                        else
+                                            static_cast<QDialog*>(w)->reject();
+                                    }});
+            entry->trigger();
+            QCOMPARE(chain.answered(), 2);
+            QVERIFY(!chain.timedOut());
+        }
+        QCOMPARE(wizardClass, QStringLiteral("QZStSystemTestWizard"));
+        QZStNode* made = node(name);
+        QCOMPARE(bool(made), accepted);
+        bool shown = false;
+        QZStTestManager* list = _studio->explorer()->testManager();
+        for (QTreeWidgetItemIterator it(list); *it; ++it)
+            if ((*it)->type() == QZStDataListViewItem::RTTI && static_cast<QZStDataListViewItem*>(*it)->data()->name() == name)
+                shown = true;
+        QCOMPARE(shown, accepted);
+        if (made) {
+            made->remove();
+            delete made;
+            project->setModified(false);
+        }
+    }
+
+    void systemTestingNeedsAnIdleProject()
+    {
+        QVERIFY(QFile::copy(_calc + "/control-slow.json", _calc + "/standin-control.json"));
+        select(node(QStringLiteral("Demo")));
+        _studio->explorer()->testManager()->buildAll();
+        QTRY_VERIFY_WITH_TIMEOUT(_studio->project()->isRunning(), 20000);
+        QMenu* menu = topMenu(_studio.get(), QStringLiteral("Activities"));
+        emit menu->aboutToShow();
+        QStringList disabled;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && !a->isEnabled())
+                disabled << a->text();
+        QVERIFY2(disabled.contains(QStringLiteral("&System Testing...")), qPrintable(disabled.join(' ')));
+        QVERIFY(!disabled.contains(QStringLiteral("&New Project...")));
+        _studio->openUrl(QStringLiteral("page://activities:"), 3, 1);
+        QMdiSubWindow* sub = _studio->mdiArea()->activeSubWindow();
+        QVERIFY(sub);
+        QPushButton* button = nullptr;
+        for (QPushButton* b : sub->widget()->findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("System Testing"))
+                button = b;
+        QVERIFY(button && !button->isEnabled());
+        sub->close();
+        _studio->project()->stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!_studio->project()->isRunning(), 20000);
+        QFile::remove(_calc + "/standin-control.json");
+        emit menu->aboutToShow();
+        for (QAction* a : menu->actions())
+            if (a->text() == QLatin1String("&System Testing..."))
+                QVERIFY(a->isEnabled());
+        _studio->project()->setModified(false);
+    }
+
     // New Project: the wizard's project takes the place of the open one after the save question,
     // and is saved; Cancel at the question keeps the open project; a cancelled wizard opens
     // nothing and asks nothing.

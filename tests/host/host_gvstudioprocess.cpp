@@ -207,6 +207,33 @@ private slots:
         }
     }
 
+    // examples/system/stw.gvui: Activities → System Testing... on a copy of the system example
+    // makes the node "Request" with a new script over api/message.h, its API and its default
+    // tester; the node builds to an ok verdict and is saved with the project.
+    void systemTestingScript()
+    {
+        const QString work = _dir.filePath(QStringLiteral("work-stw"));
+        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral(GRAVIK_SOURCE_DIR "/examples/system"), work}), 0);
+        const QString shots = _shots + QStringLiteral("/stw");
+        const Run r = run({QStringLiteral("--script"), QStringLiteral("stw.gvui"), QStringLiteral("--screenshots"), shots,
+                           QStringLiteral("system.gvp")},
+                          work);
+        QVERIFY2(r.code == 0, qPrintable(r.out.right(3000) + r.log.right(3000)));
+        for (const char* file : {"testscript.zsy", "testscript_api.c", "testscript_api.h"})
+            QVERIFY2(QFile::exists(work + QLatin1Char('/') + QLatin1String(file)), file);
+        QFile saved(work + QStringLiteral("/system.gvp"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(saved.readAll());
+        QVERIFY(text.contains(QLatin1String("<name>Request</name>")));
+        QVERIFY(text.contains(QLatin1String("testscript.zsy</filepath>")));
+        for (const char* name : {"01-stw-script.png", "02-stw-message.png", "03-stw-testers.png", "04-stw-summary.png",
+                                 "05-stw-built.png"}) {
+            QImage image;
+            QVERIFY2(image.load(shots + QLatin1Char('/') + QLatin1String(name)), name);
+            QVERIFY(image.width() >= 400 && image.height() >= 300);
+        }
+    }
+
     // A plug-in that crashes gvstudio inside a call leaves the marker; the next start disables
     // it with its line, and the rest of the program goes on.
     void crashInACallDisablesThePlugin()
