@@ -238,12 +238,14 @@ void TestQZWizard::waitDialog()
     TestWizard w;
     w.show();
     bool everShown = false;
+    // The clock starts before the dialog's timer, so that it never measures less than the
+    // timer waited (a coarse timer may fire up to 5 % early: 950 ms).
+    QElapsedTimer clock;
+    clock.start();
     w.showWaitDialog(QStringLiteral("Updating the project"), false, false);
     QPointer<QZWaitDialog> dialog = w.waitDialog();
     QVERIFY(dialog);
     QVERIFY(!dialog->isVisible());
-    QElapsedTimer clock;
-    clock.start();
     qint64 shownAfter = -1;
     while (clock.elapsed() < workMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
