@@ -182,6 +182,9 @@ private slots:
     void backFromSelectionAsks();
     void summaryEscapesAndEmptyLists();
     void javaPageAndMainClass();
+    void listedTags_data();
+    void listedTags();
+    void abortedAnalysisListsWhatWasTagged();
     void mainClassMatch_data();
     void mainClassMatch();
     void cancelOnEachPage_data();
@@ -219,6 +222,13 @@ void TestQZStObservationWizard::initTestCase()
               "public class MyApplication {\n    public static void main(String[] args) { }\n}\n");
     QVERIFY(QDir().mkpath(work + QStringLiteral("/other")));
     writeFile(work + QStringLiteral("/other/R&D.c"), "int rd(int x) { return x; }\n");
+    // A header defining a function, included by a C file that declares another.
+    writeFile(work + QStringLiteral("/other/s.h"), "static int shared(int x)\n{\n    return x - 1;\n}\n");
+    writeFile(work + QStringLiteral("/other/c1.c"),
+              "#include \"s.h\"\nint declared(int x);\nint one(int x) { return shared(x) + declared(x); }\n");
+    for (const char* name : {"account.ads", "account.adb"})
+        QVERIFY(QFile::copy(QStringLiteral(GRAVIK_SOURCE_DIR "/examples/ada/src/") + QLatin1String(name),
+                            work + QStringLiteral("/other/") + QLatin1String(name)));
     QVERIFY(QDir::setCurrent(work));
     project = new QZStProject;
     project->open(work + QStringLiteral("/calc.gvp"));
@@ -527,6 +537,87 @@ void TestQZStObservationWizard::javaPageAndMainClass()
     }
     QCOMPARE(order, (QStringList{"MyApplication.java", "App.java", "Calc.java"}));
     QCOMPARE(states, (QList<int>{0, 1, 1}));
+}
+
+void TestQZStObservationWizard::listedTags_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("notListed");
+    QTest::addColumn<QStringList>("sources");
+    // The included header's function is listed for C; a function only declared is not.
+    QTest::newRow("C, an included file") << "C" << QStringList{"c1.c"} << QStringList{"one", "shared"}
+                                         << QStringList{"declared"} << QStringList{"c1.c"};
+    // The package's specification is listed, its body not; the body file still gets its node.
+    QTest::newRow("Ada, a body") << "Ada" << QStringList{"account.ads", "account.adb"} << QStringList{"Account"}
+                                 << QStringList() << QStringList{"account.ads", "account.adb"};
+}
+
+void TestQZStObservationWizard::listedTags()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, notListed);
+    QFETCH(QStringList, sources);
+    if (language == QLatin1String("Ada"))
+        setProjectLanguage(language, QStringLiteral("Ada"));
+    Wizard w = openWizard();
+    QVERIFY(w);
+    QStringList paths;
+    for (const QString& f : files)
+        paths << work + QStringLiteral("/other/") + f;
+    toSelection(w.get(), paths);
+    const QStringList names = rowNames(w.get());
+    for (const QString& n : listed)
+        QVERIFY2(names.count(n) == 1, qPrintable(n + QStringLiteral(" in ") + names.join(',')));
+    for (const QString& n : notListed)
+        QVERIFY2(!names.contains(n), qPrintable(n + QStringLiteral(" in ") + names.join(',')));
+    if (language == QLatin1String("Ada")) {
+        int packages = 0;
+        for (QZStCheckTestedTagItem* r : rows(w.get()))
+            if (r->tag && r->tag->inherits("QZStAPackageTag")) {
+                ++packages;
+                QVERIFY(!(r->tag->qualifier() & 0x100));
+            }
+        QCOMPARE(packages, 1);
+    }
+    QStringList made;
+    for (QZStData* d = w->node()->firstChild(); d; d = d->nextSibling())
+        made << d->name();
+    QCOMPARE(made, sources);
+}
+
+// An analysis stopped by the user still ends in the selector, with what was tagged before.
+void TestQZStObservationWizard::abortedAnalysisListsWhatWasTagged()
+{
+    Wizard w = openWizard();
+    QVERIFY(w);
+    // calc.c tagged by a first pass.
+    toSelection(w.get(), {src(QStringLiteral("calc.c"))});
+    {
+        ModalAnswer ok(ModalAnswer::clickButton(QMessageBox::Ok));
+        click(w->backButton());
+        QVERIFY(ok.answered());
+    }
+    // test_calc.c changed since: the second pass analyses it again, and is stopped meanwhile.
+    {
+        QFile f(src(QStringLiteral("test_calc.c")));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    }
+    w->filesPathBox()->setList({src(QStringLiteral("calc.c")), src(QStringLiteral("test_calc.c"))});
+    w->nextEnabled(true);
+    click(w->nextButton());
+    QVERIFY(w->analysis());
+    QVERIFY(!w->buttonsEnabled());
+    QVERIFY(!QZStData::preferences()->generalPage()->autotag());
+    w->analysis()->stop();
+    QTRY_VERIFY_WITH_TIMEOUT(w->currentPage() == w->selectionPage(), 60000);
+    QVERIFY(w->buttonsEnabled());
+    QVERIFY(autotag());
+    QCOMPARE(rowNames(w.get()).count(QStringLiteral("calc_add")), 1);
 }
 
 void TestQZStObservationWizard::mainClassMatch_data()
