@@ -134,6 +134,11 @@ QZStObservationWizard::~QZStObservationWizard()
         delete applicationNode;
 }
 
+QZStFileAnalyse* QZStObservationWizard::analysis() const
+{
+    return _analyse.data();
+}
+
 // --- Pages ---
 
 void QZStObservationWizard::setupPage1()

@@ -47,12 +47,15 @@ public:
     QZStTagSelector* selector() const { return tagSelector; }
     QPushButton* page1TestSettingsButton() const { return _testSettings1; }
     QPushButton* page1ProjectSettingsButton() const { return _projectSettings1; }
-    QZStFileAnalyse* analysis() const { return _analyse; }
+    // The file analysis while it runs, else null.
+    QZStFileAnalyse* analysis() const;
     // The rich text last given to the summary.
     QString summaryHtml() const { return _summaryHtml; }
 
     QStringList projectFiles();
     QStringList filters();
+    // The summary of the files and the unchecked tags as it stands (rich text).
+    QString buildSummary();
     // Whether a class of that qualified name is the main class: the same name, or the main
     // class's last part after a ".".
     static bool isMainClass(const QString& qualifiedName, const QString& mainClass);
@@ -90,7 +93,6 @@ private:
     void updateSelection();
     void updateJavaSettings();
     void updateJavaSelection();
-    QString buildSummary();
 
     QZWizardPage* page1 = nullptr;
     QZWizardPage* page2 = nullptr;
