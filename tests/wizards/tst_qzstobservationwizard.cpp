@@ -385,7 +385,7 @@ void TestQZStObservationWizard::candidates()
     if (language == QLatin1String("CPP"))
         setProjectLanguage(language, QStringLiteral("HostCpp"));
     else if (language == QLatin1String("Java"))
-        setProjectLanguage(language, QStringLiteral("Java"));
+        setProjectLanguage(language, QStringLiteral("HostJava"));
     if (!excluded.isEmpty())
         project->currentConfiguration()->setProperty(QStringLiteral("exclude_dir"),
                                                      QStringList{work + QLatin1Char('/') + excluded});
@@ -482,7 +482,7 @@ void TestQZStObservationWizard::summaryEscapesAndEmptyLists()
 // change, and at Finish the main class's node comes first and is the only one built.
 void TestQZStObservationWizard::javaPageAndMainClass()
 {
-    setProjectLanguage(QStringLiteral("Java"), QStringLiteral("Java"));
+    setProjectLanguage(QStringLiteral("Java"), QStringLiteral("HostJava"));
     Wizard w = openWizard();
     QVERIFY(w);
     QCOMPARE(w->languageType(), 8u);
@@ -562,7 +562,7 @@ void TestQZStObservationWizard::listedTags()
     QFETCH(QStringList, notListed);
     QFETCH(QStringList, sources);
     if (language == QLatin1String("Ada"))
-        setProjectLanguage(language, QStringLiteral("Ada"));
+        setProjectLanguage(language, QStringLiteral("HostAda"));
     Wizard w = openWizard();
     QVERIFY(w);
     QStringList paths;

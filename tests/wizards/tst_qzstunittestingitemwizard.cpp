@@ -180,6 +180,7 @@ private slots:
     void summary_data();
     void summary();
     void cppMethodBuilds();
+    void javaClassBuilds();
     void javaHarnessDirectory_data();
     void javaHarnessDirectory();
     void cancelOnEachPage_data();
@@ -421,7 +422,7 @@ void TestQZStUnitTestingItemWizard::nameRefusals()
     if (language == QLatin1String("CPP"))
         changeLanguage(w.get(), language, QStringLiteral("HostCpp"));
     else if (language == QLatin1String("Java"))
-        changeLanguage(w.get(), language, QStringLiteral("Java"));
+        changeLanguage(w.get(), language, QStringLiteral("HostJava"));
     setTestName(w.get(), name);
     if (message.isEmpty()) {
         click(w->nextButton());
@@ -580,6 +581,34 @@ void TestQZStUnitTestingItemWizard::cppMethodBuilds()
              qPrintable(host.consoleText()));
 }
 
+// The class of the Java example: a Java testing node whose harness builds and runs with a verdict.
+void TestQZStUnitTestingItemWizard::javaClassBuilds()
+{
+    setProjectLanguage(QStringLiteral("Java"), QStringLiteral("HostJava"));
+    Wizard w = openWizard(element(QStringLiteral("Calc.java"), QStringLiteral("Calc")));
+    QVERIFY(w);
+    QDir(work + QStringLiteral("/test")).removeRecursively();
+    click(w->nextButton());
+    QVERIFY(w->summaryHtml().contains(QStringLiteral("Simulated files: </font>")));
+    QVERIFY(w->summaryHtml().endsWith(QStringLiteral("</p>")));
+    click(w->nextButton());
+    QVERIFY2(w->result3Page()->statusText->text() == QStringLiteral("Script generation passed"),
+             qPrintable(w->result3Page()->logText->toPlainText()));
+    QSignalSpy added(project, &QZStData::childAdded);
+    click(w->finishButton());
+    QCOMPARE(added.count(), 1);
+    QZStNodeTest* node = w->node();
+    w.reset();
+    QVERIFY(qobject_cast<QZStNodeJavaTesting*>(node));
+    QVERIFY(node->last() && node->last()->name() == QLatin1String("Calc.java"));
+    // The tested class is compiled with the driver, as the user marks it.
+    static_cast<QZStNode*>(node->last())->setState(QZStNode::Build);
+    QVERIFY(buildAndWait(node));
+    QVERIFY2(readFile(node->outFileName(QStringLiteral("ZRD"))).contains("state=\"ok\" kind=\"javatest\""),
+             qPrintable(host.consoleText()));
+    QDir(work + QStringLiteral("/test")).removeRecursively();
+}
+
 void TestQZStUnitTestingItemWizard::javaHarnessDirectory_data()
 {
     QTest::addColumn<QString>("before");
@@ -598,7 +627,7 @@ void TestQZStUnitTestingItemWizard::javaHarnessDirectory()
     QFETCH(QString, before);
     QFETCH(int, answer);
     QFETCH(bool, generated);
-    setProjectLanguage(QStringLiteral("Java"), QStringLiteral("Java"));
+    setProjectLanguage(QStringLiteral("Java"), QStringLiteral("HostJava"));
     Wizard w = openWizard(element(QStringLiteral("Calc.java"), QStringLiteral("Calc")));
     QVERIFY(w);
     QCOMPARE(w->languageType(), 8u);
