@@ -176,6 +176,7 @@ private slots:
     void endToEndTracesTheKeptFunctionsOnly();
     void candidates_data();
     void candidates();
+    void languageChangeReplacesTheList();
     void nameChecks_data();
     void nameChecks();
     void backFromSelectionAsks_data();
@@ -401,6 +402,46 @@ void TestQZStObservationWizard::candidates()
     QVERIFY(w->nextButton()->isEnabled());
     const bool sourcesOnly = language == QLatin1String("Java");
     QCOMPARE(w->filesPage()->descriptionLabel()->text().startsWith(QLatin1String("Specify the source files")), sourcesOnly);
+}
+
+// Page 1's "Test Settings...": a dialog left with Cancel keeps the list, also a path added by
+// hand; a new language replaces the whole list and the filters, and keeps the description.
+void TestQZStObservationWizard::languageChangeReplacesTheList()
+{
+    project->addFiles(QStringList{src(QStringLiteral("counter.cpp"))});
+    Wizard w = openWizard();
+    QVERIFY(w);
+    QCOMPARE(w->filters(), QZStFile::fileTypeFilter(QZStFile::CAndHeaderFiles)
+                               + QZStFile::fileTypeFilter(QZStFile::NoKnownType));
+    const QString description = w->filesPage()->descriptionLabel()->text();
+    QStringList list = w->filesPathBox()->getList();
+    list << work + QStringLiteral("/other/R&D.c");
+    w->filesPathBox()->setList(list);
+    {
+        ModalAnswer answer(ModalAnswer::reject());
+        click(w->page1TestSettingsButton());
+        QVERIFY(answer.answered());
+    }
+    QCOMPARE(w->filesPathBox()->getList(), list);
+    QZStConfiguration* c = w->node()->currentConfiguration();
+    c->setProperty(QStringLiteral("sourceLanguage"), QStringLiteral("CPP"));
+    c->setProperty(QStringLiteral("targetPath"), QStringLiteral("HostCpp"));
+    c->setProperty(QStringLiteral("targetPathAsRelative"), false);
+    {
+        ModalAnswer answer(ModalAnswer::accept());
+        click(w->page1TestSettingsButton());
+        QVERIFY(answer.answered());
+    }
+    QCOMPARE(w->languageType(), 2u);
+    QCOMPARE(w->filters(), QZStFile::fileTypeFilter(QZStFile::CppAndHeaderFiles)
+                               + QZStFile::fileTypeFilter(QZStFile::NoKnownType));
+    const QStringList now = w->filesPathBox()->getList();
+    QVERIFY(now.contains(src(QStringLiteral("counter.cpp"))));
+    QVERIFY(now.contains(src(QStringLiteral("calc.c"))));
+    // The candidates of the new language, and nothing else.
+    QCOMPARE(now, w->projectFiles());
+    QCOMPARE(w->filesPage()->descriptionLabel()->text(), description);
+    QVERIFY(w->nextButton()->isEnabled());
 }
 
 void TestQZStObservationWizard::nameChecks_data()
