@@ -7,11 +7,13 @@ use strict;
 use warnings;
 use FindBin;
 use lib "$FindBin::RealBin/lib";
+use File::Basename ();
 use File::Path ();
 use StandIn;
 use Build;
 use Instrument;
 use Javac;
+use Ctags;
 
 my $node = StandIn::begin('Source');
 
@@ -64,24 +66,97 @@ sub compile_c {
     $ext = 'o' unless defined $ext && length $ext;
     my $object = "$intdir/" . Build::base($source) . ".$ext";
     my $instrumented = Build::var('CODE_INSERTION') && Instrument::tools();
+    my $hooks = $instrumented && Instrument::hooks();
+    my ($compiled, $excluded) = ($source, {});
+    if ($hooks) {
+        ($compiled, $excluded) = selective_source();
+        return 1 unless defined $compiled;
+    }
     my @command = (Build::words($compiler), Build::words(Build::var('CPPFLAGS')), Build::words(Build::var('CFLAGS')),
-                   '-fPIC', ($instrumented && Instrument::hooks() ? '-finstrument-functions' : ()),
+                   '-fPIC', ($hooks ? '-finstrument-functions' : ()),
+                   ($compiled ne $source ? ('-iquote', File::Basename::dirname($source)) : ()),
                    include_flags(), map({ "-D$_" } Build::list('GENERATION_CONDITION')),
-                   '-c', $source, '-o', $object);
+                   '-c', $compiled, '-o', $object);
     my $status = Build::command(@command);
     return $status if $status;
     push @log, ['OBJ', $object];
-    return $instrumented ? static_files($object) : 0;
+    return $instrumented ? static_files($object, $excluded) : 0;
+}
+
+# Whether a qualified name is left out of the instrumentation: it is one of the names of
+# @KXG_SELECTIVE_CLASS, or lies inside one (a class or namespace takes its members).
+sub selected_out {
+    my ($qualified, $names) = @_;
+    for my $name (@$names) {
+        return 1 if $qualified eq $name || index($qualified, "${name}::") == 0;
+    }
+    return 0;
+}
+
+# The file to compile: the source itself, or, when @KXG_SELECTIVE_CLASS names some of its
+# function definitions, a copy in $INTDIR/selective whose definitions of those functions carry
+# the no_instrument_function attribute (lines and file name kept by a #line directive). Returns
+# the path and the set of the plain names left out, or undef after a message.
+sub selective_source {
+    my @names = Build::list('KXG_SELECTIVE_CLASS');
+    return ($source, {}) unless @names;
+    my $language = Build::language_of($source) eq 'cpp' ? 'C++' : 'C';
+    my $output = eval {
+        Ctags::run(['--excmd=number', '--fields=+Ks', '--sort=no', "--language-force=$language",
+                    '--kinds-C=f', '--kinds-C++=f'], [$source])
+    };
+    unless ($output) {
+        print STDERR "Source.pl: $@";
+        return;
+    }
+    my (%lines, %plain);
+    for my $line (@$output) {
+        my $tag = Ctags::parse_line($line) or next;
+        next unless $tag->{kind} eq 'function';
+        my $scope;
+        for my $field (@{$tag->{fields}}) {
+            $scope = $field->[1] if $field->[0] =~ /\A(?:class|struct|namespace|union)\z/;
+        }
+        my $qualified = defined $scope ? "${scope}::$tag->{name}" : $tag->{name};
+        next unless selected_out($qualified, \@names);
+        push @{$lines{$tag->{line}}}, $tag->{name};
+        $plain{$tag->{name}} = 1 unless defined $scope;
+    }
+    return ($source, {}) unless %lines;
+    open my $in, '<', $source or do { print STDERR "$source:0: cannot read: $!\n"; return };
+    my @text = <$in>;
+    close $in;
+    # The attribute goes before the (qualified) name of each definition on its line, where it
+    # belongs to the declaration's specifiers; at the line's start when the name is not found.
+    my $attribute = '__attribute__((no_instrument_function)) ';
+    for my $number (keys %lines) {
+        next unless $number >= 1 && $number <= @text;
+        for my $name (@{$lines{$number}}) {
+            $text[$number - 1] = $attribute . $text[$number - 1]
+                unless $text[$number - 1] =~ s/(?<![\w:~])((?:\w+\s*::\s*)*\Q$name\E\s*\()/$attribute$1/;
+        }
+    }
+    my $dir = "$intdir/selective";
+    File::Path::make_path($dir) unless -d $dir;
+    my $copy = "$dir/" . File::Basename::basename($source);
+    (my $quoted = $source) =~ s/(["\\])/\\$1/g;
+    my $error = Instrument::write_text($copy, "#line 1 \"$quoted\"\n" . join('', @text));
+    if ($error) {
+        print STDERR "Source.pl: $error\n";
+        return;
+    }
+    return ($copy, \%plain);
 }
 
 # The static coverage (ZCS) and trace (ZSF) files of an instrumented object: its functions.
 sub static_files {
-    my ($object) = @_;
+    my ($object, $excluded) = @_;
     my $functions = Instrument::functions($object);
     unless ($functions) {
         print STDERR "$source:0: cannot list the functions of $object\n";
         return 1;
     }
+    $functions = [grep { !$excluded->{$_->[0]} } @$functions];
     my $tools = Instrument::tools();
     my $base = "$intdir/" . Build::base($source);
     my @files;
@@ -217,6 +292,16 @@ L<Instrument>) is compiled with C<-finstrument-functions> when coverage, tracing
 profiling is on; its functions (C<nm>) are written to C<$INTDIR/BASE.zcs> with coverage, logged
 as ZCS, and to C<$INTDIR/BASE.zsf> with tracing, memory or performance profiling, logged as ZSF.
 An integrated source (C<$CODE_INSERTION> 0) compiles plainly.
+
+C<@KXG_SELECTIVE_CLASS> (the setting "zsf_selective_class") names the functions, methods,
+classes and namespaces left out of the instrumentation, by whole qualified name: C<calc_add>,
+C<Counter::inc>, or C<Counter> for every method of that class (C<Count> does not take
+C<Counter::inc>). The function definitions of the file (ctags) that match are compiled from a copy
+C<$INTDIR/selective/FILE> in which C<__attribute__((no_instrument_function))> stands before the
+(qualified) name of each such definition, after a C<#line> directive that keeps the source's
+name and line numbers (its own directory is searched for quoted includes first, with
+C<-iquote>); they make no trace, coverage or performance records, and the C functions among them
+are not listed in the static files. A file without such a definition compiles from itself.
 
 With C<$KXMMODE> (the Static Metrics build option) the file is also measured (see L<Metric>):
 its metric file C<$INTDIR/metrics/NAME.HASH.met> is renamed into place and logged as MET.

@@ -7,6 +7,7 @@
 #include "qzstfile.h"
 #include "qzstobjectmenu.h"
 #include "qzstproject.h"
+#include "qzstunittestingitemwizard.h"
 #include "studiointerface.h"
 
 #include <QDomElement>
@@ -25,11 +26,12 @@ QString menuText(const char* text)
     return QZStATag::tr(text, "Menu Item Text");
 }
 
-// Test generation of one element. The component-testing item wizard is not part of the library
-// yet: the request is noted on the developer trace.
+// Test generation of one element: the component testing item wizard, run modally on the host's
+// main window and destroyed when it returns.
 void runItemWizard(QZStATag* tag)
 {
-    qWarning("QZStTestedTag::test: item wizard for %s", qPrintable(tag->name()));
+    QZStUnitTestingItemWizard wizard(tag, QZStData::mainWindow(), "UT Item Wizard");
+    wizard.exec();
 }
 
 } // namespace

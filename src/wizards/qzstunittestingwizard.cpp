@@ -930,6 +930,68 @@ QString cutAtLastBlank(const QString& entry)
 
 } // namespace
 
+QString QZStUnitTestingWizard::activityBlock(QZStStartComponentTesting* a, unsigned language, bool fileLayout,
+                                             const QString& componentHeader, const QString& filesHeader,
+                                             const QString& noFile, bool servicesFallback)
+{
+    const QString testedLine = html("<p><font face=Comic Sans MS color=#001681>Tested files: </font>%1</p>",
+                                    "%1 is the name of the tested file");
+    const QString simulatedLine = html("<p><font face=Comic Sans MS color=#001681>Simulated files: </font>%1</p>",
+                                       "%1 is the list of the simulated files");
+    const QString additionalLine =
+        html("<p><font face=Comic Sans MS color=#001681>Additional files: </font>%1</p></body></HTML>",
+             "%1 is the list of the additional files");
+    const QString integratedLabel = html("</p><p><font face=Comic Sans MS color=#001681>Integrated files: </font>");
+
+    QString component, tested, simulated, integrated, additional;
+    switch (language) {
+    case 1:
+    case 4:
+        if (language == 1) {
+            component = a->testedComponent.value().toHtmlEscaped();
+            if (component.isEmpty() && servicesFallback)
+                component = nameListText(a->services.value());
+            tested = QFileInfo(a->testedFile.value()).fileName().toHtmlEscaped();
+        } else {
+            component = a->testedFile.value().toHtmlEscaped();
+            QZStFile* f = a->tag ? a->tag->file() : nullptr;
+            tested = f ? QFileInfo(f->fileKey()).fileName().toHtmlEscaped() : QString();
+        }
+        simulated = fileListText(a->simulatedFiles.value());
+        integrated = fileListText(a->integratedFiles.value());
+        additional = fileListText(a->additionalFiles.value());
+        break;
+    case 2:
+    case 8: {
+        QStringList names = a->classes.value();
+        for (const QString& m : a->methods.value())
+            names << cutAtLastBlank(m);
+        component = nameListText(names);
+        tested = fileListText(a->testedFiles.value());
+        simulated = fileListText(a->simulatedFiles.value());
+        integrated = fileListText(a->integratedFiles.value());
+        break;
+    }
+    default:
+        break;
+    }
+    if (simulated.isEmpty())
+        simulated = noFile;
+    if (integrated.isEmpty())
+        integrated = noFile;
+    if (additional.isEmpty())
+        additional = noFile;
+    if (language == 1 || language == 4)
+        simulated = simulated + integratedLabel + integrated;
+    const QString header = componentHeader.arg(component);
+    const QString testedText = testedLine.arg(tested);
+    const QString simulatedText = language == 2 ? QString() : simulatedLine.arg(simulated);
+    const QString additionalText = language == 8 ? QString() : additionalLine.arg(language == 2 ? integrated : additional);
+    if (fileLayout)
+        return filesHeader.arg(tested) + simulatedText + additionalText;
+    return header + testedText + simulatedText + additionalText;
+}
+
 void QZStUnitTestingWizard::fillSummaryPage()
 {
     page6->summaryText->clear();
@@ -941,69 +1003,12 @@ void QZStUnitTestingWizard::fillSummaryPage()
     const QString filesHeader = html("<HTML><body><p><center><font face=Comic Sans MS color=#001681><b>Tested files: "
                                      "</b></font>%1</center></p>",
                                      "%1 is the name of the tested file");
-    const QString testedLine = html("<p><font face=Comic Sans MS color=#001681>Tested files: </font>%1</p>",
-                                    "%1 is the name of the tested file");
-    const QString simulatedLine = html("<p><font face=Comic Sans MS color=#001681>Simulated files: </font>%1</p>",
-                                       "%1 is the list of the simulated files");
-    const QString additionalLine =
-        html("<p><font face=Comic Sans MS color=#001681>Additional files: </font>%1</p></body></HTML>",
-             "%1 is the list of the additional files");
-    const QString integratedLabel = html("</p><p><font face=Comic Sans MS color=#001681>Integrated files: </font>");
-
     QString summary;
     bool fileLayout = false;
     for (QZStStartComponentTesting* a : startComponentTestingList) {
         if (qobject_cast<QZStFile*>(a->tag))
             fileLayout = true;
-        QString component, tested, simulated, integrated, additional;
-        switch (language) {
-        case 1:
-        case 4:
-            if (language == 1) {
-                component = a->testedComponent.value().toHtmlEscaped();
-                if (component.isEmpty())
-                    component = nameListText(a->services.value());
-                tested = QFileInfo(a->testedFile.value()).fileName().toHtmlEscaped();
-            } else {
-                component = a->testedFile.value().toHtmlEscaped();
-                QZStFile* f = a->tag ? a->tag->file() : nullptr;
-                tested = f ? QFileInfo(f->fileKey()).fileName().toHtmlEscaped() : QString();
-            }
-            simulated = fileListText(a->simulatedFiles.value());
-            integrated = fileListText(a->integratedFiles.value());
-            additional = fileListText(a->additionalFiles.value());
-            break;
-        case 2:
-        case 8: {
-            QStringList names = a->classes.value();
-            for (const QString& m : a->methods.value())
-                names << cutAtLastBlank(m);
-            component = nameListText(names);
-            tested = fileListText(a->testedFiles.value());
-            simulated = fileListText(a->simulatedFiles.value());
-            integrated = fileListText(a->integratedFiles.value());
-            break;
-        }
-        default:
-            break;
-        }
-        if (simulated.isEmpty())
-            simulated = noFile;
-        if (integrated.isEmpty())
-            integrated = noFile;
-        if (additional.isEmpty())
-            additional = noFile;
-        if (language == 1 || language == 4)
-            simulated = simulated + integratedLabel + integrated;
-        const QString header = componentsHeader.arg(component);
-        const QString testedText = testedLine.arg(tested);
-        const QString simulatedText = language == 2 ? QString() : simulatedLine.arg(simulated);
-        const QString additionalText =
-            language == 8 ? QString() : additionalLine.arg(language == 2 ? integrated : additional);
-        if (fileLayout)
-            summary += filesHeader.arg(tested) + simulatedText + additionalText;
-        else
-            summary += header + testedText + simulatedText + additionalText;
+        summary += activityBlock(a, language, fileLayout, componentsHeader, filesHeader, noFile, true);
         summary += QStringLiteral("<HTML><body><hr width=\"50%\"></P></body></HTML>");
     }
     page6->summaryText->setHtml(summary);

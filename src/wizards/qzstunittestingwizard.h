@@ -74,6 +74,11 @@ public:
     // Whether the name may become a test node's file or directory name in that language; the
     // characters refused are shown in `shown`.
     static bool acceptableNodeName(const QString& name, unsigned language, QString* shown = nullptr);
+    // The summary block of one activity in that language, from the given headers and no-file text;
+    // with the services fallback a C activity without a tested component shows its services.
+    static QString activityBlock(QZStStartComponentTesting* activity, unsigned language, bool fileLayout,
+                                 const QString& componentHeader, const QString& filesHeader, const QString& noFile,
+                                 bool servicesFallback);
 
 protected slots:
     void generate() override;

@@ -12,6 +12,7 @@
 #include "qzstproject.h"
 #include "qzstrootfolder.h"
 #include "qzsttestedtag.h"
+#include "qzstunittestingitemwizard.h"
 #include "stdcapture.h"
 #include "teststudio.h"
 
@@ -19,6 +20,7 @@
 #include <QDomDocument>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -288,28 +290,38 @@ void TestQZStATag::testRequests()
     } else {
         m = new Unit(QStringLiteral("m"), false, _project->rootFolder()->sourceFolder());
     }
-    WarningCapture warnings;
-    std::unique_ptr<ModalAnswer> modal;
+    // The question first, when there is one, then the item wizard, which is left with Cancel.
+    QList<ModalAnswer::Action> actions;
     if (answer)
-        modal = std::make_unique<ModalAnswer>(ModalAnswer::clickButton(answer));
-    m->test();
-    if (modal) {
-        QVERIFY(modal->answered());
-        QCOMPARE(modal->dialogText(), question);
-        QCOMPARE(modal->dialogTitle(), QStringLiteral("Studio"));
+        actions << ModalAnswer::clickButton(answer);
+    QStringList opened;
+    if (!wizardFor.isEmpty())
+        actions << [&opened](QWidget* modal) {
+            if (auto* w = qobject_cast<QZStUnitTestingItemWizard*>(modal)) {
+                opened << w->objectName() + QLatin1Char(':') + w->proposedName();
+                w->cancelButton()->click();
+            }
+        };
+    {
+        ModalAnswerChain answers(actions);
+        m->test();
+        QCOMPARE(answers.answered(), int(actions.size()));
+        if (answer) {
+            QVERIFY(!answers.seen().isEmpty());
+            QCOMPARE(answers.seen().first(), QStringLiteral("QMessageBox|Studio|") + question);
+        }
     }
     QVERIFY(!ModalAnswer::currentModal());
-    const QStringList runs = wizardRuns(warnings);
-    QCOMPARE(runs, wizardFor.isEmpty() ? QStringList()
-                                       : QStringList{"QZStTestedTag::test: item wizard for " + wizardFor});
+    QCOMPARE(opened, wizardFor.isEmpty() ? QStringList()
+                                         : QStringList{"UT Item Wizard:" + wizardFor.section(QLatin1Char('.'), 0, 0)});
 
     // In batch mode nothing is asked, and nothing runs.
     if (answer == int(QMessageBox::Yes)) {
         QZStProject::setModeBatch(true);
         StdCapture err(2);
-        WarningCapture quiet;
+        ModalAnswer none(ModalAnswer::reject(), 1000);
         m->test();
-        QVERIFY(wizardRuns(quiet).isEmpty());
+        QVERIFY(!none.answered());
         QVERIFY(err.text().contains(question.toUtf8()));
     }
 }

@@ -113,6 +113,12 @@ sub write_static {
     return _write_atomic($path, $text);
 }
 
+# Writes a text file atomically; an error text on failure.
+sub write_text {
+    my ($path, $text) = @_;
+    return _write_atomic($path, $text);
+}
+
 sub _write_atomic {
     my ($path, $text) = @_;
     my $temp = "$path.new";
