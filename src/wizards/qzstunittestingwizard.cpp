@@ -1128,6 +1128,8 @@ void QZStUnitTestingWizard::generateScript()
     page7->projectSettingsButton->setEnabled(true);
     setButtonsEnabled(true);
     setFinishEnabled(page7, passed > 0);
+    // The page's flag may not have changed while setButtonsEnabled() enabled the button.
+    finishButton()->setEnabled(passed > 0);
 }
 
 void QZStUnitTestingWizard::generate()

@@ -194,6 +194,7 @@ private slots:
     void nodeNames_data();
     void nodeNames();
     void secondOfThreeFails();
+    void nothingPassedKeepsFinishOff();
     void backQuestions_data();
     void backQuestions();
     void metricsWarning_data();
@@ -494,6 +495,20 @@ void TestQZStUnitTestingWizard::secondOfThreeFails()
     QVERIFY(!names(group->firstChild()).isEmpty());
     QVERIFY(names(group->firstChild()->nextSibling()).isEmpty());
     QVERIFY(names(group->firstChild()->nextSibling()->nextSibling()).isEmpty());
+}
+
+// When the only activity fails, there is nothing to add: Finish stays off.
+void TestQZStUnitTestingWizard::nothingPassedKeepsFinishOff()
+{
+    Wizard w = openWizard();
+    QVERIFY(w);
+    QVERIFY(StandInFiles::writeControl(work, QJsonObject{{"start for f", QJsonObject{{"exit", 1}}}}));
+    toStep2(w.get(), {src(QStringLiteral("a.c"))}, false);
+    checkUnits(w.get(), {QStringLiteral("f")});
+    click(w->generateButton());
+    QCOMPARE(w->resultPage()->statusText->text(), QStringLiteral("Script generation failed"));
+    QVERIFY(!w->finishButton()->isEnabled());
+    QVERIFY(w->cancelButton()->isEnabled());
 }
 
 void TestQZStUnitTestingWizard::backQuestions_data()
