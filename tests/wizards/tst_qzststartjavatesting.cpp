@@ -177,7 +177,7 @@ void TestQZStStartJavaTesting::generatedTestBuildsPassesThenFails()
     QCOMPARE(classpath.size(), 3);
     QCOMPARE(classpath.at(2), QStringLiteral("lib.jar"));
     QVERIFY2(classpath.at(0).endsWith(QStringLiteral("test")), qPrintable(classpath.join(',')));
-    QCOMPARE(QDir(_jt->directory()).absoluteFilePath(classpath.at(1)), QFileInfo(_calc->absolutePath()).absolutePath());
+    QCOMPARE(QDir::cleanPath(QDir(_jt->directory()).absoluteFilePath(classpath.at(1))), QFileInfo(_calc->absolutePath()).absolutePath());
 
     // The tested class, a child the node does not build, is compiled with the driver and its
     // test class through the class path: the node builds alone, with no classes made before.
@@ -196,6 +196,8 @@ void TestQZStStartJavaTesting::generatedTestBuildsPassesThenFails()
     java.close();
     QByteArray changed = text;
     changed.replace("a + b;", "a - b;");
+    // A changed tested source is compiled again when the node builds it.
+    nodes.at(2)->setState(QZStNode::Build);
     QVERIFY(java.open(QIODevice::WriteOnly | QIODevice::Truncate));
     java.write(changed);
     java.close();
