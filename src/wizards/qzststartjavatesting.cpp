@@ -13,11 +13,39 @@
 #include "qzstrootfolder.h"
 #include "qzfileutil.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace {
 
 const int kGeneratedTestFile = 0x10000;
+
+// The folder javac finds the source's classes under: its own folder, less one level for each
+// part of its package name.
+QString sourceRoot(const QString& source)
+{
+    QDir dir = QFileInfo(source).absoluteDir();
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        return dir.absolutePath();
+    QString text = QString::fromUtf8(file.read(64 * 1024));
+    text.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
+    text.remove(QRegularExpression(QStringLiteral("//[^\n]*")));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("\\A\\s*(?:@[\\w.]+\\s*)*package\\s+([\\w.]+)\\s*;")).match(text);
+    if (m.hasMatch()) {
+        const QStringList parts = m.captured(1).split(QLatin1Char('.'));
+        QStringList dirs = dir.absolutePath().split(QLatin1Char('/'));
+        if (dirs.size() > parts.size() && dirs.mid(dirs.size() - parts.size()) == parts) {
+            dirs.resize(dirs.size() - parts.size());
+            return dirs.join(QLatin1Char('/'));
+        }
+    }
+    return dir.absolutePath();
+}
 
 QZStProjectPrefGeneral* generalPreferences()
 {
@@ -120,8 +148,16 @@ void QZStStartJavaTesting::createNodeSource()
     QZStFolder* scripts = p->rootFolder()->scriptFolder();
     QZStConfiguration* c = testNode->currentConfiguration();
     if (c) {
+        const QStringList configured = c->property(QStringLiteral("javaClasspath")).toStringList();
         QStringList classpath{QZFileUtil::absPathToRelative(testNode->directory(), outputDirectory.value())};
-        classpath += c->property(QStringLiteral("javaClasspath")).toStringList();
+        // The tested sources are not built by the node: javac finds them through the class
+        // path (searched for sources too) and compiles them with the test classes.
+        for (const QString& path : testedFiles.value()) {
+            const QString root = QZFileUtil::absPathToRelative(testNode->directory(), sourceRoot(path));
+            if (!classpath.contains(root) && !configured.contains(root))
+                classpath << root;
+        }
+        classpath += configured;
         c->setProperty(QStringLiteral("javaClasspath"), QVariant(classpath));
     }
     // Adding the generated files must not start a metric computation over them.

@@ -170,6 +170,8 @@ private slots:
                                                   << "calc_add.nominal" << "CalcUnit" << "calc_mul";
         QTest::newRow("objects, the class Counter") << "objects" << "counter.gvp" << "counter.h.*.met"
                                                     << "HostCpp/Test.zrd" << "TestDriver.increment_1" << "CounterTest" << "";
+        QTest::newRow("java, the class Calc") << "java" << "calc.gvp" << "Calc.java.*.met" << "HostJava/Test.zrd"
+                                              << "TestDriver.test_TestCalc_testAdd" << "CalcJava:" << "";
     }
 
     void componentTestingScript()

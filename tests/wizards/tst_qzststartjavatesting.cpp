@@ -174,12 +174,15 @@ void TestQZStStartJavaTesting::generatedTestBuildsPassesThenFails()
     QVERIFY(static_cast<QZStNodeFileRef*>(nodes.at(0))->file()->qualifier() & 0x10000);
     QCOMPARE(c->property(QStringLiteral("javaMainClass")).toString(), QStringLiteral("TestDriver"));
     const QStringList classpath = c->property(QStringLiteral("javaClasspath")).toStringList();
-    QCOMPARE(classpath.size(), 2);
-    QCOMPARE(classpath.at(1), QStringLiteral("lib.jar"));
+    QCOMPARE(classpath.size(), 3);
+    QCOMPARE(classpath.at(2), QStringLiteral("lib.jar"));
     QVERIFY2(classpath.at(0).endsWith(QStringLiteral("test")), qPrintable(classpath.join(',')));
+    QCOMPARE(QDir::cleanPath(QDir(_jt->directory()).absoluteFilePath(classpath.at(1))), QFileInfo(_calc->absolutePath()).absolutePath());
 
-    // The tested class is compiled with the driver and its test class through the class path.
-    nodes.at(2)->setState(QZStNode::Build);
+    // The tested class, a child the node does not build, is compiled with the driver and its
+    // test class through the class path: the node builds alone, with no classes made before.
+    const QString classes = QFileInfo(_jt->outFileName(QStringLiteral("ZRD"))).absolutePath() + QStringLiteral("/classes");
+    QVERIFY(!QFileInfo::exists(classes + QStringLiteral("/Calc.class")));
     buildAndWait(_jt, 120000);
     QFile zrd(_jt->outFileName(QStringLiteral("ZRD")));
     QVERIFY2(zrd.open(QIODevice::ReadOnly), qPrintable(_studio->consoleText()));
@@ -193,6 +196,8 @@ void TestQZStStartJavaTesting::generatedTestBuildsPassesThenFails()
     java.close();
     QByteArray changed = text;
     changed.replace("a + b;", "a - b;");
+    // A changed tested source is compiled again when the node builds it.
+    nodes.at(2)->setState(QZStNode::Build);
     QVERIFY(java.open(QIODevice::WriteOnly | QIODevice::Truncate));
     java.write(changed);
     java.close();
@@ -204,9 +209,10 @@ void TestQZStStartJavaTesting::generatedTestBuildsPassesThenFails()
     java.write(text);
     java.close();
 
-    // Node creation again puts the output directory in front once more.
+    // Node creation again puts the output directory in front once more; the tested sources'
+    // folder is there already.
     a.createNodes();
-    QCOMPARE(c->property(QStringLiteral("javaClasspath")).toStringList().size(), 3);
+    QCOMPARE(c->property(QStringLiteral("javaClasspath")).toStringList().size(), 4);
 }
 
 QTEST_MAIN(TestQZStStartJavaTesting)
