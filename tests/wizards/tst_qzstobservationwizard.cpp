@@ -590,7 +590,7 @@ void TestQZStObservationWizard::listedTags_data()
     // The included header's function is listed for C; a function only declared is not.
     QTest::newRow("C, an included file") << "C" << QStringList{"c1.c"} << QStringList{"one", "shared"}
                                          << QStringList{"declared"} << QStringList{"c1.c"};
-    // The package's specification is listed, its body not; the body file still gets its node.
+    // The package's declaration (.ads) is listed, its body not; the body file still gets its node.
     QTest::newRow("Ada, a body") << "Ada" << QStringList{"account.ads", "account.adb"} << QStringList{"Account"}
                                  << QStringList() << QStringList{"account.ads", "account.adb"};
 }

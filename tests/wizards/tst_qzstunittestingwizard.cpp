@@ -1028,7 +1028,7 @@ void TestQZStUnitTestingWizard::javaMultipleModeBuilds()
 }
 
 // Generate after step 3 was left in Expert Mode: the activities are made in the Typical mode in
-// which they run, so the specification gets its body as additional file.
+// which they run, so the package declaration (.ads) gets its body as additional file.
 void TestQZStUnitTestingWizard::adaGenerateAfterExpertVisit()
 {
     Wizard w = openWizard();
@@ -1039,12 +1039,12 @@ void TestQZStUnitTestingWizard::adaGenerateAfterExpertVisit()
     QVERIFY(StandInFiles::writeControl(work, QJsonObject{{"start for Account", QJsonObject{{"exit", 1}}}}));
     toStep2(w.get(), {src(QStringLiteral("account.ads")), src(QStringLiteral("account.adb"))}, false);
     QTreeWidget* units = w->selectionPage()->unitListView;
-    QZStCheckTestedTagItem* spec = nullptr;
+    QZStCheckTestedTagItem* declaration = nullptr;
     for (int i = 0; i < units->topLevelItemCount(); ++i)
         if (units->topLevelItem(i)->text(1) == QLatin1String("account.ads"))
-            spec = static_cast<QZStCheckTestedTagItem*>(units->topLevelItem(i));
-    QVERIFY(spec);
-    check(units, spec);
+            declaration = static_cast<QZStCheckTestedTagItem*>(units->topLevelItem(i));
+    QVERIFY(declaration);
+    check(units, declaration);
     click(w->nextButton());
     QVERIFY(toggle(w->settingsPage()->propertyEditor(), QStringLiteral("Test Mode")));
     QCOMPARE(w->settingsPage()->generalData()->testMode.value(), 1);
