@@ -209,9 +209,10 @@ private slots:
         }
     }
 
-    // examples/calc/raw.gvui: Activities → Runtime Analysis... with the proposed files and every
-    // function kept makes "Traced", one instrumented source node per source file; its build alone
-    // runs to the verdict ok.
+    // examples/calc/raw.gvui: Activities → Runtime Analysis... with the proposed files and calc_add
+    // and calc_mul unchecked makes "Traced", one instrumented source node per source file; its
+    // build alone, with Runtime Tracing ticked in the Build menu's options, runs to the verdict ok
+    // and its trace names main and none of the functions left out.
     void runtimeAnalysisScript()
     {
         const QString work = _dir.filePath(QStringLiteral("work-raw"));
@@ -225,6 +226,16 @@ private slots:
         QVERIFY2(!r.log.contains(QLatin1String("CalcUnit")), qPrintable(r.log));
         QVERIFY(QFileInfo::exists(work + QStringLiteral("/HostDemo/calc.o")));
         QVERIFY(QFileInfo::exists(work + QStringLiteral("/HostDemo/test_calc.o")));
+        QByteArray trace;
+        QDirIterator it(work, {QStringLiteral("Traced.zrt"), QStringLiteral("*.zdf")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            trace += f.readAll();
+        }
+        QVERIFY2(trace.contains("CI main "), qPrintable(r.log.right(3000)));
+        QVERIFY2(!trace.contains("CI calc_add ") && !trace.contains("CI calc_mul "), trace.constData());
         QCOMPARE(QProcess::execute(QStringLiteral("cmp"), {QStringLiteral("-s"), work + QStringLiteral("/calc.gvp"),
                                                            QStringLiteral(GRAVIK_SOURCE_DIR "/examples/calc/calc.gvp")}),
                  0);
