@@ -50,7 +50,7 @@ struct Kind
 const Kind kKinds[] = {
     {"select", 1, 1},         {"menu", 1, 1},        {"key", 1, 1},          {"open", 2, 2},
     {"wait-idle", 0, 1},      {"answer", 1, 1},      {"activity", 1, 1},     {"click", 1, 1},
-    {"check", 1, 1},          {"wait-enabled", 1, 2}, {"expect-console", 2, 2}, {"expect-status", 2, 2},
+    {"check", 1, 1},          {"uncheck", 1, 1},     {"wait-enabled", 1, 2}, {"expect-console", 2, 2}, {"expect-status", 2, 2},
     {"expect-file", 3, 3},    {"expect-window", 1, 1}, {"expect-plugins-ok", 0, 0}, {"shot", 1, 1},
     {"type", 1, 1},           {"quit", 0, 0},
 };
@@ -59,7 +59,7 @@ const Kind kKinds[] = {
 bool runsOverModal(const QString& name)
 {
     return name == QLatin1String("answer") || name == QLatin1String("click") || name == QLatin1String("shot")
-        || name == QLatin1String("check") || name == QLatin1String("type") || name == QLatin1String("wait-enabled")
+        || name == QLatin1String("check") || name == QLatin1String("uncheck") || name == QLatin1String("type") || name == QLatin1String("wait-enabled")
         || name == QLatin1String("quit");
 }
 
@@ -539,28 +539,30 @@ bool GvScript::run(const Command& c)
         }
         return true;
     }
-    if (cmd == QLatin1String("check")) {
+    if (cmd == QLatin1String("check") || cmd == QLatin1String("uncheck")) {
+        const bool on = cmd == QLatin1String("check");
+        const Qt::CheckState wanted = on ? Qt::Checked : Qt::Unchecked;
         if (auto* b = findByText<QAbstractButton>(frontWidget(_studio), w.at(1)); b && b->isCheckable()) {
-            if (!b->isChecked())
+            if (b->isChecked() != on)
                 b->click();
             return true;
         }
         // A row of a check list in the box or window in front (a wizard's list), named by its
         // text or, for a function shown with its parameters, by the name before "(". It is
-        // ticked with Space as a user does, so that the list's own notice of the change runs.
+        // toggled with Space as a user does, so that the list's own notice of the change runs.
         for (QTreeWidget* list : frontWidget(_studio)->findChildren<QTreeWidget*>()) {
             if (!list->isVisible())
                 continue;
             for (QTreeWidgetItem* item : list->findItems(w.at(1), Qt::MatchStartsWith | Qt::MatchRecursive))
                 if ((item->flags() & Qt::ItemIsUserCheckable)
                     && (item->text(0) == w.at(1) || item->text(0).startsWith(w.at(1) + QLatin1Char('(')))) {
-                    if (item->checkState(0) != Qt::Checked) {
+                    if (item->checkState(0) != wanted) {
                         list->setCurrentItem(item);
                         list->scrollToItem(item);
                         QTest::keyClick(list, Qt::Key_Space);
                     }
-                    if (item->checkState(0) != Qt::Checked)
-                        fail(c, Failed, QStringLiteral("the row %1 cannot be checked").arg(w.at(1)));
+                    if (item->checkState(0) != wanted)
+                        fail(c, Failed, QStringLiteral("the row %1 cannot be %2ed").arg(w.at(1), cmd));
                     return true;
                 }
         }
@@ -577,14 +579,14 @@ bool GvScript::run(const Command& c)
                     if (auto* wa = qobject_cast<QWidgetAction*>(inner); wa && wa->defaultWidget()) {
                         for (QAbstractButton* b : wa->defaultWidget()->findChildren<QAbstractButton*>())
                             if (b->isCheckable() && plain(b->text()) == w.at(1)) {
-                                if (!b->isChecked())
+                                if (b->isChecked() != on)
                                     b->click();
                                 return true;
                             }
                         for (QTreeWidget* list : wa->defaultWidget()->findChildren<QTreeWidget*>())
                             for (QTreeWidgetItemIterator it(list); *it; ++it)
                                 if (((*it)->flags() & Qt::ItemIsUserCheckable) && (*it)->text(0) == w.at(1)) {
-                                    (*it)->setCheckState(0, Qt::Checked);
+                                    (*it)->setCheckState(0, wanted);
                                     return true;
                                 }
                     }
@@ -592,11 +594,11 @@ bool GvScript::run(const Command& c)
         }
         for (QAction* a : _studio->findChildren<QAction*>())
             if (a->isCheckable() && plain(a->text()) == w.at(1)) {
-                if (!a->isChecked())
+                if (a->isChecked() != on)
                     a->trigger();
                 return true;
             }
-        fail(c, Failed, QStringLiteral("nothing to check named %1").arg(w.at(1)));
+        fail(c, Failed, QStringLiteral("nothing to %1 named %2").arg(cmd, w.at(1)));
         return true;
     }
     if (cmd == QLatin1String("wait-enabled")) {

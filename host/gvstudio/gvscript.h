@@ -25,6 +25,7 @@ class QZStData;
 //   activity TEXT             the Activities entry of that text
 //   click BUTTON              a button of that text, in the modal box in front or the window
 //   check ITEM                a check box or checkable entry of that text is set
+//   uncheck ITEM              ... or cleared
 //   wait-enabled BUTTON [S]   until a button or entry of that text is enabled (in the box in
 //                             front, or the window)
 //   type TEXT                 TEXT typed into the field that has the focus in the box in front

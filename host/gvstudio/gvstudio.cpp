@@ -19,6 +19,7 @@
 #include "qzstexportinterface.h"
 #include "qzstimportinterface.h"
 #include "qzstmwbuildtoolbar.h"
+#include "qzstobservationwizard.h"
 #include "qzstconfiguration.h"
 #include "qzstdata.h"
 #include "qzstdatalistview.h"
@@ -180,6 +181,12 @@ const HostActivity kHostActivities[] = {
     {QT_TRANSLATE_NOOP("GvStudio", "&Component Testing..."),
      [](GvStudio& studio) {
          QZStUnitTestingWizard wizard(studio.project(), &studio, nullptr);
+         wizard.exec();
+     },
+     true},
+    {QT_TRANSLATE_NOOP("GvStudio", "&Runtime Analysis..."),
+     [](GvStudio& studio) {
+         QZStObservationWizard wizard(studio.project(), &studio, nullptr);
          wizard.exec();
      },
      true},

@@ -347,25 +347,37 @@ private slots:
         sub->close();
     }
 
-    // Component Testing follows New Project in the menu and on the page, and is offered only
-    // while the project does not run.
-    void componentTestingNeedsAnIdleProject()
+    // Component Testing and Runtime Analysis follow New Project in the menu and on the page, in
+    // that order, and are offered only while the project does not run.
+    void wizardActivitiesNeedAnIdleProject()
     {
-        auto offered = [this](bool* inMenu, bool* onPage) {
+        const QStringList entries{QStringLiteral("&Component Testing..."), QStringLiteral("&Runtime Analysis...")};
+        // Whether every entry is enabled in the menu, and every button on the page.
+        auto offered = [&, this](bool* inMenu, bool* onPage) {
             QMenu* menu = topMenu(_studio.get(), QStringLiteral("Activities"));
             QVERIFY(menu);
             emit menu->aboutToShow();
             const QList<QAction*> actions = menu->actions();
-            QVERIFY(actions.size() > 1);
-            QCOMPARE(actions.at(1)->text(), QStringLiteral("&Component Testing..."));
-            *inMenu = actions.at(1)->isEnabled();
+            QVERIFY(actions.size() > 3);
+            QCOMPARE(actions.at(3)->text(), QStringLiteral("&System Testing..."));
             _studio->openUrl(QStringLiteral("page://activities:"), 3, 1);
             QMdiSubWindow* sub = _studio->mdiArea()->activeSubWindow();
             QVERIFY(sub && sub->widget()->objectName() == QLatin1String("activities-page"));
             const QList<QPushButton*> buttons = sub->widget()->findChildren<QPushButton*>();
-            QVERIFY(buttons.size() > 1);
-            QCOMPARE(buttons.at(1)->text(), QStringLiteral("Component Testing"));
-            *onPage = buttons.at(1)->isEnabled();
+            QVERIFY(buttons.size() > 2);
+            bool menuOn[2], pageOn[2];
+            for (int i = 0; i < 2; ++i) {
+                QCOMPARE(actions.at(i + 1)->text(), entries.at(i));
+                QString button = entries.at(i);
+                button.remove(QLatin1Char('&')).chop(3);
+                QCOMPARE(buttons.at(i + 1)->text(), button);
+                menuOn[i] = actions.at(i + 1)->isEnabled();
+                pageOn[i] = buttons.at(i + 1)->isEnabled();
+            }
+            QCOMPARE(menuOn[0], menuOn[1]);
+            QCOMPARE(pageOn[0], pageOn[1]);
+            *inMenu = menuOn[0];
+            *onPage = pageOn[0];
             sub->close();
         };
         bool inMenu = false, onPage = false;

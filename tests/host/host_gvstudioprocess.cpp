@@ -209,6 +209,43 @@ private slots:
         }
     }
 
+    // examples/calc/raw.gvui: Activities → Runtime Analysis... with the proposed files and calc_add
+    // and calc_mul unchecked makes "Traced", one instrumented source node per source file; its
+    // build alone, with Runtime Tracing ticked in the Build menu's options, runs to the verdict ok
+    // and its trace names main and none of the functions left out.
+    void runtimeAnalysisScript()
+    {
+        const QString work = _dir.filePath(QStringLiteral("work-raw"));
+        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral(GRAVIK_SOURCE_DIR "/examples/calc"), work}), 0);
+        const QString shots = _shots + QStringLiteral("/raw");
+        const Run r = run({QStringLiteral("--script"), QStringLiteral("raw.gvui"), QStringLiteral("--screenshots"), shots,
+                           QStringLiteral("calc.gvp")},
+                          work);
+        QVERIFY2(r.code == 0, qPrintable(r.out.right(3000)));
+        QVERIFY2(r.log.contains(QLatin1String("\nTraced: ok")), qPrintable(r.log));
+        QVERIFY2(!r.log.contains(QLatin1String("CalcUnit")), qPrintable(r.log));
+        QVERIFY(QFileInfo::exists(work + QStringLiteral("/HostDemo/calc.o")));
+        QVERIFY(QFileInfo::exists(work + QStringLiteral("/HostDemo/test_calc.o")));
+        QByteArray trace;
+        QDirIterator it(work, {QStringLiteral("Traced.zrt"), QStringLiteral("*.zdf")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            trace += f.readAll();
+        }
+        QVERIFY2(trace.contains("CI main "), qPrintable(r.log.right(3000)));
+        QVERIFY2(!trace.contains("CI calc_add ") && !trace.contains("CI calc_mul "), trace.constData());
+        QCOMPARE(QProcess::execute(QStringLiteral("cmp"), {QStringLiteral("-s"), work + QStringLiteral("/calc.gvp"),
+                                                           QStringLiteral(GRAVIK_SOURCE_DIR "/examples/calc/calc.gvp")}),
+                 0);
+        for (const char* name : {"01-raw-files.png", "02-raw-selection.png", "04-raw-summary.png", "05-raw-built.png"}) {
+            QImage image;
+            QVERIFY2(image.load(shots + QLatin1Char('/') + QLatin1String(name)), name);
+            QVERIFY(image.width() >= 400 && image.height() >= 300);
+        }
+    }
+
     // examples/system/stw.gvui: Activities → System Testing... on a copy of the system example
     // makes the node "Request" with a new script over api/message.h, its API and its default
     // tester; the node builds to an ok verdict and is saved with the project.
