@@ -2,9 +2,9 @@
 # README command 1: installs what is missing, builds, and runs the demo program in batch mode on
 # the example project examples/calc/calc.gvp with its main script examples/calc/main.gvs (a
 # build, the static metrics of the sources, an instrumented run), then on the system-testing,
-# object-testing and Java-testing examples; then the test studio gvstudio, offscreen, drives two
-# wizards by their scripts on work copies: Component Testing on calc.c (ctw.gvui) and System
-# Testing on the system example (stw.gvui). Arguments replace the default runs:
+# object-testing and Java-testing examples; then the test studio gvstudio, offscreen, drives three
+# wizards by their scripts on work copies: Component Testing on calc.c (ctw.gvui), Runtime
+# Analysis on calc with tracing (raw.gvui) and System Testing on the system example (stw.gvui). Arguments replace the default runs:
 #   scripts/run-demo.sh --control examples/calc/control-fail.json examples/calc/calc.gvp
 # BUILD_DIR (default build) chooses the build directory.
 set -euo pipefail
@@ -42,7 +42,14 @@ studio() {
   if [ -f "$work/consoles.log" ]; then cat "$work/consoles.log"; fi
   echo "=== exit $status, screenshots in $work/shots"
   if [ "$rc" -eq 0 ]; then rc=$status; fi
+  last_work=$work
 }
 studio calc calc.gvp ctw.gvui
+studio calc calc.gvp raw.gvui
+# The instrumented run's trace: calls (CI) and returns (MR) of the functions kept.
+if [ -f "$last_work/HostDemo/Traced.zrt" ]; then
+  echo "--- the trace $last_work/HostDemo/Traced.zrt:"
+  cat "$last_work/HostDemo/Traced.zrt"
+fi
 studio system system.gvp stw.gvui
 exit "$rc"
