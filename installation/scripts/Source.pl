@@ -196,7 +196,7 @@ sub compile_java {
     }
     File::Path::make_path($classes) unless -d $classes;
     my %before = Javac::mtimes($classes);
-    my $status = Build::command('javac', '-g', '-d', $classes, '-cp', Javac::class_path($intdir), $source);
+    my $status = Build::command(Javac::command($intdir, $source));
     return $status if $status;
     my %after = Javac::mtimes($classes);
     for my $class (sort keys %after) {
@@ -276,9 +276,10 @@ beside it through its body); the object logged as OBJ.
 
 =item Java
 
-C<javac -g -d $INTDIR/classes -cp CLASSES:@JAVA_CLASSPATH>, with the Java runtime
-C<$INTDIR/tsp/gravik-rt.jar> when C<TSPBatchJava.pl> built it; each new or changed class file
-logged as OBJ. A source that C<TSPBatchJava.pl> compiled with the node's other Java children,
+C<javac -g -Xprefer:source -d $INTDIR/classes -cp CLASSES:@JAVA_CLASSPATH>, with the Java
+runtime C<$INTDIR/tsp/gravik-rt.jar> when C<TSPBatchJava.pl> built it; each new or changed class
+file logged as OBJ. A class the source uses whose source is on the class path is compiled again
+from it, so a changed source behind an unchanged one is never left with its old class. A source that C<TSPBatchJava.pl> compiled with the node's other Java children,
 unchanged since, is not compiled again: the class files made of it are logged (see L<Javac>).
 
 =item C and C++ headers

@@ -196,14 +196,17 @@ void TestQZStStartJavaTesting::generatedTestBuildsPassesThenFails()
     java.close();
     QByteArray changed = text;
     changed.replace("a + b;", "a - b;");
-    // A changed tested source is compiled again when the node builds it.
-    nodes.at(2)->setState(QZStNode::Build);
+    // A changed tested source, still a child the node does not build, is compiled again through
+    // the class path: the verdict is that of the changed class, naming the test.
     QVERIFY(java.open(QIODevice::WriteOnly | QIODevice::Truncate));
     java.write(changed);
     java.close();
     buildAndWait(_jt, 120000);
     QVERIFY(zrd.open(QIODevice::ReadOnly));
     const QByteArray report = zrd.readAll();
+    zrd.close();
+    QCOMPARE(nodes.at(2)->state(), QZStNode::NoBuild);
+    QVERIFY2(report.contains("state=\"failed\" kind=\"javatest\""), qPrintable(_studio->consoleText() + report));
     QVERIFY2(report.contains("TestCalc_testAdd\" state=\"failed\""), report.constData());
     QVERIFY(java.open(QIODevice::WriteOnly | QIODevice::Truncate));
     java.write(text);

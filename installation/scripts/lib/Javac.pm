@@ -31,6 +31,14 @@ sub class_path {
         (-f $runtime ? $runtime : ());
 }
 
+# The javac command of SOURCES. A type the class path holds both as a source and as a class is
+# compiled from its source: javac looks no further than a class it loads, so a source that only
+# an unchanged class uses would otherwise keep its class of an earlier build.
+sub command {
+    my ($intdir, @sources) = @_;
+    return ('javac', '-g', '-Xprefer:source', '-d', classes_dir($intdir), '-cp', class_path($intdir), @sources);
+}
+
 sub class_files {
     my ($dir) = @_;
     my @files;
@@ -166,9 +174,8 @@ sub compile_together {
     my $classes = classes_dir($intdir);
     File::Path::make_path($classes) unless -d $classes;
     my %before = mtimes($classes);
-    my @command = ('javac', '-g', '-d', $classes, '-cp', class_path($intdir), @sources);
-    print STDOUT "javac -g -d $classes ... (", scalar(@sources), " Java sources together)\n";
-    my ($status, $output) = captured(@command);
+    print STDOUT "javac -g -Xprefer:source -d $classes ... (", scalar(@sources), " Java sources together)\n";
+    my ($status, $output) = captured(command($intdir, @sources));
     if ($status || length $output) {
         print STDOUT "the Java sources are compiled one by one\n";
         return 0;
@@ -224,7 +231,13 @@ Javac - compiling Java sources into the intermediate directory
 C<class_path(INTDIR)> is C<INTDIR/classes>, the entries of C<@JAVA_CLASSPATH> and, when
 C<TSPBatchJava.pl> built it, C<INTDIR/tsp/gravik-rt.jar>: the class path of every compile.
 
-C<compile_together(INTDIR, SOURCES)> runs one C<javac -g -d INTDIR/classes> on all the sources
+C<command(INTDIR, SOURCES)> is that compile: C<javac -g -Xprefer:source -d INTDIR/classes -cp
+CLASS_PATH SOURCES>. A type found on the class path as a source file is compiled from it, even
+where a class file of it is there too (C<INTDIR/classes> holds the classes of earlier builds):
+javac does not look into the types a loaded class uses, so a changed source that only an
+unchanged class refers to (a tested class behind its test class) would keep its old class.
+
+C<compile_together(INTDIR, SOURCES)> runs that compile once on all the sources
 (C<TSPBatchJava.pl> does it for the Java children of a Java-testing node, listed in
 C<@JAVA_CHILDREN>). When javac succeeds without printing anything, each source gets a record in
 C<INTDIR/javabatch/> naming the class files made of it (found by their C<SourceFile> attribute

@@ -139,4 +139,23 @@ like($r->{out}, qr/^javac /m, 'so a child that compiles runs javac');
 $r = run_with('Source.pl', FILENAME => 'CalcTest.java');
 like($r->{err}, qr/CalcTest\.java:4: error: cannot find symbol/, 'and one that does not shows its own messages');
 
+# A tested class on the class path that only its unchanged test class uses: after a change of
+# its source, the driver's compile, alone or together, makes its class again.
+mkdir "$project/tested";
+my $sum = sub { write_file("$project/tested/Sum.java", "public class Sum {\n    public static int of(int a, int b) { return $_[0]; }\n}\n") };
+$sum->('a + b');
+write_file("$project/tested/SumTest.java", "public class SumTest {\n    public static int three() { return Sum.of(1, 2); }\n}\n");
+write_file("$project/Driver.java", "public class Driver {\n    public static void main(String[] a) { System.exit(SumTest.three() & 255); }\n}\n");
+my $runs = sub { system('java', '-cp', "$project/obj/classes", 'Driver') >> 8 };
+for my $case (['alone', 'a + b', 3], ['alone', 'a - b', 255], ['together', 'a * b', 2], ['together', 'b - a', 1]) {
+    my ($how, $body, $exit) = @$case;
+    $sum->($body);
+    $r = $how eq 'alone' ? run_with('Source.pl', FILENAME => 'Driver.java', JAVA_CLASSPATH => ['tested'])
+                         : run_with('TSPBatchJava.pl', JAVA_CHILDREN => ["$project/Driver.java"], JAVA_CLASSPATH => ['tested']);
+    is($r->{exit}, 0, "$how, $body: the driver compiles") or diag($r->{err});
+    like($r->{out}, qr/\(1 Java sources together\)/, "$how, $body: in the run together") if $how eq 'together';
+    unlike($r->{out}, qr/compiled one by one/, "$how, $body: without a message");
+    is($runs->(), $exit, "$how, $body: the tested class is the changed one");
+}
+
 done_testing;
