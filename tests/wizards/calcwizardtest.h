@@ -1,0 +1,113 @@
+#ifndef CALCWIZARDTEST_H
+#define CALCWIZARDTEST_H
+
+#include "modalanswer.h"
+#include "qzstconfiguration.h"
+#include "qzstproject.h"
+#include "qzsttargetpackage.h"
+#include "teststudio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The fixture of a wizard test binary: the recording host on the installation, a work copy of
+// the calc example in a temporary directory, opened as the project, and what the tests share
+// to click through a wizard and leave the project as they found it.
+class CalcWizardTest : public QObject
+{
+protected:
+    // Sets up the host and copies the calc example to `work`; the caller adds its own sources.
+    void startCalc()
+    {
+        startDir = QDir::currentPath();
+        host.installDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
+        host.rootDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
+        host.scriptsDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR "/scripts");
+        host.targetDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR "/targets");
+        host.captionText = QStringLiteral("Test Studio");
+        QZStData::initialize(&host, nullptr);
+        QVERIFY(QZStConfiguration::initialize(&host, nullptr));
+        QVERIFY(QZStTargetPackage::initialize(&host, nullptr));
+        QZStProject::setModeBatch(true);
+        host.installRecordingViewers();
+
+        QVERIFY(dir.isValid());
+        work = dir.filePath(QStringLiteral("calc"));
+        QCOMPARE(QProcess::execute(QStringLiteral("cp"),
+                                   {QStringLiteral("-r"), QStringLiteral(GRAVIK_SOURCE_DIR "/examples/calc"), work}),
+                 0);
+    }
+    // Copies examples/<example>/src/<name> to `to` (the work copy's "src" when empty).
+    void copyExample(const char* example, const char* name, const QString& to = QString())
+    {
+        const QString from = QStringLiteral(GRAVIK_SOURCE_DIR "/examples/") + QLatin1String(example)
+            + QStringLiteral("/src/") + QLatin1String(name);
+        QVERIFY(QFile::copy(from, to.isEmpty() ? src(QLatin1String(name)) : to));
+    }
+    // Opens the work copy as the project, from within it.
+    void openCalc()
+    {
+        QVERIFY(QDir::setCurrent(work));
+        project = new QZStProject;
+        project->open(work + QStringLiteral("/calc.gvp"));
+        QVERIFY(project->isLoaded());
+        QVERIFY(project->currentConfiguration());
+    }
+    void closeCalc()
+    {
+        delete project;
+        project = nullptr;
+        QZStTargetPackage::terminate(nullptr, nullptr);
+        QDir::setCurrent(startDir);
+    }
+    // Closes what a test left open and deletes what it added to the project, so that every test
+    // starts from the same names.
+    void dropAdded()
+    {
+        ModalAnswer::closeAllModal();
+        for (QZStData* d : topChildren())
+            if (!before.contains(d))
+                delete d;
+    }
+
+    QList<QZStData*> topChildren() const
+    {
+        QList<QZStData*> out;
+        for (QZStData* d = project->firstChild(); d; d = d->nextSibling())
+            out << d;
+        return out;
+    }
+    QString src(const QString& name) const { return work + QStringLiteral("/src/") + name; }
+    void writeFile(const QString& path, const QByteArray& text)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+    QByteArray readFile(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void click(QPushButton* b)
+    {
+        QVERIFY(b->isVisible());
+        QVERIFY(b->isEnabled());
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    TestStudio host;
+    QTemporaryDir dir;
+    QString startDir;
+    QString work;
+    QZStProject* project = nullptr;
+    // The project's top children when the test began.
+    QList<QZStData*> before;
+};
+
+#endif
