@@ -127,11 +127,7 @@ void QZStProjectWizard::setupPage2()
     row->addStretch(1);
     auto tool = [this, row](const QPixmap& pixmap, const QString& text, const char* name) {
         row->addSpacing(5);
-        auto* b = new QToolButton(page2);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setIcon(QIcon(pixmap));
-        b->setText(text);
-        b->setToolTip(text);
+        QToolButton* b = toolButton(page2, pixmap, text, name);
         row->addWidget(b);
         return b;
     };

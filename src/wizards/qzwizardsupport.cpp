@@ -7,9 +7,12 @@
 #include "qzwizard.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace QZWizardSupport {
 
@@ -33,6 +36,42 @@ QPushButton* settingsButton(const QString& text, QWidget* parent, const char* na
 {
     auto* b = new QPushButton(QIcon(GETPIX("settings_xpm", settings_xpm)), text, parent);
     b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QToolButton* toolButton(QWidget* parent, const QPixmap& pixmap, const QString& text, const char* name)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setIcon(QIcon(pixmap));
+    b->setText(text);
+    b->setToolTip(text);
+    return b;
+}
+
+DialogButtons dialogButtons(QDialog* dialog, const QString& okText, const QString& cancelText,
+                            const QString& helpText, int spacing, const QList<QWidget*>& extra, bool trailing)
+{
+    DialogButtons b;
+    b.row = new QHBoxLayout;
+    b.row->addStretch();
+    b.ok = new QPushButton(okText, dialog);
+    b.ok->setObjectName(QStringLiteral("ok"));
+    b.ok->setDefault(true);
+    b.cancel = new QPushButton(cancelText, dialog);
+    b.cancel->setObjectName(QStringLiteral("cancel"));
+    b.help = new QPushButton(helpText, dialog);
+    b.help->setObjectName(QStringLiteral("help"));
+    const QList<QWidget*> widgets = QList<QWidget*>{b.ok, b.cancel} + extra + QList<QWidget*>{b.help};
+    for (int i = 0; i < widgets.size(); ++i) {
+        if (i > 0 && spacing > 0)
+            b.row->addSpacing(spacing);
+        b.row->addWidget(widgets.at(i));
+    }
+    if (trailing && spacing > 0)
+        b.row->addSpacing(spacing);
+    QObject::connect(b.ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(b.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     return b;
 }
 

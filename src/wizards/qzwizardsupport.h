@@ -5,10 +5,15 @@
 
 #include "qzstobjectmenu.h"
 
+#include <QList>
 #include <QSet>
 #include <QString>
 
+class QDialog;
+class QHBoxLayout;
+class QPixmap;
 class QPushButton;
+class QToolButton;
 class QWidget;
 class QZStProjectPrefGeneral;
 
@@ -27,6 +32,23 @@ QZStProjectPrefGeneral* generalPreferences();
 
 // A push button with the settings icon.
 QPushButton* settingsButton(const QString& text, QWidget* parent, const char* name);
+
+// A tool button of the parent with the pixmap, the text as its text and tool tip, and the name.
+QToolButton* toolButton(QWidget* parent, const QPixmap& pixmap, const QString& text, const char* name);
+
+// The button row of a dialog: a stretch, then "OK" (the default), "Cancel", the `extra` widgets
+// and "Help", named "ok", "cancel" and "help", children of the dialog; OK and Cancel are
+// connected to accept() and reject(). `spacing` is added between two widgets, and after the
+// last with `trailing`; with 0 the row's own spacing alone separates them.
+struct DialogButtons {
+    QHBoxLayout* row;
+    QPushButton* ok;
+    QPushButton* cancel;
+    QPushButton* help;
+};
+DialogButtons dialogButtons(QDialog* dialog, const QString& okText, const QString& cancelText,
+                            const QString& helpText, int spacing, const QList<QWidget*>& extra = {},
+                            bool trailing = false);
 
 // QZWizard::createDirectory on the cleaned path, silent; the path is noted in `made` when this
 // call made it (status 0).
