@@ -2,17 +2,25 @@
 #define CALCWIZARDTEST_H
 
 #include "modalanswer.h"
+#include "propertyeditoredit.h"
 #include "qzstconfiguration.h"
+#include "qzstnode.h"
 #include "qzstproject.h"
+#include "qzststartsettingspage.h"
 #include "qzsttargetpackage.h"
 #include "teststudio.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QList>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 // The fixture of a wizard test binary: the recording host on the installation, a work copy of
@@ -99,6 +107,40 @@ protected:
         QVERIFY(b->isVisible());
         QVERIFY(b->isEnabled());
         QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // Clicks the row's check box.
+    void check(QTreeWidget* view, QTreeWidgetItem* row)
+    {
+        QVERIFY(row);
+        view->scrollToItem(row);
+        QStyleOptionViewItem opt;
+        opt.initFrom(view);
+        opt.rect = view->visualRect(view->indexFromItem(row, 0));
+        opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, view);
+        const Qt::CheckState was = row->checkState(0);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
+        QVERIFY(row->checkState(0) != was);
+    }
+    // Types the name into the "Test Name" field of the settings page.
+    void setTestName(QZStStartSettingsPage* page, const QString& name)
+    {
+        auto* edit = open<QZPropertyLineEditWidget>(page->propertyEditor(), QStringLiteral("General"),
+                                                    QStringLiteral("Test Name"));
+        QVERIFY(edit);
+        edit->lineEdit()->selectAll();
+        QTest::keyClick(edit->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(edit->lineEdit(), name);
+        QCOMPARE(page->getNodeName(), name);
+    }
+    // Builds the node and waits for the end of its chain.
+    bool buildAndWait(QZStNode* n)
+    {
+        QSignalSpy finished(n, &QZStNode::buildExecuteFinished);
+        n->build();
+        if (!finished.wait(120000) && finished.isEmpty())
+            return false;
+        return QTest::qWaitFor([n] { return !n->isInChain(); }, 20000);
     }
 
     TestStudio host;

@@ -96,32 +96,10 @@ class TestQZStObservationWizard : public CalcWizardTest
                 out << r->tag->name();
         return out;
     }
-    // Clicks the row's check box.
-    void check(QTreeWidget* view, QTreeWidgetItem* item)
-    {
-        QVERIFY(item);
-        view->scrollToItem(item);
-        QStyleOptionViewItem opt;
-        opt.initFrom(view);
-        opt.rect = view->visualRect(view->indexFromItem(item, 0));
-        opt.features |= QStyleOptionViewItem::HasCheckIndicator;
-        const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, view);
-        const Qt::CheckState was = item->checkState(0);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
-        QVERIFY(item->checkState(0) != was);
-    }
     void typeName(QZStObservationWizard* w, const QString& name)
     {
         w->namePage()->nameEdit->clear();
         QTest::keyClicks(w->namePage()->nameEdit, name);
-    }
-    bool buildAndWait(QZStNode* n)
-    {
-        QSignalSpy finished(n, &QZStNode::buildExecuteFinished);
-        n->build();
-        if (!finished.wait(120000) && finished.isEmpty())
-            return false;
-        return QTest::qWaitFor([n] { return !n->isInChain(); }, 20000);
     }
     QStringList selective(QZStObservationWizard* w) const
     {

@@ -87,24 +87,6 @@ class TestQZStUnitTestingItemWizard : public CalcWizardTest
             return nullptr;
         return w;
     }
-    void setTestName(QZStUnitTestingItemWizard* w, const QString& name)
-    {
-        auto* edit = open<QZPropertyLineEditWidget>(w->settings1Page()->propertyEditor(), QStringLiteral("General"),
-                                                    QStringLiteral("Test Name"));
-        QVERIFY(edit);
-        edit->lineEdit()->selectAll();
-        QTest::keyClick(edit->lineEdit(), Qt::Key_Backspace);
-        QTest::keyClicks(edit->lineEdit(), name);
-        QCOMPARE(w->settings1Page()->getNodeName(), name);
-    }
-    bool buildAndWait(QZStNode* n)
-    {
-        QSignalSpy finished(n, &QZStNode::buildExecuteFinished);
-        n->build();
-        if (!finished.wait(120000) && finished.isEmpty())
-            return false;
-        return QTest::qWaitFor([n] { return !n->isInChain(); }, 20000);
-    }
     QZStConfiguration* projectConfiguration() const { return project->currentConfiguration(); }
     // The project's language (and target package) for the wizards made after it.
     void setProjectLanguage(const QString& language, const QString& target)
@@ -364,7 +346,7 @@ void TestQZStUnitTestingItemWizard::nameRefusals()
         changeLanguage(w.get(), language, QStringLiteral("HostCpp"));
     else if (language == QLatin1String("Java"))
         changeLanguage(w.get(), language, QStringLiteral("HostJava"));
-    setTestName(w.get(), name);
+    setTestName(w->settings1Page(), name);
     if (message.isEmpty()) {
         click(w->nextButton());
         QCOMPARE(w->currentPage(), static_cast<QWidget*>(w->summary2Page()));
@@ -424,7 +406,7 @@ void TestQZStUnitTestingItemWizard::languageChangeReplacesNodeAndActivity()
     }
     QCOMPARE(w->node(), first.data());
     QCOMPARE(w->activity(), firstActivity);
-    setTestName(w.get(), QStringLiteral("edited"));
+    setTestName(w->settings1Page(), QStringLiteral("edited"));
     changeLanguage(w.get(), QStringLiteral("CPP"), QStringLiteral("HostCpp"));
     QVERIFY(!first);
     QCOMPARE(w->languageType(), 2u);

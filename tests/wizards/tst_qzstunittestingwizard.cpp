@@ -100,41 +100,10 @@ class TestQZStUnitTestingWizard : public CalcWizardTest
         return nullptr;
     }
     // Clicks the row's check box.
-    void check(QTreeWidget* view, QTreeWidgetItem* row)
-    {
-        QVERIFY(row);
-        view->scrollToItem(row);
-        QStyleOptionViewItem opt;
-        opt.initFrom(view);
-        opt.rect = view->visualRect(view->indexFromItem(row, 0));
-        opt.features |= QStyleOptionViewItem::HasCheckIndicator;
-        const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, view);
-        const Qt::CheckState was = row->checkState(0);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
-        QVERIFY(row->checkState(0) != was);
-    }
     void checkUnits(QZStUnitTestingWizard* w, const QStringList& units)
     {
         for (const QString& u : units)
             check(w->selectionPage()->unitListView, unitRow(w, u));
-    }
-    void setTestName(QZStUnitTestingWizard* w, const QString& name)
-    {
-        auto* edit = open<QZPropertyLineEditWidget>(w->settingsPage()->propertyEditor(), QStringLiteral("General"),
-                                                    QStringLiteral("Test Name"));
-        QVERIFY(edit);
-        edit->lineEdit()->selectAll();
-        QTest::keyClick(edit->lineEdit(), Qt::Key_Backspace);
-        QTest::keyClicks(edit->lineEdit(), name);
-        QCOMPARE(w->settingsPage()->getNodeName(), name);
-    }
-    bool buildAndWait(QZStNode* n)
-    {
-        QSignalSpy finished(n, &QZStNode::buildExecuteFinished);
-        n->build();
-        if (!finished.wait(120000) && finished.isEmpty())
-            return false;
-        return QTest::qWaitFor([n] { return !n->isInChain(); }, 20000);
     }
     bool autotag() const { return QZStData::preferences()->generalPage()->autotag(); }
     // Gives the wizard's group node another language (and target package) as step 1's settings
@@ -579,7 +548,7 @@ void TestQZStUnitTestingWizard::nameRefusals()
     checkUnits(w.get(), {QStringLiteral("calc_add")});
     click(w->nextButton());
     w->language = language;
-    setTestName(w.get(), name);
+    setTestName(w->settingsPage(), name);
     if (message.isEmpty()) {
         click(w->nextButton());
         QCOMPARE(w->currentPage(), static_cast<QWidget*>(w->summaryPage()));
