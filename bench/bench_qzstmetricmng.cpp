@@ -3,6 +3,7 @@
 // environment files, written beforehand.
 
 #include "benchmain.h"
+#include "benchscriptproject.h"
 #include "qzstconfiguration.h"
 #include "qzstmetricmng.h"
 #include "qzstnodegroup.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
 const int kFiles = 100;
 
 // A C source of ten functions with branches, loops, a switch and calls.
@@ -43,11 +42,8 @@ QByteArray sourceText(int n)
     return text;
 }
 
-struct Fixture
+struct Fixture : BenchScriptProject
 {
-    TestStudio host;
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<QZStProject> project;
     QZStNode* context = nullptr;
     QStringList files;
     QString work;
@@ -55,17 +51,6 @@ struct Fixture
 
     Fixture()
     {
-        qInstallMessageHandler(quiet);
-        host.installDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-        host.rootDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-        host.scriptsDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR "/scripts");
-        QZStData::initialize(&host, nullptr);
-        QZStConfiguration::initialize(&host, nullptr);
-        dir = std::make_unique<QTemporaryDir>();
-        project = std::make_unique<QZStProject>();
-        project->create(dir->filePath(QStringLiteral("bench.gvp")));
-        project->addConfiguration(QStringLiteral("Debug"));
-        project->setCurrentConfiguration(QStringLiteral("Debug"));
         context = new QZStNodeGroup(QStringLiteral("Sources"), project.get(), nullptr);
         QDir().mkpath(dir->filePath(QStringLiteral("src")));
         for (int n = 0; n < kFiles; ++n) {
@@ -91,13 +76,6 @@ struct Fixture
               << "';\n\n1;\n";
             environments << env;
         }
-    }
-
-    ~Fixture()
-    {
-        project.reset();
-        QZStConfiguration::initialize(nullptr, nullptr);
-        QZStData::initialize(nullptr, nullptr);
     }
 };
 

@@ -5,6 +5,7 @@
 // attribute-bound properties directly. The script runs take seconds: a few iterations.
 
 #include "benchmain.h"
+#include "benchscriptproject.h"
 #include "qzpropertyattrcomboint.h"
 #include "qzpropertyattrlineedit.h"
 #include "qzpropertyattrpathbox.h"
@@ -34,20 +35,8 @@ namespace {
 constexpr int kFunctions = 500;
 constexpr int kActivities = 1000;
 
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-void writeFile(const QString& path, const QByteArray& text)
+struct Fixture : BenchScriptProject
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size())
-        std::abort();
-}
-
-struct Fixture
-{
-    TestStudio host;
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<QZStProject> project;
     QZStNodeUnitTesting* node = nullptr;
     QZStFile* file = nullptr;
     QString variables;
@@ -56,17 +45,6 @@ struct Fixture
 
     Fixture()
     {
-        qInstallMessageHandler(quiet);
-        host.installDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-        host.rootDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-        host.scriptsDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR "/scripts");
-        QZStData::initialize(&host, nullptr);
-        QZStConfiguration::initialize(&host, nullptr);
-        dir = std::make_unique<QTemporaryDir>();
-        project = std::make_unique<QZStProject>();
-        project->create(dir->filePath(QStringLiteral("bench.gvp")));
-        project->addConfiguration(QStringLiteral("Debug"));
-        project->setCurrentConfiguration(QStringLiteral("Debug"));
         project->currentConfiguration()->setProperty(QStringLiteral("intdir"), QStringLiteral("obj"));
         QDir().mkpath(dir->filePath(QStringLiteral("src")));
         QByteArray c = "#include \"big.h\"\n";
@@ -75,8 +53,8 @@ struct Fixture
             c += "int f" + QByteArray::number(n) + "(int a, int b)\n{\n    return a + b * " + QByteArray::number(n) + ";\n}\n";
             h += "int f" + QByteArray::number(n) + "(int a, int b);\n";
         }
-        writeFile(dir->filePath(QStringLiteral("src/big.c")), c);
-        writeFile(dir->filePath(QStringLiteral("src/big.h")), h);
+        benchWriteFile(dir->filePath(QStringLiteral("src/big.c")), c);
+        benchWriteFile(dir->filePath(QStringLiteral("src/big.h")), h);
         node = new QZStNodeUnitTesting(QStringLiteral("UT"), project.get(), nullptr);
         file = project->addFile(QStringLiteral("./src/big.c"));
         zut = dir->filePath(QStringLiteral("UT.zut"));
@@ -95,9 +73,6 @@ struct Fixture
     ~Fixture()
     {
         activities.clear();
-        project.reset();
-        QZStConfiguration::initialize(nullptr, nullptr);
-        QZStData::initialize(nullptr, nullptr);
     }
 };
 

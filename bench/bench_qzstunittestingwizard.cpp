@@ -7,6 +7,7 @@
 // The script runs take seconds: one iteration each.
 
 #include "benchmain.h"
+#include "benchscriptproject.h"
 #include "qzcommonwizardpages.h"
 #include "qzpathbox.h"
 #include "qzstcomponentselectionpage.h"
@@ -41,74 +42,19 @@ namespace {
 constexpr int kFiles = 200;
 constexpr int kFunctions = 100;
 
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-void writeFile(const QString& path, const QByteArray& text)
+struct Fixture : BenchCSources
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size())
-        std::abort();
-}
-
-struct Fixture
-{
-    TestStudio host;
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<QZStProject> project;
-    QStringList sources;
     QString many;
     QStringList variables;
-    int touch = 0;
 
-    Fixture()
+    Fixture() : BenchCSources(kFiles)
     {
-        qInstallMessageHandler(quiet);
-        host.installDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-        host.rootDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-        host.scriptsDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR "/scripts");
-        QZStData::initialize(&host, nullptr);
-        QZStConfiguration::initialize(&host, nullptr);
-        dir = std::make_unique<QTemporaryDir>();
-        QDir::setCurrent(dir->path());
-        project = std::make_unique<QZStProject>();
-        project->create(dir->filePath(QStringLiteral("bench.gvp")));
-        project->addConfiguration(QStringLiteral("Debug"));
-        project->setCurrentConfiguration(QStringLiteral("Debug"));
-        project->currentConfiguration()->setProperty(QStringLiteral("intdir"), QStringLiteral("obj"));
-        project->currentConfiguration()->setProperty(QStringLiteral("sourceLanguage"), QStringLiteral("C"));
-        QDir().mkpath(dir->filePath(QStringLiteral("src")));
-        for (int i = 0; i < kFiles; ++i) {
-            const QByteArray n = QByteArray::number(i);
-            const QString path = dir->filePath(QStringLiteral("src/f%1.c").arg(i));
-            writeFile(path, "int a" + n + "(int x)\n{\n    return x + " + n + ";\n}\n\nint b" + n
-                                + "(int x, int y)\n{\n    return x * y + " + n + ";\n}\n");
-            sources << path;
-        }
         QByteArray c;
         for (int n = 0; n < kFunctions; ++n)
             c += "int g" + QByteArray::number(n) + "(int a, int b)\n{\n    return a + b * " + QByteArray::number(n)
                 + ";\n}\n";
         many = dir->filePath(QStringLiteral("src/many.c"));
-        writeFile(many, c);
-    }
-
-    ~Fixture()
-    {
-        project.reset();
-        QZStConfiguration::initialize(nullptr, nullptr);
-        QZStData::initialize(nullptr, nullptr);
-    }
-
-    // Every source changed on disk, so that the next analysis tags it again.
-    void touchSources()
-    {
-        ++touch;
-        for (const QString& path : sources) {
-            QFile f(path);
-            if (!f.open(QIODevice::ReadWrite)
-                || !f.setFileTime(QDateTime::currentDateTime().addSecs(touch), QFileDevice::FileModificationTime))
-                std::abort();
-        }
+        benchWriteFile(many, c);
     }
 
     std::unique_ptr<QZStUnitTestingWizard> wizardOnStep2(const QStringList& files)
@@ -172,29 +118,7 @@ void BM_WizardStep1Next(benchmark::State& state)
 
 void BM_TagsPlByHand(benchmark::State& state)
 {
-    Fixture& f = fixture();
-    const QString env = f.dir->filePath(QStringLiteral("tags-env.pl"));
-    for (auto _ : state) {
-        for (int i = 0; i < kFiles; ++i) {
-            {
-                QFile file(env);
-                if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                    std::abort();
-                QTextStream s(&file);
-                f.project->generateEnv(s);
-                s << "$FILENAME='./src/f" << i << ".c';\n1;\n";
-            }
-            QProcess p;
-            p.setWorkingDirectory(f.dir->path());
-            p.start(QStringLiteral("perl"), {QStringLiteral(GRAVIK_INSTALLATION_DIR "/scripts/tags.pl"), env,
-                                             QStringLiteral("f%1.c").arg(i)});
-            if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-                state.SkipWithError("tags.pl failed");
-                return;
-            }
-        }
-    }
-    state.counters["files"] = kFiles;
+    fixture().tagsPlByHand(state);
 }
 
 void BM_WizardGenerate100(benchmark::State& state)

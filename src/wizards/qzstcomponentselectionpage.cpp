@@ -13,6 +13,7 @@
 #include "qzstobjectmenu.h"
 #include "qzsttestedtag.h"
 #include "qzsttestedtagitem.h"
+#include "qzwizardsupport.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -131,11 +132,7 @@ void QZStComponentSelectionPage::init()
     row->addWidget(_combo);
     row->addStretch(1);
     auto tool = [this, row](const QPixmap& pixmap, const QString& text, const char* name) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setIcon(QIcon(pixmap));
-        b->setText(text);
-        b->setToolTip(text);
+        QToolButton* b = QZWizardSupport::toolButton(this, pixmap, text, name);
         row->addWidget(b);
         return b;
     };

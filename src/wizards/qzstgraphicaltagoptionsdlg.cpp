@@ -2,6 +2,7 @@
 
 #include "qzstdata.h"
 #include "studiointerface.h"
+#include "qzwizardsupport.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -109,26 +110,10 @@ QZStGraphicalTagOptionsDlg::QZStGraphicalTagOptionsDlg(int hMetric, int vMetric,
     layout->addWidget(line);
     layout->addSpacing(10);
 
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    auto* ok = new QPushButton(tr("OK"), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(tr("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    auto* helpButton = new QPushButton(tr("Help"), this);
-    helpButton->setObjectName(QStringLiteral("help"));
-    row->addWidget(ok);
-    row->addSpacing(10);
-    row->addWidget(cancel);
-    row->addSpacing(10);
-    row->addWidget(helpButton);
-    row->addSpacing(10);
-    layout->addLayout(row);
-
-    connect(ok, &QPushButton::clicked, this, &QZStGraphicalTagOptionsDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &QZStGraphicalTagOptionsDlg::reject);
-    connect(helpButton, &QPushButton::clicked, this, &QZStGraphicalTagOptionsDlg::help);
+    const QZWizardSupport::DialogButtons buttons =
+        QZWizardSupport::dialogButtons(this, tr("OK"), tr("Cancel"), tr("Help"), 10, {}, true);
+    layout->addLayout(buttons.row);
+    connect(buttons.help, &QPushButton::clicked, this, &QZStGraphicalTagOptionsDlg::help);
 }
 
 void QZStGraphicalTagOptionsDlg::accept()

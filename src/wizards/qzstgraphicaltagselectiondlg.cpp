@@ -5,6 +5,7 @@
 #include "qzstgraphicaltagselector.h"
 #include "qzstgraphicaltagview.h"
 #include "studiointerface.h"
+#include "qzwizardsupport.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -59,28 +60,12 @@ QZStGraphicalTagSelectionDlg::QZStGraphicalTagSelectionDlg(int language, Compone
     layout->addWidget(sunkenLine(this));
     layout->addSpacing(10);
 
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    auto* ok = new QPushButton(tr("OK"), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(tr("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    auto* helpButton = new QPushButton(tr("Help"), this);
-    helpButton->setObjectName(QStringLiteral("help"));
-    row->addWidget(ok);
-    row->addSpacing(10);
-    row->addWidget(cancel);
-    row->addSpacing(10);
-    row->addWidget(options);
-    row->addSpacing(10);
-    row->addWidget(helpButton);
-    layout->addLayout(row);
+    const QZWizardSupport::DialogButtons buttons =
+        QZWizardSupport::dialogButtons(this, tr("OK"), tr("Cancel"), tr("Help"), 10, {options});
+    layout->addLayout(buttons.row);
 
-    connect(ok, &QPushButton::clicked, this, &QZStGraphicalTagSelectionDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &QZStGraphicalTagSelectionDlg::reject);
     connect(options, &QPushButton::clicked, this, &QZStGraphicalTagSelectionDlg::openOptions);
-    connect(helpButton, &QPushButton::clicked, this, &QZStGraphicalTagSelectionDlg::help);
+    connect(buttons.help, &QPushButton::clicked, this, &QZStGraphicalTagSelectionDlg::help);
     connect(selector->view, &QZStGraphicalTagView::optionsCalled, this, &QZStGraphicalTagSelectionDlg::openOptions);
 }
 

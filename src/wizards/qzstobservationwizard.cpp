@@ -22,7 +22,7 @@
 #include "qzstsettingsdialog.h"
 #include "qzsttagselector.h"
 #include "qzsttestedtag.h"
-#include "studiointerface.h"
+#include "qzwizardsupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,40 +37,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
+using namespace QZWizardSupport;
 
-QString labels(const char* text)
-{
-    return QCoreApplication::translate("Wizards Labels", text);
-}
+namespace {
 
 QString wiz(const char* text, const char* comment = nullptr)
 {
     return QCoreApplication::translate("QZStObservationWizard", text, comment);
-}
-
-QString html(const char* text, const char* comment = nullptr)
-{
-    return QCoreApplication::translate("html", text, comment);
-}
-
-QString hostCaption()
-{
-    StudioInterface* host = QZStData::studioIFace();
-    return host ? host->caption() : QString();
-}
-
-QZStProjectPrefGeneral* generalPreferences()
-{
-    QZStProjectPref* pref = QZStData::preferences();
-    return pref ? pref->generalPage() : nullptr;
-}
-
-QPushButton* settingsButton(const QString& text, QWidget* parent, const char* name)
-{
-    auto* b = new QPushButton(QIcon(GETPIX("settings_xpm", settings_xpm)), text, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
 }
 
 const char* const javaTitle = "Configuration Settings for Java";

@@ -11,7 +11,7 @@
 #include "qzsttargetpackage.h"
 #include "qzsttargetpackagelist.h"
 #include "qzwizardpage.h"
-#include "studiointerface.h"
+#include "qzwizardsupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,12 +27,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
+using namespace QZWizardSupport;
 
-QString wizardsLabel(const char* text)
-{
-    return QCoreApplication::translate("Wizards Labels", text);
-}
+namespace {
 
 // The package list; its rows choose their own colours.
 class TspListView : public QTreeWidget
@@ -90,7 +87,7 @@ void QZStTPCheckItem::paintCell(QPalette& colours) const
 
 QZStProjectWizard::QZStProjectWizard(QWidget* parent, const char* name) : QZWizard(parent, name, true)
 {
-    setWindowTitle(wizardsLabel("New Project Wizard"));
+    setWindowTitle(labels("New Project Wizard"));
     resize(500, 400);
     tspList = QZStTargetPackageList::installTargetPackages();
     setupPage1();
@@ -99,28 +96,27 @@ QZStProjectWizard::QZStProjectWizard(QWidget* parent, const char* name) : QZWiza
 
 QString QZStProjectWizard::hostCaption() const
 {
-    StudioInterface* host = QZStData::studioIFace();
-    return host ? host->caption() : QString();
+    return QZWizardSupport::hostCaption();
 }
 
 void QZStProjectWizard::setupPage1()
 {
     page1 = new QZWizardPage(
-        wizardsLabel("Enter the name of your new project and then select the folder\nin which it will reside."), this,
+        labels("Enter the name of your new project and then select the folder\nin which it will reside."), this,
         "page1");
     page1->contentLayout()->setContentsMargins(10, 10, 10, 10);
     locationWizard = new QZStProjectLocationWizard(page1, "location");
     page1->contentLayout()->addWidget(locationWizard);
     connect(locationWizard->nameEdit, &QLineEdit::textChanged, this, &QZStProjectWizard::setName);
     connect(locationWizard->locationItem, &QZPathItem::pathValidated, this, &QZStProjectWizard::setLocation);
-    addPage(page1, wizardsLabel("Project Name and Location"));
+    addPage(page1, labels("Project Name and Location"));
     setNextEnabled(page1, false);
     setHelpEnabled(page1, true);
 }
 
 void QZStProjectWizard::setupPage2()
 {
-    page2 = new QZWizardPage(wizardsLabel("Select one or more target support packages for your project.\nThe active "
+    page2 = new QZWizardPage(labels("Select one or more target support packages for your project.\nThe active "
                                           "port will be highlighted in bold red. If you wish to change the active "
                                           "package, select the desired port and then click the Set as Active button."),
                              this, "page2");
@@ -131,11 +127,7 @@ void QZStProjectWizard::setupPage2()
     row->addStretch(1);
     auto tool = [this, row](const QPixmap& pixmap, const QString& text, const char* name) {
         row->addSpacing(5);
-        auto* b = new QToolButton(page2);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setIcon(QIcon(pixmap));
-        b->setText(text);
-        b->setToolTip(text);
+        QToolButton* b = toolButton(page2, pixmap, text, name);
         row->addWidget(b);
         return b;
     };
@@ -165,7 +157,7 @@ void QZStProjectWizard::setupPage2()
     // A click on a box and Space both change a check state; a click elsewhere passes again.
     connect(tspListView, &QTreeWidget::itemChanged, this, &QZStProjectWizard::selectionTSPChanged);
     connect(tspListView, &QTreeWidget::itemClicked, this, &QZStProjectWizard::selectionTSPChanged);
-    addPage(page2, wizardsLabel("Target Support Package"));
+    addPage(page2, labels("Target Support Package"));
 }
 
 QList<QZStTPCheckItem*> QZStProjectWizard::items() const

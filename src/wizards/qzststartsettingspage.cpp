@@ -7,6 +7,7 @@
 #include "qzstwaitcursor.h"
 #include "qzwizard.h"
 #include "studiointerface.h"
+#include "qzwizardsupport.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -216,24 +217,12 @@ QZStAdvancedDialog::QZStAdvancedDialog(unsigned mask, QWidget* parent, const cha
     _editor = newEditor(this);
     layout->addWidget(_editor);
 
-    auto* row = new QHBoxLayout;
-    row->setSpacing(10);
-    row->addStretch();
-    auto* ok = new QPushButton(tr("OK"), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(tr("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    auto* helpButton = new QPushButton(tr("Help"), this);
-    helpButton->setObjectName(QStringLiteral("help"));
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    row->addWidget(helpButton);
-    layout->addLayout(row);
+    const QZWizardSupport::DialogButtons buttons =
+        QZWizardSupport::dialogButtons(this, tr("OK"), tr("Cancel"), tr("Help"), 0);
+    buttons.row->setSpacing(10);
+    layout->addLayout(buttons.row);
 
-    connect(ok, &QPushButton::clicked, this, &QZStAdvancedDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QZStAdvancedDialog::reject);
-    connect(helpButton, &QPushButton::clicked, this, &QZStAdvancedDialog::help);
+    connect(buttons.help, &QPushButton::clicked, this, &QZStAdvancedDialog::help);
     connect(_editor, &QZPropertyEditor::propertyChanged, this, &QZStAdvancedDialog::setModified);
 }
 

@@ -20,7 +20,7 @@
 #include "qzstvirtualtesterdeploymentframe.h"
 #include "qzstvtesterdeploytbl.h"
 #include "qzwizardpage.h"
-#include "studiointerface.h"
+#include "qzwizardsupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,6 +44,8 @@
 
 #include <memory>
 
+using namespace QZWizardSupport;
+
 namespace {
 
 QString _lastDirectory;
@@ -51,12 +53,6 @@ QString _lastDirectory;
 const char* const kScriptTable[] = {QT_TRANSLATE_NOOP("QZStSystemTestWizard", "Test Script file"), "*.zsy", nullptr};
 const char* const kInterfaceTable[] = {QT_TRANSLATE_NOOP("QZStSystemTestWizard", "Interface file"), "*.h", nullptr};
 const char* const kAllFilesTable[] = {QT_TRANSLATE_NOOP("QZStSystemTestWizard", "All files"), "*", nullptr};
-
-QString hostCaption()
-{
-    StudioInterface* host = QZStData::studioIFace();
-    return host ? host->caption() : QString();
-}
 
 // Adds `widget` to the page's content with the spacing of 5 after it.
 void addToPage(QZWizardPage* page, QWidget* widget, int stretch = 0)

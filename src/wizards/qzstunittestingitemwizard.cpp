@@ -18,7 +18,7 @@
 #include "qzststartsettingspage.h"
 #include "qzststartunittesting.h"
 #include "qzstunittestingwizard.h"
-#include "studiointerface.h"
+#include "qzwizardsupport.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -30,34 +30,13 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-namespace {
+using namespace QZWizardSupport;
 
-QString labels(const char* text)
-{
-    return QCoreApplication::translate("Wizards Labels", text);
-}
+namespace {
 
 QString wiz(const char* text, const char* comment = nullptr)
 {
     return QCoreApplication::translate("QZStUnitTestingItemWizard", text, comment);
-}
-
-QString html(const char* text, const char* comment = nullptr)
-{
-    return QCoreApplication::translate("html", text, comment);
-}
-
-QString hostCaption()
-{
-    StudioInterface* host = QZStData::studioIFace();
-    return host ? host->caption() : QString();
-}
-
-QPushButton* settingsButton(const QString& text, QWidget* parent, const char* name)
-{
-    auto* b = new QPushButton(QIcon(GETPIX("settings_xpm", settings_xpm)), text, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
 }
 
 } // namespace
@@ -228,15 +207,11 @@ void QZStUnitTestingItemWizard::back()
     } else if (current == resultPage && language == 8) {
         // Only a harness directory this run made is purged: one the user had stays whole.
         const QString dir = QDir::cleanPath(outputDirName(testNode));
-        if (_madeDirs.contains(dir)) {
-            if (QZWizard::purgeDirectory(dir))
-                _madeDirs.remove(dir);
-            else
-                QZMessageBox::warning(this, true, hostCaption(),
-                                      wiz("%1\n\nUnable to remove this directory for the generated test harness.",
-                                          "Message Box Warning Text, %1 is the output directory name")
-                                          .arg(dir));
-        }
+        if (!purgeMadeDirectory(_madeDirs, dir))
+            QZMessageBox::warning(this, true, hostCaption(),
+                                  wiz("%1\n\nUnable to remove this directory for the generated test harness.",
+                                      "Message Box Warning Text, %1 is the output directory name")
+                                      .arg(dir));
     }
     QZWizard::back();
 }
@@ -313,15 +288,6 @@ void QZStUnitTestingItemWizard::fillSummaryPage()
     summaryPage->summaryText->setHtml(_summaryHtml);
 }
 
-bool QZStUnitTestingItemWizard::makeDirectory(const QString& dir, int* status)
-{
-    const QString clean = QDir::cleanPath(dir);
-    const bool ok = QZWizard::createDirectory(clean, true, status);
-    if (ok && *status == 0)
-        _madeDirs.insert(clean);
-    return ok;
-}
-
 void QZStUnitTestingItemWizard::nextPage2()
 {
     if (language == 8) {
@@ -329,7 +295,7 @@ void QZStUnitTestingItemWizard::nextPage2()
         const QString outDir = outputDirName(testNode);
         startComponentTesting->outputDirectory = outDir;
         int status = 0;
-        if (!makeDirectory(testDir, &status)) {
+        if (!makeDirectory(_madeDirs, testDir, &status)) {
             QZMessageBox::critical(this, true, hostCaption(),
                                    wiz("%1\n\nUnable to create this directory.",
                                        "Message Box Critical Text, %1 is the intermediate directory")
@@ -337,7 +303,7 @@ void QZStUnitTestingItemWizard::nextPage2()
                                    QZMessageBox::Ok);
             return;
         }
-        makeDirectory(outDir, &status);
+        makeDirectory(_madeDirs, outDir, &status);
         if (status == 1) {
             QZMessageBox::critical(this, true, hostCaption(),
                                    wiz("%1\n\nUnable to create this output directory for the generated test "

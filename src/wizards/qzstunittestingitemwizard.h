@@ -73,7 +73,6 @@ private:
     void generateScript();
     bool typicalMode() const;
     // Creates the directory, noting it when this wizard made it.
-    bool makeDirectory(const QString& dir, int* status);
 
     QZStProject* project = nullptr;
     QZStATag* tag = nullptr;

@@ -31,7 +31,7 @@
 #include "qzsttestedtag.h"
 #include "qzsttestedtagitem.h"
 #include "qzstwaitcursor.h"
-#include "studiointerface.h"
+#include "qzwizardsupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -49,33 +49,13 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-namespace {
+using namespace QZWizardSupport;
 
-QString labels(const char* text)
-{
-    return QCoreApplication::translate("Wizards Labels", text);
-}
+namespace {
 
 QString wiz(const char* text, const char* comment = nullptr)
 {
     return QCoreApplication::translate("QZStUnitTestingWizard", text, comment);
-}
-
-QString html(const char* text, const char* comment = nullptr)
-{
-    return QCoreApplication::translate("html", text, comment);
-}
-
-QString hostCaption()
-{
-    StudioInterface* host = QZStData::studioIFace();
-    return host ? host->caption() : QString();
-}
-
-QZStProjectPrefGeneral* generalPreferences()
-{
-    QZStProjectPref* pref = QZStData::preferences();
-    return pref ? pref->generalPage() : nullptr;
 }
 
 const char* const stepDescription2 =
@@ -86,13 +66,6 @@ const char* const stepDescription2Metrics =
     "Click on the next button to specify details of test case generation for the selected items."
     "\nYou can also make your selection using the complexity metrics diagram accessible via the "
     "\"Metrics Diagram\" button.";
-
-QPushButton* settingsButton(const QString& text, QWidget* parent, const char* name)
-{
-    auto* b = new QPushButton(QIcon(GETPIX("settings_xpm", settings_xpm)), text, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
 
 // Every node below `scope`, at any depth.
 void collectNodes(QZStData* scope, QList<QZStData*>& out)
@@ -319,16 +292,11 @@ void QZStUnitTestingWizard::back()
         if (language == 8) {
             // Only a harness directory this run made is purged: one the user had stays whole.
             const QString dir = QDir::cleanPath(outputDirName(groupNode));
-            if (_madeDirs.contains(dir)) {
-                if (QZWizard::purgeDirectory(dir)) {
-                    _madeDirs.remove(dir);
-                } else {
-                    QZMessageBox::warning(
-                        this, true, hostCaption(),
-                        wiz("%1\n\nUnable to remove this directory for the generated test harness.",
-                            "%1 is the path of the directory for the generated test harness")
-                            .arg(dir));
-                }
+            if (!purgeMadeDirectory(_madeDirs, dir)) {
+                QZMessageBox::warning(this, true, hostCaption(),
+                                      wiz("%1\n\nUnable to remove this directory for the generated test harness.",
+                                          "%1 is the path of the directory for the generated test harness")
+                                          .arg(dir));
             }
         }
     }
@@ -1026,22 +994,13 @@ void QZStUnitTestingWizard::nextPage6()
     generateScript();
 }
 
-bool QZStUnitTestingWizard::makeDirectory(const QString& dir, int* status)
-{
-    const QString clean = QDir::cleanPath(dir);
-    const bool ok = QZWizard::createDirectory(clean, true, status);
-    if (ok && *status == 0)
-        _madeDirs.insert(clean);
-    return ok;
-}
-
 bool QZStUnitTestingWizard::createDir(const QZStStartComponentTestingList& list)
 {
     if (language != 8)
         return true;
     const QString intdir = intdirName(groupNode);
     int status = 0;
-    if (!makeDirectory(intdir, &status)) {
+    if (!makeDirectory(_madeDirs, intdir, &status)) {
         QZMessageBox::critical(this, true, hostCaption(),
                                wiz("%1\n\nUnable to create this directory.", "%1 is the name of the directory to be created")
                                    .arg(intdir),
@@ -1067,7 +1026,7 @@ bool QZStUnitTestingWizard::createDir(const QZStStartComponentTestingList& list)
                                      QZMessageBox::Yes | QZMessageBox::Default, QZMessageBox::No | QZMessageBox::Escape)
             == QZMessageBox::Yes;
     };
-    makeDirectory(outdir, &status);
+    makeDirectory(_madeDirs, outdir, &status);
     if (status == 1) {
         failed(outdir, "%1 is the name of the created directory to be created");
         return false;
@@ -1079,7 +1038,7 @@ bool QZStUnitTestingWizard::createDir(const QZStStartComponentTestingList& list)
         a->outputDirectory = dir;
         if (list.size() == 1)
             continue;
-        makeDirectory(dir, &status);
+        makeDirectory(_madeDirs, dir, &status);
         if (status == 1) {
             failed(dir, "%1 is the name of the directory");
             return false;

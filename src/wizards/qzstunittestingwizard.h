@@ -119,7 +119,6 @@ private:
     void generateOtlNames();
     bool createDir(const QZStStartComponentTestingList& list);
     // Creates the directory, noting it when this wizard made it.
-    bool makeDirectory(const QString& dir, int* status);
     void adaFileStep(QZStATag* element, QZStStartComponentTesting* activity);
     void j2meStep(QZStStartComponentTesting* activity);
     QZStNodeTest* makeTestNode(const QString& name);

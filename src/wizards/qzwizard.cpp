@@ -5,7 +5,7 @@
 #include "qzstdata.h"
 #include "qzstnode.h"
 #include "qzwaitdialog.h"
-#include "studiointerface.h"
+#include "qzwizardsupport.h"
 
 #include <QBoxLayout>
 #include <QDir>
@@ -24,17 +24,13 @@ const QLoggingCategory& gravikWizardLog()
     return wizardLog();
 }
 
+using namespace QZWizardSupport;
+
 namespace {
 
 QByteArray local(const QString& text)
 {
     return text.toLocal8Bit();
-}
-
-QString hostCaption()
-{
-    StudioInterface* host = QZStData::studioIFace();
-    return host ? host->caption() : QString();
 }
 
 QIcon hostIcon()

@@ -5,6 +5,7 @@
 // functions only. Also the Java page and the main class, Cancel, and a project without a
 // current configuration.
 
+#include "calcwizardtest.h"
 #include "modalanswer.h"
 #include "qzcommonwizardpages.h"
 #include "qzpathbox.h"
@@ -45,38 +46,12 @@
 #include <functional>
 #include <memory>
 
-class TestQZStObservationWizard : public QObject
+class TestQZStObservationWizard : public CalcWizardTest
 {
     Q_OBJECT
 
-    TestStudio host;
-    QTemporaryDir dir;
-    QString startDir;
-    QString work;
-    QZStProject* project = nullptr;
-    QList<QZStData*> before;
-
     using Wizard = std::unique_ptr<QZStObservationWizard>;
 
-    QList<QZStData*> topChildren() const
-    {
-        QList<QZStData*> out;
-        for (QZStData* d = project->firstChild(); d; d = d->nextSibling())
-            out << d;
-        return out;
-    }
-    QString src(const QString& name) const { return work + QStringLiteral("/src/") + name; }
-    void writeFile(const QString& path, const QByteArray& text)
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
-    }
-    QByteArray readFile(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     Wizard openWizard()
     {
         Wizard w(new QZStObservationWizard(project, nullptr, "raw"));
@@ -85,12 +60,6 @@ class TestQZStObservationWizard : public QObject
         if (!QTest::qWaitForWindowExposed(w.get()))
             return nullptr;
         return w;
-    }
-    void click(QPushButton* b)
-    {
-        QVERIFY(b->isVisible());
-        QVERIFY(b->isEnabled());
-        QTest::mouseClick(b, Qt::LeftButton);
     }
     void toSelection(QZStObservationWizard* w, const QStringList& files)
     {
@@ -127,32 +96,10 @@ class TestQZStObservationWizard : public QObject
                 out << r->tag->name();
         return out;
     }
-    // Clicks the row's check box.
-    void check(QTreeWidget* view, QTreeWidgetItem* item)
-    {
-        QVERIFY(item);
-        view->scrollToItem(item);
-        QStyleOptionViewItem opt;
-        opt.initFrom(view);
-        opt.rect = view->visualRect(view->indexFromItem(item, 0));
-        opt.features |= QStyleOptionViewItem::HasCheckIndicator;
-        const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, view);
-        const Qt::CheckState was = item->checkState(0);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
-        QVERIFY(item->checkState(0) != was);
-    }
     void typeName(QZStObservationWizard* w, const QString& name)
     {
         w->namePage()->nameEdit->clear();
         QTest::keyClicks(w->namePage()->nameEdit, name);
-    }
-    bool buildAndWait(QZStNode* n)
-    {
-        QSignalSpy finished(n, &QZStNode::buildExecuteFinished);
-        n->build();
-        if (!finished.wait(120000) && finished.isEmpty())
-            return false;
-        return QTest::qWaitFor([n] { return !n->isInChain(); }, 20000);
     }
     QStringList selective(QZStObservationWizard* w) const
     {
@@ -195,29 +142,11 @@ private slots:
 
 void TestQZStObservationWizard::initTestCase()
 {
-    startDir = QDir::currentPath();
-    host.installDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-    host.rootDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-    host.scriptsDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR "/scripts");
-    host.targetDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR "/targets");
-    host.captionText = QStringLiteral("Test Studio");
-    QZStData::initialize(&host, nullptr);
-    QVERIFY(QZStConfiguration::initialize(&host, nullptr));
-    QVERIFY(QZStTargetPackage::initialize(&host, nullptr));
-    QZStProject::setModeBatch(true);
-    host.installRecordingViewers();
-
-    QVERIFY(dir.isValid());
-    work = dir.filePath(QStringLiteral("calc"));
-    QCOMPARE(QProcess::execute(QStringLiteral("cp"),
-                               {QStringLiteral("-r"), QStringLiteral(GRAVIK_SOURCE_DIR "/examples/calc"), work}),
-             0);
+    startCalc();
     for (const char* name : {"counter.h", "counter.cpp"})
-        QVERIFY(QFile::copy(QStringLiteral(GRAVIK_SOURCE_DIR "/examples/objects/src/") + QLatin1String(name),
-                            src(QLatin1String(name))));
+        copyExample("objects", name);
     QVERIFY(QDir().mkpath(work + QStringLiteral("/java")));
-    QVERIFY(QFile::copy(QStringLiteral(GRAVIK_SOURCE_DIR "/examples/java/src/Calc.java"),
-                        work + QStringLiteral("/java/Calc.java")));
+    copyExample("java", "Calc.java", work + QStringLiteral("/java/Calc.java"));
     writeFile(work + QStringLiteral("/java/App.java"), "public class App {\n    public static int one() { return 1; }\n}\n");
     writeFile(work + QStringLiteral("/java/MyApplication.java"),
               "public class MyApplication {\n    public static void main(String[] args) { }\n}\n");
@@ -228,21 +157,13 @@ void TestQZStObservationWizard::initTestCase()
     writeFile(work + QStringLiteral("/other/c1.c"),
               "#include \"s.h\"\nint declared(int x);\nint one(int x) { return shared(x) + declared(x); }\n");
     for (const char* name : {"account.ads", "account.adb"})
-        QVERIFY(QFile::copy(QStringLiteral(GRAVIK_SOURCE_DIR "/examples/ada/src/") + QLatin1String(name),
-                            work + QStringLiteral("/other/") + QLatin1String(name)));
-    QVERIFY(QDir::setCurrent(work));
-    project = new QZStProject;
-    project->open(work + QStringLiteral("/calc.gvp"));
-    QVERIFY(project->isLoaded());
-    QVERIFY(project->currentConfiguration());
+        copyExample("ada", name, work + QStringLiteral("/other/") + QLatin1String(name));
+    openCalc();
 }
 
 void TestQZStObservationWizard::cleanupTestCase()
 {
-    delete project;
-    project = nullptr;
-    QZStTargetPackage::terminate(nullptr, nullptr);
-    QDir::setCurrent(startDir);
+    closeCalc();
 }
 
 void TestQZStObservationWizard::init()
@@ -253,10 +174,7 @@ void TestQZStObservationWizard::init()
 
 void TestQZStObservationWizard::cleanup()
 {
-    ModalAnswer::closeAllModal();
-    for (QZStData* d : topChildren())
-        if (!before.contains(d))
-            delete d;
+    dropAdded();
     QZStConfiguration* c = project->currentConfiguration();
     for (const char* name : {"sourceLanguage", "targetPath", "targetPathAsRelative", "exclude_dir"})
         c->unsetProperty(QLatin1String(name));

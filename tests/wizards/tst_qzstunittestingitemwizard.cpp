@@ -5,6 +5,7 @@
 // the Back question, the language change through "Test Settings...", the Java harness
 // directories and Cancel on every page.
 
+#include "calcwizardtest.h"
 #include "modalanswer.h"
 #include "propertyeditoredit.h"
 #include "qzcommonwizardpages.h"
@@ -43,38 +44,12 @@
 
 #include <memory>
 
-class TestQZStUnitTestingItemWizard : public QObject
+class TestQZStUnitTestingItemWizard : public CalcWizardTest
 {
     Q_OBJECT
 
-    TestStudio host;
-    QTemporaryDir dir;
-    QString startDir;
-    QString work;
-    QZStProject* project = nullptr;
-    QList<QZStData*> before;
-
     using Wizard = std::unique_ptr<QZStUnitTestingItemWizard>;
 
-    QList<QZStData*> topChildren() const
-    {
-        QList<QZStData*> out;
-        for (QZStData* d = project->firstChild(); d; d = d->nextSibling())
-            out << d;
-        return out;
-    }
-    QString src(const QString& name) const { return work + QStringLiteral("/src/") + name; }
-    void writeFile(const QString& path, const QByteArray& text)
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
-    }
-    QByteArray readFile(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     // The project's entry of the file, analysed.
     QZStFile* tagged(const QString& path)
     {
@@ -111,30 +86,6 @@ class TestQZStUnitTestingItemWizard : public QObject
         if (!QTest::qWaitForWindowExposed(w.get()))
             return nullptr;
         return w;
-    }
-    void click(QPushButton* b)
-    {
-        QVERIFY(b->isVisible());
-        QVERIFY(b->isEnabled());
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
-    void setTestName(QZStUnitTestingItemWizard* w, const QString& name)
-    {
-        auto* edit = open<QZPropertyLineEditWidget>(w->settings1Page()->propertyEditor(), QStringLiteral("General"),
-                                                    QStringLiteral("Test Name"));
-        QVERIFY(edit);
-        edit->lineEdit()->selectAll();
-        QTest::keyClick(edit->lineEdit(), Qt::Key_Backspace);
-        QTest::keyClicks(edit->lineEdit(), name);
-        QCOMPARE(w->settings1Page()->getNodeName(), name);
-    }
-    bool buildAndWait(QZStNode* n)
-    {
-        QSignalSpy finished(n, &QZStNode::buildExecuteFinished);
-        n->build();
-        if (!finished.wait(120000) && finished.isEmpty())
-            return false;
-        return QTest::qWaitFor([n] { return !n->isInChain(); }, 20000);
     }
     QZStConfiguration* projectConfiguration() const { return project->currentConfiguration(); }
     // The project's language (and target package) for the wizards made after it.
@@ -190,43 +141,18 @@ private slots:
 
 void TestQZStUnitTestingItemWizard::initTestCase()
 {
-    startDir = QDir::currentPath();
-    host.installDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-    host.rootDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-    host.scriptsDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR "/scripts");
-    host.targetDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR "/targets");
-    host.captionText = QStringLiteral("Test Studio");
-    QZStData::initialize(&host, nullptr);
-    QVERIFY(QZStConfiguration::initialize(&host, nullptr));
-    QVERIFY(QZStTargetPackage::initialize(&host, nullptr));
-    QZStProject::setModeBatch(true);
-    host.installRecordingViewers();
-
-    QVERIFY(dir.isValid());
-    work = dir.filePath(QStringLiteral("calc"));
-    QCOMPARE(QProcess::execute(QStringLiteral("cp"),
-                               {QStringLiteral("-r"), QStringLiteral(GRAVIK_SOURCE_DIR "/examples/calc"), work}),
-             0);
+    startCalc();
     for (const char* name : {"counter.h", "counter.cpp"})
-        QVERIFY(QFile::copy(QStringLiteral(GRAVIK_SOURCE_DIR "/examples/objects/src/") + QLatin1String(name),
-                            src(QLatin1String(name))));
-    QVERIFY(QFile::copy(QStringLiteral(GRAVIK_SOURCE_DIR "/examples/java/src/Calc.java"), src(QStringLiteral("Calc.java"))));
+        copyExample("objects", name);
+    copyExample("java", "Calc.java");
     for (const char* name : {"account.ads", "account.adb"})
-        QVERIFY(QFile::copy(QStringLiteral(GRAVIK_SOURCE_DIR "/examples/ada/src/") + QLatin1String(name),
-                            src(QLatin1String(name))));
-    QVERIFY(QDir::setCurrent(work));
-    project = new QZStProject;
-    project->open(work + QStringLiteral("/calc.gvp"));
-    QVERIFY(project->isLoaded());
-    QVERIFY(project->currentConfiguration());
+        copyExample("ada", name);
+    openCalc();
 }
 
 void TestQZStUnitTestingItemWizard::cleanupTestCase()
 {
-    delete project;
-    project = nullptr;
-    QZStTargetPackage::terminate(nullptr, nullptr);
-    QDir::setCurrent(startDir);
+    closeCalc();
 }
 
 void TestQZStUnitTestingItemWizard::init()
@@ -237,10 +163,7 @@ void TestQZStUnitTestingItemWizard::init()
 
 void TestQZStUnitTestingItemWizard::cleanup()
 {
-    ModalAnswer::closeAllModal();
-    for (QZStData* d : topChildren())
-        if (!before.contains(d))
-            delete d;
+    dropAdded();
     QZStConfiguration* c = projectConfiguration();
     for (const char* name : {"sourceLanguage", "targetPath", "targetPathAsRelative", "ge_user_incdir"})
         c->unsetProperty(QLatin1String(name));
@@ -423,7 +346,7 @@ void TestQZStUnitTestingItemWizard::nameRefusals()
         changeLanguage(w.get(), language, QStringLiteral("HostCpp"));
     else if (language == QLatin1String("Java"))
         changeLanguage(w.get(), language, QStringLiteral("HostJava"));
-    setTestName(w.get(), name);
+    setTestName(w->settings1Page(), name);
     if (message.isEmpty()) {
         click(w->nextButton());
         QCOMPARE(w->currentPage(), static_cast<QWidget*>(w->summary2Page()));
@@ -483,7 +406,7 @@ void TestQZStUnitTestingItemWizard::languageChangeReplacesNodeAndActivity()
     }
     QCOMPARE(w->node(), first.data());
     QCOMPARE(w->activity(), firstActivity);
-    setTestName(w.get(), QStringLiteral("edited"));
+    setTestName(w->settings1Page(), QStringLiteral("edited"));
     changeLanguage(w.get(), QStringLiteral("CPP"), QStringLiteral("HostCpp"));
     QVERIFY(!first);
     QCOMPARE(w->languageType(), 2u);

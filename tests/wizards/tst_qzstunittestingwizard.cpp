@@ -5,6 +5,7 @@
 // and refusals, a failing activity, Cancel at every step, the summary's rich text, the test
 // harness directories, and each activity deleted once however the modes went.
 
+#include "calcwizardtest.h"
 #include "modalanswer.h"
 #include "propertyeditoredit.h"
 #include "qzcommonwizardpages.h"
@@ -54,44 +55,18 @@
 
 #include <memory>
 
-class TestQZStUnitTestingWizard : public QObject
+class TestQZStUnitTestingWizard : public CalcWizardTest
 {
     Q_OBJECT
 
-    TestStudio host;
-    QTemporaryDir dir;
-    QString startDir;
-    QString work;
-    QZStProject* project = nullptr;
-    QList<QZStData*> before;
-
     using Wizard = std::unique_ptr<QZStUnitTestingWizard>;
 
-    QList<QZStData*> topChildren() const
-    {
-        QList<QZStData*> out;
-        for (QZStData* d = project->firstChild(); d; d = d->nextSibling())
-            out << d;
-        return out;
-    }
     QStringList names(QZStData* parent) const
     {
         QStringList out;
         for (QZStData* d = parent->firstChild(); d; d = d->nextSibling())
             out << d->name();
         return out;
-    }
-    QString src(const QString& name) const { return work + QStringLiteral("/src/") + name; }
-    void writeFile(const QString& path, const QByteArray& text)
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
-    }
-    QByteArray readFile(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     Wizard openWizard()
     {
@@ -104,12 +79,6 @@ class TestQZStUnitTestingWizard : public QObject
         if (!QTest::qWaitForWindowExposed(w.get()))
             return nullptr;
         return w;
-    }
-    void click(QPushButton* b)
-    {
-        QVERIFY(b->isVisible());
-        QVERIFY(b->isEnabled());
-        QTest::mouseClick(b, Qt::LeftButton);
     }
     // Step 1 with these files, then Next: the tagging (and the metrics), then step 2.
     void toStep2(QZStUnitTestingWizard* w, const QStringList& files, bool metrics)
@@ -131,41 +100,10 @@ class TestQZStUnitTestingWizard : public QObject
         return nullptr;
     }
     // Clicks the row's check box.
-    void check(QTreeWidget* view, QTreeWidgetItem* row)
-    {
-        QVERIFY(row);
-        view->scrollToItem(row);
-        QStyleOptionViewItem opt;
-        opt.initFrom(view);
-        opt.rect = view->visualRect(view->indexFromItem(row, 0));
-        opt.features |= QStyleOptionViewItem::HasCheckIndicator;
-        const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, view);
-        const Qt::CheckState was = row->checkState(0);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
-        QVERIFY(row->checkState(0) != was);
-    }
     void checkUnits(QZStUnitTestingWizard* w, const QStringList& units)
     {
         for (const QString& u : units)
             check(w->selectionPage()->unitListView, unitRow(w, u));
-    }
-    void setTestName(QZStUnitTestingWizard* w, const QString& name)
-    {
-        auto* edit = open<QZPropertyLineEditWidget>(w->settingsPage()->propertyEditor(), QStringLiteral("General"),
-                                                    QStringLiteral("Test Name"));
-        QVERIFY(edit);
-        edit->lineEdit()->selectAll();
-        QTest::keyClick(edit->lineEdit(), Qt::Key_Backspace);
-        QTest::keyClicks(edit->lineEdit(), name);
-        QCOMPARE(w->settingsPage()->getNodeName(), name);
-    }
-    bool buildAndWait(QZStNode* n)
-    {
-        QSignalSpy finished(n, &QZStNode::buildExecuteFinished);
-        n->build();
-        if (!finished.wait(120000) && finished.isEmpty())
-            return false;
-        return QTest::qWaitFor([n] { return !n->isInChain(); }, 20000);
     }
     bool autotag() const { return QZStData::preferences()->generalPage()->autotag(); }
     // Gives the wizard's group node another language (and target package) as step 1's settings
@@ -224,23 +162,7 @@ private slots:
 
 void TestQZStUnitTestingWizard::initTestCase()
 {
-    startDir = QDir::currentPath();
-    host.installDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-    host.rootDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-    host.scriptsDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR "/scripts");
-    host.targetDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR "/targets");
-    host.captionText = QStringLiteral("Test Studio");
-    QZStData::initialize(&host, nullptr);
-    QVERIFY(QZStConfiguration::initialize(&host, nullptr));
-    QVERIFY(QZStTargetPackage::initialize(&host, nullptr));
-    QZStProject::setModeBatch(true);
-    host.installRecordingViewers();
-
-    QVERIFY(dir.isValid());
-    work = dir.filePath(QStringLiteral("calc"));
-    QCOMPARE(QProcess::execute(QStringLiteral("cp"),
-                               {QStringLiteral("-r"), QStringLiteral(GRAVIK_SOURCE_DIR "/examples/calc"), work}),
-             0);
+    startCalc();
     // Small sources of the naming cases and a file ctags and Metrics.pl do not know.
     writeFile(src(QStringLiteral("a.c")), "int f(int x) { return x + 1; }\nint g(int x) { return x + 2; }\n"
                                           "int a(int x) { return x + 3; }\n");
@@ -250,28 +172,19 @@ void TestQZStUnitTestingWizard::initTestCase()
               "/** A second class under test. */\npublic class Twice {\n"
               "    public static int twice(int a) {\n        return 2 * a;\n    }\n}\n");
     for (const char* name : {"counter.h", "counter.cpp"})
-        QVERIFY(QFile::copy(QStringLiteral(GRAVIK_SOURCE_DIR "/examples/objects/src/") + QLatin1String(name),
-                            src(QLatin1String(name))));
-    QVERIFY(QFile::copy(QStringLiteral(GRAVIK_SOURCE_DIR "/examples/java/src/Calc.java"), src(QStringLiteral("Calc.java"))));
+        copyExample("objects", name);
+    copyExample("java", "Calc.java");
     writeFile(src(QStringLiteral("s.h")), "static int shared(int x)\n{\n    return x - 1;\n}\n");
     writeFile(src(QStringLiteral("c1.c")), "#include \"s.h\"\nint one(int x) { return shared(x); }\n");
     writeFile(src(QStringLiteral("c2.c")), "#include \"s.h\"\nint two(int x) { return shared(x) * 2; }\n");
     for (const char* name : {"account.ads", "account.adb"})
-        QVERIFY(QFile::copy(QStringLiteral(GRAVIK_SOURCE_DIR "/examples/ada/src/") + QLatin1String(name),
-                            src(QLatin1String(name))));
-    QVERIFY(QDir::setCurrent(work));
-    project = new QZStProject;
-    project->open(work + QStringLiteral("/calc.gvp"));
-    QVERIFY(project->isLoaded());
-    QVERIFY(project->currentConfiguration());
+        copyExample("ada", name);
+    openCalc();
 }
 
 void TestQZStUnitTestingWizard::cleanupTestCase()
 {
-    delete project;
-    project = nullptr;
-    QZStTargetPackage::terminate(nullptr, nullptr);
-    QDir::setCurrent(startDir);
+    closeCalc();
 }
 
 void TestQZStUnitTestingWizard::init()
@@ -285,11 +198,7 @@ void TestQZStUnitTestingWizard::init()
 
 void TestQZStUnitTestingWizard::cleanup()
 {
-    ModalAnswer::closeAllModal();
-    // What a test added to the project goes, so that every test starts from the same names.
-    for (QZStData* d : topChildren())
-        if (!before.contains(d))
-            delete d;
+    dropAdded();
     QFile::remove(work + QStringLiteral("/standin-control.json"));
 }
 
@@ -639,7 +548,7 @@ void TestQZStUnitTestingWizard::nameRefusals()
     checkUnits(w.get(), {QStringLiteral("calc_add")});
     click(w->nextButton());
     w->language = language;
-    setTestName(w.get(), name);
+    setTestName(w->settingsPage(), name);
     if (message.isEmpty()) {
         click(w->nextButton());
         QCOMPARE(w->currentPage(), static_cast<QWidget*>(w->summaryPage()));
