@@ -8,10 +8,10 @@
 #include "qzstnodesource.h"
 #include "qzstnodetest.h"
 #include "qzstproject.h"
-#include "qzstprojectpref.h"
 #include "qzstprojectprefgeneral.h"
 #include "qzstrootfolder.h"
 #include "qzfileutil.h"
+#include "qzwizardsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,12 +45,6 @@ QString sourceRoot(const QString& source)
         }
     }
     return dir.absolutePath();
-}
-
-QZStProjectPrefGeneral* generalPreferences()
-{
-    QZStProjectPref* pref = QZStData::preferences();
-    return pref ? pref->generalPage() : nullptr;
 }
 
 } // namespace
@@ -161,7 +155,7 @@ void QZStStartJavaTesting::createNodeSource()
         c->setProperty(QStringLiteral("javaClasspath"), QVariant(classpath));
     }
     // Adding the generated files must not start a metric computation over them.
-    QZStProjectPrefGeneral* general = generalPreferences();
+    QZStProjectPrefGeneral* general = QZWizardSupport::generalPreferences();
     const bool calcmet = general ? general->calcmet() : false;
     if (general)
         general->setCalcmet(false);
