@@ -31,7 +31,9 @@ QZStStartUnitTesting::QZStStartUnitTesting(QList<QZStATag*> tags, QZStNodeTest* 
 {
     QStringList names;
     for (QZStATag* t : tags)
-        if (t)
+        // An Ada package is the unit under test itself, not one of its subprograms: it names no
+        // service, and with none the generator tests every subprogram it declares.
+        if (t && !(t->language() == kAda && t->inherits("QZStAPackageTag")))
             names << t->name();
     services.init(names, false);
     initFromTag(tag, false);

@@ -164,7 +164,7 @@ private slots:
         QTest::addColumn<QString>("metrics"); // the metric file of the source under test
         QTest::addColumn<QString>("report");  // the new node's report
         QTest::addColumn<QString>("test");    // a test of the report, passed
-        QTest::addColumn<QString>("unbuilt"); // a node of the example the build leaves alone
+        QTest::addColumn<QString>("unbuilt"); // a node of the example the build leaves alone, or its output
         QTest::addColumn<QString>("unchecked"); // a component left unchecked: not in the report
         QTest::newRow("calc, calc_add of calc.c") << "calc" << "calc.gvp" << "calc.c.*.met" << "HostDemo/Test.zrd"
                                                   << "calc_add.nominal" << "CalcUnit" << "calc_mul";
@@ -172,6 +172,8 @@ private slots:
                                                     << "HostCpp/Test.zrd" << "TestDriver.increment_1" << "CounterTest" << "";
         QTest::newRow("java, the class Calc") << "java" << "calc.gvp" << "Calc.java.*.met" << "HostJava/Test.zrd"
                                               << "TestDriver.test_TestCalc_testAdd" << "CalcJava:" << "";
+        QTest::newRow("ada, the package Account") << "ada" << "account.gvp" << "account.adb.*.met" << "HostAda/Test.zrd"
+                                                  << "Withdraw.nominal" << "Account.a" << "";
     }
 
     void componentTestingScript()

@@ -59,6 +59,8 @@ private slots:
     void staleLogAndEarlierRunsAreForgotten();
     void sourceNodesOfTheBoundaries();
     void adaPackage();
+    void adaPackageOfTheCheckedUnits_data();
+    void adaPackageOfTheCheckedUnits();
     void adaGeneratedTestBuildsPassesThenFails();
     void copyAndNoTestNode();
 
@@ -558,6 +560,39 @@ void TestQZStStartUnitTesting::adaPackage()
     QCOMPARE(sources.at(2)->mode(), QZStNodeSource::Instrumented);
     QCOMPARE(sources.at(3)->mode(), QZStNodeSource::Instrumented);
     QCOMPARE(sources.at(4)->mode(), QZStNodeSource::Integrated);
+}
+
+void TestQZStStartUnitTesting::adaPackageOfTheCheckedUnits_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("declaration") << "account.ads";
+    QTest::newRow("body") << "account.adb";
+}
+
+// The wizard's Next makes one activity from the checked units of a file: the package checked
+// there is the unit under test, not a subprogram to look for, so every subprogram is tested.
+void TestQZStStartUnitTesting::adaPackageOfTheCheckedUnits()
+{
+    QFETCH(QString, file);
+    QZStATag* package = nullptr;
+    for (QZStFile* f : _files)
+        if (QFileInfo(f->absolutePath()).fileName() == file)
+            for (QZStATag* t : f->children())
+                if (t->name() == QLatin1String("Account"))
+                    package = t;
+    QVERIFY(package);
+    QZStStartUnitTesting a(QList<QZStATag*>{package}, _ut, nullptr);
+    QCOMPARE(a.testedFile.value(), QStringLiteral("Account"));
+    QVERIFY2(a.services.value().isEmpty(), qPrintable(a.services.value().join(',')));
+    a.unitAdditionalOptions = QStringLiteral("-no_probe");
+    QVERIFY2(a.generate(true), qPrintable(_studio->consoleText()));
+    QFile zut(a.scriptFile.value());
+    QVERIFY(zut.open(QIODevice::ReadOnly));
+    const QByteArray text = zut.readAll();
+    for (const char* name : {"Deposit", "Withdraw", "Fee", "Is_Overdrawn", "Close"})
+        QVERIFY2(text.contains(QByteArray("SERVICE ") + name + '\n'), name);
+    zut.close();
+    zut.remove();
 }
 
 // The package of examples/ada through the whole chain: generated with probed values, built by
