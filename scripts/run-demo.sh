@@ -4,7 +4,8 @@
 # build, the static metrics of the sources, an instrumented run), then on the system-testing,
 # object-testing and Java-testing examples; then the test studio gvstudio, offscreen, drives three
 # wizards by their scripts on work copies: Component Testing on calc.c (ctw.gvui), Runtime
-# Analysis on calc with tracing (raw.gvui) and System Testing on the system example (stw.gvui). Arguments replace the default runs:
+# Analysis on calc with tracing (raw.gvui), Component Testing on the Ada package Account
+# (ada/ctw.gvui) and System Testing on the system example (stw.gvui). Arguments replace the default runs:
 #   scripts/run-demo.sh --control examples/calc/control-fail.json examples/calc/calc.gvp
 # BUILD_DIR (default build) chooses the build directory.
 set -euo pipefail
@@ -51,5 +52,6 @@ if [ -f "$last_work/HostDemo/Traced.zrt" ]; then
   echo "--- the trace $last_work/HostDemo/Traced.zrt:"
   cat "$last_work/HostDemo/Traced.zrt"
 fi
+studio ada account.gvp ctw.gvui
 studio system system.gvp stw.gvui
 exit "$rc"
