@@ -424,7 +424,7 @@ void TestQZStNodeOnTheFly::instrumentedRunIsFollowedLive()
     QTRY_VERIFY_WITH_TIMEOUT(read(QStringLiteral("obj/kxlendtest.txt")).startsWith("t end "), 5000);
     const QByteArray coverage = read(zcr);
     QVERIFY2(QRegularExpression(QStringLiteral("^DT \"\\w{3} \\w{3} [ \\d]\\d [\\d:]{8} \\d{4}\"\nFT main\nFT area\n"
-                                               "FT \\+0x[0-9a-f]+\nFT finish\n$"))
+                                               "FT square\nFT finish\n$"))
                  .match(QString::fromLatin1(coverage))
                  .hasMatch(),
              coverage.constData());

@@ -89,16 +89,32 @@ like($zrt, qr/\APT\nQD\nDT 0\nST \d+\n/, 'the output starts with the tools that 
 like($zrt, qr/\nt end \d+ \d+\n\z/, 'and ends with the end-of-test line');
 my $date = qr/"\w{3} \w{3} [ \d]\d \d\d:\d\d:\d\d \d{4}"/;
 my $zcr = read_file("$project/obj/cov.zcr") // '';
-like($zcr, qr/\ADT $date\nFT main\nFT area\nFT \+0x[0-9a-f]+\n\z/, 'coverage: stamped, each function once');
+like($zcr, qr/\ADT $date\nFT main\nFT area\nFT square\n\z/, 'coverage: stamped, each function once, a static one by its name');
 my $zdf = read_file("$project/obj/trace.zdf") // '';
-like($zdf, qr/\AST \d+\nCI main 0 \S+\nCI area 1 \S+\nCI \+0x[0-9a-f]+ 2 \S+\nMR \+0x[0-9a-f]+ 2\nMR area 1\nMR main 0\n\z/,
-     'trace: calls and returns, nested');
+like($zdf, qr/\AST \d+\nCI main 0 \S+\nCI area 1 \S+\nCI square 2 \S+\nMR square 2\nMR area 1\nMR main 0\n\z/,
+     'trace: calls and returns, nested, exported and static functions by name');
 like(read_file("$project/obj/mem.zmf") // '', qr/\APT "" $date\nPU (0x[0-9a-f]+) 4\nPF \1\nPX 1 1\n\z/,
      'memory: the block, its free and the counts');
-like(read_file("$project/obj/perf.zpf") // '', qr/\AQD $date\nQF \+0x[0-9a-f]+ \d+\nQF area \d+\nQF main \d+\n\z/,
+like(read_file("$project/obj/perf.zpf") // '', qr/\AQD $date\nQF square \d+\nQF area \d+\nQF main \d+\n\z/,
      'performance: a time per call');
 like(read_file("$project/obj/kxlendtest.txt") // '', qr/\At end \d+ \d+\n\z/, 'the end-of-test line');
 ok(!-e "$project/obj/kxlout.zri", 'no other line, no other-lines file');
+
+# A static function has no exported name: a stripped program, which has no symbol table left,
+# names it by its offset in the file, the address nm gives it in the program before stripping.
+subtest 'stripped program' => sub {
+    my ($address) = map { /^square t ([0-9a-f]+)/ ? $1 : () } `nm -P '$project/obj/app'`;
+    ok(defined $address, 'nm finds the static function') or return;
+    is(system('strip', '-o', "$project/obj/app-stripped", "$project/obj/app"), 0, 'a stripped copy');
+    unlike(`nm '$project/obj/app-stripped' 2>&1`, qr/ square/, 'has no symbol table');
+    local $ENV{GRAVIK_ZRT} = "$project/obj/stripped.zrt";
+    local $ENV{GRAVIK_RT_TOOLS} = 0x400;
+    is(system("$project/obj/app-stripped"), 0, 'still runs');
+    my $offset = sprintf('+0x%x', hex $address);
+    like(read_file("$project/obj/stripped.zrt") // '',
+         qr/\AST \d+\nCI main 0 \S+\nCI area 1 \S+\nCI \Q$offset\E 2 \S+\nMR \Q$offset\E 2\nMR area 1\nMR main 0\nt end /,
+         'and names the static function by its offset');
+};
 
 # A library that follows the run splits it itself: the output stays, nothing is split here.
 unlink "$project/obj/cov.zcr";
@@ -117,20 +133,28 @@ is($r->{log}, "ZRD ./obj/plain.zrd\n", 'and logs the report alone');
 
 # C++ (the Host C++ package): the same runtime, compiled as C by the package's g++.
 subtest 'C++ program' => sub {
-    write_file("$project/src/shape.cpp", "#include <memory>\nint area(int n) { auto p = std::make_unique<int>(n * n); return *p; }\n"
+    write_file("$project/src/shape.cpp", "#include <memory>\nstatic int twice(int x) { return 2 * x; }\n"
+               . "namespace { int half(int x) { return x / 2; } }\n"
+               . "int area(int n) { auto p = std::make_unique<int>(half(twice(n * n))); return *p; }\n"
                . "int main() { return area(3) == 9 ? 0 : 1; }\n");
     my $c = run_with('Source.pl', 'shape.cpp', FILENAME => 'src/shape.cpp', CODE_INSERTION => 1, KXCMODE => 1, KXAMODE => 1);
     is($c->{exit}, 0, 'an instrumented C++ source compiles') or diag($c->{err});
     like($c->{out}, qr/^g\+\+ .*-finstrument-functions/m, 'with g++ and the hooks');
-    like(read_file("$project/obj/shape.zcs") // '', qr/^FN _Z4areai T$/m, 'its functions keep their C++ names');
+    my $zcs = read_file("$project/obj/shape.zcs") // '';
+    like($zcs, qr/^FN _Z4areai T$/m, 'its functions keep their C++ names');
+    like($zcs, qr/^FN _ZL5twicei t\nFN _ZN12_GLOBAL__N_14halfEi t$/m, 'local ones too');
     $c = run_with('Application.pl', 'Shape', STAGE => 'cptl', OBJECTS => ['obj/shape.o'], LP_TARGETDIR => 'HostCpp',
-                  TESTPROGRAM_ABS => "$project/obj/shape", KXCMODE => 1, KXAMODE => 1);
+                  TESTPROGRAM_ABS => "$project/obj/shape", KXCMODE => 1, KXTMODE => 1, KXAMODE => 1);
     is($c->{exit}, 0, 'links with the runtime') or diag($c->{err});
     like($c->{out}, qr/^g\+\+ -x c .*gvrt\.c/m, 'compiled as C');
     $c = run_with('Application.pl', 'Shape', STAGE => 'e', TESTPROGRAM_ABS => "$project/obj/shape", KXCMODE => 1,
-                  KXAMODE => 1, KXL_ON_THE_FLY => 0);
+                  KXTMODE => 1, KXAMODE => 1, KXL_ON_THE_FLY => 0);
     is($c->{exit}, 0, 'and runs') or diag($c->{err});
-    like(read_file("$project/obj/korvexcov.zcr") // '', qr/^FT _Z4areai$/m, 'coverage names the function');
+    like(read_file("$project/obj/korvexcov.zcr") // '', qr/^FT _Z4areai\nFT _ZL5twicei\nFT _ZN12_GLOBAL__N_14halfEi$/m,
+         'coverage names the functions as the static file does');
+    like(read_file("$project/obj/tracer.zdf") // '',
+         qr/^CI _Z4areai 1 \S+\nCI _ZL5twicei 2 \S+\nMR _ZL5twicei 2\nCI _ZN12_GLOBAL__N_14halfEi 2 \S+\nMR _ZN12_GLOBAL__N_14halfEi 2\n/m,
+         'so does the trace, static and anonymous-namespace functions as well');
     like(read_file("$project/obj/memvanelt.zmf") // '', qr/^PU (0x[0-9a-f]+) 4\nPF \1$/m,
          'operator new and delete are recorded');
 };

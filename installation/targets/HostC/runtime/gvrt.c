@@ -1,14 +1,19 @@
 /* Runtime of instrumented C and C++ programs; see README in this directory. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <elf.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <link.h>
+#include <sched.h>
 #include <stdarg.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #define GVRT_NOINSTR __attribute__((no_instrument_function))
@@ -16,7 +21,7 @@
 #define GVRT_AT_START __attribute__((constructor, no_instrument_function))
 
 enum { GVRT_COVERAGE = 0x200, GVRT_TRACE = 0x400, GVRT_MEMORY = 0x800, GVRT_PERFORMANCE = 0x1000 };
-enum { GVRT_DEPTH = 256, GVRT_HITS = 4096, GVRT_LINE = 512 };
+enum { GVRT_DEPTH = 256, GVRT_HITS = 4096, GVRT_LINE = 512, GVRT_MODULES = 32, GVRT_NAMES = 4096 };
 
 void* __real_malloc(size_t size);
 void __real_free(void* p);
@@ -77,13 +82,174 @@ GVRT_NOINSTR static void gvrt_record(const char* format, ...)
     __atomic_add_fetch(&gvrt_records, 1, __ATOMIC_RELAXED);
 }
 
+/* The symbol table of a loaded module (the program or a shared library), mapped from its file
+   once and kept for the run; `symbols` is NULL when the file has none or cannot be read. */
+struct gvrt_module {
+    uintptr_t base;
+    uintptr_t bias;
+    const ElfW(Sym)* symbols;
+    size_t count;
+    const char* strings;
+    size_t strings_size;
+};
+
+static struct gvrt_module gvrt_modules[GVRT_MODULES];
+static int gvrt_module_count;
+static int gvrt_modules_lock;
+
+/* Names already looked up in a symbol table: address first, its name published after it. */
+static void* volatile gvrt_name_keys[GVRT_NAMES];
+static const char* volatile gvrt_name_values[GVRT_NAMES];
+
+/* Maps the symbol table (.symtab and its string table) of the ELF file at `path` into `module`. */
+GVRT_NOINSTR static void gvrt_map_symbols(struct gvrt_module* module, const char* path)
+{
+    struct stat st;
+    void* mapping;
+    const unsigned char* file;
+    const ElfW(Ehdr)* header;
+    const ElfW(Shdr)* sections;
+    size_t size;
+    size_t i;
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (fstat(fd, &st) != 0 || st.st_size < (off_t)sizeof(ElfW(Ehdr))) {
+        close(fd);
+        return;
+    }
+    size = (size_t)st.st_size;
+    mapping = mmap(NULL, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (mapping == MAP_FAILED)
+        return;
+    file = mapping;
+    header = (const ElfW(Ehdr)*)file;
+    if (memcmp(header->e_ident, ELFMAG, SELFMAG) != 0
+        || header->e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32)
+        || (header->e_type != ET_EXEC && header->e_type != ET_DYN)
+        || header->e_shentsize != sizeof(ElfW(Shdr)) || header->e_shoff == 0 || header->e_shoff > size
+        || header->e_shnum > (size - header->e_shoff) / sizeof(ElfW(Shdr))) {
+        munmap(mapping, size);
+        return;
+    }
+    sections = (const ElfW(Shdr)*)(file + header->e_shoff);
+    for (i = 0; i < header->e_shnum; ++i) {
+        const ElfW(Shdr)* table = &sections[i];
+        const ElfW(Shdr)* strings;
+        if (table->sh_type != SHT_SYMTAB || table->sh_link >= header->e_shnum
+            || table->sh_entsize != sizeof(ElfW(Sym)) || table->sh_offset > size
+            || table->sh_size > size - table->sh_offset)
+            continue;
+        strings = &sections[table->sh_link];
+        if (strings->sh_type != SHT_STRTAB || strings->sh_offset > size || strings->sh_size > size - strings->sh_offset
+            || strings->sh_size == 0)
+            continue;
+        /* A program is linked at its addresses; a shared object or position-independent
+           program is placed anywhere, its symbols relative to its base. */
+        module->bias = header->e_type == ET_DYN ? module->base : 0;
+        module->symbols = (const ElfW(Sym)*)(file + table->sh_offset);
+        module->count = table->sh_size / sizeof(ElfW(Sym));
+        module->strings = (const char*)(file + strings->sh_offset);
+        module->strings_size = strings->sh_size;
+        return;
+    }
+    munmap(mapping, size);
+}
+
+/* The module loaded at `base`, its symbols mapped the first time it is asked for. Published
+   entries never change, so a reader needs no lock; a full table reads no further module. */
+GVRT_NOINSTR static const struct gvrt_module* gvrt_module_at(uintptr_t base, const char* path)
+{
+    int count = __atomic_load_n(&gvrt_module_count, __ATOMIC_ACQUIRE);
+    int i;
+    for (i = 0; i < count; ++i)
+        if (gvrt_modules[i].base == base)
+            return &gvrt_modules[i];
+    while (__atomic_exchange_n(&gvrt_modules_lock, 1, __ATOMIC_ACQUIRE))
+        sched_yield();
+    count = __atomic_load_n(&gvrt_module_count, __ATOMIC_RELAXED);
+    for (i = 0; i < count; ++i)
+        if (gvrt_modules[i].base == base)
+            break;
+    if (i == count && count < GVRT_MODULES) {
+        struct gvrt_module* module = &gvrt_modules[count];
+        memset(module, 0, sizeof *module);
+        module->base = base;
+        gvrt_map_symbols(module, path);
+        __atomic_store_n(&gvrt_module_count, count + 1, __ATOMIC_RELEASE);
+    }
+    __atomic_store_n(&gvrt_modules_lock, 0, __ATOMIC_RELEASE);
+    return i < GVRT_MODULES ? &gvrt_modules[i] : NULL;
+}
+
+/* The name of the function starting at `fn` in the module's own symbol table, or NULL. */
+GVRT_NOINSTR static const char* gvrt_symtab_name(void* fn, const Dl_info* info, const struct link_map* map)
+{
+    const struct gvrt_module* module;
+    const char* path = info->dli_fname;
+    uintptr_t value;
+    size_t slot = ((uintptr_t)fn >> 4) % GVRT_NAMES;
+    size_t probes;
+    size_t i;
+    for (probes = 0; probes < GVRT_NAMES; ++probes, slot = (slot + 1) % GVRT_NAMES) {
+        void* key = __atomic_load_n(&gvrt_name_keys[slot], __ATOMIC_ACQUIRE);
+        if (key == fn) {
+            const char* name = __atomic_load_n(&gvrt_name_values[slot], __ATOMIC_ACQUIRE);
+            if (name)
+                return name;
+            break;
+        }
+        if (!key)
+            break;
+    }
+    /* The program itself: its link map has no name, and argv[0] need not be a path to it. */
+    if (map && (!map->l_name || !*map->l_name))
+        path = "/proc/self/exe";
+    if (!path || !*path)
+        return NULL;
+    module = gvrt_module_at((uintptr_t)info->dli_fbase, path);
+    if (!module || !module->symbols)
+        return NULL;
+    value = (uintptr_t)fn - module->bias;
+    for (i = 0; i < module->count; ++i) {
+        const ElfW(Sym)* symbol = &module->symbols[i];
+        const char* name;
+        if (ELF32_ST_TYPE(symbol->st_info) != STT_FUNC || symbol->st_shndx == SHN_UNDEF
+            || (uintptr_t)symbol->st_value != value || symbol->st_name == 0 || symbol->st_name >= module->strings_size)
+            continue;
+        name = module->strings + symbol->st_name;
+        if (!memchr(name, '\0', module->strings_size - symbol->st_name))
+            continue;
+        for (probes = 0; probes < GVRT_NAMES; ++probes, slot = (slot + 1) % GVRT_NAMES) {
+            void* expected = NULL;
+            if (__atomic_compare_exchange_n(&gvrt_name_keys[slot], &expected, fn, 0, __ATOMIC_ACQ_REL,
+                                            __ATOMIC_ACQUIRE)) {
+                __atomic_store_n(&gvrt_name_values[slot], name, __ATOMIC_RELEASE);
+                break;
+            }
+            if (expected == fn)
+                break;
+        }
+        return name;
+    }
+    return NULL;
+}
+
+/* The function's symbol name: exported (dladdr), else from its module's symbol table, else
+   "+0xOFFSET" from the module's base (a stripped file), else its address. */
 GVRT_NOINSTR static const char* gvrt_name(void* fn, char* buffer, size_t size)
 {
     Dl_info info;
-    const int found = dladdr(fn, &info);
+    struct link_map* map = NULL;
+    const char* name;
+    const int found = dladdr1(fn, &info, (void**)&map, RTLD_DL_LINKMAP);
     if (found && info.dli_sname && info.dli_saddr == fn)
         return info.dli_sname;
     if (found && info.dli_fbase) {
+        name = gvrt_symtab_name(fn, &info, map);
+        if (name)
+            return name;
         snprintf(buffer, size, "+0x%lx", (unsigned long)((uintptr_t)fn - (uintptr_t)info.dli_fbase));
         return buffer;
     }
