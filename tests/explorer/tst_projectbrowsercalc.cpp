@@ -13,6 +13,7 @@
 #include "qzstproject.h"
 #include "qzsttargetpackage.h"
 #include "qzsttestmanager.h"
+#include "installationhost.h"
 #include "teststudio.h"
 
 #include <QAction>
@@ -99,16 +100,7 @@ private slots:
     void initTestCase()
     {
         startDir = QDir::currentPath();
-        host.installDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-        host.rootDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-        host.scriptsDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR "/scripts");
-        host.targetDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR "/targets");
-        host.captionText = QStringLiteral("Test Studio");
-        QZStData::initialize(&host, nullptr);
-        QVERIFY(QZStConfiguration::initialize(&host, nullptr));
-        QVERIFY(QZStTargetPackage::initialize(&host, nullptr));
-        QZStProject::setModeBatch(true);
-        host.installRecordingViewers();
+        QVERIFY(startOnInstallation(host));
 
         QVERIFY(dir.isValid());
         const QString work = dir.filePath(QStringLiteral("calc"));

@@ -17,6 +17,7 @@
 #include "qzstprojectview.h"
 #include "qzsttargetpackage.h"
 #include "qzsttestmanager.h"
+#include "installationhost.h"
 #include "teststudio.h"
 
 #include <QAction>
@@ -123,16 +124,7 @@ private slots:
     void initTestCase()
     {
         startDir = QDir::currentPath();
-        host.installDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-        host.rootDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-        host.scriptsDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR "/scripts");
-        host.targetDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR "/targets");
-        host.captionText = QStringLiteral("Test Studio");
-        QZStData::initialize(&host, nullptr);
-        QVERIFY(QZStConfiguration::initialize(&host, nullptr));
-        QVERIFY(QZStTargetPackage::initialize(&host, nullptr));
-        QZStProject::setModeBatch(true);
-        host.installRecordingViewers();
+        QVERIFY(startOnInstallation(host));
 
         const QString work = dir.filePath(QStringLiteral("calc"));
         QCOMPARE(QProcess::execute(QStringLiteral("cp"),

@@ -8,6 +8,7 @@
 #include "qzstproject.h"
 #include "qzststartsettingspage.h"
 #include "qzsttargetpackage.h"
+#include "installationhost.h"
 #include "teststudio.h"
 
 #include <QDir>
@@ -33,16 +34,7 @@ protected:
     void startCalc()
     {
         startDir = QDir::currentPath();
-        host.installDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-        host.rootDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR);
-        host.scriptsDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR "/scripts");
-        host.targetDirectory = QStringLiteral(GRAVIK_INSTALLATION_DIR "/targets");
-        host.captionText = QStringLiteral("Test Studio");
-        QZStData::initialize(&host, nullptr);
-        QVERIFY(QZStConfiguration::initialize(&host, nullptr));
-        QVERIFY(QZStTargetPackage::initialize(&host, nullptr));
-        QZStProject::setModeBatch(true);
-        host.installRecordingViewers();
+        QVERIFY(startOnInstallation(host));
 
         QVERIFY(dir.isValid());
         work = dir.filePath(QStringLiteral("calc"));
