@@ -18,14 +18,7 @@ write_file("$project/src/main.c",
 write_file("$project/src/bad.c", "int broken( {\n");
 my $log = "$project/node.log";
 
-sub run_with {
-    my ($script, $node, %vars) = @_;
-    unlink $log;
-    my $env = write_env($project, NAME => $node, LOGFILENAME => $log, INTDIR => 'obj', %vars);
-    my $r = run_script($script, [$env, $node], cwd => $project);
-    $r->{log} = read_file($log) // '';
-    return $r;
-}
+sub run_with { return run_node($project, $log, @_) }
 
 # Compiling, with the include list and the conditions.
 my $r = run_with('Source.pl', 'lib.c', FILENAME => "$project/src/lib.c", CFLAGS => '-O0 -g',

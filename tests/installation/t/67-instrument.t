@@ -21,14 +21,7 @@ C
 my $log = "$project/node.log";
 my %tools = (KXCMODE => 1, KXTMODE => 1, KXAMODE => 1, KXFMODE => 1);
 
-sub run_with {
-    my ($script, $node, %vars) = @_;
-    unlink $log;
-    my $env = write_env($project, NAME => $node, LOGFILENAME => $log, INTDIR => 'obj', %vars);
-    my $r = run_script($script, [$env, $node], cwd => $project);
-    $r->{log} = read_file($log) // '';
-    return $r;
-}
+sub run_with { return run_node($project, $log, @_) }
 
 subtest 'record codes and stamps, as the library splitter' => sub {
     my @cases = (["PU 1\n", 1], ["QF f 3\n", 2], ["FT main\n", 3], ["CI f 0\n", 4], ["t end\n", 5],

@@ -37,14 +37,7 @@ int main() { Counter c; c.inc(); Count k; return c.get() + k.get() + geo::area(2
 CPP
 my $log = "$project/node.log";
 
-sub run_with {
-    my ($script, $node, %vars) = @_;
-    unlink $log;
-    my $env = write_env($project, NAME => $node, LOGFILENAME => $log, INTDIR => 'obj', %vars);
-    my $r = run_script($script, [$env, $node], cwd => $project);
-    $r->{log} = read_file($log) // '';
-    return $r;
-}
+sub run_with { return run_node($project, $log, @_) }
 
 # Builds and runs one source with tracing on; returns the calls named in the trace.
 sub traced_calls {

@@ -14,7 +14,7 @@ use JSON::PP;
 use POSIX ();
 
 our @EXPORT = qw(installation script_path new_project write_file read_file write_control
-                 write_env run_script start_script finish_script read_calls zrd_states);
+                 write_env run_script run_node start_script finish_script read_calls zrd_states);
 
 my $JSON = JSON::PP->new->canonical(1);
 
@@ -111,6 +111,17 @@ sub finish_script {
 
 # Runs a script to its end: { exit, signal, out, err }.
 sub run_script { return finish_script(start_script(@_)) }
+
+# Runs a node script in the project: an environment file naming the node, its log file and the
+# intermediate directory "obj" (VARS add to them or replace them), the log read back as {log}.
+sub run_node {
+    my ($project, $log, $script, $node, %vars) = @_;
+    unlink $log;
+    my $env = write_env($project, NAME => $node, LOGFILENAME => $log, INTDIR => 'obj', %vars);
+    my $r = run_script($script, [$env, $node], cwd => $project);
+    $r->{log} = read_file($log) // '';
+    return $r;
+}
 
 # The state of each ZROD:TEST of a report, by name.
 sub zrd_states {
