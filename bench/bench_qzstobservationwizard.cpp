@@ -62,12 +62,6 @@ struct Fixture : BenchCSources
         w->show();
         return w;
     }
-
-    static void waitFor(QZStObservationWizard* w, QWidget* page)
-    {
-        while (w->currentPage() != page)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
 };
 
 Fixture& fixture()
@@ -92,7 +86,7 @@ void BM_WizardFirstNext(benchmark::State& state)
         w->setNextEnabled(w->filesPage(), true);
         state.ResumeTiming();
         w->nextButton()->click();
-        Fixture::waitFor(w.get(), w->selectionPage());
+        benchWaitForPage(w.get(), w->selectionPage());
         state.PauseTiming();
         const int rows = selectorRows(w.get());
         state.counters["rows"] = rows;
@@ -120,7 +114,7 @@ std::unique_ptr<QZStObservationWizard> namePageWithEverythingUnchecked(Fixture& 
     w->filesPathBox()->setList({f.many});
     w->setNextEnabled(w->filesPage(), true);
     w->nextButton()->click();
-    Fixture::waitFor(w.get(), w->selectionPage());
+    benchWaitForPage(w.get(), w->selectionPage());
     w->selector()->setOnItems(false);
     w->nextButton()->click();
     w->namePage()->nameEdit->setText(QStringLiteral("Bench"));

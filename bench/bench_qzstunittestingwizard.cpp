@@ -57,7 +57,8 @@ struct Fixture : BenchCSources
         benchWriteFile(many, c);
     }
 
-    std::unique_ptr<QZStUnitTestingWizard> wizardOnStep2(const QStringList& files)
+    // The wizard on step 1 with `files`, no metrics, Next enabled.
+    std::unique_ptr<QZStUnitTestingWizard> wizardOnStep1(const QStringList& files)
     {
         std::unique_ptr<QZStUnitTestingWizard> w(new QZStUnitTestingWizard(project.get(), nullptr, "bench"));
         w->setModal(false);
@@ -65,9 +66,14 @@ struct Fixture : BenchCSources
         w->filesPathBox()->setList(files);
         w->metricsBox()->setChecked(false);
         w->setNextEnabled(w->filesPage(), true);
+        return w;
+    }
+
+    std::unique_ptr<QZStUnitTestingWizard> wizardOnStep2(const QStringList& files)
+    {
+        std::unique_ptr<QZStUnitTestingWizard> w = wizardOnStep1(files);
         w->nextButton()->click();
-        while (w->currentPage() != w->selectionPage())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        benchWaitForPage(w.get(), w->selectionPage());
         return w;
     }
 
@@ -90,16 +96,10 @@ void BM_WizardStep1Next(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         f.touchSources();
-        std::unique_ptr<QZStUnitTestingWizard> w(new QZStUnitTestingWizard(f.project.get(), nullptr, "bench"));
-        w->setModal(false);
-        w->show();
-        w->filesPathBox()->setList(f.sources);
-        w->metricsBox()->setChecked(false);
-        w->setNextEnabled(w->filesPage(), true);
+        std::unique_ptr<QZStUnitTestingWizard> w = f.wizardOnStep1(f.sources);
         state.ResumeTiming();
         w->nextButton()->click();
-        while (w->currentPage() != w->selectionPage())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        benchWaitForPage(w.get(), w->selectionPage());
         state.PauseTiming();
         const int units = w->selectionPage()->unitListView->topLevelItemCount();
         state.counters["units"] = units;

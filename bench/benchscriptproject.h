@@ -6,8 +6,10 @@
 
 #include "qzstconfiguration.h"
 #include "qzstproject.h"
+#include "qzwizardshell.h"
 #include "teststudio.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -28,6 +30,13 @@ inline void benchWriteFile(const QString& path, const QByteArray& text)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size())
         std::abort();
+}
+
+// Runs the events until the wizard shows `page` (its analysis runs in child processes).
+inline void benchWaitForPage(QZWizardShell* wizard, QWidget* page)
+{
+    while (wizard->currentPage() != page)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
 }
 
 struct BenchScriptProject
