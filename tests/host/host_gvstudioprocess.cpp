@@ -66,9 +66,10 @@ class TestGvStudioProcess : public QObject
         return r;
     }
 
-    QString copyOf(const QString& example)
+    // A copy of examples/EXAMPLE as work-NAME (NAME defaults to the example), made once.
+    QString copyOf(const QString& example, const QString& name = QString())
     {
-        const QString work = _dir.filePath(QStringLiteral("work-") + example);
+        const QString work = _dir.filePath(QStringLiteral("work-") + (name.isEmpty() ? example : name));
         if (!QFile::exists(work))
             [&] {
                 QCOMPARE(QProcess::execute(QStringLiteral("cp"),
@@ -131,8 +132,7 @@ private slots:
     // new project is saved and shown with its Activities page.
     void newProjectScript()
     {
-        const QString work = _dir.filePath(QStringLiteral("work-newproject"));
-        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral(GRAVIK_SOURCE_DIR "/examples/calc"), work}), 0);
+        const QString work = copyOf(QStringLiteral("calc"), QStringLiteral("newproject"));
         const QString shots = _shots + QStringLiteral("/newproject");
         const Run r = run({QStringLiteral("--script"), QStringLiteral(GRAVIK_SOURCE_DIR "/examples/newproject.gvui"),
                            QStringLiteral("--screenshots"), shots, QStringLiteral("calc.gvp")},
@@ -185,8 +185,7 @@ private slots:
         QFETCH(QString, test);
         QFETCH(QString, unbuilt);
         QFETCH(QString, unchecked);
-        const QString work = _dir.filePath(QStringLiteral("work-ctw-") + example);
-        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral(GRAVIK_SOURCE_DIR "/examples/") + example, work}), 0);
+        const QString work = copyOf(example, QStringLiteral("ctw-") + example);
         const QString shots = _shots + QStringLiteral("/ctw-") + example;
         const Run r = run({QStringLiteral("--script"), QStringLiteral("ctw.gvui"), QStringLiteral("--screenshots"), shots, project}, work);
         QVERIFY2(r.code == 0, qPrintable(r.out.right(3000)));
@@ -217,8 +216,7 @@ private slots:
     // and its trace names main and none of the functions left out.
     void runtimeAnalysisScript()
     {
-        const QString work = _dir.filePath(QStringLiteral("work-raw"));
-        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral(GRAVIK_SOURCE_DIR "/examples/calc"), work}), 0);
+        const QString work = copyOf(QStringLiteral("calc"), QStringLiteral("raw"));
         const QString shots = _shots + QStringLiteral("/raw");
         const Run r = run({QStringLiteral("--script"), QStringLiteral("raw.gvui"), QStringLiteral("--screenshots"), shots,
                            QStringLiteral("calc.gvp")},
@@ -253,8 +251,7 @@ private slots:
     // tester; the node builds to an ok verdict and is saved with the project.
     void systemTestingScript()
     {
-        const QString work = _dir.filePath(QStringLiteral("work-stw"));
-        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral(GRAVIK_SOURCE_DIR "/examples/system"), work}), 0);
+        const QString work = copyOf(QStringLiteral("system"), QStringLiteral("stw"));
         const QString shots = _shots + QStringLiteral("/stw");
         const Run r = run({QStringLiteral("--script"), QStringLiteral("stw.gvui"), QStringLiteral("--screenshots"), shots,
                            QStringLiteral("system.gvp")},
