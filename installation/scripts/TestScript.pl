@@ -73,7 +73,7 @@ sub virtual_tester {
     }
     my $name = Build::var('NAME');
     $name = Build::base($zsy) unless defined $name && length $name;
-    (my $file = $name) =~ s/[^A-Za-z0-9_.-]/_/g;
+    my $file = Deploy::file_name($name);
     my $instance = Build::var('VT_INSTANCE');
     my @steps = ZsyC::steps($parsed, $instance, Build::list('VT_ITEM_SELECTION'));
     my $intdir = Build::intdir();
@@ -122,7 +122,7 @@ sub supervision {
     }
     my $name = Build::var('NAME');
     $name = Build::base($zsv) unless defined $name && length $name;
-    (my $file = $name) =~ s/[^A-Za-z0-9_.-]/_/g;
+    my $file = Deploy::file_name($name);
     $file =~ s/\.zsv\z//i;
     my $base = Build::intdir() . "/$file";
     my $result = Deploy::run_environment(rows => \@rows, base => $base, script => 'TestScript.pl') or return 1;
