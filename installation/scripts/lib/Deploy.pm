@@ -173,7 +173,7 @@ sub run {
             $buffer{$s} .= $chunk;
             while ($buffer{$s} =~ s/\A([^\n]*)\n//) {
                 my $line = $1;
-                if ($line =~ /\AHELLO (\S+)(?: (\d+))?/) {
+                if ($line =~ /\AHELLO (.+?)(?: (\d+))?\z/) {
                     my ($name, $pid) = ($1, $2);
                     $who{$s} = $name;
                     # The process that says its pid, else the first started one of that name
