@@ -451,38 +451,54 @@ Deploy - local run of a system test's tester occurrences with a rendezvous coord
 
 =head1 DESCRIPTION
 
-C<check_rows(@rows)> dies, naming the row, when a row's network node is not this machine
-(empty, 127.0.0.1, localhost and ::1 are).
+C<file_name($name)> is the name a tester's program is built and started under: each character
+outside C<[A-Za-z0-9_.-]> becomes C<_>.
+
+C<is_local($host)> tells whether a network node is this machine: empty, C<localhost>, every
+address of 127.0.0.0/8, C<::1>, the machine's own name (C<hostname>, with or without its
+domain), and a name or address all of whose addresses are this machine's (loopback, or an
+address of one of its interfaces). C<check_rows(@rows)> dies, naming the row, when a row's
+network node is not this machine.
 
 C<run(%args)> starts each row's C<number> occurrences after the row's delay (milliseconds), with
-ids from C<occId> on, each as C<PROGRAM OCCID> with the environment C<GRAVIK_RDV>
-(I<host>:I<port> of the coordinator), C<GRAVIK_OCC_ID>, C<GRAVIK_INSTANCE> and
-C<GRAVIK_TESTER>. An occurrence speaks lines to the coordinator: C<HELLO name>, C<TRACE text>
-(a trace record), C<RDV name> (answered by C<GO name> once the rendezvous's count has arrived,
-or C<FAIL name>). A rendezvous without a count in C<@VT_RDV_CONF> waits for every occurrence.
-A rendezvous fails, and its waiters are released, when it cannot complete (every living
-occurrence waits) or after the timeout. Trace records go to the trace file and, when a channel
-port is given, to that loopback port as they arrive. The run passes when every occurrence
-ended with 0 and no rendezvous failed. It returns C<passed>, C<failures> (texts),
-C<occurrences>, and for the result files C<ended> (each ended occurrence: tester, occurrence
-id, checks, failed checks, exit status, its checks), C<rendezvous_failures> and
-C<run_failures>.
+ids from C<occId> on, each as C<PROGRAM OCCID> in its own process group, with the environment
+C<GRAVIK_RDV> (I<host>:I<port> of the coordinator), C<GRAVIK_OCC_ID>, C<GRAVIK_INSTANCE>,
+C<GRAVIK_TESTER> and, for a row on an address of 127.0.0.0/8, C<GRAVIK_BIND> (the address the
+tester's socket is bound to). An occurrence speaks lines to the coordinator: C<HELLO name [pid]>,
+C<TRACE text> (a trace record), C<RDV name> (answered by C<GO name> once the rendezvous's count
+has arrived, or C<FAIL name>); the accepted sockets send without delay (C<TCP_NODELAY>). A
+rendezvous without a count in C<@VT_RDV_CONF> waits for every occurrence. A rendezvous fails,
+and its waiters are released, when it cannot complete (every living occurrence waits) or after
+C<timeout> seconds (300). An occurrence still running after C<limit> seconds (60) is killed
+with its process group, which fails the run; so is every occurrence when the run is stopped
+(TERM, INT, HUP). Trace records go to the trace file and, when a channel port is given, to that
+loopback port as they arrive. Every started process has its own record, even when two rows give
+the same tester and occurrence id. The run passes when every occurrence ended with 0 and nothing
+failed. It returns C<passed>, C<failures> (texts), C<occurrences> (the processes started), and
+for the result files C<ended> (each started process: tester, occurrence id, checks, failed
+checks, exit status, its checks), C<rendezvous_failures> and C<run_failures> (the other
+failures: time limits, the run's timeout).
 
 C<local_run(%args)> runs the rows as SystemTest.pl and a supervision script do: the trace to
 C<BASE.zdf>, the results to C<BASE.zri> and C<BASE.ztc> (C<base>, C<rows>, C<rendezvous>,
-C<channel>, C<timeout>, C<outdir>, C<absolute>); each tester program is C<OUTDIR/TESTER> of its
-row (the row's output directory, else C<outdir>).
+C<channel>, C<timeout>, C<limit>, C<outdir>, C<absolute>); each tester program is
+C<OUTDIR/FILE_NAME> of its row (the row's output directory, else C<outdir>; C<file_name> of the
+tester's name, as C<TestScript.pl> builds it).
+
+C<rendezvous_timeout()> is the rendezvous limit of the environment: C<$VT_RDV_TIMEOUT> when
+set, else the receive timeout C<$KXS_INTERRECV_TIMEOUT> (seconds; 0 stands for 30), else 300.
 
 C<run_environment(rows =E<gt> [ROWS], base =E<gt> BASE, script =E<gt> NAME)> is C<local_run>
-with C<@VT_RDV_CONF>, C<$ZDF_CHANNEL>, C<$VT_RDV_TIMEOUT> (seconds, 20) and C<$OUTDIR> of the
-environment; the failures go to standard error after C<NAME:>. It gives undef, the reason told,
+with C<@VT_RDV_CONF>, C<$ZDF_CHANNEL>, C<rendezvous_timeout()>, the limit C<GRAVIK_TIME_LIMIT>
+(seconds, 60) and C<$OUTDIR> of the environment; the failures go to standard error after C<NAME:>. It gives undef, the reason told,
 when the run cannot be made.
 
 C<write_results(zri =E<gt> FILE, ztc =E<gt> FILE, result =E<gt> RUN)> writes them: the result
 file holds C<RES "tester" OCC "scenario" ok|failed "call"> for each check,
-C<RDV "name" failed "why"> for each failed rendezvous and C<RUN failed "why"> when the run timed
-out; the test-case file C<TC "tester" OCC CHECKS FAILED EXIT> for each occurrence (a signal
-gives 128 + its number).
+C<RDV "name" failed "why"> for each failed rendezvous and C<RUN failed "why"> for each other
+failure of the run (an occurrence killed at its limit, the run timed out); the test-case file
+C<TC "tester" OCC CHECKS FAILED EXIT> for each started process (a signal gives 128 + its
+number).
 
 C<verdict(zri =E<gt> [FILES], ztc =E<gt> [FILES])> reads them back (empty names skipped): the
 verdict passes only when every file can be read, an occurrence ran, and no occurrence, check,
