@@ -256,11 +256,17 @@ sub run {
 
         $pump->(0.05);
 
+        my @reaped;
         while ((my $pid = waitpid(-1, POSIX::WNOHANG())) > 0) {
             my $p = delete $children{$pid};
             next unless $p;
-            my $status = $?;
-            $p->{status} = $status;
+            $p->{status} = $?;
+            push @reaped, $p;
+        }
+        # What an ended occurrence sent before it ended is traced before its end.
+        for (1 .. 10) { last unless @reaped && $pump->(0) }
+        for my $p (@reaped) {
+            my $status = $p->{status};
             if ($status) {
                 my $why = ($status & 127) ? 'died of signal ' . ($status & 127) : 'ended with ' . ($status >> 8);
                 push @failures, "occurrence $p->{name} $why" unless $p->{killed};

@@ -87,6 +87,7 @@ for my $case (['0.5', 'failed', 'FAILED order_discount(10) == 0.5 = 0.9000000000
     is($r->{exit}, 0, "discount $expected: the run completes") or diag($r->{err});
     like($r->{zrd}, qr/state="$state"/, "discount $expected: verdict $state");
     like($r->{zdf}, qr/^client#0 \Q$record\E$/m, "discount $expected: the trace shows the value in its type");
+    like($r->{zdf}, qr/^client#0 \Q$record\E\n(?:.*\n)*END client#0 /m, "discount $expected: traced before the end");
 }
 
 # Two rows with one occurrence id: the client that crashes is not overwritten by the one that
