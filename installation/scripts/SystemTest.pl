@@ -64,10 +64,12 @@ sub run_deployment {
     return 0 unless @rows && defined $stage && $stage =~ /e/;
     my $node = Build::var('NAME');
     $node = 'system' unless defined $node && length $node;
-    (my $file = $node) =~ s/[^A-Za-z0-9_.-]/_/g;
+    my $file = Deploy::file_name($node);
     my $base = Build::intdir() . "/$file";
     my $result = Deploy::run_environment(rows => \@rows, base => $base, script => 'SystemTest.pl') or return 1;
-    return report($node, $file, ["$base.zri"], ["$base.ztc"], ["$base.zdf"]);
+    my $verdict = Deploy::verdict(zri => ["$base.zri"], ztc => ["$base.ztc"]);
+    $verdict->{passed} = 0 unless $result->{passed};    # any failure of the run fails the verdict
+    return report($node, $file, ["$base.zri"], ["$base.ztc"], ["$base.zdf"], $verdict);
 }
 
 # The verdict of the result files of the supervision script: the report, and the trace file
@@ -78,7 +80,7 @@ sub post_processing {
     my @ztc = grep { defined && length } @main::ZTC_LIST;
     my $node = Build::var('NAME');
     $node = 'system' unless defined $node && length $node;
-    (my $file = $node) =~ s/[^A-Za-z0-9_.-]/_/g;
+    my $file = Deploy::file_name($node);
     my $verdict = Deploy::verdict(zri => \@zri, ztc => \@ztc);
     print STDERR "SystemTest.pl: $_\n" for @{ $verdict->{failures} };
     my @zdf = grep { -f } map { (my $t = $_) =~ s/\.zri\z//i; "$t.zdf" } @zri;
@@ -135,13 +137,16 @@ C<BASE.zri>) as ZTA. A file that cannot be read fails the verdict, naming it.
 
 Otherwise, when the
 stage holds the execution step and C<@VT_DEP_CONF> has rows, the rows run on this machine
-(L<Deploy>): each tester program is C<OUTDIR/TESTER> of its row; a row whose network node is
-not this machine ends the run with a message naming it. The trace records go to
+(L<Deploy>): each tester program is C<OUTDIR/TESTER> of its row (under its file-safe name, as
+C<TestScript.pl> builds it), each occurrence in its own process group, killed with it after
+C<GRAVIK_TIME_LIMIT> seconds (60); a row whose network node is not this machine ends the run
+with a message naming it. The trace records go to
 C<INTDIR/NODE.zdf> and live to the loopback port C<$ZDF_CHANNEL>; the report
 C<INTDIR/NODE.zri> and C<INTDIR/NODE.ztc> the results, from which C<INTDIR/NODE.zrd> takes its
-verdict as in post-processing ("ok" only when every occurrence passed); the report and the trace
-file are logged (ZRD, ZTA).
-C<$VT_RDV_TIMEOUT> (seconds, 20) bounds the wait at a rendezvous.
+verdict as in post-processing ("ok" only when every started occurrence passed and the run
+found no failure); the report and the trace file are logged (ZRD, ZTA).
+The receive timeout C<$KXS_INTERRECV_TIMEOUT> (seconds; 0 stands for 30; 300 when not set)
+bounds the wait at a rendezvous; C<$VT_RDV_TIMEOUT>, when set, overrides it.
 
 =head1 EXIT CODES
 

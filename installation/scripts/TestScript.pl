@@ -73,7 +73,7 @@ sub virtual_tester {
     }
     my $name = Build::var('NAME');
     $name = Build::base($zsy) unless defined $name && length $name;
-    (my $file = $name) =~ s/[^A-Za-z0-9_.-]/_/g;
+    my $file = Deploy::file_name($name);
     my $instance = Build::var('VT_INSTANCE');
     my @steps = ZsyC::steps($parsed, $instance, Build::list('VT_ITEM_SELECTION'));
     my $intdir = Build::intdir();
@@ -122,7 +122,7 @@ sub supervision {
     }
     my $name = Build::var('NAME');
     $name = Build::base($zsv) unless defined $name && length $name;
-    (my $file = $name) =~ s/[^A-Za-z0-9_.-]/_/g;
+    my $file = Deploy::file_name($name);
     $file =~ s/\.zsv\z//i;
     my $base = Build::intdir() . "/$file";
     my $result = Deploy::run_environment(rows => \@rows, base => $base, script => 'TestScript.pl') or return 1;
@@ -153,7 +153,9 @@ object-information file is also logged as OTS, which lists the script for C<Kest
 For a virtual tester (a C<.zsy> with C<$VT_INSTANCE>), instead: generates its C program
 C<INTDIR/NAME.c> for the instance (C<0>: all) and the scenarios of C<@VT_ITEM_SELECTION> (all
 when empty), builds it with gcc and the API objects C<@OBJECTS> into C<OUTDIR/NAME>, writes
-its static sequence diagram C<INTDIR/NAME.zsd>, and logs them as EXE and ZSD (L<ZsyC>).
+its static sequence diagram C<INTDIR/NAME.zsd>, and logs them as EXE and ZSD (L<ZsyC>). NAME is
+the file-safe name of C<$NAME> (C<Deploy::file_name>: each character outside C<[A-Za-z0-9_.-]>
+becomes C<_>), under which the run starts the program.
 
 For a supervision script (a C<.zsv> written by C<SystemTest.pl>), when the stage holds the
 execution step: runs it, which declares C<@VT_DEP_CONF> and C<@VT_RDV_CONF>, and deploys those

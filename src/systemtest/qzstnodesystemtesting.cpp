@@ -506,6 +506,9 @@ void QZStNodeSystemTesting::deploymentLines(QTextStream& stream)
     for (const QZStDeploymentData* row : std::as_const(_deployments)) {
         if (!script)
             break;
+        // A deactivated row is not deployed, as the rendezvous counts leave it out.
+        if (!row->isActivated)
+            continue;
         QZStNodeVirtualTester* tester = script->getVT(row->vtNodeName);
         QZStConfiguration* c = tester ? tester->currentConfiguration() : nullptr;
         if (!c)

@@ -194,6 +194,7 @@ private slots:
     void unitTestWithAWrongExpectedValue();
     void theSystemExample_data();
     void theSystemExample();
+    void theSystemExampleWithADeactivatedRow();
     void objectAndJavaExamples_data();
     void objectAndJavaExamples();
 
@@ -936,6 +937,32 @@ void TestGvdemo::theSystemExample()
     QVERIFY2(trace.contains("RDV ready 2\n") && trace.contains("END server#1 ok\n"), trace.constData());
     QCOMPARE(trace.contains("END client#0 ok\n"), nodeStatus == 0);
     QVERIFY(!QFileInfo::exists(example + QStringLiteral("/HostDemo")));
+}
+
+// The system example with its server row deactivated and the rendezvous counts generated: the
+// server is not deployed, as the count leaves it out; the client meets alone and passes.
+void TestGvdemo::theSystemExampleWithADeactivatedRow()
+{
+    const QString example = QStringLiteral(GRAVIK_SOURCE_DIR "/examples/system");
+    const QString copy = _dir->filePath(QStringLiteral("off/system"));
+    for (const char* dir : {"api", "tests"})
+        QVERIFY(QDir().mkpath(copy + QLatin1Char('/') + QLatin1String(dir)));
+    for (const char* file : {"system.inf", "api/order.c", "api/order.h", "tests/order.zsy"})
+        QVERIFY(QFile::copy(example + QLatin1Char('/') + QLatin1String(file), copy + QLatin1Char('/') + QLatin1String(file)));
+    QByteArray gvp = contents(example + QStringLiteral("/system.gvp"));
+    const QByteArray noCase = "<cas_selection>\n                      </cas_selection>";
+    QCOMPARE(gvp.count(noCase), 2);
+    gvp.replace(noCase, "<cas_selection>\n<cas>order</cas>\n</cas_selection>");
+    gvp.replace("autogenerate=\"false\"", "autogenerate=\"true\"");
+    gvp.replace("isActivated=\"true\" vtNodeName=\"server\"", "isActivated=\"false\" vtNodeName=\"server\"");
+    writeFile(QStringLiteral("off/system/system.gvp"), gvp);
+    const Run r = gvdemo({QStringLiteral("--batch"), copy + QStringLiteral("/system.gvp")});
+    const QString all = r.out + r.err;
+    QVERIFY2(r.exitCode == 0, qPrintable(all));
+    QVERIFY2(all.contains(QLatin1String("SystemTest.pl: 1 occurrences, verdict ok\n")), qPrintable(all));
+    const QByteArray trace = contents(_dir->filePath(QStringLiteral("gvdemo-gvtest/system/HostDemo/Meet.zdf")));
+    QVERIFY2(trace.contains("RDV ready 1\n") && trace.contains("END client#0 ok\n"), trace.constData());
+    QVERIFY2(!trace.contains("server#"), trace.constData());
 }
 
 void TestGvdemo::objectAndJavaExamples_data()

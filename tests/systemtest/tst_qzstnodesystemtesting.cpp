@@ -325,7 +325,8 @@ void TestQZStNodeSystemTesting::deploymentLinesReadByPerl()
         return d;
     };
     add(QStringLiteral("nobody"), QStringLiteral("I"), QStringLiteral("h"));
-    add(QStringLiteral("drv"), QStringLiteral("<all>"), QStringLiteral("lab's \\ host"))->isActivated = false;
+    add(QStringLiteral("drv"), QStringLiteral("<all>"), QStringLiteral("lab's \\ host"));
+    add(QStringLiteral("drv"), QStringLiteral("I0"), QStringLiteral("off"))->isActivated = false;
     add(QStringLiteral("drv"), QStringLiteral("I1"), QStringLiteral("h2"))->startRoutine = QStringLiteral("s.zri");
     _system->setRdvList(records({{"A", 2}, {"B", 0}, {"C", 3}}));
     const QString text = env(_system);
@@ -337,9 +338,11 @@ void TestQZStNodeSystemTesting::deploymentLinesReadByPerl()
     const QString dirs = c->property(QStringLiteral("ge_host_workdir")).toString() + QLatin1Char(',')
         + c->property(QStringLiteral("intdir")).toString() + QLatin1Char(',') + c->property(QStringLiteral("outdir")).toString();
     QCOMPARE(dirs.left(10), QStringLiteral("C:\\work's,"));
+    // The deactivated row is not deployed; the project keeps it.
     QCOMPARE(perlValue(text, QStringLiteral("scalar(@VT_DEP_CONF), '|', join(',', @{$VT_DEP_CONF[0]}), '|', "
                                             "join(',', @{$VT_DEP_CONF[1]})")),
              QStringLiteral("2|drv,,0,2,0,lab's \\ host,0,%1,|drv,I1,0,2,0,h2,0,%1,s.zri").arg(dirs));
+    QCOMPARE(_system->deploymentList().size(), 4);
     QCOMPARE(perlValue(text, QStringLiteral("join(';', map { join(',', @$_) } @VT_RDV_CONF)")), QStringLiteral("A,2;C,3"));
     // The script node and the tester carry the same rendezvous lines.
     QVERIFY(env(s).contains(QStringLiteral("@VT_RDV_CONF=(\n             [\n               'A',\n")));
