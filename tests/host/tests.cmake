@@ -35,10 +35,9 @@ if(TARGET gvstudio)
   # from a call, crashing in a call, and a viewer that makes no window.
   set(GV_HOST_SAMPLES loadcrash initcrash throwing callcrash nullwindow)
   foreach(sample ${GV_HOST_SAMPLES})
-    add_library(${sample} MODULE ${CMAKE_CURRENT_LIST_DIR}/samples/${sample}.cpp)
-    target_link_libraries(${sample} PRIVATE gravik)
+    gravik_add_plugin(${sample} SOURCES ${CMAKE_CURRENT_LIST_DIR}/samples/${sample}.cpp NO_INSTALL
+      OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-plugins)
     target_include_directories(${sample} PRIVATE ${PROJECT_SOURCE_DIR}/tests/plugins/samples ${PROJECT_SOURCE_DIR}/tests/support)
-    set_target_properties(${sample} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-plugins)
   endforeach()
 
   gravik_add_qtest(tst_gvstudio ${CMAKE_CURRENT_LIST_DIR}/host_gvstudio.cpp)
