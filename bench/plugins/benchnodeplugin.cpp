@@ -8,7 +8,7 @@
 class BenchNodePlugin : public PlainNodePlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QZST_NODETEST_IID)
+    Q_PLUGIN_METADATA(IID QZST_NODETEST_IID FILE "gravik/gravikplugin.json")
 public:
     QStringList nodeList() override
     {

@@ -9,7 +9,7 @@
 class BenchViewerPlugin : public QZStViewerPlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QZST_VIEWER_IID)
+    Q_PLUGIN_METADATA(IID QZST_VIEWER_IID FILE "gravik/gravikplugin.json")
 public:
     QString name() const override { return benchModuleName(); }
     void initialize(QUnknownInterface*, QZRes*) override {}

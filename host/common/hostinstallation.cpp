@@ -11,7 +11,8 @@ bool HostInstallation::isInstallation(const QString& dir)
 
 QString HostInstallation::find(const QString& programDir, const QString& fallback)
 {
-    const QStringList candidates = {programDir + QStringLiteral("/installation"),
+    const QStringList candidates = {programDir + QStringLiteral("/" GRAVIK_INSTALLATION_FROM_BIN),
+                                    programDir + QStringLiteral("/installation"),
                                     programDir + QStringLiteral("/../installation"),
                                     programDir + QStringLiteral("/../../installation")};
     for (const QString& c : candidates)

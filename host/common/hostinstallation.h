@@ -5,7 +5,8 @@
 
 namespace HostInstallation {
 
-// The folder holding etc/preferences beside `programDir` (the program's own folder or up to two
+// The folder holding etc/preferences where `cmake --install` puts it beside `programDir`
+// (../lib/gravik from bin/), else beside it in a build tree (the program's own folder or up to two
 // levels above it), else `fallback`.
 QString find(const QString& programDir, const QString& fallback);
 

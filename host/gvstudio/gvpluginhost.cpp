@@ -284,6 +284,13 @@ int GvPluginHost::probe(const QString& file)
         std::fflush(stdout);
     };
     QPluginLoader loader(file);
+    // A module built against other headers is refused from its metadata, before it is loaded.
+    QString versionError;
+    const QJsonObject meta = loader.metaData();
+    if (!meta.isEmpty() && !QGPluginManager::checkVersion(meta, &versionError)) {
+        say(versionError);
+        return 1;
+    }
     if (!loader.load()) {
         say(QStringLiteral("not loaded: ") + loader.errorString());
         return 1;

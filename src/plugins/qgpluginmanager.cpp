@@ -10,8 +10,12 @@
 #include <QLibrary>
 #include <QPluginLoader>
 #include <QSet>
+#include <QVersionNumber>
 
+#include <exception>
 #include <memory>
+
+const QLoggingCategory& gravikPluginsLog();
 
 // One module of the process: a static plug-in or a file, scanned once and loaded at most once.
 struct QGPluginModule
@@ -92,7 +96,21 @@ void addReportLine(const QString& line)
         return;
     s.reported.insert(line);
     s.report << line;
-    qWarning("%s", qPrintable(line));
+    qCWarning(gravikPluginsLog, "%s", qPrintable(line));
+}
+
+// Runs a call into a module's code; an exception it throws becomes the returned message.
+template <typename Call>
+QString guarded(Call call)
+{
+    try {
+        call();
+    } catch (const std::exception& e) {
+        return QStringLiteral("threw %1").arg(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        return QStringLiteral("threw an exception");
+    }
+    return QString();
 }
 
 void fail(QGPluginModule* m, const QString& reason)
@@ -139,8 +157,13 @@ QGPluginModule* scanFile(const QFileInfo& entry)
         return m;
     }
     m->iid = meta.value(QLatin1String("IID")).toString();
-    if (!kindOf(m->iid))
+    QString versionError;
+    if (!kindOf(m->iid)) {
         fail(m, QStringLiteral("not a plug-in of this library (IID %1)").arg(m->iid));
+    } else if (!QGPluginManager::checkVersion(meta, &versionError)) {
+        m->state = QGPluginModule::Failed;
+        addReportLine(QStringLiteral("%1: %2").arg(m->origin, versionError));
+    }
     return m;
 }
 
@@ -160,10 +183,24 @@ const QList<QGPluginModule*>& directoryModules(const QString& path)
 }
 
 // Loads the module and takes its reference; false when it cannot serve.
+bool loadModule(QGPluginModule* m);
+
 bool load(QGPluginModule* m)
 {
     if (m->state != QGPluginModule::Scanned)
         return m->state == QGPluginModule::Loaded;
+    qCDebug(gravikPluginsLog, "loading %s", qPrintable(m->origin));
+    bool loaded = false;
+    const QString thrown = guarded([&] { loaded = loadModule(m); });
+    if (!thrown.isEmpty()) {
+        fail(m, QStringLiteral("not loaded: it ") + thrown);
+        return false;
+    }
+    return loaded;
+}
+
+bool loadModule(QGPluginModule* m)
+{
     QObject* root = m->loader ? m->loader->instance() : m->instance();
     if (!root) {
         const QString reason = m->loader ? m->loader->errorString() : QStringLiteral("no root object");
@@ -204,6 +241,48 @@ bool load(QGPluginModule* m)
 }
 
 } // namespace
+
+Q_LOGGING_CATEGORY(gravikPluginsLog, "gravik.plugins", QtWarningMsg)
+
+void QGPluginManager::addReport(const QString& line)
+{
+    addReportLine(line);
+}
+
+QString QGPluginManager::guardedCall(const std::function<void()>& call)
+{
+    return guarded(call);
+}
+
+QString QGPluginManager::libraryVersion()
+{
+    return QStringLiteral(GRAVIK_LIBRARY_VERSION);
+}
+
+bool QGPluginManager::checkVersion(const QJsonObject& metaData, QString* reason)
+{
+    const QString theirs = metaData.value(QLatin1String("MetaData"))
+                               .toObject()
+                               .value(QLatin1String("Gravik"))
+                               .toObject()
+                               .value(QLatin1String("version"))
+                               .toString();
+    const QVersionNumber ours = QVersionNumber::fromString(libraryVersion());
+    const QVersionNumber built = QVersionNumber::fromString(theirs);
+    auto majorMinor = [](const QVersionNumber& v) {
+        return QStringLiteral("%1.%2").arg(v.majorVersion()).arg(v.minorVersion());
+    };
+    QString error;
+    if (theirs.isEmpty() || built.segmentCount() < 2)
+        error = QStringLiteral("names no Gravik version in its metadata (Q_PLUGIN_METADATA(IID ... FILE "
+                               "\"gravik/gravikplugin.json\")); this is Gravik %1")
+                    .arg(majorMinor(ours));
+    else if (built.majorVersion() != ours.majorVersion() || built.minorVersion() != ours.minorVersion())
+        error = QStringLiteral("built against Gravik %1, this is %2").arg(majorMinor(built), majorMinor(ours));
+    if (reason)
+        *reason = error;
+    return error.isEmpty();
+}
 
 bool QGPluginManager::kindAnswers(const QString& iid, const QUuid& id)
 {

@@ -5,12 +5,20 @@
 #include "qunknowninterface.h"
 
 #include <QHash>
+#include <QJsonObject>
+#include <QLoggingCategory>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
 
+#include <functional>
+
 struct QGPluginModule;
+
+// The registry's traces: which module loads and which node kind initialises (debug, off by
+// default), and each module or feature skipped (warnings, on by default).
+GRAVIK_EXPORT const QLoggingCategory& gravikPluginsLog();
 
 // The modules that offer one interface, and their features.
 //
@@ -24,7 +32,9 @@ struct QGPluginModule;
 // and hold a reference to each module's root until the process ends: modules are never
 // unloaded here. Files that cannot serve are skipped with a line (printed as a warning and kept
 // in report()): a library file that is no Qt plug-in, a plug-in of another kind of program, a
-// module that cannot be loaded, whose root is no QGPlugin or that does not answer its own id;
+// module that names no Gravik version or another major.minor in its metadata (refused before it
+// is instantiated), one that cannot be loaded, whose root is no QGPlugin or that does not answer
+// its own id;
 // and each feature that a later module offers again. Other files are passed over silently.
 class GRAVIK_EXPORT QGPluginManager
 {
@@ -49,6 +59,16 @@ public:
     static QStringList report();
     // Whether a module of the kind `iid` (its metadata IID) answers the interface `id`.
     static bool kindAnswers(const QString& iid, const QUuid& id);
+    // Adds a line to report() (and to the warnings of the category gravik.plugins), once.
+    static void addReport(const QString& line);
+    // Runs a call into a module's code: empty, or what it threw ("threw MESSAGE").
+    static QString guardedCall(const std::function<void()>& call);
+    // The version of this library ("1.0.0").
+    static QString libraryVersion();
+    // Whether a module's metadata (QPluginLoader::metaData()) names a Gravik version of this
+    // library's major.minor; otherwise *reason (when given) says why not, e.g. "built against
+    // Gravik 1.1, this is 1.0". Modules name it with FILE "gravik/gravikplugin.json".
+    static bool checkVersion(const QJsonObject& metaData, QString* reason = nullptr);
 
 private:
     void addModule(QGPluginModule* module);

@@ -16,6 +16,7 @@ QStringList _nodetestmng_list;
 QStringList _nodetagmng_list;
 QStringList _cfblockmng_list;
 QStringList _cfblockenvmng_list;
+QStringList _skippedModules; // files whose node kind threw in initialize()
 
 struct Entry
 {
@@ -64,13 +65,38 @@ QZStNodePluginCenter::QZStNodePluginCenter()
                 e.names->append(feature.mid(prefix.size()));
     }
 
+    // A node kind whose initialize() (or any call into it here) throws is skipped with its
+    // module: none of the module's kinds, tags or blocks is offered.
+    QStringList& skipped = _skippedModules;
     for (const QString& name : std::as_const(_nodetestmng_list)) {
-        QUnknownInterface* iface = nullptr;
-        _nodetestmng->queryInterface(QStringLiteral(QZST_NODE_FEATURE_PREFIX) + name, &iface);
-        if (!iface)
+        const QString file = library(name, IID_QZStTestNode);
+        if (skipped.contains(file))
             continue;
-        static_cast<QZStTestNodeInterface*>(iface)->initialize();
-        iface->release();
+        qCDebug(gravikPluginsLog, "initialising node kind %s of %s", qPrintable(name), qPrintable(file));
+        const QString thrown = QGPluginManager::guardedCall([&] {
+            QUnknownInterface* iface = nullptr;
+            _nodetestmng->queryInterface(QStringLiteral(QZST_NODE_FEATURE_PREFIX) + name, &iface);
+            if (!iface)
+                return;
+            static_cast<QZStTestNodeInterface*>(iface)->initialize();
+            iface->release();
+        });
+        if (thrown.isEmpty())
+            continue;
+        QGPluginManager::addReport(
+            QStringLiteral("plug-in %1: skipped: initialize() of node kind %2 %3").arg(file, name, thrown));
+        skipped << file;
+    }
+    if (skipped.isEmpty())
+        return;
+    for (const QUuid& id : ids) {
+        Entry e{};
+        entry(id, e);
+        QStringList kept;
+        for (const QString& name : std::as_const(*e.names))
+            if (!skipped.contains(library(name, id)))
+                kept << name;
+        *e.names = kept;
     }
 }
 
@@ -90,7 +116,10 @@ QRESULT QZStNodePluginCenter::queryComponentInterface(const QString& name, const
     Entry e{};
     if (!entry(id, e))
         return QE_NOINTERFACE;
-    e.manager->queryInterface(QLatin1String(e.prefix) + name, iface);
+    const QString feature = QLatin1String(e.prefix) + name;
+    if (!_skippedModules.isEmpty() && _skippedModules.contains(e.manager->library(feature)))
+        return QS_OK;
+    e.manager->queryInterface(feature, iface);
     return QS_OK;
 }
 

@@ -673,7 +673,8 @@ private slots:
     void pluginReports()
     {
         QTemporaryDir modules;
-        for (const char* name : {"libbadroot.so", "libmissingdep.so", "libloadcrash.so", "libinitcrash.so", "libnullid.so"})
+        for (const char* name : {"libbadroot.so", "libmissingdep.so", "libloadcrash.so", "libinitcrash.so", "libnullid.so",
+                                 "liboldversion.so"})
             QVERIFY(QFile::copy(QStringLiteral(GRAVIK_TEST_PLUGIN_DIR "/") + name, modules.filePath(name)));
         QVERIFY(QFile::copy(QStringLiteral(GRAVIK_INSTALLATION_DIR "/plugins/libgvreporter.so"),
                             modules.filePath("libgvreporter.so")));
@@ -690,6 +691,8 @@ private slots:
         const QString reports = host.reports().join('\n');
         QVERIFY2(reports.contains("plug-in libbadroot.so: not a plug-in of this library (IID {af18fd27"), qPrintable(reports));
         QVERIFY2(reports.contains("plug-in libmissingdep.so: not loaded: "), qPrintable(reports));
+        // Refused from its metadata: its root, which aborts, is never made.
+        QVERIFY2(reports.contains("plug-in liboldversion.so: built against Gravik 0.9, this is 1.0"), qPrintable(reports));
         QVERIFY2(QRegularExpression("plug-in libloadcrash.so: crashed while loading \\(signal \\d+\\); skipped until it changes")
                      .match(reports).hasMatch(),
                  qPrintable(reports));
@@ -700,7 +703,8 @@ private slots:
                  qPrintable(reports));
         QVERIFY(!QFile::exists(host.markerPath()));
         const QStringList vetted = QDir(host.loadDir()).entryList(QDir::Files | QDir::System);
-        for (const char* name : {"libbadroot.so", "libmissingdep.so", "libloadcrash.so", "libinitcrash.so", "libgvreporter.so"})
+        for (const char* name : {"libbadroot.so", "libmissingdep.so", "libloadcrash.so", "libinitcrash.so", "libgvreporter.so",
+                                 "liboldversion.so"})
             QVERIFY2(!vetted.contains(name), name);
         QVERIFY(host.isDisabled("libgvreporter.so"));
 

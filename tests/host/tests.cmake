@@ -35,17 +35,16 @@ if(TARGET gvstudio)
   # from a call, crashing in a call, and a viewer that makes no window.
   set(GV_HOST_SAMPLES loadcrash initcrash throwing callcrash nullwindow)
   foreach(sample ${GV_HOST_SAMPLES})
-    add_library(${sample} MODULE ${CMAKE_CURRENT_LIST_DIR}/samples/${sample}.cpp)
-    target_link_libraries(${sample} PRIVATE gravik)
+    gravik_add_plugin(${sample} SOURCES ${CMAKE_CURRENT_LIST_DIR}/samples/${sample}.cpp NO_INSTALL
+      OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-plugins)
     target_include_directories(${sample} PRIVATE ${PROJECT_SOURCE_DIR}/tests/plugins/samples ${PROJECT_SOURCE_DIR}/tests/support)
-    set_target_properties(${sample} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-plugins)
   endforeach()
 
   gravik_add_qtest(tst_gvstudio ${CMAKE_CURRENT_LIST_DIR}/host_gvstudio.cpp)
   target_link_libraries(tst_gvstudio PRIVATE gvstudio_core)
   target_compile_definitions(tst_gvstudio PRIVATE GVSTUDIO_PATH="$<TARGET_FILE:gvstudio>"
     GRAVIK_TEST_PLUGIN_DIR="${CMAKE_BINARY_DIR}/test-plugins")
-  add_dependencies(tst_gvstudio gvstudio ${GV_HOST_SAMPLES} badroot missingdep nullid)
+  add_dependencies(tst_gvstudio gvstudio ${GV_HOST_SAMPLES} badroot missingdep nullid oldversion)
   foreach(viewer ${GV_VIEWER_MODULES})
     add_dependencies(tst_gvstudio gv${viewer})
   endforeach()

@@ -13,13 +13,12 @@ target_compile_definitions(tst_qzstdatafactory PRIVATE QT_STATICPLUGIN)
 set(GRAVIK_SAMPLE_DIR ${CMAKE_CURRENT_LIST_DIR}/samples)
 set(GRAVIK_TEST_PLUGIN_DIR ${CMAKE_BINARY_DIR}/test-plugins)
 set(GRAVIK_SAMPLES samplenode sampledup sampleenv sampleviewer sampleeditor sampleproject sampleactivity
-  sampleimport sampleexport sampleopenlink badroot nullid missingdep)
+  sampleimport sampleexport sampleopenlink badroot nullid missingdep oldversion noversion initthrow)
 foreach(sample ${GRAVIK_SAMPLES})
-  add_library(${sample} MODULE ${GRAVIK_SAMPLE_DIR}/${sample}.cpp)
-  target_link_libraries(${sample} PRIVATE gravik)
+  gravik_add_plugin(${sample} SOURCES ${GRAVIK_SAMPLE_DIR}/${sample}.cpp NO_INSTALL
+    OUTPUT_DIRECTORY ${GRAVIK_TEST_PLUGIN_DIR})
   target_include_directories(${sample} PRIVATE ${GRAVIK_SAMPLE_DIR} ${PROJECT_SOURCE_DIR}/tests/support
     ${PROJECT_SOURCE_DIR}/host/viewers/common)
-  set_target_properties(${sample} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${GRAVIK_TEST_PLUGIN_DIR})
 endforeach()
 
 # missingdep needs a library that lies where its loader never looks.

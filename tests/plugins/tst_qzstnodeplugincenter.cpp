@@ -200,6 +200,25 @@ void TestQZStNodePluginCenter::registryOfItsOwn_data()
                        "query node sampleA: 0x0 @/two/libsampledup.so",
                        "query node sampleB: 0x0 @/two/libsamplenode.so", "query conf : 0x0 @/two/libsampledup.so",
                        "same registry: yes"};
+    // Modules built against other headers are refused from their metadata, never instantiated
+    // (their roots abort).
+    QTest::newRow("another version and none")
+        << QStringList{"v/noversion", "v/oldversion", "v/samplenode"} << QStringList{"@/v"}
+        << QStringList{"warning: @/v/libnoversion.so: names no Gravik version in its metadata "
+                       "(Q_PLUGIN_METADATA(IID ... FILE \"gravik/gravikplugin.json\")); this is Gravik 1.0",
+                       "warning: @/v/liboldversion.so: built against Gravik 0.9, this is 1.0"}
+               + initTwice + one + QStringList{"same registry: yes"};
+    // A node kind whose initialize() throws is skipped with its module's other features; the
+    // registry goes on.
+    QTest::newRow("initialize() throws")
+        << QStringList{"t/initthrow", "t/samplenode"}
+        << QStringList{"--query", "node", "initthrow", "--query", "tag", "throwtag", "--query", "node", "sampleA",
+                       "@/t"}
+        << QStringList{"warning: plug-in @/t/libinitthrow.so: skipped: initialize() of node kind initthrow threw "
+                       "the sample node kind throws"}
+               + initTwice + one
+               + QStringList{"query node initthrow: 0x0 null", "query tag throwtag: 0x0 null",
+                             "query node sampleA: 0x0 @/t/libsamplenode.so", "same registry: yes"};
 }
 
 void TestQZStNodePluginCenter::registryOfItsOwn()

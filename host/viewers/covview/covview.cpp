@@ -8,7 +8,7 @@
 class CovviewPlugin : public GvReportPlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QZST_VIEWER_IID)
+    Q_PLUGIN_METADATA(IID QZST_VIEWER_IID FILE "gravik/gravikplugin.json")
 public:
     CovviewPlugin() : GvReportPlugin({"Covview", "Code Coverage", {QStringLiteral("*.zcs;*.zcr"), QStringLiteral("*.zcs")}, gvParseCoverage, gvCoverageHeaders}) {}
 };

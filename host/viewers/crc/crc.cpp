@@ -33,7 +33,7 @@ protected:
 class CodeReviewPlugin : public GvReportPlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QZST_VIEWER_IID)
+    Q_PLUGIN_METADATA(IID QZST_VIEWER_IID FILE "gravik/gravikplugin.json")
 public:
     CodeReviewPlugin() : GvReportPlugin({"CRC", "Code Review", {QStringLiteral("*.crc")}, gvParseCodeReview, gvCodeReviewHeaders}) {}
 

@@ -8,7 +8,7 @@
 class MemviewPlugin : public GvReportPlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QZST_VIEWER_IID)
+    Q_PLUGIN_METADATA(IID QZST_VIEWER_IID FILE "gravik/gravikplugin.json")
 public:
     MemviewPlugin() : GvReportPlugin({"Memview", "Memory Profile", {QStringLiteral("*.zxf;*.zmf;*.zjt"), QStringLiteral("*.zmf")}, gvParseMemory, gvMemoryHeaders}) {}
 };

@@ -8,7 +8,7 @@
 class MetviewPlugin : public GvReportPlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QZST_VIEWER_IID)
+    Q_PLUGIN_METADATA(IID QZST_VIEWER_IID FILE "gravik/gravikplugin.json")
 public:
     MetviewPlugin() : GvReportPlugin({"Metview", "Static Metrics", {QStringLiteral("*.met")}, gvParseMetrics, gvMetricHeaders}) {}
 };

@@ -8,7 +8,7 @@
 class ReporterPlugin : public GvReportPlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QZST_VIEWER_IID)
+    Q_PLUGIN_METADATA(IID QZST_VIEWER_IID FILE "gravik/gravikplugin.json")
 public:
     ReporterPlugin()
         : GvReportPlugin({"Reporter", "Test Report", {QStringLiteral("*.zrd")}, gvParseZrd, gvZrdHeaders})

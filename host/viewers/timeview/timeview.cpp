@@ -8,7 +8,7 @@
 class TimeviewPlugin : public GvReportPlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QZST_VIEWER_IID)
+    Q_PLUGIN_METADATA(IID QZST_VIEWER_IID FILE "gravik/gravikplugin.json")
 public:
     TimeviewPlugin() : GvReportPlugin({"Timeview", "Performance Profile", {QStringLiteral("*.zpf")}, gvParsePerformance, gvPerformanceHeaders}) {}
 };

@@ -8,7 +8,7 @@
 class TracerPlugin : public GvReportPlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QZST_VIEWER_IID)
+    Q_PLUGIN_METADATA(IID QZST_VIEWER_IID FILE "gravik/gravikplugin.json")
 public:
     TracerPlugin() : GvReportPlugin({"Tracer", "Runtime Trace", {QStringLiteral("*.zsf;*.zdf"), QStringLiteral("*.zdf"), QStringLiteral("*.zsd")}, gvParseTrace, gvTraceHeaders}) {}
 };

@@ -9,7 +9,7 @@
 class TrendPlugin : public GvReportPlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QZST_VIEWER_IID)
+    Q_PLUGIN_METADATA(IID QZST_VIEWER_IID FILE "gravik/gravikplugin.json")
 public:
     TrendPlugin()
         : GvReportPlugin({"Zez", "Test Trend Monitor", {QStringLiteral("*.zrd")}, gvParseZrd, {QStringLiteral("Test node")}})

@@ -11,7 +11,7 @@
 class CallCrashPlugin : public SampleAction<QZStActivityPlugin>
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QZST_ACTIVITY_IID)
+    Q_PLUGIN_METADATA(IID QZST_ACTIVITY_IID FILE "gravik/gravikplugin.json")
 public:
     QStringList featureList() const override { return {QStringLiteral("crash")}; }
     void start(const QString&, QUnknownInterface*, QWidget*) override { std::raise(SIGSEGV); }

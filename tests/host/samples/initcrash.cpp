@@ -10,7 +10,7 @@
 class InitCrashPlugin : public PlainNodePlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QZST_NODETEST_IID)
+    Q_PLUGIN_METADATA(IID QZST_NODETEST_IID FILE "gravik/gravikplugin.json")
 public:
     void initialize() override { std::raise(SIGSEGV); }
     QStringList nodeList() override { return {QStringLiteral("initcrash")}; }

@@ -14,7 +14,7 @@ const int crash = (std::raise(SIGSEGV), 0);
 class LoadCrash : public QObject
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QZST_VIEWER_IID)
+    Q_PLUGIN_METADATA(IID QZST_VIEWER_IID FILE "gravik/gravikplugin.json")
 };
 
 #include "loadcrash.moc"

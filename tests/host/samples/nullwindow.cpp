@@ -8,7 +8,7 @@
 class NullWindowPlugin : public SampleInformation<QZStViewerPlugin>
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QZST_VIEWER_IID)
+    Q_PLUGIN_METADATA(IID QZST_VIEWER_IID FILE "gravik/gravikplugin.json")
 public:
     QString name() const override { return QStringLiteral("NullWindow"); }
     void initialize(QUnknownInterface*, QZRes*) override {}

@@ -10,7 +10,7 @@
 class ThrowingPlugin : public SampleAction<QZStActivityPlugin>
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QZST_ACTIVITY_IID)
+    Q_PLUGIN_METADATA(IID QZST_ACTIVITY_IID FILE "gravik/gravikplugin.json")
 public:
     QStringList featureList() const override { return {QStringLiteral("throw")}; }
     void start(const QString&, QUnknownInterface*, QWidget*) override

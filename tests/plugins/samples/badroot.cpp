@@ -9,7 +9,7 @@
 class BadRoot : public QObject
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QZST_NODETEST_IID)
+    Q_PLUGIN_METADATA(IID QZST_NODETEST_IID FILE "gravik/gravikplugin.json")
 };
 
 #include "badroot.moc"

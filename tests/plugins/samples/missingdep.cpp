@@ -9,7 +9,7 @@ int missingDependencyAnswer();
 class MissingDepPlugin : public PlainNodePlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QZST_NODETEST_IID)
+    Q_PLUGIN_METADATA(IID QZST_NODETEST_IID FILE "gravik/gravikplugin.json")
 public:
     QStringList nodeList() override { return {QStringLiteral("missing%1").arg(missingDependencyAnswer())}; }
 };

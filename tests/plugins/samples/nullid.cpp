@@ -29,7 +29,7 @@ private:
 class NullIdPlugin : public QGPlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QZST_NODETEST_IID)
+    Q_PLUGIN_METADATA(IID QZST_NODETEST_IID FILE "gravik/gravikplugin.json")
 public:
     NullIdPlugin() : QGPlugin(&_unknown) {}
 

@@ -8,7 +8,7 @@
 class SampleActivityPlugin : public SampleAction<QZStActivityPlugin>
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QZST_ACTIVITY_IID)
+    Q_PLUGIN_METADATA(IID QZST_ACTIVITY_IID FILE "gravik/gravikplugin.json")
 public:
     void start(const QString& key, QUnknownInterface*, QWidget* parent) override { leave(key, parent); }
 };

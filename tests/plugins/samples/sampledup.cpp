@@ -9,7 +9,7 @@
 class SampleDupPlugin : public PlainNodePlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QZST_NODETEST_IID)
+    Q_PLUGIN_METADATA(IID QZST_NODETEST_IID FILE "gravik/gravikplugin.json")
 public:
     void initialize() override { qInfo("sampledup: initialize()"); }
     QStringList nodeList() override { return {QStringLiteral("sampleA"), QStringLiteral("sampleC")}; }

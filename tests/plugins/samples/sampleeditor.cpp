@@ -9,7 +9,7 @@
 class SampleEditorPlugin : public QZStEditorPlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QZST_EDITOR_IID)
+    Q_PLUGIN_METADATA(IID QZST_EDITOR_IID FILE "gravik/gravikplugin.json")
 public:
     QString name() const override { return QStringLiteral("sampleeditor"); }
     void initialize(QUnknownInterface*, QZRes*) override {}

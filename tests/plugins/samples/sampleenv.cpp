@@ -60,7 +60,7 @@ private:
 class SampleEnvPlugin : public QGPlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QZST_CONFBLOCKENV_IID)
+    Q_PLUGIN_METADATA(IID QZST_CONFBLOCKENV_IID FILE "gravik/gravikplugin.json")
 public:
     SampleEnvPlugin() : SampleEnvPlugin(new SampleEnv) {}
 

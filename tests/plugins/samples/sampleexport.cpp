@@ -8,7 +8,7 @@
 class SampleExportPlugin : public SampleAction<QZStExportPlugin>
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QZST_EXPORT_IID)
+    Q_PLUGIN_METADATA(IID QZST_EXPORT_IID FILE "gravik/gravikplugin.json")
 public:
     void doExport(const QString& key, QUnknownInterface*, QWidget* parent) override { leave(key, parent); }
 };

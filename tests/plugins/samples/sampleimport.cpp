@@ -8,7 +8,7 @@
 class SampleImportPlugin : public SampleAction<QZStImportPlugin>
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QZST_IMPORT_IID)
+    Q_PLUGIN_METADATA(IID QZST_IMPORT_IID FILE "gravik/gravikplugin.json")
 public:
     void import(const QString& key, QUnknownInterface*, QWidget* parent) override { leave(key, parent); }
 };

@@ -58,7 +58,7 @@ public:
 class SampleNodePlugin : public QZStTestNodePlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QZST_NODETEST_IID)
+    Q_PLUGIN_METADATA(IID QZST_NODETEST_IID FILE "gravik/gravikplugin.json")
 public:
     ~SampleNodePlugin() override { qDeleteAll(_settings); }
 

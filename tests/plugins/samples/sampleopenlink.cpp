@@ -9,7 +9,7 @@
 class SampleOpenLinkPlugin : public QZStOpenLinkPlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QZST_OPENLINK_IID)
+    Q_PLUGIN_METADATA(IID QZST_OPENLINK_IID FILE "gravik/gravikplugin.json")
 public:
     QString name() const override { return QStringLiteral("sampleopenlink"); }
     QString title() const override { return QStringLiteral("Open a Sample Link"); }

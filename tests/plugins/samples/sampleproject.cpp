@@ -11,7 +11,7 @@
 class SampleProjectPlugin : public SampleInformation<QZStProjectPlugin>
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QZST_PROJECT_IID)
+    Q_PLUGIN_METADATA(IID QZST_PROJECT_IID FILE "gravik/gravikplugin.json")
 public:
     void initialize(QUnknownInterface*, QZRes*) override { record("initialize"); }
     void connectAccepted(QObject*, const char*) override { record("connectAccepted"); }

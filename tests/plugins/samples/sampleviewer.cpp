@@ -25,7 +25,7 @@ public:
 class SampleViewerPlugin : public SampleInformation<QZStViewerPlugin>
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QZST_VIEWER_IID)
+    Q_PLUGIN_METADATA(IID QZST_VIEWER_IID FILE "gravik/gravikplugin.json")
 public:
     QString name() const override { return QStringLiteral("sampleviewer"); }
     QString description() const override { return QStringLiteral("A viewer for the tests"); }

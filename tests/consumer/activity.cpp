@@ -1,0 +1,36 @@
+// An activity module built outside the tree against the installed package with
+// gravik_add_plugin(), and installed into the installation's plugins folder.
+
+#include <gravik/qzstactivityplugin.h>
+#include <gravik/version.h>
+
+#include <QDate>
+#include <QWidget>
+#include <QtPlugin>
+
+static_assert(GRAVIK_VERSION >= GRAVIK_VERSION_CHECK(1, 0, 0), "the installed headers give the version");
+
+class ConsumerActivity : public QZStActivityPlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QZST_ACTIVITY_IID FILE "gravik/gravikplugin.json")
+public:
+    QStringList featureList() const override { return {QStringLiteral("consumer")}; }
+    QString logo(const QString&) const override { return QString(); }
+    void start(const QString& key, QUnknownInterface*, QWidget* parent) override
+    {
+        if (parent)
+            parent->setProperty("started", key);
+    }
+    QString pluginName() const override { return QStringLiteral("ConsumerActivity"); }
+    QString pluginIcon() const override { return QString(); }
+    QString pluginDescription() const override { return QString(); }
+    QString pluginCompanyName() const override { return QString(); }
+    QString pluginCompanyIcon() const override { return QString(); }
+    QString pluginCompanyDescription() const override { return QString(); }
+    QString pluginCopyRight() const override { return QString(); }
+    QString pluginVersion() const override { return QStringLiteral(GRAVIK_VERSION_STR); }
+    QDate pluginCreation() const override { return QDate(); }
+};
+
+#include "activity.moc"
