@@ -122,8 +122,10 @@ public:
 
     // --- Tagging ---
 
-    // Starts a tagging run: the installation's tags.pl writes the project's "tags" file, which
-    // is read when the script ends. Nothing happens without a project or while the file's own
+    // Starts a tagging run: the installation's tags.pl writes the tags file that the environment
+    // file names ($TAGSFILE, ".gravik-tags" in the project directory), which is read when the
+    // script ends; a script that writes "tags" there instead is read when it wrote it during
+    // the run. Only the library's own tags file is removed before a run. Nothing happens without a project or while the file's own
     // request is under way; a file that is up to date is only reported unless `force`. One
     // script runs in the program at a time: a request made while another file's script runs
     // waits for its end. taggingTerminated() answers every request that was not refused.
@@ -182,6 +184,8 @@ private:
     QZStData* makeTag(QMap<QString, QVariant>& map, QZStFile* file, QZStATag* parent);
     QZStData* makeTagAfter(QMap<QString, QVariant>& map, QZStFile* file, QZStATag* parent);
     QZStData* lastChildOf(QZStData* parent) const;
+    // Gives a method body without declaration the qualified name of the declaration it defines.
+    void pairBody(QZStATag* body);
 
     void initGlobal();
     QZStRootFolder* rootFolder() const;
