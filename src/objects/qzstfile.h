@@ -144,8 +144,11 @@ public:
     enum ReadResult { NotOpened, Read, Stopped };
     // Reads a tags file as the end of a successful run does: the file's tags, and those of the
     // out-of-date files that the tags file names, are replaced; each line's syntax error is
-    // reported on console 1 and reading goes on. The touched files are stamped and updated,
-    // except those whose old tags a stopped reading removed (they stay out of date).
+    // reported on console 1 and reading goes on. Method bodies are paired with their
+    // declarations once the whole file is read. The stop flag or an Abort of the host's
+    // progress cuts the reading short between lines. The touched files are stamped and
+    // updated, except those whose old tags a stopped reading removed (they stay out of date);
+    // a reading that changed tags or stamps marks the view modified.
     ReadResult readTags(const QString& path);
     // Makes the tag of one tags-file line under `parent` in `file` (nothing for an unknown kind).
     void createTag(QMap<QString, QVariant>& map, QZStFile* file, QZStATag* parent);
