@@ -277,11 +277,7 @@ void TestQZStFile::writtenAndReadBack()
     a->setTimeStamp();
     a->addDependency(QStringLiteral("inc/x,y.h"));
     QVERIFY(!b->toString().contains("<dependencies>"));
-    const int offset = QDateTime(QDate(2024, 3, 1), QTime(12, 0, 7)).offsetFromUtc();
-    const QString zone = QStringLiteral("%1%2:%3")
-                             .arg(offset < 0 ? '-' : '+')
-                             .arg(qAbs(offset) / 3600, 2, 10, QLatin1Char('0'))
-                             .arg(qAbs(offset) / 60 % 60, 2, 10, QLatin1Char('0'));
+    const QString zone = ObjectFiles::offsetText(QDateTime(QDate(2024, 3, 1), QTime(12, 0, 7)));
     QVERIFY(a->toString().contains("<last_modification>2024-03-01T12:00:07" + zone + "</last_modification>"));
     QVERIFY(a->toString().contains("<dependencies>./inc/x#comma#y.h</dependencies>"));
 
