@@ -1,6 +1,6 @@
 #!/usr/bin/perl
 # Source analysis: universal-ctags over $FILENAME and the files it depends on, written to the
-# project's file "tags" for the library to read. The documentation is at the end of the file
+# tags file $TAGSFILE names ("tags" without it) for the library to read. The documentation is at the end of the file
 # (perldoc tags.pl).
 use strict;
 use warnings;
@@ -14,9 +14,9 @@ use File::Temp ();
 use StandIn;
 use Ctags;
 
-use constant TAGS_FILE => 'tags';
+use constant DEFAULT_TAGS_FILE => 'tags';
 
-my @CTAGS_OPTIONS = ('--excmd=number', '--fields=+KSaim-t', '--sort=no', '--kinds-C=+p', '--kinds-C++=+p',
+my @CTAGS_OPTIONS = ('--excmd=number', '--fields=+KSaimt', '--sort=no', '--kinds-C=+p', '--kinds-C++=+p',
                      '--kinds-Ada=+E', '--fields-C++=+{properties}');
 
 # File name endings of the languages analysed (as universal-ctags maps them).
@@ -45,14 +45,18 @@ sub main {
     StandIn::begin('tags');
     my $project = StandIn::project_dir();
     chdir $project or return fail("cannot enter the project directory $project: $!");
+    my $tags = StandIn::scalar_var('TAGSFILE');
+    $tags = DEFAULT_TAGS_FILE unless defined $tags && length $tags;
     # A tags file left by an earlier run never passes for this run's.
-    if (-e TAGS_FILE && !unlink TAGS_FILE) {
-        return fail("cannot remove the old " . TAGS_FILE . " file: $!");
+    if (-e $tags && !unlink $tags) {
+        return fail("cannot remove the old $tags file: $!");
     }
 
     my $file = StandIn::scalar_var('FILENAME');
     return fail('$FILENAME is not defined') unless defined $file && length $file;
     return fail("$file: no such file") unless -f $file;
+    # One spelling for every file given to ctags, which names anonymous scopes after it.
+    $file = clean_path($file);
     my @includeDirs = grep { defined && length } @{ StandIn::array_var('INCLUDE_DIR_LIST') || [] };
 
     my @lines;
@@ -66,7 +70,7 @@ sub main {
         return fail($@) unless $output;
         @lines = tag_lines($output);
     }
-    return write_tags(\@lines);
+    return write_tags(\@lines, $tags);
 }
 
 sub fail {
@@ -218,9 +222,11 @@ sub one_identifier {
 sub tag_lines {
     my ($output) = @_;
     my (@lines, %scopes, %ada);
-    for my $line (@$output) {
-        my $tag = Ctags::parse_line($line) or next;
-        next if $tag->{short};
+    my @tags = grep { defined && !$_->{short} } map { Ctags::parse_line($_) } @$output;
+    my $typedefs = anonymous_typedefs(\@tags);
+    for my $tag (@tags) {
+        name_anonymous($tag, $typedefs);
+        $tag->{fields} = [grep { $_->[0] ne 'typeref' } @{ $tag->{fields} }];
         if ($tag->{file} =~ /\.(?:adb|ads|ada)\z/i) {
             $ada{ $tag->{file} } ||= AdaSource->new($tag->{file});
             next unless map_ada($tag, $ada{ $tag->{file} }, $scopes{ $tag->{file} } ||= {});
@@ -242,6 +248,32 @@ sub tag_lines {
         push @lines, $text if open_quote($text) < 0;
     }
     return @lines;
+}
+
+# The anonymous structures, unions and enumerations that a typedef names ("typedef struct
+# { ... } Point;"): ctags' name of each to the first typedef's name.
+sub anonymous_typedefs {
+    my ($tags) = @_;
+    my %names;
+    for my $tag (@$tags) {
+        next unless $tag->{kind} eq 'typedef';
+        my $type = Ctags::field($tag, 'typeref');
+        next unless defined $type && $type =~ /\A(?:struct|union|enum):(__anon\w+)\z/;
+        $names{$1} = $tag->{name} unless exists $names{$1};
+    }
+    return \%names;
+}
+
+# The tag and its scopes with each anonymous scope that a typedef names under that name.
+sub name_anonymous {
+    my ($tag, $typedefs) = @_;
+    return unless %$typedefs;
+    my $rename = sub { exists $typedefs->{ $_[0] } ? $typedefs->{ $_[0] } : $_[0] };
+    $tag->{name} = $rename->($tag->{name}) if $tag->{kind} =~ /\A(?:struct|union|enum)\z/;
+    for my $f (@{ $tag->{fields} }) {
+        next unless defined $f->[1] && $f->[0] =~ /\A(?:struct|union|enum|class|namespace)\z/;
+        $f->[1] =~ s/\b(__anon\w+)/$rename->($1)/ge;
+    }
 }
 
 # The position of a double quote that the library would read as the start of a quoted string
@@ -342,11 +374,12 @@ sub map_ada {
 
 # --- Writing ------------------------------------------------------------------------------------
 
-# The tags file, written to a temporary file of the project directory and renamed into place.
+# The tags file, written to a temporary file of its directory and renamed into place.
 sub write_tags {
-    my ($lines) = @_;
-    my ($fh, $temp) = eval { File::Temp::tempfile('.tags-XXXXXX', DIR => '.', UNLINK => 0) };
-    return fail("cannot write a temporary file in the project directory: $@") unless $fh;
+    my ($lines, $tags) = @_;
+    my $dir = File::Basename::dirname($tags);
+    my ($fh, $temp) = eval { File::Temp::tempfile('.tags-XXXXXX', DIR => $dir, UNLINK => 0) };
+    return fail("cannot write a temporary file in $dir: $@") unless $fh;
     binmode $fh;
     my $ok = print $fh "!_TAG_FILE_FORMAT\t2\t/extended format/\n!_TAG_FILE_SORTED\t0\t/0=unsorted/\n";
     for my $line (@$lines) {
@@ -357,12 +390,12 @@ sub write_tags {
         $error = "$!" unless defined $error;
     }
     chmod 0666 & ~umask, $temp unless defined $error;
-    if (!defined $error && !rename $temp, TAGS_FILE) {
+    if (!defined $error && !rename $temp, $tags) {
         $error = "$!";
     }
     if (defined $error) {
         unlink $temp;
-        return fail("cannot write the " . TAGS_FILE . " file: $error");
+        return fail("cannot write the $tags file: $error");
     }
     return 0;
 }
@@ -492,15 +525,18 @@ tags.pl - the tags of a source file and of the files it depends on
     perl tags.pl ENVIRONMENT_FILE NODE_NAME
 
 run by the library in the project directory, with an environment file that sets C<$FILENAME>
-(the file to analyse, relative to the project directory or absolute), C<$PROJECT_PATH> and
-C<@INCLUDE_DIR_LIST>.
+(the file to analyse, relative to the project directory or absolute), C<$PROJECT_PATH>,
+C<@INCLUDE_DIR_LIST> and C<$TAGSFILE> (the tags file to write, relative to the project directory;
+F<tags> when it is not set: the library names its own, F<.gravik-tags>, so that the user's
+F<tags> index is left alone).
 
 =head1 DESCRIPTION
 
 The script loads the environment file (L<StandIn>, which also applies a control file's
 C<stderr>, C<sleep>, C<signal> and C<exit> first), enters the project directory and deletes the
-file F<tags> there, so that a stale file never passes for this run's. It then collects the files
-to analyse:
+tags file there, so that a stale file never passes for this run's. It then collects the files
+to analyse, each under one spelling, its clean path (F<./a/../t.hpp> as F<t.hpp>), since
+universal-ctags names anonymous scopes after the path it is given:
 
 =over 4
 
@@ -531,7 +567,7 @@ nothing: the tags file holds its header lines only.
 universal-ctags (L<Ctags>) runs once over the files, as a list of arguments without a shell, a
 name starting with "-" given as F<./name>:
 
-    ctags --quiet --options=NONE -f - --excmd=number --fields=+KSaim-t --sort=no --kinds-C=+p --kinds-C++=+p
+    ctags --quiet --options=NONE -f - --excmd=number --fields=+KSaimt --sort=no --kinds-C=+p --kinds-C++=+p
           --kinds-Ada=+E --fields-C++=+{properties} [--language-force=C] FILES
 
 (C<--language-force=C> for a C file, so that its headers are read as C; no option file of
@@ -542,6 +578,12 @@ F<~/.ctags.d> or of the project's F<.ctags.d> is read). The command is printed f
 =item *
 
 names, file names and values are unescaped; a TAB or line break left in a value becomes a space;
+
+=item *
+
+an anonymous structure, union or enumeration that a typedef names (C<typedef struct { int x; }
+Point;>) takes the name of the first such typedef, in its own line and in the scopes of its
+members; the C<typeref:> fields, which tell it, are then left out;
 
 =item *
 
@@ -576,9 +618,9 @@ F<./> in front gets it.
 
 =back
 
-The file F<tags> is written as C<!_TAG_FILE_FORMAT> and C<!_TAG_FILE_SORTED> header lines, then
+The tags file is written as C<!_TAG_FILE_FORMAT> and C<!_TAG_FILE_SORTED> header lines, then
 the tag lines in the order of ctags (each file's lines together, the analysed file first),
-through a temporary file of the project directory that is renamed into place.
+through a temporary file of its directory that is renamed into place.
 
 =head1 EXIT CODES
 

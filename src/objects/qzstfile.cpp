@@ -145,6 +145,19 @@ QZRes* groupEntries(QZRes* res)
     return group ? group->child() : nullptr;
 }
 
+// An analysis stamp as the view file stores it: local time with its offset from UTC
+// (2026-12-29T06:24:53+09:00), so that another time zone reads the same instant; empty when
+// unset. A stored stamp without offset is read as local time.
+QString stampText(const QDateTime& time)
+{
+    if (!time.isValid())
+        return QString();
+    const int offset = time.offsetFromUtc();
+    const int minutes = qAbs(offset) / 60;
+    return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char(offset < 0 ? '-' : '+')
+        + QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
 // A modification time to the second, as the analysis stamps hold it.
 QDateTime toSeconds(const QDateTime& time)
 {
@@ -621,7 +634,7 @@ void QZStFile::write(QTextStream& stream, int indent)
     stream << "<file>\n";
     QZStTestedTag::write(stream, indent + 1);
     toStream(stream, "filepath", stringToXMLValue(fileKey()), indent + 1);
-    toStream(stream, "last_modification", stringToXMLValue(_timeStamp.toString(Qt::ISODate)), indent + 1);
+    toStream(stream, "last_modification", stringToXMLValue(stampText(_timeStamp)), indent + 1);
     if (!_dependencies.isEmpty())
         toStream(stream, "dependencies", stringListToXMLValue(_dependencies), indent + 1);
     indentXML(stream, indent);

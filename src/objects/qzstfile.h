@@ -122,8 +122,10 @@ public:
 
     // --- Tagging ---
 
-    // Starts a tagging run: the installation's tags.pl writes the project's "tags" file, which
-    // is read when the script ends. Nothing happens without a project or while the file's own
+    // Starts a tagging run: the installation's tags.pl writes the tags file that the environment
+    // file names ($TAGSFILE, ".gravik-tags" in the project directory), which is read when the
+    // script ends; a script that writes "tags" there instead is read when it wrote it during
+    // the run. Only the library's own tags file is removed before a run. Nothing happens without a project or while the file's own
     // request is under way; a file that is up to date is only reported unless `force`. One
     // script runs in the program at a time: a request made while another file's script runs
     // waits for its end. taggingTerminated() answers every request that was not refused.
@@ -142,8 +144,11 @@ public:
     enum ReadResult { NotOpened, Read, Stopped };
     // Reads a tags file as the end of a successful run does: the file's tags, and those of the
     // out-of-date files that the tags file names, are replaced; each line's syntax error is
-    // reported on console 1 and reading goes on. The touched files are stamped and updated,
-    // except those whose old tags a stopped reading removed (they stay out of date).
+    // reported on console 1 and reading goes on. Method bodies are paired with their
+    // declarations once the whole file is read. The stop flag or an Abort of the host's
+    // progress cuts the reading short between lines. The touched files are stamped and
+    // updated, except those whose old tags a stopped reading removed (they stay out of date);
+    // a reading that changed tags or stamps marks the view modified.
     ReadResult readTags(const QString& path);
     // Makes the tag of one tags-file line under `parent` in `file` (nothing for an unknown kind).
     void createTag(QMap<QString, QVariant>& map, QZStFile* file, QZStATag* parent);
@@ -182,6 +187,8 @@ private:
     QZStData* makeTag(QMap<QString, QVariant>& map, QZStFile* file, QZStATag* parent);
     QZStData* makeTagAfter(QMap<QString, QVariant>& map, QZStFile* file, QZStATag* parent);
     QZStData* lastChildOf(QZStData* parent) const;
+    // Gives a method body without declaration the qualified name of the declaration it defines.
+    void pairBody(QZStATag* body);
 
     void initGlobal();
     QZStRootFolder* rootFolder() const;

@@ -38,6 +38,14 @@ extern bool& stopFlag();
 // The one tagging script of the program and the requests waiting for it.
 QPointer<QZStFile> s_running;
 QList<QPointer<QZStFile>> s_waiting;
+// When the running script started.
+QDateTime s_runStart;
+
+// The tags file the library names to tags.pl ($TAGSFILE), in the project directory. A script
+// that ignores it leaves "tags" there, which may be the user's own index: read only when
+// written during the run, never removed.
+const char kTagsFile[] = ".gravik-tags";
+const char kScriptTagsFile[] = "tags";
 
 const QUuid kTagInterface(QStringLiteral("{979efb3b-5bdc-48d7-a2a1-419f2e1bd111}"));
 
@@ -166,6 +174,9 @@ struct QZStFile::Reading
     StudioInterface* host = nullptr;
     QZStFile* current = nullptr;
     QList<QPointer<QZStFile>> touched;
+    // The stamps of the touched files when first met, and whether tags were removed or made.
+    QHash<QZStFile*, QDateTime> stamps;
+    bool changed = false;
     QSet<QZStFile*> cleared;
     // Files up to date when first met: none of their lines makes a tag.
     QSet<QZStFile*> kept;
@@ -180,6 +191,8 @@ struct QZStFile::Reading
     QHash<QZStData*, QPointer<QZStData>> lastChildren;
     // Declarations of a dependency's functions by name, in the file's order.
     QHash<QZStFile*, QHash<QString, QList<QPointer<QZStATag>>>> declarations;
+    // The method bodies made, paired at the end of the reading.
+    QList<QPointer<QZStATag>> bodies;
 
     int next()
     {
@@ -305,10 +318,13 @@ struct QZStFile::Reading
             if (t == file)
                 return !kept.contains(file);
         touched << QPointer<QZStFile>(file);
+        stamps.insert(file, file->timeStamp());
         if (!file->needUpdate()) {
             kept.insert(file);
             return false;
         }
+        if (file->firstChild())
+            changed = true;
         file->deleteChildren();
         cleared.insert(file);
         index.insert(file, FileIndex());
@@ -443,6 +459,14 @@ struct QZStFile::Reading
         }
     }
 
+    // The stop flag, also raised when the user aborted the host's progress of the reading.
+    bool stopped()
+    {
+        if (!stopFlag() && host && host->progressAborted())
+            stopFlag() = true;
+        return stopFlag();
+    }
+
     // The reading loop; false when the stop flag cut it short.
     bool run()
     {
@@ -451,7 +475,7 @@ struct QZStFile::Reading
         for (;;) {
             if (token == S::TK_END)
                 return true;
-            if (stopFlag())
+            if (stopped())
                 return false;
             map.clear();
             while (token == S::TK_EOL)
@@ -508,8 +532,10 @@ struct QZStFile::Reading
         fields(parent);
         QZStFile* file = current;
         QZStData* made = tagged->makeTag(map, file, parent);
-        if (made)
+        if (made) {
+            changed = true;
             indexTag(file, made);
+        }
     }
 };
 
@@ -606,6 +632,7 @@ void QZStFile::startRun()
     p->generateEnv(stream);
     // Every backslash doubled and every quote escaped: the script reads the key back exactly.
     stream << "$FILENAME='" << QZStPerlGen::safePath(fileKey(), nullptr) << "';\n";
+    stream << "$TAGSFILE='" << kTagsFile << "';\n";
     const QString dir = p->directory();
     qWarning("Execution of perl script in Wdir = %s", qPrintable(dir));
     s_running = this;
@@ -614,7 +641,8 @@ void QZStFile::startRun()
             Qt::UniqueConnection);
     // The tags file is shared by every run of the project: a script that writes none must not
     // leave the reading an older run's file.
-    QFile::remove(dir + QDir::separator() + QStringLiteral("tags"));
+    QFile::remove(dir + QDir::separator() + QLatin1String(kTagsFile));
+    s_runStart = QDateTime::currentDateTime();
     executePerlScript(QStringLiteral("tags.pl"), dir, &stream, true, SecondConsole, nullptr);
 }
 
@@ -631,7 +659,13 @@ void QZStFile::taggingInformationTerminated()
         endRun(status != 2);
         return;
     }
-    if (readTags(p->directory() + QDir::separator() + QStringLiteral("tags")) == NotOpened) {
+    QString tags = p->directory() + QDir::separator() + QLatin1String(kTagsFile);
+    if (!QFileInfo::exists(tags)) {
+        const QFileInfo left(p->directory() + QDir::separator() + QLatin1String(kScriptTagsFile));
+        if (left.isFile() && left.lastModified() >= s_runStart)
+            tags = left.filePath();
+    }
+    if (readTags(tags) == NotOpened) {
         endRun(true);
         return;
     }
@@ -693,13 +727,15 @@ QZStFile::ReadResult QZStFile::readTags(const QString& path)
         return NotOpened;
     }
     QZStRootFolder* root = rootFolder();
+    Reading r;
+    r.changed = firstChild() != nullptr;
+    r.stamps.insert(this, _timeStamp);
     const bool blocked = root && root->blockSignals(true);
     deleteChildren();
     _timeStamp = QDateTime();
     if (root)
         root->blockSignals(blocked);
 
-    Reading r;
     r.tagged = this;
     r.project = project();
     r.current = this;
@@ -714,6 +750,9 @@ QZStFile::ReadResult QZStFile::readTags(const QString& path)
     if (r.project) {
         _reading = &r;
         complete = r.run();
+        for (const QPointer<QZStATag>& body : std::as_const(r.bodies))
+            if (body)
+                pairBody(body);
         _reading = nullptr;
     }
     std::fclose(fp);
@@ -723,8 +762,13 @@ QZStFile::ReadResult QZStFile::readTags(const QString& path)
         // A cut reading leaves the files it emptied out of date.
         if (complete || !r.cleared.contains(f.data()))
             f->setTimeStamp();
+        if (f->timeStamp() != r.stamps.value(f.data()))
+            r.changed = true;
         emit f->updated();
     }
+    // The view no longer matches its file: the project is saved with the new analysis.
+    if (r.changed && (root = rootFolder()))
+        root->setModified(true);
     if (r.host)
         r.host->endProgress();
     return complete ? Read : Stopped;
@@ -836,27 +880,47 @@ QZStData* QZStFile::makeTagAfter(QMap<QString, QVariant>& map, QZStFile* file, Q
     auto* t = new QZStAMethodTag(name, complete, key, line, parent, lastChildOf(parent));
     t->setQualifier(qualifier);
     t->setSignature(signature);
+    if (!(t->qualifier() & 0x100))
+        return t;
+    // A reading pairs its bodies once the whole tags file is read: the headers' lines may come
+    // after the source's.
+    if (_reading)
+        _reading->bodies << QPointer<QZStATag>(t);
+    else
+        pairBody(t);
+    return t;
+}
+
+// A body without declaration of its qualified name takes that of a declaration of its name
+// without body in the dependencies (A::f declared in namespace ns: ns::A::f).
+void QZStFile::pairBody(QZStATag* body)
+{
     QZStProject* p = project();
-    if (!p || !(t->qualifier() & 0x100))
-        return t;
+    if (!p)
+        return;
     Reading* r = _reading;
-    const bool declared = r ? r->counterpartExists(t->qualifiedName(), 0x80) : t->declaration() != nullptr;
+    const bool declared =
+        r ? r->counterpartExists(body->qualifiedName(), 0x80) : static_cast<QZStAFunctionTag*>(body)->declaration() != nullptr;
     if (declared)
-        return t;
+        return;
+    const QString before = body->qualifiedName();
     for (const QString& dependency : std::as_const(_dependencies)) {
+        // A key that names no file of the view (any more) has nothing to pair with.
         QZStFile* header = p->file(dependency);
         if (!header)
-            break;
+            continue;
         if (r) {
-            for (const QPointer<QZStATag>& d : r->declarationsNamed(header, t->name()))
+            for (const QPointer<QZStATag>& d : r->declarationsNamed(header, body->name()))
                 if (d && !r->counterpartExists(d->qualifiedName(), 0x100))
-                    t->setQualifiedName(d->qualifiedName());
+                    body->setQualifiedName(d->qualifiedName());
             continue;
         }
         for (QZStATag* d : header->functions(true))
             if ((d->qualifier() & 0x80) && !static_cast<QZStAFunctionTag*>(d)->implementation()
-                && d->name() == t->name())
-                t->setQualifiedName(d->qualifiedName());
+                && d->name() == body->name())
+                body->setQualifiedName(d->qualifiedName());
     }
-    return t;
+    // The index follows the new name: a second body of the declaration finds it paired.
+    if (r && r->functionsKnown && body->qualifiedName() != before)
+        r->functions[body->qualifiedName()] << QPointer<QZStATag>(body);
 }

@@ -144,8 +144,18 @@ const QList<QRegularExpression>& QZStFolder::patterns() const
     const QString& filter = _filter.value();
     if (!_compiled || filter != _compiledFilter) {
         _patterns.clear();
-        for (const QString& piece : filter.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        // Matched against the key without its leading "./"; a piece without "/" also takes the
+        // file name in any directory.
+        for (QString piece : filter.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            while (piece.startsWith(QLatin1String("./")))
+                piece.remove(0, 2);
+            if (piece.isEmpty())
+                continue;
             _patterns << QZFileUtil::wildcardToRegularExpression(piece, Qt::CaseInsensitive, true);
+            if (!piece.contains(QLatin1Char('/')))
+                _patterns << QZFileUtil::wildcardToRegularExpression(QStringLiteral("*/") + piece,
+                                                                     Qt::CaseInsensitive, true);
+        }
         _compiledFilter = filter;
         _compiled = true;
     }
@@ -157,8 +167,11 @@ QZStFolder* QZStFolder::accept(const QString& name)
     for (QZStData* sub : subFolders())
         if (QZStFolder* taker = static_cast<QZStFolder*>(sub)->accept(name))
             return taker;
+    QStringView key(name);
+    while (key.startsWith(QLatin1String("./")))
+        key = key.mid(2);
     for (const QRegularExpression& re : patterns())
-        if (re.match(name).hasMatch())
+        if (re.match(key).hasMatch())
             return this;
     return nullptr;
 }

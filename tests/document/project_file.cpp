@@ -7,7 +7,14 @@
 #include "modalanswer.h"
 #include "qzres.h"
 #include "qzstconfiguration.h"
+#include "qzstaclasstag.h"
+#include "qzstafunctiontag.h"
+#include "qzstamethodtag.h"
+#include "qzstapackagetag.h"
+#include "qzstastructtag.h"
+#include "qzstfile.h"
 #include "qzstfolder.h"
+#include "qzstrootfolder.h"
 #include "qzstnodegroup.h"
 #include "qzstproject.h"
 #include "qzsttargetpackage.h"
@@ -62,6 +69,7 @@ private slots:
     void writtenForm_data();
     void writtenForm();
     void roundTripIsByteIdentical();
+    void objectFileOfEveryTagKindIsValid();
     void formatDetection_data();
     void formatDetection();
     void missingFileAndUnreadablePath();
@@ -220,6 +228,43 @@ void TestQZStProjectFile::roundTripIsByteIdentical()
     QVERIFY(second.saveProcess());
     QCOMPARE(contents(file), written);
     QCOMPARE(xmllintProblems(file), QString());
+}
+
+// The object-information file of an analysed project, with a tag of every kind the view
+// writes, is valid against the document type it names.
+void TestQZStProjectFile::objectFileOfEveryTagKindIsValid()
+{
+    QZStProject p;
+    QVERIFY(makeProject(p, path(QStringLiteral("demo.gvp"))));
+    QVERIFY(write(path(QStringLiteral("a.cpp")), "int f();\n"));
+    QZStFile* file = p.addFile(path(QStringLiteral("a.cpp")));
+    QVERIFY(file);
+    const QString key = file->fileKey();
+    auto* ns = new QZStAPackageTag(QStringLiteral("io"), key, 1, file, nullptr);
+    ns->setQualifier(0x800);
+    auto* cls = new QZStAClassTag(QStringLiteral("Stream"), key, 2, ns, nullptr);
+    new QZStAMethodTag(QStringLiteral("close"), QStringLiteral("io::Stream::close"), key, 3, cls, nullptr);
+    new QZStAStructTag(QStringLiteral("Point"), key, 5, file, ns);
+    auto* f = new QZStAFunctionTag(QStringLiteral("f"), key, 6, file, file->last());
+    f->setSignature(QStringLiteral("(int a, char *b)"));
+    auto* icon = new QZStATag(QStringLiteral("s"), QPixmap(), key, 7, file, file->last());
+    icon->setIconByFileName(QStringLiteral("kot_stub.xpm"));
+    const QString inf = path(QStringLiteral("demo.inf"));
+    QVERIFY(p.rootFolder()->save(inf));
+    // A class with base classes, as a stored file gives it.
+    QByteArray bytes = contents(inf);
+    const int end = bytes.indexOf("</class>");
+    QVERIFY(end > 0);
+    const int lineStart = bytes.lastIndexOf('\n', end) + 1;
+    bytes.insert(lineStart, QByteArray(end - lineStart + 2, ' ') + "<inherits>Base</inherits>\n");
+    QVERIFY(write(inf, bytes));
+    p.rootFolder()->open(inf);
+    QVERIFY(p.rootFolder()->save(inf));
+    const QByteArray saved = contents(inf);
+    for (const char* element : {"<package>", "<class>", "<method>", "<complete_name>", "<struct>", "<function>",
+                                "<inherits>Base</inherits>", "<tag>"})
+        QVERIFY2(saved.contains(element), element);
+    QCOMPARE(xmllintProblems(inf), QString());
 }
 
 void TestQZStProjectFile::formatDetection_data()

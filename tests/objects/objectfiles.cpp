@@ -8,6 +8,7 @@
 #include "qzstproject.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -28,7 +29,19 @@ QByteArray fixture(const QString& name, const QString& projectDir, const QString
     QByteArray bytes = f.readAll();
     bytes.replace("@PROJECT_DIR@", projectDir.toUtf8());
     bytes.replace("@INSTALL_DIR@", installDir.toUtf8());
+    // The stamps of the fixtures are local times of that day, written with their offset.
+    bytes.replace("@OFFSET@", offsetText(QDateTime(QDate(2024, 3, 1), QTime(12, 0))).toUtf8());
     return bytes;
+}
+
+QString offsetText(const QDateTime& time)
+{
+    const int offset = time.offsetFromUtc();
+    const int minutes = qAbs(offset) / 60;
+    return QStringLiteral("%1%2:%3")
+        .arg(QLatin1Char(offset < 0 ? '-' : '+'))
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 namespace {

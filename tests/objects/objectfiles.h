@@ -5,6 +5,7 @@
 #include "teststudio.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,8 @@ namespace ObjectFiles {
 // The fixture as the library writes it for a project in `projectDir` with the installation at
 // `installDir`: the fixtures name them @PROJECT_DIR@ and @INSTALL_DIR@.
 QByteArray fixture(const QString& name, const QString& projectDir, const QString& installDir);
+// The offset from UTC of a local time as the view file writes it after a stamp ("+09:00").
+QString offsetText(const QDateTime& time);
 // The items below `top` in tree order, two blanks a level: a folder as "name [filters]", a file
 // by its key, a tag by its name.
 QStringList outline(const QZStData* top);

@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <ctime>
 #include <memory>
 
 using namespace ObjectFiles;
@@ -95,6 +96,7 @@ private slots:
     void elementsRead_data();
     void elementsRead();
     void writtenAndReadBack();
+    void stampsKeepTheirOffset();
     void oddKeysReadBackUnchanged_data();
     void oddKeysReadBackUnchanged();
     void resourceGroup();
@@ -275,7 +277,8 @@ void TestQZStFile::writtenAndReadBack()
     a->setTimeStamp();
     a->addDependency(QStringLiteral("inc/x,y.h"));
     QVERIFY(!b->toString().contains("<dependencies>"));
-    QVERIFY(a->toString().contains("<last_modification>2024-03-01T12:00:07</last_modification>"));
+    const QString zone = ObjectFiles::offsetText(QDateTime(QDate(2024, 3, 1), QTime(12, 0, 7)));
+    QVERIFY(a->toString().contains("<last_modification>2024-03-01T12:00:07" + zone + "</last_modification>"));
     QVERIFY(a->toString().contains("<dependencies>./inc/x#comma#y.h</dependencies>"));
 
     for (QZStFile* original : {a, b}) {
@@ -289,6 +292,59 @@ void TestQZStFile::writtenAndReadBack()
     }
     QVERIFY(!b->timeStamp().isValid());
     QVERIFY(b->needUpdate());
+}
+
+namespace {
+// The process's time zone for as long as it lives.
+struct TimeZone
+{
+    explicit TimeZone(const char* zone) : _saved(qgetenv("TZ")), _was(qEnvironmentVariableIsSet("TZ")) { set(zone); }
+    ~TimeZone()
+    {
+        if (_was)
+            qputenv("TZ", _saved);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    static void set(const char* zone)
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    QByteArray _saved;
+    bool _was;
+};
+} // namespace
+
+// A stamp keeps its offset from UTC: written in Tokyo and read in UTC it names the same
+// instant, so a source edited an hour after its analysis is analysed again. A stored stamp
+// without offset is local time, as before.
+void TestQZStFile::stampsKeepTheirOffset()
+{
+    TimeZone zone("Asia/Tokyo");
+    QZStFile* a = add(QStringLiteral("src/a.c"));
+    // In UTC: a local time would be read again in each zone set below.
+    const QDateTime analysed = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 7200, Qt::UTC);
+    QVERIFY(setModificationTime(a->absolutePath(), analysed));
+    a->setTimeStamp();
+    const QString text = a->toString();
+    QVERIFY2(text.contains(analysed.addSecs(9 * 3600).toString("yyyy-MM-ddTHH:mm:ss") + "+09:00</last_modification>"),
+             qPrintable(text));
+
+    TimeZone::set("UTC");
+    QVERIFY(setModificationTime(a->absolutePath(), analysed.addSecs(3600)));
+    QDomDocument doc;
+    QZStFile back(element(doc, text), 1, _project->rootFolder()->dependencyFolder(), nullptr);
+    QCOMPARE(back.timeStamp().toSecsSinceEpoch(), analysed.toSecsSinceEpoch());
+    QVERIFY(back.needUpdate());
+
+    TimeZone::set("Asia/Tokyo");
+    QDomDocument old;
+    QZStFile local(element(old, "<file><filepath>./src/b.c</filepath>"
+                                "<last_modification>2024-03-01T12:00:00</last_modification></file>"),
+                   1, _project->rootFolder()->dependencyFolder(), nullptr);
+    QCOMPARE(local.timeStamp().toSecsSinceEpoch(), QDateTime(QDate(2024, 3, 1), QTime(3, 0), Qt::UTC).toSecsSinceEpoch());
 }
 
 // A key or dependency the files cannot hold as it is (a backslash a reader turns into a

@@ -67,6 +67,7 @@ private slots:
     void subFoldersFirst();
     void filtersEditedInThePanel();
     void addFiles();
+    void userFiltersPlaceFiles();
     void addFilesWarns();
     void addFilesDialog();
     void addFilesDialogWithoutConfiguration();
@@ -125,6 +126,17 @@ void TestQZStFolder::accept_data()
     QTest::newRow("empty pieces dropped") << ";;*.mk;" << "./a.mk" << true;
     QTest::newRow("no filter takes nothing") << "" << "./a.c" << false;
     QTest::newRow("star takes all") << "*" << "./anything" << true;
+    // The key is matched without its leading "./"; a pattern without "/" also takes the name.
+    QTest::newRow("name pattern, top directory") << "test_*.c" << "./test_a.c" << true;
+    QTest::newRow("name pattern, sub-directory") << "test_*.c" << "./src/test_b.c" << true;
+    QTest::newRow("name pattern leaves another name") << "test_*.c" << "./src/main.c" << false;
+    QTest::newRow("whole name") << "main.c" << "./main.c" << true;
+    QTest::newRow("whole name in a directory") << "main.c" << "./src/main.c" << true;
+    QTest::newRow("whole name, not a longer one") << "main.c" << "./domain.c" << false;
+    QTest::newRow("directory pattern without ./") << "lib/*" << "./lib/x.c" << true;
+    QTest::newRow("directory pattern from the top only") << "lib/*" << "./src/lib/x.c" << false;
+    QTest::newRow("extension pattern") << "*.h" << "./a.h" << true;
+    QTest::newRow("key outside the project") << "*.h" << "../inc/a.h" << true;
 }
 
 void TestQZStFolder::accept()
@@ -188,6 +200,26 @@ void TestQZStFolder::addFiles()
     QCOMPARE(dep->parent(), _root->dependencyFolder());
     QCOMPARE(_root->dependencyFolder()->addFile(touch(QStringLiteral("inc/d.h")), true), dep);
     QVERIFY(_root->isModified());
+}
+
+// Filters as users write them take the files added; a file placed before its folder existed
+// stays where the view file stores it.
+void TestQZStFolder::userFiltersPlaceFiles()
+{
+    QZStFolder* sources = _root->sourceFolder();
+    sources->addFiles({touch("test_c.c")}, true);
+    addFolder(QStringLiteral("Tests"), QStringLiteral("test_*.c"), sources);
+    addFolder(QStringLiteral("Main"), QStringLiteral("main.c"), sources);
+    addFolder(QStringLiteral("Lib"), QStringLiteral("lib/*"), sources);
+    sources->addFiles({touch("test_a.c"), touch("src/test_b.c"), touch("main.c"), touch("lib/x.c"), touch("o.c")},
+                      true);
+    const QStringList expected{"./test_c.c", "Tests [test_*.c]", "  ./test_a.c", "  ./src/test_b.c",
+                               "Main [main.c]", "  ./main.c", "Lib [lib/*]", "  ./lib/x.c", "./o.c"};
+    QCOMPARE(outline(sources), expected);
+    const QString file = path(QStringLiteral("placed.inf"));
+    QVERIFY(_root->save(file));
+    _root->open(file);
+    QCOMPARE(outline(_root->sourceFolder()), expected);
 }
 
 // Not quiet: one warning lists every path that is already there.

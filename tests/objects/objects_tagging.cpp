@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QJsonObject>
 #include <QMenu>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -81,6 +82,16 @@ void stopAtName(QtMsgType type, const QMessageLogContext& context, const QString
         g_previous(type, context, message);
 }
 
+// Answers the host's progressAborted() with true once the trace of a tag name shows `g_stopAt`.
+TestStudio* g_abortHost = nullptr;
+void abortAtName(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (g_abortHost && !g_stopAt.isEmpty() && message == QStringLiteral("tag name = ") + g_stopAt)
+        g_abortHost->abortRequested = true;
+    if (type != QtWarningMsg && g_previous)
+        g_previous(type, context, message);
+}
+
 } // namespace
 
 class TestTagging : public ObjectViewTest
@@ -121,6 +132,23 @@ private:
         return done.count() == 1 || done.wait(30000);
     }
     QString console() const { return _host.console2Text(); }
+    // A file of the project directory that the view does not list.
+    void writeFile(const QString& key, const QByteArray& text)
+    {
+        QDir().mkpath(QFileInfo(path(key)).absolutePath());
+        QFile f(path(key));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    // A work copy of the example project calc, opened in `calc`; its directory.
+    QString openCalc(QZStProject& calc)
+    {
+        const QString work = path(QStringLiteral("calc"));
+        if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral(GRAVIK_SOURCE_DIR "/examples/calc"), work}) != 0)
+            return QString();
+        calc.open(work + QStringLiteral("/calc.gvp"));
+        return calc.isLoaded() ? work : QString();
+    }
 
 private slots:
     void initTestCase() { startLibrary(true); }
@@ -162,6 +190,13 @@ private slots:
     void failedScriptKeepsTags();
     void upToDateIsReported();
     void oneScriptAtATime();
+    void firstAnalysisIsSaved();
+    void userTagsFileLeftAlone_data();
+    void userTagsFileLeftAlone();
+    void bodyPairedInOneAnalysis_data();
+    void bodyPairedInOneAnalysis();
+    void anonymousScopesKeepTheirNames();
+    void hostAbortCutsTheReading();
 
     // --- Analysis of lists and the timers ---
 
@@ -596,6 +631,158 @@ void TestTagging::oneScriptAtATime()
     QCOMPARE(tags(b), QStringList{"AFunctionTag fb 0x100 fb"});
     // The analysis deletes itself once the event loop runs.
     QTRY_VERIFY(!QZStFolder::taggingInProgress());
+}
+
+// The first analysis of a file listed without tags changes the view: the project counts as
+// modified until it is saved, and the saved view holds the tags.
+void TestTagging::firstAnalysisIsSaved()
+{
+    QZStProject calc;
+    const QString work = openCalc(calc);
+    QVERIFY(!work.isEmpty());
+    QVERIFY(!calc.isModified());
+    // calc.c brings calc.h into Dependencies; test_calc.c, analysed then, only gains tags.
+    QZStFile* first = calc.file(QStringLiteral("src/calc.c"));
+    QVERIFY(first && run(first));
+    QVERIFY(calc.saveProcess());
+    QVERIFY(!calc.isModified());
+    QZStFile* file = calc.file(QStringLiteral("src/test_calc.c"));
+    QVERIFY(file && !file->firstChild());
+    QVERIFY(run(file));
+    QVERIFY2(file->firstChild(), qPrintable(console()));
+    QVERIFY(calc.isModified());
+    QVERIFY(calc.saveProcess());
+    QVERIFY(!calc.isModified());
+    QFile inf(work + QStringLiteral("/calc.inf"));
+    QVERIFY(inf.open(QIODevice::ReadOnly));
+    const QByteArray saved = inf.readAll();
+    QVERIFY(saved.contains("<name>calc_add</name>"));
+    QVERIFY(saved.contains("<name>main</name>"));
+}
+
+// The user's "tags" file in the project directory (an editor's index) is neither removed nor
+// read; a script that ignores $TAGSFILE and writes "tags" is still read.
+void TestTagging::userTagsFileLeftAlone_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<bool>("userFileKept");
+    QTest::addColumn<QString>("firstTag");
+    QTest::newRow("tags.pl") << QByteArray() << true << "calc_add";
+    QTest::newRow("script writing tags") << QByteArray("open my $f, '>', 'tags' or die;\n"
+                                                      "print $f qq{written\\tsrc/calc.c\\t1;\"\\tfunction\\n};\n")
+                                         << false << "written";
+    QTest::newRow("script writing nothing") << QByteArray("exit 0;\n") << true << "";
+}
+
+void TestTagging::userTagsFileLeftAlone()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(bool, userFileKept);
+    QFETCH(QString, firstTag);
+    QZStProject calc;
+    const QString work = openCalc(calc);
+    QVERIFY(!work.isEmpty());
+    const QByteArray user("!_TAG_FILE_FORMAT\t2\t/extended format/\nmine\tsrc/calc.c\t1;\"\tfunction\n");
+    const QString userFile = work + QStringLiteral("/tags");
+    {
+        QFile f(userFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(user);
+    }
+    setModified(userFile, 60);
+    QTemporaryDir scripts;
+    const QString saved = _host.scriptsDirectory;
+    if (!script.isEmpty()) {
+        QFile f(scripts.filePath(QStringLiteral("tags.pl")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(script);
+        f.close();
+        _host.scriptsDirectory = scripts.path();
+    }
+    QZStFile* file = calc.file(QStringLiteral("src/calc.c"));
+    QVERIFY(file);
+    const bool ran = run(file);
+    _host.scriptsDirectory = saved;
+    QVERIFY(ran);
+    QFile kept(userFile);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll() == user, userFileKept);
+    auto* first = qobject_cast<QZStATag*>(file->firstChild());
+    QCOMPARE(first ? first->name() : QString(), firstTag);
+    if (firstTag.isEmpty())
+        QVERIFY(console().contains("Can't open tag file."));
+}
+
+// A C++ body is paired with its declaration by the analysis that first reads the header,
+// whatever the order of the lines of the tags file.
+void TestTagging::bodyPairedInOneAnalysis_data()
+{
+    QTest::addColumn<QStringList>("dependenciesBefore");
+    QTest::newRow("header's lines after the source's") << QStringList();
+    QTest::newRow("a dependency that names no file first") << QStringList{"gone.h"};
+}
+
+void TestTagging::bodyPairedInOneAnalysis()
+{
+    QFETCH(QStringList, dependenciesBefore);
+    writeFile(QStringLiteral("ns.h"), "namespace ns {\nclass A {\npublic:\n  void f();\n};\n}\n");
+    QZStFile* source = sourceFile(QStringLiteral("a.cpp"), "#include \"ns.h\"\nusing namespace ns;\nvoid A::f() {}\n");
+    for (const QString& d : dependenciesBefore)
+        source->addDependency(d);
+    QVERIFY(run(source));
+    QZStFile* header = _project->file(QStringLiteral("ns.h"));
+    QVERIFY(header);
+    auto* body = source->findChild<QZStAMethodTag*>();
+    auto* declaration = header->findChild<QZStAMethodTag*>(QString(), Qt::FindChildrenRecursively);
+    QVERIFY(body && declaration);
+    QCOMPARE(body->qualifiedName(), QStringLiteral("ns::A::f"));
+    QCOMPARE(body->declaration(), declaration);
+    QCOMPARE(declaration->line(), 4);
+    QCOMPARE(source->headerFiles(), QStringList{path("ns.h")});
+}
+
+// Anonymous scopes keep their names when the header is analysed after its source: the body
+// stays paired. A structure named by a typedef shows under that name.
+void TestTagging::anonymousScopesKeepTheirNames()
+{
+    QZStFile* header = sourceFile(QStringLiteral("t.hpp"), "namespace { struct Hidden { int h(); }; }\n"
+                                                           "typedef struct { int x; } Point;\n");
+    QZStFile* source = sourceFile(QStringLiteral("t.cpp"), "#include \"t.hpp\"\nint Hidden::h() { return 1; }\n");
+    QVERIFY(run(source));
+    auto* body = source->findChild<QZStAMethodTag*>();
+    QVERIFY(body);
+    const QString paired = body->qualifiedName();
+    QVERIFY2(paired.startsWith("__anon") && paired.endsWith("::Hidden::h"), qPrintable(paired));
+    setModified(path(QStringLiteral("t.hpp")), -5);
+    QVERIFY(run(header));
+    auto* declaration = header->findChild<QZStAMethodTag*>(QString(), Qt::FindChildrenRecursively);
+    QVERIFY(declaration);
+    QCOMPARE(declaration->qualifiedName(), paired);
+    QCOMPARE(body->declaration(), declaration);
+    QCOMPARE(header->structures(true).size(), 2);
+    QCOMPARE(header->structures(true).at(1)->name(), QStringLiteral("Point"));
+}
+
+// The user's Abort of the host's progress ends the reading of a long tags file at the next
+// line; the file stays out of date.
+void TestTagging::hostAbortCutsTheReading()
+{
+    QZStFile* file = sourceFile(QStringLiteral("a.c"), "x");
+    QByteArray text;
+    for (int i = 0; i < 5000; ++i)
+        text += "f" + QByteArray::number(i) + "\ta.c\t" + QByteArray::number(i + 1) + ";\"\tfunction\n";
+    g_abortHost = &_host;
+    g_previous = qInstallMessageHandler(abortAtName);
+    g_stopAt = QStringLiteral("f100");
+    const QZStFile::ReadResult result = read(file, text);
+    qInstallMessageHandler(g_previous);
+    _host.abortRequested = false;
+    g_abortHost = nullptr;
+    QCOMPARE(result, QZStFile::Stopped);
+    const int made = int(tags(file).size());
+    QVERIFY2(made >= 101 && made < 110, qPrintable(QString::number(made)));
+    QVERIFY(!file->timeStamp().isValid());
+    QVERIFY(file->needUpdate());
 }
 
 // --- Analysis of lists and the timers ---

@@ -38,9 +38,10 @@ sub project_of {
 sub tags_run {
     my ($project, $filename, %opt) = @_;
     my $env = write_env($project, FILENAME => $filename, INCLUDE_DIR_LIST => $opt{include} || [],
+                        (defined $opt{tagsfile} ? (TAGSFILE => $opt{tagsfile}) : ()),
                         _file => 'environment_tags.pl');
     my $r = run_script('tags.pl', [$env, $opt{node} || 'file'], cwd => $project, env => $opt{env});
-    $r->{text} = read_file("$project/tags");
+    $r->{text} = read_file("$project/" . ($opt{tagsfile} // 'tags'));
     $r->{lines} = defined $r->{text} ? [split /\n/, $r->{text}] : [];
     $r->{tags} = [map { [split /\t/, $_, -1] } grep { !/^!/ } @{ $r->{lines} }];
     return $r;
@@ -68,7 +69,7 @@ sub files_of {
     my $project = project_of('c');
     my $r = tags_run($project, 'src/main.c', include => ['inc']);
     is($r->{exit}, 0, 'C: tags.pl succeeds') or diag($r->{err});
-    my $options = '--quiet --options=NONE -f - --excmd=number --fields=+KSaim-t --sort=no --kinds-C=+p --kinds-C++=+p '
+    my $options = '--quiet --options=NONE -f - --excmd=number --fields=+KSaimt --sort=no --kinds-C=+p --kinds-C++=+p '
                 . '--kinds-Ada=+E --fields-C++=+{properties}';
     like($r->{out}, qr{^\S*ctags\S* \Q$options\E }m, 'C: the ctags command is printed first');
     like($r->{out}, qr{ --language-force=C src/main\.c src/util\.h inc/cfg\.h$}m, 'C: the files in order, each once');
@@ -271,6 +272,48 @@ EOF
     is($d->{exit}, 1, 'tags is a directory: exit 1');
     like($d->{err}, qr/^tags\.pl: cannot remove the old tags file/m, 'tags is a directory: the message');
     ok(-e "$project/tags/keep", 'tags is a directory: nothing of it is lost');
+}
+
+# $TAGSFILE names the file written and removed; the user's own "tags" stays as it is.
+{
+    my $project = project_of('c');
+    my $user = "!_TAG_FILE_FORMAT\t2\t/extended format/\nmine\tsrc/main.c\t1;\"\tfunction\n";
+    write_file("$project/tags", $user);
+    write_file("$project/.gravik-tags", "old\tsrc/main.c\t1;\"\tfunction\n");
+    my $r = tags_run($project, 'src/main.c', tagsfile => '.gravik-tags');
+    is($r->{exit}, 0, '$TAGSFILE: tags.pl succeeds') or diag($r->{err});
+    is_deeply(described($r, 'main'), ['function signature:(void)'], '$TAGSFILE: the tags are written there');
+    is_deeply(described($r, 'old'), [], '$TAGSFILE: the old file is replaced');
+    is(read_file("$project/tags"), $user, '$TAGSFILE: the user\'s tags file is untouched');
+    is_deeply([glob("$project/.tags-*")], [], '$TAGSFILE: no temporary file');
+}
+
+# One spelling of every file for ctags, so that the names of anonymous scopes do not depend on
+# the file analysed; an anonymous structure named by a typedef takes its name.
+{
+    my $project = new_project();
+    write_file("$project/t.hpp", "namespace { struct Hidden { int h(); }; }\n"
+                               . "typedef struct {\n  int x;\n} Point;\n"
+                               . "typedef union { int i; float f; } Number, *NumberRef;\n"
+                               . "struct { int y; } lone;\n");
+    write_file("$project/t.cpp", "#include \"./t.hpp\"\nint Hidden::h() { return 1; }\n");
+    my $source = tags_run($project, './t.cpp');
+    my $header = tags_run($project, './t.hpp');
+    is($header->{exit}, 0, 'anonymous: tags.pl succeeds') or diag($header->{err});
+    like($header->{out}, qr{ t\.hpp$}m, 'anonymous: the file given as its clean path');
+    my ($ns) = map { $_->[0] } grep { $_->[3] eq 'namespace' } @{ $header->{tags} };
+    like($ns, qr/^__anon/, 'anonymous: the namespace keeps its name of ctags');
+    my @struct = grep { $_->[0] eq 'Hidden' } @{ $source->{tags} };
+    is_deeply(described($header, 'Hidden'), [map { join ' ', @$_[3 .. $#$_] } @struct],
+              'anonymous: the same scope names from the source\'s run and the header\'s');
+    is_deeply(described($header, 'h'), ["prototype struct:${ns}::Hidden access:public signature:()"],
+              'anonymous: the declaration in the named scope');
+    is_deeply(described($header, 'Point'), ['struct', 'typedef'], 'anonymous: the structure named by its typedef');
+    is_deeply(described($header, 'x'), ['member struct:Point access:public'], 'anonymous: its members in it');
+    is_deeply(described($header, 'Number'), ['union', 'typedef'], 'anonymous: a union by its first typedef');
+    is_deeply([map { "$_->[3] $_->[2]" } grep { $_->[0] =~ /^__anon/ && $_->[3] =~ /^(?:struct|union)\z/ }
+               @{ $header->{tags} }], ["struct 6;\""], 'anonymous: only the structure without typedef keeps its name of ctags');
+    ok(!grep({ /\ttyperef:/ } @{ $header->{lines} }), 'anonymous: no typeref field is written');
 }
 
 # The control file of the tests acts first; the call is recorded only with a control file.
