@@ -5,10 +5,9 @@
 # (perldoc Source.pl).
 use strict;
 use warnings;
-use FindBin;
-use lib "$FindBin::RealBin/lib";
+# The modules beside the script, symbolic links resolved (FindBin and lib cost more to load).
+BEGIN { require Cwd; unshift @INC, (Cwd::abs_path(__FILE__) =~ m{\A(.*)/} ? $1 : '.') . '/lib' }
 use File::Basename ();
-use File::Path ();
 use StandIn;
 use Build;
 use Instrument;
@@ -137,7 +136,7 @@ sub selective_source {
         }
     }
     my $dir = "$intdir/selective";
-    File::Path::make_path($dir) unless -d $dir;
+    do { require File::Path; File::Path::make_path($dir) } unless -d $dir;
     my $copy = "$dir/" . File::Basename::basename($source);
     (my $quoted = $source) =~ s/(["\\])/\\$1/g;
     my $error = Instrument::write_text($copy, "#line 1 \"$quoted\"\n" . join('', @text));
@@ -194,7 +193,7 @@ sub compile_java {
         push @log, map { ['OBJ', $_] } @made;
         return 0;
     }
-    File::Path::make_path($classes) unless -d $classes;
+    do { require File::Path; File::Path::make_path($classes) } unless -d $classes;
     my %before = Javac::mtimes($classes);
     my $status = Build::command(Javac::command($intdir, $source));
     return $status if $status;
