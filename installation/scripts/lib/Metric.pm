@@ -107,7 +107,8 @@ my $ADA_PUNCT = qr{ => | \.\. | \*\* | := | /= | >= | <= | << | >> | <> | [-&'()
 
 # Tokens of a source text: a list of [TYPE, TEXT, LINE], TYPE one of "kw", "id", "num", "str",
 # "chr", "op"; Ada keywords are in lower case. Also the line counts (Lines, Src1 code or
-# directive, Src2 comment only, Blank) and the targets of the #include "..." directives.
+# directive, Src2 comment only, Blank), the targets of the #include "..." directives and the
+# token index ranges [FIRST, LAST] of the #else and #elif branches of conditionals.
 # Preprocessor lines count as code and give no tokens.
 sub lex {
     my ($text, $lang) = @_;
@@ -140,7 +141,9 @@ sub _lex_c {
     my $keywords = $KEYWORDS{$lang};
     my $cpp = $lang eq 'CPP';
     my $c_family = $lang ne 'JAVA';
-    my (@tokens, @code, @comment, @includes);
+    my (@tokens, @code, @comment, @includes, @alternatives);
+    my @conditionals;    # per open #if: whether its #else or #elif branch is reached
+    my $alternative;     # the first token index of the outermost alternative branch
     my $line = 1;
     my $bol = 1;    # only blanks since the start of the line
     pos($text) = 0;
@@ -193,6 +196,18 @@ sub _lex_c {
             }
             $code[$_] = 1 for $start .. $line;
             push @includes, $1 if $directive =~ /^#\s*include\s*"([^"\n]+)"/;
+            if ($directive =~ /^#\s*(if|el|endif\b)/) {
+                if ($1 eq 'if') { push @conditionals, 0 }
+                elsif ($1 eq 'el') { $conditionals[-1] = 1 if @conditionals }
+                else { pop @conditionals }
+                my $in = grep { $_ } @conditionals;
+                if ($in && !defined $alternative) {
+                    $alternative = @tokens;
+                } elsif (!$in && defined $alternative) {
+                    push @alternatives, [$alternative, $#tokens] if $#tokens >= $alternative;
+                    undef $alternative;
+                }
+            }
             next;
         }
         $bol = 0;
@@ -228,7 +243,8 @@ sub _lex_c {
             push @tokens, ['op', $1, $at];
         }
     }
-    return (\@tokens, _line_counts($text, \@code, \@comment), \@includes);
+    push @alternatives, [$alternative, $#tokens] if defined $alternative && $#tokens >= $alternative;
+    return (\@tokens, _line_counts($text, \@code, \@comment), \@includes, \@alternatives);
 }
 
 sub _lex_ada {
@@ -275,7 +291,7 @@ sub _lex_ada {
             push @tokens, ['op', $1, $line];
         }
     }
-    return (\@tokens, _line_counts($text, \@code, \@comment), []);
+    return (\@tokens, _line_counts($text, \@code, \@comment), [], []);
 }
 
 # --- Halstead ---
@@ -335,6 +351,23 @@ sub _matches {
         }
     }
     return \@match;
+}
+
+# The tokens outside the alternative branches: {tokens, match, map (to the full list's indexes),
+# index (a full list's index to this list's, undef inside a branch)}.
+sub _active {
+    my ($tokens, $alternatives) = @_;
+    my (@list, @map, @index);
+    my $next = 0;
+    for my $range (@$alternatives, [scalar @$tokens, scalar @$tokens]) {
+        for my $i ($next .. $range->[0] - 1) {
+            $index[$i] = @list;
+            push @map, $i;
+            push @list, $tokens->[$i];
+        }
+        $next = $range->[1] + 1;
+    }
+    return { tokens => \@list, match => _matches(\@list), map => \@map, index => \@index };
 }
 
 # The index of the first token on or after the line.
@@ -770,7 +803,7 @@ sub measure {
     }
     my ($run, $error) = _ctags_start($path, $lang);
     return (undef, $error) unless $run;
-    my ($tokens, $lines, $includes) = lex($text, $lang);
+    my ($tokens, $lines, $includes, $alternatives) = lex($text, $lang);
     my $tags;
     ($tags, $error) = _ctags_read($run);
     return (undef, $error) unless $tags;
@@ -795,6 +828,7 @@ sub measure {
 
     # Units with bodies, and the containers (classes, packages) that may hold them.
     my (@units, @containers);
+    my $active;    # the tokens outside the alternative branches, made when a unit needs them
     my %has_members;    # C++ structs are classes only when they have member functions
     for my $tag (@$tags) {
         next unless $UNIT_KINDS{$lang}{ $tag->{kind} } || $tag->{kind} eq 'prototype';
@@ -811,6 +845,17 @@ sub measure {
         my %e = (tag => $tag, at => $at, scope_name => _last_component($tag->{scope}, $lang));
         my ($open, $close) = $lang eq 'ADA' ? _body_ada($tokens, $at)
                            : $is_container ? () : _body_c($tokens, $match, $at, $lang);
+        if (!defined $open && !$is_container && @$alternatives) {
+            # Braces that balance only inside each #if/#else branch: the unit is measured on
+            # its first branches, as a compiler with none of the conditions set would see it.
+            $active ||= _active($tokens, $alternatives);
+            my $k = $active->{index}[$at];
+            my ($o, $c) = defined $k ? _body_c($active->{tokens}, $active->{match}, $k, $lang) : ();
+            if (defined $o) {
+                ($open, $close) = ($active->{map}[$o], $active->{map}[$c]);
+                @e{qw(list match from to)} = ($active->{tokens}, $active->{match}, $o + 1, $c - 1);
+            }
+        }
         if ($is_container) {
             next if $lang eq 'ADA' && !defined $open;
             $e{last} = defined $close ? $tokens->[$close][2] : $tag->{end} // $tag->{line};
@@ -842,15 +887,17 @@ sub measure {
     my $vg_sum = 0;
     for my $unit (@units) {
         my $tag = $unit->{tag};
+        my ($list, $from, $to) = $unit->{list} ? @$unit{qw(list from to)}
+                                               : ($tokens, $unit->{open} + 1, $unit->{close} - 1);
         my ($vg, $statements, $nested) = $lang eq 'ADA'
-            ? _measure_ada($tokens, $unit->{open} + 1, $unit->{close} - 1)
-            : _measure_c($tokens, $match, $unit->{open} + 1, $unit->{close} - 1, $lang);
+            ? _measure_ada($tokens, $from, $to)
+            : _measure_c($list, $unit->{match} || $match, $from, $to, $lang);
         $vg_sum += $vg;
         my (%calls, %vars);
-        for my $i ($unit->{open} + 1 .. $unit->{close} - 1) {
-            my ($type, $t) = @{ $tokens->[$i] };
+        for my $i ($from .. $to) {
+            my ($type, $t) = @{ $list->[$i] };
             next unless $type eq 'id';
-            $calls{ $key->($t) } = 1 if $tokens->[ $i + 1 ][1] eq '(' && !$defined{ $key->($t) };
+            $calls{ $key->($t) } = 1 if $list->[ $i + 1 ][1] eq '(' && !$defined{ $key->($t) };
             $vars{$t} = 1 if $extern{$t} && !$defined_var{$t};
         }
         my ($kind, $class) = ('FUNCTION', '');

@@ -70,6 +70,15 @@ subtest 'statements and nesting of C functions' => sub {
     like($run->{out}, qr/vg_cases\.c: 27 units, V\(g\) sum 72$/m, 'the console line');
 };
 
+subtest 'functions whose braces balance only inside each branch of a conditional' => sub {
+    my $run = run_metrics(metrics_fixture('conditional_braces.c'));
+    is($run->{exit}, 0, 'exit 0') or diag($run->{err});
+    # Measured on the first branches, as pmccabe measures them; h after them is unchanged.
+    is_deeply(summary($run->{tree}, qw(VG Statements NestedLevel UnitLines)),
+              { f => 'FUNCTION 2  2 3 1 8', g => 'FUNCTION 11  2 3 1 10', h => 'FUNCTION 22  1 1 0 1' },
+              'each function is measured');
+};
+
 subtest 'C++: classes, members inside and outside, external variables of project headers' => sub {
     my $header = run_metrics(metrics_fixture('account.h'), vars => { TSP_LANGUAGE => 'CPP' });
     is($header->{exit}, 0, 'the header under a C++ configuration') or diag($header->{err});
