@@ -105,11 +105,16 @@ my $ADA_PUNCT = qr{ => | \.\. | \*\* | := | /= | >= | <= | << | >> | <> | [-&'()
 
 # --- Lexers ---
 
+# The most tokens a file may have: each costs some hundred bytes, and a hostile source (one line
+# of millions of numbers) must not take the machine's memory. The SQLite amalgamation has 1.1
+# million.
+our $MAX_TOKENS = 2_000_000;
+
 # Tokens of a source text: a list of [TYPE, TEXT, LINE], TYPE one of "kw", "id", "num", "str",
 # "chr", "op"; Ada keywords are in lower case. Also the line counts (Lines, Src1 code or
 # directive, Src2 comment only, Blank), the targets of the #include "..." directives and the
 # token index ranges [FIRST, LAST] of the #else and #elif branches of conditionals.
-# Preprocessor lines count as code and give no tokens.
+# Preprocessor lines count as code and give no tokens. The tokens are undef past $MAX_TOKENS.
 sub lex {
     my ($text, $lang) = @_;
     return $lang eq 'ADA' ? _lex_ada($text) : _lex_c($text, $lang);
@@ -148,7 +153,7 @@ sub _lex_c {
     my $bol = 1;    # only blanks since the start of the line
     pos($text) = 0;
     my $len = length $text;
-    while (pos($text) < $len) {
+    while (pos($text) < $len && @tokens <= $MAX_TOKENS) {
         if ($text =~ /\G[ \t\f\x0b\r]+/gc) {
             next;
         }
@@ -243,6 +248,7 @@ sub _lex_c {
             push @tokens, ['op', $1, $at];
         }
     }
+    return undef if @tokens > $MAX_TOKENS;
     push @alternatives, [$alternative, $#tokens] if defined $alternative && $#tokens >= $alternative;
     return (\@tokens, _line_counts($text, \@code, \@comment), \@includes, \@alternatives);
 }
@@ -254,7 +260,7 @@ sub _lex_ada {
     my $line = 1;
     pos($text) = 0;
     my $len = length $text;
-    while (pos($text) < $len) {
+    while (pos($text) < $len && @tokens <= $MAX_TOKENS) {
         if ($text =~ /\G[ \t\f\x0b\r]+/gc) {
             next;
         }
@@ -291,6 +297,7 @@ sub _lex_ada {
             push @tokens, ['op', $1, $line];
         }
     }
+    return undef if @tokens > $MAX_TOKENS;
     return (\@tokens, _line_counts($text, \@code, \@comment), [], []);
 }
 
@@ -767,7 +774,7 @@ sub _project_headers {
             my $text = _read($candidate);
             if (defined $text) {
                 my (undef, undef, $more) = _lex_c($text, $lang);
-                push @queue, map { [dirname($candidate), $_] } @$more;
+                push @queue, map { [dirname($candidate), $_] } @{ $more || [] };
             }
             last;
         }
@@ -804,8 +811,10 @@ sub measure {
     my ($run, $error) = _ctags_start($path, $lang);
     return (undef, $error) unless $run;
     my ($tokens, $lines, $includes, $alternatives) = lex($text, $lang);
+    undef $text;
     my $tags;
     ($tags, $error) = _ctags_read($run);
+    return (undef, "too large to measure: more than $MAX_TOKENS tokens") unless $tokens;
     return (undef, $error) unless $tags;
     my $match = $lang eq 'ADA' ? [] : _matches($tokens);
     my $fold = $lang eq 'ADA';
