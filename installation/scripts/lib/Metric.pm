@@ -154,12 +154,11 @@ sub _lex_c {
     pos($text) = 0;
     my $len = length $text;
     while (pos($text) < $len && @tokens <= $MAX_TOKENS) {
-        if ($text =~ /\G[ \t\f\x0b\r]+/gc) {
-            next;
-        }
-        if ($text =~ /\G\n/gc) {
-            $line++;
-            $bol = 1;
+        if ($text =~ /\G([ \t\f\x0b\r\n]+)/gc) {
+            if (my $ends = ($1 =~ tr/\n//)) {
+                $line += $ends;
+                $bol = 1;
+            }
             next;
         }
         # Names first, the most frequent tokens; a prefix before a quote starts a literal.
@@ -168,6 +167,19 @@ sub _lex_c {
             $code[$line] = 1;
             my $word = $1;
             push @tokens, [$LITERAL_WORDS{$word} ? 'lit' : $keywords->{$word} ? 'kw' : 'id', $word, $line];
+            next;
+        }
+        # Then punctuators and numbers whose first character starts nothing else.
+        if ($text =~ /\G(?=[-+*%=<>!&|^~?:;,(){}\[\]\@])($C_PUNCT)/gc) {
+            $bol = 0;
+            $code[$line] = 1;
+            push @tokens, ['op', $1, $line];
+            next;
+        }
+        if ($text =~ /\G\d(?:[eEpP][-+]|[\w.]|'(?=\w))*/gc) {
+            $bol = 0;
+            $code[$line] = 1;
+            push @tokens, ['num', substr($text, $-[0], $+[0] - $-[0]), $line];
             next;
         }
         if ($c_family && $text =~ /\G\\\n/gc) {
