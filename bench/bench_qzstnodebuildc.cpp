@@ -18,9 +18,9 @@
 #include "stdcapture.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
-#include <QDateTime>
 #include <QFile>
 #include <QTimer>
 

@@ -11,8 +11,6 @@ use File::Basename ();
 use StandIn;
 use Build;
 use Instrument;
-use Javac;
-use Ctags;
 
 my $node = StandIn::begin('Source');
 
@@ -100,6 +98,7 @@ sub selective_source {
     my @names = Build::list('KXG_SELECTIVE_CLASS');
     return ($source, {}) unless @names;
     my $language = Build::language_of($source) eq 'cpp' ? 'C++' : 'C';
+    require Ctags;
     my $output = eval {
         Ctags::run(['--excmd=number', '--fields=+Ks', '--sort=no', "--language-force=$language",
                     '--kinds-C=f', '--kinds-C++=f'], [$source])
@@ -186,6 +185,7 @@ sub compile_ada {
 }
 
 sub compile_java {
+    require Javac;
     my $classes = Javac::classes_dir($intdir);
     # Compiled with the node's other Java children in one javac run (TSPBatchJava.pl).
     if (my @made = Javac::take_compiled($intdir, $source)) {
