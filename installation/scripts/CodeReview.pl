@@ -3,8 +3,7 @@
 # file; see the documentation at the end (perldoc CodeReview.pl) and lib/CodeReview.pm.
 use strict;
 use warnings;
-# The modules beside the script, symbolic links resolved (FindBin and lib cost more to load).
-BEGIN { require Cwd; unshift @INC, (Cwd::abs_path(__FILE__) =~ m{\A(.*)/} ? $1 : '.') . '/lib' }
+BEGIN { unshift @INC, (__FILE__ =~ m{\A(.*)/[^/]*\z}s ? $1 : '.') . '/lib' }
 use CodeReview;
 use Metric ();
 

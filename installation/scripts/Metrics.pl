@@ -3,8 +3,9 @@
 # the documentation at the end (perldoc Metrics.pl) and lib/Metric.pm for the metrics.
 use strict;
 use warnings;
-# The modules beside the script, symbolic links resolved (FindBin and lib cost more to load).
-BEGIN { require Cwd; unshift @INC, (Cwd::abs_path(__FILE__) =~ m{\A(.*)/} ? $1 : '.') . '/lib' }
+# The script runs once per source file: its modules are found beside it without FindBin and lib,
+# and it loads nothing it does not use, so that starting it stays cheap.
+BEGIN { unshift @INC, (__FILE__ =~ m{\A(.*)/[^/]*\z}s ? $1 : '.') . '/lib' }
 use Metric;
 
 $| = 1;
