@@ -130,68 +130,49 @@ bool builtOnce(Fixture& f)
     return f.built;
 }
 
-void BM_RebuildThroughTheNodes(benchmark::State& state)
+// Times BUILD on the fixture of the benchmark's size. Touched: both trees are built once first,
+// and one source is touched (untimed) before each run.
+template <typename Build>
+void timeBuilds(benchmark::State& state, bool touched, Build build)
 {
     Fixture& f = fixture(int(state.range(0)));
     StdCapture quiet(2, StdCapture::Discard);
+    if (touched && !builtOnce(f)) {
+        state.SkipWithError("the first build failed");
+        return;
+    }
     for (auto _ : state) {
-        if (!buildThroughTheNodes(f, true)) {
+        if (touched) {
+            state.PauseTiming();
+            touchOne(f);
+            state.ResumeTiming();
+        }
+        if (!build(f)) {
             state.SkipWithError("the build failed");
             break;
         }
     }
     state.counters["sources"] = f.sources;
+}
+
+void BM_RebuildThroughTheNodes(benchmark::State& state)
+{
+    timeBuilds(state, false, [](Fixture& f) { return buildThroughTheNodes(f, true); });
 }
 
 void BM_RebuildMakeSameCommands(benchmark::State& state)
 {
-    Fixture& f = fixture(int(state.range(0)));
-    for (auto _ : state) {
-        if (!make(f, "-B -j1")) {
-            state.SkipWithError("make failed");
-            break;
-        }
-    }
-    state.counters["sources"] = f.sources;
+    timeBuilds(state, false, [](Fixture& f) { return make(f, "-B -j1"); });
 }
 
 void BM_TouchedThroughTheNodes(benchmark::State& state)
 {
-    Fixture& f = fixture(int(state.range(0)));
-    StdCapture quiet(2, StdCapture::Discard);
-    if (!builtOnce(f)) {
-        state.SkipWithError("the first build failed");
-        return;
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        touchOne(f);
-        state.ResumeTiming();
-        if (!buildThroughTheNodes(f, false)) {
-            state.SkipWithError("the build failed");
-            break;
-        }
-    }
-    state.counters["sources"] = f.sources;
+    timeBuilds(state, true, [](Fixture& f) { return buildThroughTheNodes(f, false); });
 }
 
 void BM_TouchedMakeSameCommands(benchmark::State& state)
 {
-    Fixture& f = fixture(int(state.range(0)));
-    if (!builtOnce(f)) {
-        state.SkipWithError("the first build failed");
-        return;
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        touchOne(f);
-        state.ResumeTiming();
-        if (!make(f, "-j1")) {
-            state.SkipWithError("make failed");
-            break;
-        }
-    }
-    state.counters["sources"] = f.sources;
+    timeBuilds(state, true, [](Fixture& f) { return make(f, "-j1"); });
 }
 
 } // namespace
