@@ -69,6 +69,7 @@ sub build_java_runtime {
     my $runtime = defined $package ? "$package/runtime" : '';
     my @sources;
     require File::Find;
+    no warnings 'once';    # $File::Find::name, set by the module loaded here
     File::Find::find({ wanted => sub { push @sources, $File::Find::name if /\.java\z/ }, no_chdir => 1 }, $runtime)
         if length $runtime && -d $runtime;
     return (0, undef) unless @sources;

@@ -40,6 +40,7 @@ sub class_files {
     my ($dir) = @_;
     my @files;
     require File::Find;
+    no warnings 'once';    # $File::Find::name, set by the module loaded here
     File::Find::find({ wanted => sub { push @files, $File::Find::name if /\.class\z/ }, no_chdir => 1 }, $dir)
         if -d $dir;
     return sort @files;
