@@ -1096,7 +1096,9 @@ C<.hxx>, C<.h++> C++, C<.java> Java, C<.ads>, C<.adb>, C<.ada> Ada.
 
 Comments, strings (C++ raw strings, Java text blocks), character literals, numbers,
 identifiers and keywords (Ada without regard to case), punctuators. A C or C++ preprocessor
-line (with its continued lines) counts as code and gives no tokens.
+line (with its continued lines) counts as code and gives no tokens. A file of more than
+C<$Metric::MAX_TOKENS> tokens (two million; the SQLite amalgamation has 1.1 million) is refused
+as too large to measure, so that a hostile source cannot take the machine's memory.
 
 =head2 Units
 
@@ -1105,7 +1107,9 @@ The units are the definitions that C<ctags -f - --excmd=number --fields=+KSnesZ 
 "function", Java "method", Ada "subprogram") and that have a body: from the first "{" after the
 parameter list to its match (C, C++, Java), or from the subprogram's "is" to the "end" that
 closes it (Ada). A unit's line is ctags' line of its name. A unit defined inside another unit's
-body is counted in that unit.
+body is counted in that unit. A C, C++ or Java unit whose braces balance only inside each
+branch of an C<#if>/C<#else> (or C<#elif>) is measured on the tokens outside the C<#else> and
+C<#elif> branches, as pmccabe measures it.
 
 Elements: C C<FUNCTION>; C++ C<FUNCTION>, and C<METHOD>, C<CONSTRUCTOR>, C<DESTRUCTOR> with
 the attribute C<Class> (the last component of ctags' scope) inside their C<CLASS> when defined
