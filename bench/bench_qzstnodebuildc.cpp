@@ -1,7 +1,14 @@
-// A C application of 50 sources built through the nodes: each source compiled by Source.pl,
-// then linked by Application.pl, everything rebuilt each time. Beside it, "make -B -j1" running
-// the same gcc commands (the flags Source.pl uses) from a makefile. One run each is enough: a
-// build takes seconds. The developer traces go to standard error, sent to /dev/null.
+// A C application of N sources built through the nodes: each source compiled by Source.pl,
+// then linked by Application.pl. Beside it, make -j1 running the same gcc commands (the flags
+// Source.pl uses) from a makefile.
+//
+// Rebuild: everything built again each time (make -B), at 10 and 50 sources.
+// Touched: one source touched, then a build (only it is compiled, and the program linked),
+// at 50, 200 and 500 sources: the overhead over make stays flat in the size of the tree.
+//
+// One run each is enough: a build takes seconds. Run with --benchmark_repetitions=5
+// --benchmark_enable_random_interleaving=true for medians of interleaved runs. The developer
+// traces go to standard error, sent to /dev/null.
 
 #include "benchmain.h"
 #include "benchproject.h"
@@ -11,6 +18,7 @@
 #include "stdcapture.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -21,8 +29,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int kSources = 50;
 
 void writeFile(const QString& path, const QByteArray& text)
 {
@@ -35,8 +41,10 @@ void writeFile(const QString& path, const QByteArray& text)
 struct Fixture : BenchProject
 {
     QZStNodeApplication* app = nullptr;
+    const int sources;
+    bool built = false;    // both builds done once, for the touched runs
 
-    Fixture()
+    explicit Fixture(int count) : sources(count)
     {
         StdCapture quiet(2, StdCapture::Discard);
         QDir root(dir.path());
@@ -54,11 +62,11 @@ struct Fixture : BenchProject
         QByteArray rules;
         const QByteArray d = dir.path().toLocal8Bit();
         QZStData* after = nullptr;
-        for (int i = 0; i <= kSources - 1; ++i) {
+        for (int i = 0; i <= sources - 1; ++i) {
             const QByteArray n = QByteArray::number(i);
-            const QByteArray text = i == kSources - 1 ? main + "return s != 0; }\n"
-                                                      : "int f" + n + "(int x) { return x + " + n + "; }\n";
-            if (i < kSources - 1)
+            const QByteArray text = i == sources - 1 ? main + "return s != 0; }\n"
+                                                     : "int f" + n + "(int x) { return x + " + n + "; }\n";
+            if (i < sources - 1)
                 main += "int f" + n + "(int); s += f" + n + "(1);\n";
             writeFile(root.filePath(QStringLiteral("src/s%1.c").arg(i)), text);
             auto* s = new QZStNodeSource(project->addFile(QStringLiteral("./src/s%1.c").arg(i)), app, after);
@@ -72,52 +80,106 @@ struct Fixture : BenchProject
     }
 };
 
-Fixture& fixture()
+Fixture& fixture(int sources)
 {
-    std::unique_ptr<Fixture>& f = benchFixtures<int, Fixture>()[kSources];
+    std::unique_ptr<Fixture>& f = benchFixtures<int, Fixture>()[sources];
     if (!f)
-        f = std::make_unique<Fixture>();
+        f = std::make_unique<Fixture>(sources);
     return *f;
 }
 
-void BM_BuildThroughTheNodes(benchmark::State& state)
+// A build (or a rebuild) through the nodes, to its end. False when it failed.
+bool buildThroughTheNodes(Fixture& f, bool all)
 {
-    Fixture& f = fixture();
-    StdCapture quiet(2, StdCapture::Discard);
-    for (auto _ : state) {
-        // The event loop sleeps until the chain ends (the timer only bounds each wait).
-        QEventLoop loop;
-        QTimer tick;
-        QObject::connect(&tick, &QTimer::timeout, &loop, &QEventLoop::quit);
-        QObject::connect(f.app, &QZStNode::buildExecuteFinished, &loop, &QEventLoop::quit);
-        tick.start(20);
+    // The event loop sleeps until the chain ends (the timer only bounds each wait).
+    QEventLoop loop;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(f.app, &QZStNode::buildExecuteFinished, &loop, &QEventLoop::quit);
+    tick.start(20);
+    if (all)
         f.app->rebuild();
-        while (f.app->isInChain())
-            loop.exec();
-        if (f.app->executionResult() != 0) {
+    else
+        f.app->build();
+    while (f.app->isInChain())
+        loop.exec();
+    return f.app->executionResult() == 0;
+}
+
+bool make(Fixture& f, const char* flags)
+{
+    const QByteArray command = "cd '" + f.dir.path().toLocal8Bit() + "' && make " + flags + " -s > /dev/null 2>&1";
+    return std::system(command.constData()) == 0;
+}
+
+// The source in the middle of the tree made newer than every object (a second ahead, so that
+// a file system's coarse times cannot hide it).
+void touchOne(Fixture& f)
+{
+    QFile source(QDir(f.dir.path()).filePath(QStringLiteral("src/s%1.c").arg(f.sources / 2)));
+    if (!source.open(QIODevice::ReadWrite)
+        || !source.setFileTime(QDateTime::currentDateTime().addSecs(1), QFileDevice::FileModificationTime))
+        std::abort();
+}
+
+// Both trees built once before the touched runs.
+bool builtOnce(Fixture& f)
+{
+    if (!f.built)
+        f.built = buildThroughTheNodes(f, true) && make(f, "-B -j1");
+    return f.built;
+}
+
+// Times BUILD on the fixture of the benchmark's size. Touched: both trees are built once first,
+// and one source is touched (untimed) before each run.
+template <typename Build>
+void timeBuilds(benchmark::State& state, bool touched, Build build)
+{
+    Fixture& f = fixture(int(state.range(0)));
+    StdCapture quiet(2, StdCapture::Discard);
+    if (touched && !builtOnce(f)) {
+        state.SkipWithError("the first build failed");
+        return;
+    }
+    for (auto _ : state) {
+        if (touched) {
+            state.PauseTiming();
+            touchOne(f);
+            state.ResumeTiming();
+        }
+        if (!build(f)) {
             state.SkipWithError("the build failed");
             break;
         }
     }
-    state.counters["sources"] = kSources;
+    state.counters["sources"] = f.sources;
 }
 
-void BM_MakeSameCommands(benchmark::State& state)
+void BM_RebuildThroughTheNodes(benchmark::State& state)
 {
-    Fixture& f = fixture();
-    const QByteArray command = "cd '" + f.dir.path().toLocal8Bit() + "' && make -B -j1 -s > /dev/null 2>&1";
-    for (auto _ : state) {
-        if (std::system(command.constData()) != 0) {
-            state.SkipWithError("make failed");
-            break;
-        }
-    }
-    state.counters["sources"] = kSources;
+    timeBuilds(state, false, [](Fixture& f) { return buildThroughTheNodes(f, true); });
+}
+
+void BM_RebuildMakeSameCommands(benchmark::State& state)
+{
+    timeBuilds(state, false, [](Fixture& f) { return make(f, "-B -j1"); });
+}
+
+void BM_TouchedThroughTheNodes(benchmark::State& state)
+{
+    timeBuilds(state, true, [](Fixture& f) { return buildThroughTheNodes(f, false); });
+}
+
+void BM_TouchedMakeSameCommands(benchmark::State& state)
+{
+    timeBuilds(state, true, [](Fixture& f) { return make(f, "-j1"); });
 }
 
 } // namespace
 
-BENCHMARK(BM_BuildThroughTheNodes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_MakeSameCommands)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_RebuildThroughTheNodes)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_RebuildMakeSameCommands)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_TouchedThroughTheNodes)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_TouchedMakeSameCommands)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 GRAVIK_BENCHMARK_MAIN(QApplication)

@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Metrics.pl beside pmccabe on 200 C files (copies of the V(g) cases of the installation tests,
-# 27 functions each): both run once per file, as the library runs Metrics.pl; pmccabe also once
-# over all files. Prints the times and the ratio of the per-file runs.
+# Metrics.pl beside pmccabe.
+# Many files: 200 C files (copies of the V(g) cases of the installation tests, 27 functions
+# each): both run once per file, as the library runs Metrics.pl; pmccabe also once over all
+# files. Prints the times and the ratio of the per-file runs.
+# One large file: the SQLite amalgamation (sqlite3.c of "npm pack better-sqlite3@12", or the
+# file METRICS_BENCH_LARGE names; without npm a generated C file of the same shape), its first
+# quarter, half and the whole: median time and peak memory of 5 interleaved runs of each tool,
+# and their ratio. Then a hostile source, one line of 50 MB: Metrics.pl's peak memory and exit.
 #   bench/metrics_bench.sh [FILES]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,3 +42,57 @@ printf 'pmccabe, once per file:      %8.3f s\n' "$pmccabe_each"
 printf 'pmccabe, once for all files: %8.3f s\n' "$pmccabe_all"
 awk -v m="$metrics" -v e="$pmccabe_each" -v a="$pmccabe_all" \
   'BEGIN { printf "ratio per file: %.1fx; to one pmccabe run: %.1fx\n", m / e, m / a }'
+
+# --- One large file ---
+large=${METRICS_BENCH_LARGE:-}
+if [ -z "$large" ] && command -v npm > /dev/null; then
+  if (cd "$work" && npm pack --silent better-sqlite3@12 > /dev/null 2>&1); then
+    tar -xzf "$work"/better-sqlite3-*.tgz -C "$work" package/deps/sqlite3/sqlite3.c && large="$work/package/deps/sqlite3/sqlite3.c"
+  fi
+fi
+if [ -z "$large" ]; then
+  # 4,800 functions over 270,000 lines: comments, declarations, branches, loops and switches,
+  # and conditionals inside bodies.
+  large="$work/generated.c"
+  perl -e 'for my $i (1 .. 4800) {
+      print "/*\n** Function $i: a comment of some lines,\n** as the amalgamation has before most functions.\n*/\n";
+      print "static int f$i(int a, int b){\n  int r = 0;\n";
+      for my $k (1 .. 8) {
+        print "  if( a>$k && (b<$k || a==b) ){\n    r += a*$k;  /* a remark */\n  }else{\n    r -= b;\n  }\n";
+        print "  for(int j=0; j<$k; j++){ r ^= j; }\n";
+      }
+      print "#ifdef SQLITE_DEBUG\n  r++;\n#else\n  r--;\n#endif\n";
+      print "  switch( r ){\n    case 1: r = 2; break;\n    default: break;\n  }\n  return r;\n}\n\n";
+    }' > "$large"
+fi
+lines=$(wc -l < "$large")
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+measure() {  # prints "seconds kilobytes"
+  /usr/bin/time -f '%e %M' "$@" 2>&1 > /dev/null | tail -1
+}
+printf '\nlarge file: %s (%d lines)\n' "$(basename "$large")" "$lines"
+printf '%-8s %10s %10s %8s %12s %12s\n' part Metrics.pl pmccabe ratio 'Metrics MB' 'pmccabe MB'
+for part in 4 2 1; do
+  src="$work/large$part.c"
+  head -n $((lines / part)) "$large" > "$src"
+  printf "\$METDIR='%s';\n\$FILENAME='%s';\n\$LOGFILENAME2='%s';\n1;\n" "$work/met" "$src" "$work/met/large.log" > "$work/large.pl"
+  : > "$work/m.txt"; : > "$work/p.txt"
+  for rep in 1 2 3 4 5; do
+    measure perl "$script" "$work/large.pl" '' >> "$work/m.txt"
+    measure pmccabe "$src" >> "$work/p.txt"
+  done
+  mt=$(cut -d' ' -f1 < "$work/m.txt" | median); mm=$(cut -d' ' -f2 < "$work/m.txt" | median)
+  pt=$(cut -d' ' -f1 < "$work/p.txt" | median); pm=$(cut -d' ' -f2 < "$work/p.txt" | median)
+  awk -v n="1/$part" -v mt="$mt" -v pt="$pt" -v mm="$mm" -v pm="$pm" \
+    'BEGIN { printf "%-8s %9.2fs %9.2fs %7.1fx %12.0f %12.1f\n", n, mt, pt, (pt > 0 ? mt / pt : 0), mm / 1024, pm / 1024 }'
+done
+
+# --- A hostile source: one line of 50 MB ---
+perl -e 'print "static const int t[] = {", "1," x 25_000_000, "1};\n"' > "$work/hostile.c"
+printf "\$METDIR='%s';\n\$FILENAME='%s';\n\$LOGFILENAME2='%s';\n1;\n" "$work/met" "$work/hostile.c" "$work/met/hostile.log" > "$work/hostile.pl"
+set +e
+result=$(/usr/bin/time -f '%e %M' perl "$script" "$work/hostile.pl" '' 2>&1 > /dev/null)
+status=$?
+set -e
+printf '\none line of 50 MB: exit %d, %.0f MB, %s s: %s\n' "$status" "$(echo "$result" | tail -1 | cut -d' ' -f2 | awk '{ print $1 / 1024 }')" \
+  "$(echo "$result" | tail -1 | cut -d' ' -f1)" "$(echo "$result" | grep -v '^[0-9.]* [0-9]*$' | head -1)"

@@ -4,10 +4,9 @@
 # (perldoc Application.pl).
 use strict;
 use warnings;
-use FindBin;
-use lib "$FindBin::RealBin/lib";
+# The modules beside the script, symbolic links resolved (FindBin and lib cost more to load).
+BEGIN { require Cwd; unshift @INC, (Cwd::abs_path(__FILE__) =~ m{\A(.*)/} ? $1 : '.') . '/lib' }
 use File::Basename ();
-use File::Path ();
 use POSIX ();
 use StandIn;
 use Build;
@@ -40,7 +39,7 @@ exit 0;
 
 sub link_program {
     my $dir = File::Basename::dirname($program);
-    File::Path::make_path($dir) unless -d $dir;
+    do { require File::Path; File::Path::make_path($dir) } unless -d $dir;
     if ($java) {
         my $classes = Build::intdir() . '/classes';
         return Build::command('jar', 'cf', $program, '-C', $classes, '.');

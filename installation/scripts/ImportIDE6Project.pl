@@ -2,8 +2,8 @@
 # Converts an IDE 6.0 project file (.dsp) into a project file. perldoc ImportIDE6Project.pl
 use strict;
 use warnings;
-use FindBin;
-use lib "$FindBin::RealBin/lib";
+# The modules beside the script, symbolic links resolved (FindBin and lib cost more to load).
+BEGIN { require Cwd; unshift @INC, (Cwd::abs_path(__FILE__) =~ m{\A(.*)/} ? $1 : '.') . '/lib' }
 use StandIn;
 use ImportProject;
 

@@ -3,10 +3,9 @@
 # documentation at the end (perldoc Library.pl).
 use strict;
 use warnings;
-use FindBin;
-use lib "$FindBin::RealBin/lib";
+# The modules beside the script, symbolic links resolved (FindBin and lib cost more to load).
+BEGIN { require Cwd; unshift @INC, (Cwd::abs_path(__FILE__) =~ m{\A(.*)/} ? $1 : '.') . '/lib' }
 use File::Basename ();
-use File::Path ();
 use StandIn;
 use Build;
 
@@ -23,7 +22,7 @@ my $format = Build::var('GENERATION_FORMAT');
 $format = 'LIB' unless defined $format && length $format;
 
 my $dir = File::Basename::dirname($library);
-File::Path::make_path($dir) unless -d $dir;
+do { require File::Path; File::Path::make_path($dir) } unless -d $dir;
 
 my $status;
 if ((Build::var('TSP_LANGUAGE') || '') eq 'JAVA') {

@@ -86,7 +86,8 @@ makes ".h" files C++.
 
 =head1 EXIT CODES
 
-0 success; 1 the file cannot be read, has an unknown extension, ctags fails, or METDIR is not
+0 success; 1 the file cannot be read, has an unknown extension, is too large to measure (more
+than two million tokens), ctags fails, or METDIR is not
 a writable directory (the reason on standard error); 2 no argument; 96 METDIR, FILENAME or
 LOGFILENAME2 is not defined; 97 the environment file does not compile or does not end true;
 98 it does not exist.

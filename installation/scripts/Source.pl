@@ -5,15 +5,12 @@
 # (perldoc Source.pl).
 use strict;
 use warnings;
-use FindBin;
-use lib "$FindBin::RealBin/lib";
+# The modules beside the script, symbolic links resolved (FindBin and lib cost more to load).
+BEGIN { require Cwd; unshift @INC, (Cwd::abs_path(__FILE__) =~ m{\A(.*)/} ? $1 : '.') . '/lib' }
 use File::Basename ();
-use File::Path ();
 use StandIn;
 use Build;
 use Instrument;
-use Javac;
-use Ctags;
 
 my $node = StandIn::begin('Source');
 
@@ -101,6 +98,7 @@ sub selective_source {
     my @names = Build::list('KXG_SELECTIVE_CLASS');
     return ($source, {}) unless @names;
     my $language = Build::language_of($source) eq 'cpp' ? 'C++' : 'C';
+    require Ctags;
     my $output = eval {
         Ctags::run(['--excmd=number', '--fields=+Ks', '--sort=no', "--language-force=$language",
                     '--kinds-C=f', '--kinds-C++=f'], [$source])
@@ -137,7 +135,7 @@ sub selective_source {
         }
     }
     my $dir = "$intdir/selective";
-    File::Path::make_path($dir) unless -d $dir;
+    do { require File::Path; File::Path::make_path($dir) } unless -d $dir;
     my $copy = "$dir/" . File::Basename::basename($source);
     (my $quoted = $source) =~ s/(["\\])/\\$1/g;
     my $error = Instrument::write_text($copy, "#line 1 \"$quoted\"\n" . join('', @text));
@@ -187,6 +185,7 @@ sub compile_ada {
 }
 
 sub compile_java {
+    require Javac;
     my $classes = Javac::classes_dir($intdir);
     # Compiled with the node's other Java children in one javac run (TSPBatchJava.pl).
     if (my @made = Javac::take_compiled($intdir, $source)) {
@@ -194,7 +193,7 @@ sub compile_java {
         push @log, map { ['OBJ', $_] } @made;
         return 0;
     }
-    File::Path::make_path($classes) unless -d $classes;
+    do { require File::Path; File::Path::make_path($classes) } unless -d $classes;
     my %before = Javac::mtimes($classes);
     my $status = Build::command(Javac::command($intdir, $source));
     return $status if $status;

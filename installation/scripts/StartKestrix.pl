@@ -4,8 +4,8 @@
 # the documentation at the end (perldoc StartKestrix.pl).
 use strict;
 use warnings;
-use FindBin;
-use lib "$FindBin::RealBin/lib";
+# The modules beside the script, symbolic links resolved (FindBin and lib cost more to load).
+BEGIN { require Cwd; unshift @INC, (Cwd::abs_path(__FILE__) =~ m{\A(.*)/} ? $1 : '.') . '/lib' }
 use File::Basename ();
 use File::Copy ();
 use File::Path ();

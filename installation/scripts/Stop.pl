@@ -2,8 +2,8 @@
 # Stand-in Stop script of the installation; see lib/StandIn.pm for what it does.
 use strict;
 use warnings;
-use FindBin;
-use lib "$FindBin::RealBin/lib";
+# The modules beside the script, symbolic links resolved (FindBin and lib cost more to load).
+BEGIN { require Cwd; unshift @INC, (Cwd::abs_path(__FILE__) =~ m{\A(.*)/} ? $1 : '.') . '/lib' }
 use StandIn;
 
 StandIn::run('Stop');

@@ -3,8 +3,8 @@
 # package's runtime; see the documentation at the end (perldoc TSPBatchJava.pl).
 use strict;
 use warnings;
-use FindBin;
-use lib "$FindBin::RealBin/lib";
+# The modules beside the script, symbolic links resolved (FindBin and lib cost more to load).
+BEGIN { require Cwd; unshift @INC, (Cwd::abs_path(__FILE__) =~ m{\A(.*)/} ? $1 : '.') . '/lib' }
 use StandIn;
 use Build;
 use Instrument;

@@ -4,10 +4,9 @@
 # end (perldoc UnitTesting.pl).
 use strict;
 use warnings;
-use FindBin;
-use lib "$FindBin::RealBin/lib";
+# The modules beside the script, symbolic links resolved (FindBin and lib cost more to load).
+BEGIN { require Cwd; unshift @INC, (Cwd::abs_path(__FILE__) =~ m{\A(.*)/} ? $1 : '.') . '/lib' }
 use File::Basename ();
-use File::Path ();
 use StandIn;
 use Build;
 use Zut;
@@ -28,7 +27,7 @@ unless ($script) {
 }
 my $ada = $script->{language} eq 'ADA';
 my $work = Build::intdir() . '/ut/' . Build::base($path);
-File::Path::make_path($work) unless -d $work;
+do { require File::Path; File::Path::make_path($work) } unless -d $work;
 my $program = "$work/gravik_harness";
 my $stage = Build::var('STAGE');
 $stage = 'ce' unless defined $stage && length $stage;

@@ -8,7 +8,6 @@ use strict;
 use warnings;
 
 use File::Basename ();
-use File::Path ();
 use File::Spec;
 
 our $VERSION = '1.00';
@@ -50,7 +49,7 @@ sub intdir {
     my $dir = var('INTDIR');
     $dir = '.' unless defined $dir && length $dir;
     $dir = absolute($dir);
-    File::Path::make_path($dir) unless -d $dir;
+    do { require File::Path; File::Path::make_path($dir) } unless -d $dir;
     return $dir;
 }
 
@@ -77,10 +76,16 @@ sub package_dir {
     my $dir = var('LP_TARGETDIR');
     return undef unless defined $dir && length $dir;
     return $dir if File::Spec->file_name_is_absolute($dir);
-    require FindBin;
-    no warnings 'once';
-    my $installed = File::Spec->catdir($FindBin::RealBin, File::Spec->updir, 'targets', $dir);
+    my $installed = File::Spec->catdir(scripts_dir(), File::Spec->updir, 'targets', $dir);
     return -d $installed ? $installed : undef;
+}
+
+# The installation's scripts directory, symbolic links resolved: the parent of the directory
+# this module was loaded from.
+sub scripts_dir {
+    require Cwd;
+    my $lib = Cwd::abs_path(File::Basename::dirname($INC{'Build.pm'})) // File::Basename::dirname($INC{'Build.pm'});
+    return File::Basename::dirname($lib);
 }
 
 sub tool {

@@ -8,10 +8,7 @@ use strict;
 use warnings;
 
 use File::Basename ();
-use File::Find ();
-use File::Path ();
 use File::Spec;
-use FindBin;
 use Build;
 
 our $VERSION = '1.00';
@@ -62,7 +59,7 @@ sub file_name {
 }
 
 sub runtime_source {
-    return File::Spec->catfile($FindBin::RealBin, File::Spec->updir, 'targets', 'HostC', 'runtime', 'gvrt.c');
+    return File::Spec->catfile(Build::scripts_dir(), File::Spec->updir, 'targets', 'HostC', 'runtime', 'gvrt.c');
 }
 
 # Builds the Java runtime of the target package (its runtime directory) into INTDIR/tsp:
@@ -71,12 +68,14 @@ sub build_java_runtime {
     my ($package, $intdir) = @_;
     my $runtime = defined $package ? "$package/runtime" : '';
     my @sources;
+    require File::Find;
+    no warnings 'once';    # $File::Find::name, set by the module loaded here
     File::Find::find({ wanted => sub { push @sources, $File::Find::name if /\.java\z/ }, no_chdir => 1 }, $runtime)
         if length $runtime && -d $runtime;
     return (0, undef) unless @sources;
     my $tsp = "$intdir/tsp";
     my $classes = "$tsp/classes";
-    File::Path::make_path($classes) unless -d $classes;
+    do { require File::Path; File::Path::make_path($classes) } unless -d $classes;
     my $jar = "$tsp/gravik-rt.jar";
     my $status = Build::command('javac', '-g', '-d', $classes, sort @sources);
     $status ||= Build::command('jar', 'cf', $jar, '-C', $classes, '.');

@@ -8,12 +8,9 @@ package Javac;
 use strict;
 use warnings;
 
-use Cwd ();
-use Digest::MD5 ();
 use File::Basename ();
-use File::Find ();
-use File::Path ();
-use Time::HiRes ();
+# Cwd, Digest::MD5, File::Find, File::Path and Time::HiRes are loaded where they are used: a C
+# source node loads this module without compiling Java.
 use Build;
 
 our $VERSION = '1.00';
@@ -42,6 +39,8 @@ sub command {
 sub class_files {
     my ($dir) = @_;
     my @files;
+    require File::Find;
+    no warnings 'once';    # $File::Find::name, set by the module loaded here
     File::Find::find({ wanted => sub { push @files, $File::Find::name if /\.class\z/ }, no_chdir => 1 }, $dir)
         if -d $dir;
     return sort @files;
@@ -51,6 +50,7 @@ sub class_files {
 # second of its last write still counts as made again.
 sub mtimes {
     my ($dir) = @_;
+    require Time::HiRes;
     return map { $_ => (Time::HiRes::stat($_))[9] } class_files($dir);
 }
 
@@ -133,16 +133,19 @@ sub record_dir {
 
 sub canonical {
     my ($path) = @_;
+    require Cwd;
     return Cwd::abs_path($path) // $path;
 }
 
 sub record_file {
     my ($intdir, $source) = @_;
+    require Digest::MD5;
     return record_dir($intdir) . '/' . Digest::MD5::md5_hex(canonical($source));
 }
 
 sub fingerprint {
     my ($path) = @_;
+    require Time::HiRes;
     my @stat = Time::HiRes::stat($path) or return '';
     return "$stat[9]:$stat[7]";
 }
@@ -167,12 +170,13 @@ sub captured {
 # child compiles its own source and shows its own messages. Returns the number of records.
 sub compile_together {
     my ($intdir, @sources) = @_;
+    require File::Path;
     File::Path::remove_tree(record_dir($intdir));
     my %seen;
     @sources = grep { -f && !$seen{ canonical($_) }++ } map { Build::absolute($_) } @sources;
     return 0 unless @sources;
     my $classes = classes_dir($intdir);
-    File::Path::make_path($classes) unless -d $classes;
+    do { require File::Path; File::Path::make_path($classes) } unless -d $classes;
     my %before = mtimes($classes);
     print STDOUT "javac -g -Xprefer:source -d $classes ... (", scalar(@sources), " Java sources together)\n";
     my ($status, $output) = captured(command($intdir, @sources));
@@ -188,6 +192,7 @@ sub compile_together {
         my $dir = File::Basename::dirname($name);
         push @{ $made{ ($dir eq '.' ? '' : "$dir/") . $file } }, $class;
     }
+    require File::Path;
     File::Path::make_path(record_dir($intdir));
     my $records = 0;
     for my $source (@sources) {

@@ -105,10 +105,16 @@ my $ADA_PUNCT = qr{ => | \.\. | \*\* | := | /= | >= | <= | << | >> | <> | [-&'()
 
 # --- Lexers ---
 
+# The most tokens a file may have: each costs some hundred bytes, and a hostile source (one line
+# of millions of numbers) must not take the machine's memory. The SQLite amalgamation has 1.1
+# million.
+our $MAX_TOKENS = 2_000_000;
+
 # Tokens of a source text: a list of [TYPE, TEXT, LINE], TYPE one of "kw", "id", "num", "str",
 # "chr", "op"; Ada keywords are in lower case. Also the line counts (Lines, Src1 code or
-# directive, Src2 comment only, Blank) and the targets of the #include "..." directives.
-# Preprocessor lines count as code and give no tokens.
+# directive, Src2 comment only, Blank), the targets of the #include "..." directives and the
+# token index ranges [FIRST, LAST] of the #else and #elif branches of conditionals.
+# Preprocessor lines count as code and give no tokens. The tokens are undef past $MAX_TOKENS.
 sub lex {
     my ($text, $lang) = @_;
     return $lang eq 'ADA' ? _lex_ada($text) : _lex_c($text, $lang);
@@ -140,18 +146,19 @@ sub _lex_c {
     my $keywords = $KEYWORDS{$lang};
     my $cpp = $lang eq 'CPP';
     my $c_family = $lang ne 'JAVA';
-    my (@tokens, @code, @comment, @includes);
+    my (@tokens, @code, @comment, @includes, @alternatives);
+    my @conditionals;    # per open #if: whether its #else or #elif branch is reached
+    my $alternative;     # the first token index of the outermost alternative branch
     my $line = 1;
     my $bol = 1;    # only blanks since the start of the line
     pos($text) = 0;
     my $len = length $text;
-    while (pos($text) < $len) {
-        if ($text =~ /\G[ \t\f\x0b\r]+/gc) {
-            next;
-        }
-        if ($text =~ /\G\n/gc) {
-            $line++;
-            $bol = 1;
+    while (pos($text) < $len && @tokens <= $MAX_TOKENS) {
+        if ($text =~ /\G([ \t\f\x0b\r\n]+)/gc) {
+            if (my $ends = ($1 =~ tr/\n//)) {
+                $line += $ends;
+                $bol = 1;
+            }
             next;
         }
         # Names first, the most frequent tokens; a prefix before a quote starts a literal.
@@ -160,6 +167,19 @@ sub _lex_c {
             $code[$line] = 1;
             my $word = $1;
             push @tokens, [$LITERAL_WORDS{$word} ? 'lit' : $keywords->{$word} ? 'kw' : 'id', $word, $line];
+            next;
+        }
+        # Then punctuators and numbers whose first character starts nothing else.
+        if ($text =~ /\G(?=[-+*%=<>!&|^~?:;,(){}\[\]\@])($C_PUNCT)/gc) {
+            $bol = 0;
+            $code[$line] = 1;
+            push @tokens, ['op', $1, $line];
+            next;
+        }
+        if ($text =~ /\G\d(?:[eEpP][-+]|[\w.]|'(?=\w))*/gc) {
+            $bol = 0;
+            $code[$line] = 1;
+            push @tokens, ['num', substr($text, $-[0], $+[0] - $-[0]), $line];
             next;
         }
         if ($c_family && $text =~ /\G\\\n/gc) {
@@ -193,6 +213,18 @@ sub _lex_c {
             }
             $code[$_] = 1 for $start .. $line;
             push @includes, $1 if $directive =~ /^#\s*include\s*"([^"\n]+)"/;
+            if ($directive =~ /^#\s*(if|el|endif\b)/) {
+                if ($1 eq 'if') { push @conditionals, 0 }
+                elsif ($1 eq 'el') { $conditionals[-1] = 1 if @conditionals }
+                else { pop @conditionals }
+                my $in = grep { $_ } @conditionals;
+                if ($in && !defined $alternative) {
+                    $alternative = @tokens;
+                } elsif (!$in && defined $alternative) {
+                    push @alternatives, [$alternative, $#tokens] if $#tokens >= $alternative;
+                    undef $alternative;
+                }
+            }
             next;
         }
         $bol = 0;
@@ -228,7 +260,9 @@ sub _lex_c {
             push @tokens, ['op', $1, $at];
         }
     }
-    return (\@tokens, _line_counts($text, \@code, \@comment), \@includes);
+    return undef if @tokens > $MAX_TOKENS;
+    push @alternatives, [$alternative, $#tokens] if defined $alternative && $#tokens >= $alternative;
+    return (\@tokens, _line_counts($text, \@code, \@comment), \@includes, \@alternatives);
 }
 
 sub _lex_ada {
@@ -238,7 +272,7 @@ sub _lex_ada {
     my $line = 1;
     pos($text) = 0;
     my $len = length $text;
-    while (pos($text) < $len) {
+    while (pos($text) < $len && @tokens <= $MAX_TOKENS) {
         if ($text =~ /\G[ \t\f\x0b\r]+/gc) {
             next;
         }
@@ -275,7 +309,8 @@ sub _lex_ada {
             push @tokens, ['op', $1, $line];
         }
     }
-    return (\@tokens, _line_counts($text, \@code, \@comment), []);
+    return undef if @tokens > $MAX_TOKENS;
+    return (\@tokens, _line_counts($text, \@code, \@comment), [], []);
 }
 
 # --- Halstead ---
@@ -335,6 +370,23 @@ sub _matches {
         }
     }
     return \@match;
+}
+
+# The tokens outside the alternative branches: {tokens, match, map (to the full list's indexes),
+# index (a full list's index to this list's, undef inside a branch)}.
+sub _active {
+    my ($tokens, $alternatives) = @_;
+    my (@list, @map, @index);
+    my $next = 0;
+    for my $range (@$alternatives, [scalar @$tokens, scalar @$tokens]) {
+        for my $i ($next .. $range->[0] - 1) {
+            $index[$i] = @list;
+            push @map, $i;
+            push @list, $tokens->[$i];
+        }
+        $next = $range->[1] + 1;
+    }
+    return { tokens => \@list, match => _matches(\@list), map => \@map, index => \@index };
 }
 
 # The index of the first token on or after the line.
@@ -734,7 +786,7 @@ sub _project_headers {
             my $text = _read($candidate);
             if (defined $text) {
                 my (undef, undef, $more) = _lex_c($text, $lang);
-                push @queue, map { [dirname($candidate), $_] } @$more;
+                push @queue, map { [dirname($candidate), $_] } @{ $more || [] };
             }
             last;
         }
@@ -770,9 +822,11 @@ sub measure {
     }
     my ($run, $error) = _ctags_start($path, $lang);
     return (undef, $error) unless $run;
-    my ($tokens, $lines, $includes) = lex($text, $lang);
+    my ($tokens, $lines, $includes, $alternatives) = lex($text, $lang);
+    undef $text;
     my $tags;
     ($tags, $error) = _ctags_read($run);
+    return (undef, "too large to measure: more than $MAX_TOKENS tokens") unless $tokens;
     return (undef, $error) unless $tags;
     my $match = $lang eq 'ADA' ? [] : _matches($tokens);
     my $fold = $lang eq 'ADA';
@@ -795,6 +849,7 @@ sub measure {
 
     # Units with bodies, and the containers (classes, packages) that may hold them.
     my (@units, @containers);
+    my $active;    # the tokens outside the alternative branches, made when a unit needs them
     my %has_members;    # C++ structs are classes only when they have member functions
     for my $tag (@$tags) {
         next unless $UNIT_KINDS{$lang}{ $tag->{kind} } || $tag->{kind} eq 'prototype';
@@ -811,6 +866,17 @@ sub measure {
         my %e = (tag => $tag, at => $at, scope_name => _last_component($tag->{scope}, $lang));
         my ($open, $close) = $lang eq 'ADA' ? _body_ada($tokens, $at)
                            : $is_container ? () : _body_c($tokens, $match, $at, $lang);
+        if (!defined $open && !$is_container && @$alternatives) {
+            # Braces that balance only inside each #if/#else branch: the unit is measured on
+            # its first branches, as a compiler with none of the conditions set would see it.
+            $active ||= _active($tokens, $alternatives);
+            my $k = $active->{index}[$at];
+            my ($o, $c) = defined $k ? _body_c($active->{tokens}, $active->{match}, $k, $lang) : ();
+            if (defined $o) {
+                ($open, $close) = ($active->{map}[$o], $active->{map}[$c]);
+                @e{qw(list match from to)} = ($active->{tokens}, $active->{match}, $o + 1, $c - 1);
+            }
+        }
         if ($is_container) {
             next if $lang eq 'ADA' && !defined $open;
             $e{last} = defined $close ? $tokens->[$close][2] : $tag->{end} // $tag->{line};
@@ -842,15 +908,17 @@ sub measure {
     my $vg_sum = 0;
     for my $unit (@units) {
         my $tag = $unit->{tag};
+        my ($list, $from, $to) = $unit->{list} ? @$unit{qw(list from to)}
+                                               : ($tokens, $unit->{open} + 1, $unit->{close} - 1);
         my ($vg, $statements, $nested) = $lang eq 'ADA'
-            ? _measure_ada($tokens, $unit->{open} + 1, $unit->{close} - 1)
-            : _measure_c($tokens, $match, $unit->{open} + 1, $unit->{close} - 1, $lang);
+            ? _measure_ada($tokens, $from, $to)
+            : _measure_c($list, $unit->{match} || $match, $from, $to, $lang);
         $vg_sum += $vg;
         my (%calls, %vars);
-        for my $i ($unit->{open} + 1 .. $unit->{close} - 1) {
-            my ($type, $t) = @{ $tokens->[$i] };
+        for my $i ($from .. $to) {
+            my ($type, $t) = @{ $list->[$i] };
             next unless $type eq 'id';
-            $calls{ $key->($t) } = 1 if $tokens->[ $i + 1 ][1] eq '(' && !$defined{ $key->($t) };
+            $calls{ $key->($t) } = 1 if $list->[ $i + 1 ][1] eq '(' && !$defined{ $key->($t) };
             $vars{$t} = 1 if $extern{$t} && !$defined_var{$t};
         }
         my ($kind, $class) = ('FUNCTION', '');
@@ -1028,7 +1096,9 @@ C<.hxx>, C<.h++> C++, C<.java> Java, C<.ads>, C<.adb>, C<.ada> Ada.
 
 Comments, strings (C++ raw strings, Java text blocks), character literals, numbers,
 identifiers and keywords (Ada without regard to case), punctuators. A C or C++ preprocessor
-line (with its continued lines) counts as code and gives no tokens.
+line (with its continued lines) counts as code and gives no tokens. A file of more than
+C<$Metric::MAX_TOKENS> tokens (two million; the SQLite amalgamation has 1.1 million) is refused
+as too large to measure, so that a hostile source cannot take the machine's memory.
 
 =head2 Units
 
@@ -1037,7 +1107,9 @@ The units are the definitions that C<ctags -f - --excmd=number --fields=+KSnesZ 
 "function", Java "method", Ada "subprogram") and that have a body: from the first "{" after the
 parameter list to its match (C, C++, Java), or from the subprogram's "is" to the "end" that
 closes it (Ada). A unit's line is ctags' line of its name. A unit defined inside another unit's
-body is counted in that unit.
+body is counted in that unit. A C, C++ or Java unit whose braces balance only inside each
+branch of an C<#if>/C<#else> (or C<#elif>) is measured on the tokens outside the C<#else> and
+C<#elif> branches, as pmccabe measures it.
 
 Elements: C C<FUNCTION>; C++ C<FUNCTION>, and C<METHOD>, C<CONSTRUCTOR>, C<DESTRUCTOR> with
 the attribute C<Class> (the last component of ctags' scope) inside their C<CLASS> when defined

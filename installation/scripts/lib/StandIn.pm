@@ -7,15 +7,11 @@ package StandIn;
 use strict;
 use warnings;
 
+# Modules that only the stand-in behaviours, recording or a missing directory need are loaded
+# where they are used: every script run pays for what it loads at start-up.
 use Cwd ();
-use Fcntl qw(:flock SEEK_SET SEEK_END);
 use File::Basename ();
-use File::Copy ();
-use File::Path ();
 use File::Spec;
-use IO::Handle;
-use Text::ParseWords ();
-use Time::HiRes ();
 
 our $VERSION = '1.00';
 
@@ -39,6 +35,15 @@ my @GROUP_ARRAYS     = qw(FDCFILES TIOFILES RODFILES NODENAMES);
 # file are bytes and are written back as the same bytes. JSON::PP is loaded only by a run that
 # records or is controlled: it is half the start-up time of every script.
 my $JSON;
+# Unbuffered standard streams, without loading IO::Handle.
+sub _autoflush {
+    my $old = select STDERR;
+    $| = 1;
+    select STDOUT;
+    $| = 1;
+    select $old;
+}
+
 sub _json {
     require JSON::PP;
     $JSON ||= JSON::PP->new->canonical(1)->latin1(1);
@@ -47,8 +52,7 @@ sub _json {
 
 sub run {
     my ($script) = @_;
-    STDOUT->autoflush(1);
-    STDERR->autoflush(1);
+    _autoflush();
 
     my %call = (script => $script, argv => [@ARGV]);
     my $args = _parse_arguments($script, \@ARGV);
@@ -119,8 +123,7 @@ sub run {
 # script before its work. Returns the node name (the last argument).
 sub begin {
     my ($script, %opt) = @_;
-    STDOUT->autoflush(1);
-    STDERR->autoflush(1);
+    _autoflush();
 
     my $args = !$opt{environment_only} ? _parse_arguments($script, \@ARGV)
              : @ARGV == 1 ? { env_file => $ARGV[0], node => $script } : undef;
@@ -364,24 +367,28 @@ sub _record {
         print STDERR "StandIn: cannot record the call in $calls: $!\n";
         return;
     };
-    flock $fh, LOCK_EX or die "StandIn: cannot lock $calls: $!\n";
-    seek $fh, 0, SEEK_SET;
+    require Fcntl;
+    flock $fh, Fcntl::LOCK_EX() or die "StandIn: cannot lock $calls: $!\n";
+    seek $fh, 0, Fcntl::SEEK_SET();
     my $seq = 1;
     $seq++ while <$fh>;
     $call->{seq} = $seq;
     $call->{pid} = $$;
     $call->{ppid} = getppid();
     $call->{cwd} = Cwd::getcwd();
+    require Time::HiRes;
     $call->{time} = Time::HiRes::time();
     $call->{env_copy} = undef;
     if (defined $envFile && -f $envFile) {
         my $dir = File::Spec->catdir($project, ENV_COPY_DIR);
+        require File::Path;
         File::Path::make_path($dir);
+        require File::Copy;
         my $copy = File::Spec->catfile($dir, sprintf('%04d-%s-%s.pl', $seq, $call->{script},
                                                      safe_file_name($call->{node})));
         $call->{env_copy} = $copy if File::Copy::copy($envFile, $copy);
     }
-    seek $fh, 0, SEEK_END;
+    seek $fh, 0, Fcntl::SEEK_END();
     print $fh _json()->encode($call), "\n";
     close $fh;
 }
@@ -400,6 +407,7 @@ sub _bulk {
     my $width = int(defined $item->{width} ? $item->{width} : 72);
     my $fh = ($item->{stream} || 'stdout') eq 'stderr' ? \*STDERR : \*STDOUT;
     my $filler = $width > 9 ? 'x' x ($width - 9) : '';
+    require IO::Handle;
     my $old = $fh->autoflush(0);
     for my $i (1 .. $lines) {
         my $line = sprintf('%08d ', $i) . $filler;
@@ -413,6 +421,7 @@ sub _touch {
     my ($path) = @_;
     return unless defined $path && length $path;
     if ($path =~ m{/\z}) {
+        require File::Path;
         File::Path::make_path($path);
         return;
     }
@@ -427,7 +436,10 @@ sub _touch {
 sub _write_file {
     my ($path, $text) = @_;
     my $dir = File::Basename::dirname($path);
-    File::Path::make_path($dir) unless -d $dir;
+    unless (-d $dir) {
+        require File::Path;
+        File::Path::make_path($dir);
+    }
     open my $fh, '>', $path or die "StandIn: cannot write $path: $!\n";
     print $fh $text;
     close $fh;
@@ -435,6 +447,7 @@ sub _write_file {
 
 sub _sleep {
     my ($seconds) = @_;
+    require Time::HiRes;
     my $end = Time::HiRes::time() + $seconds;
     while ((my $left = $end - Time::HiRes::time()) > 0) {
         Time::HiRes::sleep($left < 0.05 ? $left : 0.05);
@@ -444,6 +457,7 @@ sub _sleep {
 sub _words {
     my ($text) = @_;
     return () unless defined $text && length $text;
+    require Text::ParseWords;
     return Text::ParseWords::shellwords($text);
 }
 
@@ -469,7 +483,10 @@ sub _compile {
     my @flags = (_words(scalar_var('CPPFLAGS')), _words(scalar_var('CFLAGS')));
     push @flags, map { "-I$_" } grep { length } @{ array_var('INCLUDE_DIR_LIST') || [] };
     push @flags, @{ _list($item->{flags}) };
-    File::Path::make_path($outdir) unless -d $outdir;
+    unless (-d $outdir) {
+        require File::Path;
+        File::Path::make_path($outdir);
+    }
     for my $source (@{ _list($item->{sources}) }) {
         my $base = File::Basename::basename($source);
         $base =~ s/\.[^.]*\z//;
@@ -492,7 +509,10 @@ sub _link {
     my %seen;
     @objects = grep { !$seen{$_}++ } @objects;
     my $dir = File::Basename::dirname($output);
-    File::Path::make_path($dir) unless -d $dir;
+    unless (-d $dir) {
+        require File::Path;
+        File::Path::make_path($dir);
+    }
     my @flags = (@{ _list($item->{flags}) }, _words(scalar_var('LDFLAGS')));
     my $status = _command($cc, @objects, '-o', $output, @flags);
     return ($status, $output);

@@ -70,6 +70,15 @@ subtest 'statements and nesting of C functions' => sub {
     like($run->{out}, qr/vg_cases\.c: 27 units, V\(g\) sum 72$/m, 'the console line');
 };
 
+subtest 'functions whose braces balance only inside each branch of a conditional' => sub {
+    my $run = run_metrics(metrics_fixture('conditional_braces.c'));
+    is($run->{exit}, 0, 'exit 0') or diag($run->{err});
+    # Measured on the first branches, as pmccabe measures them; h after them is unchanged.
+    is_deeply(summary($run->{tree}, qw(VG Statements NestedLevel UnitLines)),
+              { f => 'FUNCTION 2  2 3 1 8', g => 'FUNCTION 11  2 3 1 10', h => 'FUNCTION 22  1 1 0 1' },
+              'each function is measured');
+};
+
 subtest 'C++: classes, members inside and outside, external variables of project headers' => sub {
     my $header = run_metrics(metrics_fixture('account.h'), vars => { TSP_LANGUAGE => 'CPP' });
     is($header->{exit}, 0, 'the header under a C++ configuration') or diag($header->{err});
@@ -167,6 +176,18 @@ subtest 'the lexers' => sub {
        'Ada: a character literal, an attribute, a doubled quote, keywords in any case');
     my (undef, $lines) = Metric::lex(qq{a;\n/* x\n y */\n\n"s\\\nt";\n}, 'C');
     is_deeply([@$lines{qw(Lines Src1 Src2 Blank)}], [6, 3, 2, 1], 'a string over a continued line is code');
+    # A source of more tokens than the bound (one line of numbers) is refused, not lexed on.
+    my $dir = new_project();
+    write_file("$dir/table.c", 'static const int t[] = {' . ('1,' x 40) . "1};\n");
+    write_file("$dir/table.adb", 'T : constant Table := (' . ('1,' x 40) . "1);\n");
+    no warnings 'once';
+    local $Metric::MAX_TOKENS = 50;
+    for my $source ("$dir/table.c", "$dir/table.adb") {
+        my ($result, $error) = Metric::measure($source);
+        ok(!$result, "$source: refused");
+        is($error, 'too large to measure: more than 50 tokens', "$source: the reason");
+    }
+    is(Metric::lex('int x;', 'C') ? 1 : 0, 1, 'a file within the bound is lexed');
 };
 
 subtest 'refusals' => sub {
