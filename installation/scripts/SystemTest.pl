@@ -66,7 +66,11 @@ sub run_deployment {
     $node = 'system' unless defined $node && length $node;
     (my $file = $node) =~ s/[^A-Za-z0-9_.-]/_/g;
     my $base = Build::intdir() . "/$file";
-    my $result = Deploy::run_environment(rows => \@rows, base => $base, script => 'SystemTest.pl') or return 1;
+    my $result = Deploy::run_environment(rows => \@rows, base => $base, script => 'SystemTest.pl');
+    # The run's own results feed no post-processing: logged for Clean alone.
+    my @results = grep { -f } "$base.zri", "$base.ztc";
+    Build::log_files(map { ['DUM', $_] } @results) if @results;
+    return 1 unless $result;
     return report($node, $file, ["$base.zri"], ["$base.ztc"], ["$base.zdf"]);
 }
 
@@ -140,7 +144,7 @@ not this machine ends the run with a message naming it. The trace records go to
 C<INTDIR/NODE.zdf> and live to the loopback port C<$ZDF_CHANNEL>; the report
 C<INTDIR/NODE.zri> and C<INTDIR/NODE.ztc> the results, from which C<INTDIR/NODE.zrd> takes its
 verdict as in post-processing ("ok" only when every occurrence passed); the report and the trace
-file are logged (ZRD, ZTA).
+file are logged (ZRD, ZTA), the result files as DUM, which feeds nothing and is cleaned.
 C<$VT_RDV_TIMEOUT> (seconds, 20) bounds the wait at a rendezvous.
 
 =head1 EXIT CODES

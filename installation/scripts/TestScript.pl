@@ -95,7 +95,7 @@ sub virtual_tester {
     my @objects = map { Build::absolute($_) } Build::list('OBJECTS');
     my $rc = Build::command('gcc', '-o', $exe, $c, @objects);
     return $rc if $rc;
-    Build::log_files(['EXE', $exe], ['ZSD', $zsd]);
+    Build::log_files(['EXE', $exe], ['ZSD', $zsd], ['DUM', $c]);
     return 0;
 }
 
@@ -153,7 +153,8 @@ object-information file is also logged as OTS, which lists the script for C<Kest
 For a virtual tester (a C<.zsy> with C<$VT_INSTANCE>), instead: generates its C program
 C<INTDIR/NAME.c> for the instance (C<0>: all) and the scenarios of C<@VT_ITEM_SELECTION> (all
 when empty), builds it with gcc and the API objects C<@OBJECTS> into C<OUTDIR/NAME>, writes
-its static sequence diagram C<INTDIR/NAME.zsd>, and logs them as EXE and ZSD (L<ZsyC>).
+its static sequence diagram C<INTDIR/NAME.zsd>, and logs them as EXE and ZSD, the generated
+source as DUM (L<ZsyC>).
 
 For a supervision script (a C<.zsv> written by C<SystemTest.pl>), when the stage holds the
 execution step: runs it, which declares C<@VT_DEP_CONF> and C<@VT_RDV_CONF>, and deploys those
