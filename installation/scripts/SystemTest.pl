@@ -66,11 +66,7 @@ sub run_deployment {
     $node = 'system' unless defined $node && length $node;
     (my $file = $node) =~ s/[^A-Za-z0-9_.-]/_/g;
     my $base = Build::intdir() . "/$file";
-    my $result = Deploy::run_environment(rows => \@rows, base => $base, script => 'SystemTest.pl');
-    # The run's own results feed no post-processing: logged for Clean alone.
-    my @results = grep { -f } "$base.zri", "$base.ztc";
-    Build::log_files(map { ['DUM', $_] } @results) if @results;
-    return 1 unless $result;
+    my $result = Deploy::run_environment(rows => \@rows, base => $base, script => 'SystemTest.pl') or return 1;
     return report($node, $file, ["$base.zri"], ["$base.ztc"], ["$base.zdf"]);
 }
 
@@ -103,7 +99,10 @@ sub report {
     eval {
         Zsy::write_atomically($zrd, qq{<?xml version="1.0" encoding="UTF-8"?>\n}
                                    . qq{<ZROD:NODE xmlns:ZROD="urn:gravik:zrd:1" state="$state" kind="system" name="$name"/>\n});
-        Build::log_files(['ZRD', $zrd], map { ['ZTA', $_] } @$zdf);
+        # The run's own result files feed nothing: logged as DUM, for Clean alone. Those that a
+        # post-processing run reads are the supervision script's, logged there.
+        my @own = Build::var('KXS_POSTPRO_ONLY') ? () : grep { -f } @$zri, @$ztc;
+        Build::log_files((map { ['DUM', $_] } @own), ['ZRD', $zrd], map { ['ZTA', $_] } @$zdf);
         1;
     } or do {
         print STDERR $@;
@@ -144,8 +143,11 @@ not this machine ends the run with a message naming it. The trace records go to
 C<INTDIR/NODE.zdf> and live to the loopback port C<$ZDF_CHANNEL>; the report
 C<INTDIR/NODE.zri> and C<INTDIR/NODE.ztc> the results, from which C<INTDIR/NODE.zrd> takes its
 verdict as in post-processing ("ok" only when every occurrence passed); the report and the trace
-file are logged (ZRD, ZTA), the result files as DUM, which feeds nothing and is cleaned.
+file are logged (ZRD, ZTA).
 C<$VT_RDV_TIMEOUT> (seconds, 20) bounds the wait at a rendezvous.
+
+The run's own result files are logged as DUM, a kind that feeds nothing: they are there for
+Clean alone (the post-processing lists come from the supervision script's ZRI and ZTC).
 
 =head1 EXIT CODES
 

@@ -153,8 +153,7 @@ object-information file is also logged as OTS, which lists the script for C<Kest
 For a virtual tester (a C<.zsy> with C<$VT_INSTANCE>), instead: generates its C program
 C<INTDIR/NAME.c> for the instance (C<0>: all) and the scenarios of C<@VT_ITEM_SELECTION> (all
 when empty), builds it with gcc and the API objects C<@OBJECTS> into C<OUTDIR/NAME>, writes
-its static sequence diagram C<INTDIR/NAME.zsd>, and logs them as EXE and ZSD, the generated
-source as DUM (L<ZsyC>).
+its static sequence diagram C<INTDIR/NAME.zsd>, and logs them as EXE and ZSD (L<ZsyC>).
 
 For a supervision script (a C<.zsv> written by C<SystemTest.pl>), when the stage holds the
 execution step: runs it, which declares C<@VT_DEP_CONF> and C<@VT_RDV_CONF>, and deploys those
@@ -163,6 +162,9 @@ C<INTDIR/BASE.zdf> (and live to C<$ZDF_CHANNEL>), the results to C<INTDIR/BASE.z
 C<INTDIR/BASE.ztc>, logged as ZRI and ZTC for C<SystemTest.pl>'s post-processing, which makes
 the verdict. A script that cannot be run or holds no row, or a row on another machine, ends it
 with exit code 1 and a message.
+
+The generated source of a virtual tester is logged as DUM, a kind that feeds nothing: it is
+there for Clean alone.
 
 =head1 EXIT CODES
 
