@@ -227,6 +227,36 @@ private slots:
         QTRY_VERIFY(node(QStringLiteral("Symbols")));
     }
 
+    // Open with > Text Viewer, in the menu of a source node and in that of its file in the object
+    // view, opens the file in a text window; a menu that names no file gets no entry.
+    void openWithOpensTheFile()
+    {
+        auto* source = qobject_cast<QZStNodeFileRef*>(node(QStringLiteral("calc.c")));
+        QVERIFY(source && source->file());
+        const QString path = source->absolutePath();
+        for (QZStData* d : {static_cast<QZStData*>(source), static_cast<QZStData*>(source->file())}) {
+            std::unique_ptr<QMenu> menu(d->popupMenu(nullptr));
+            QAction* with = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->text() == QLatin1String("Open &with"))
+                    with = a;
+            QVERIFY(with && with->isEnabled() && with->menu());
+            QCOMPARE(entries(with->menu()), QStringList{"Text Viewer"});
+            with->menu()->actions().first()->trigger();
+            QMdiSubWindow* sub = _studio->mdiArea()->activeSubWindow();
+            QVERIFY(sub);
+            auto* text = qobject_cast<GvTextWindow*>(sub->widget());
+            QVERIFY2(text, sub->widget()->metaObject()->className());
+            QCOMPARE(text->path(), path);
+            QCOMPARE(sub->windowTitle(), QStringLiteral("calc.c:1"));
+            QVERIFY(text->toPlainText().contains(QStringLiteral("calc_add")));
+            delete sub;
+        }
+        QMenu bare;
+        QVERIFY(!_studio->openWithMenu(&bare));
+        QVERIFY(!_studio->openWithMenu(nullptr));
+    }
+
     void preferenceDialogOnThreeLevels()
     {
         QStringList log;
@@ -669,36 +699,6 @@ private slots:
         QCOMPARE(_studio->sourceControlName(), QStringLiteral("git"));
         QVERIFY(QDir::setCurrent(projectFolder));
         QCOMPARE(_studio->sourceControlName(), QString());
-    }
-
-    // Open with > Text Viewer, in the menu of a source node and in that of its file in the object
-    // view, opens the file in a text window; a menu that names no file gets no entry.
-    void openWithOpensTheFile()
-    {
-        auto* source = qobject_cast<QZStNodeFileRef*>(node(QStringLiteral("calc.c")));
-        QVERIFY(source && source->file());
-        const QString path = source->absolutePath();
-        for (QZStData* d : {static_cast<QZStData*>(source), static_cast<QZStData*>(source->file())}) {
-            std::unique_ptr<QMenu> menu(d->popupMenu(nullptr));
-            QAction* with = nullptr;
-            for (QAction* a : menu->actions())
-                if (a->text() == QLatin1String("Open &with"))
-                    with = a;
-            QVERIFY(with && with->isEnabled() && with->menu());
-            QCOMPARE(entries(with->menu()), QStringList{"Text Viewer"});
-            with->menu()->actions().first()->trigger();
-            QMdiSubWindow* sub = _studio->mdiArea()->activeSubWindow();
-            QVERIFY(sub);
-            auto* text = qobject_cast<GvTextWindow*>(sub->widget());
-            QVERIFY2(text, sub->widget()->metaObject()->className());
-            QCOMPARE(text->path(), path);
-            QCOMPARE(sub->windowTitle(), QStringLiteral("calc.c:1"));
-            QVERIFY(text->toPlainText().contains(QStringLiteral("calc_add")));
-            delete sub;
-        }
-        QMenu bare;
-        QVERIFY(!_studio->openWithMenu(&bare));
-        QVERIFY(!_studio->openWithMenu(nullptr));
     }
 
     // Broken, foreign and crashing modules are skipped with their lines; a marker left by a run
