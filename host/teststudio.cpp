@@ -572,8 +572,8 @@ QMenu* TestStudio::sourceControlMenu(QWidget* parent, const QString& name)
     if (sourceControl.isEmpty() || !haveWidgets())
         return nullptr;
     auto* menu = new QMenu(sourceControl, parent);
-    menu->addAction(QStringLiteral("Check In %1").arg(name));
-    menu->addAction(QStringLiteral("Check Out %1").arg(name));
+    for (const QString& text : {QStringLiteral("Check In %1").arg(name), QStringLiteral("Check Out %1").arg(name)})
+        menu->addAction(text, menu, [this, text, name]() { record("sourceControlTriggered", {text, name}); });
     return menu;
 }
 
@@ -582,8 +582,10 @@ QMenu* TestStudio::openWithMenu(QWidget* parent)
     record("openWithMenu", {pointerText(parent)});
     if (!haveWidgets())
         return nullptr;
+    const QString file = parent ? parent->property(openWithFileProperty).toString() : QString();
     auto* menu = new QMenu(QStringLiteral("Open With"), parent);
-    menu->addAction(QStringLiteral("Text Editor"));
+    const QString text = QStringLiteral("Text Editor");
+    menu->addAction(text, menu, [this, text, file]() { record("openWithTriggered", {text, file}); });
     return menu;
 }
 

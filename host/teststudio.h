@@ -30,6 +30,9 @@ class TestStudioViewer;
 // tab area holding the two output consoles (and any page given to addMessageTab), and a log
 // monitor whose lines the test reads back. Every call is recorded with its arguments, and every
 // value the library asks for comes from the public fields below, which each test may change.
+// The entries of its submenus record their triggers too: "sourceControlTriggered" with the
+// entry's text and the name the menu was made for, "openWithTriggered" with the entry's text
+// and the file its parent menu names (StudioInterface::openWithFileProperty).
 //
 // The widgets need a QApplication; in a program without one they are null, and the library
 // falls back as it does for a host without consoles.

@@ -1256,8 +1256,12 @@ QMenu* GvStudio::sourceControlMenu(QWidget* parent, const QString& name)
 
 QMenu* GvStudio::openWithMenu(QWidget* parent)
 {
+    // Only a menu that names its file gets an entry: one that cannot open anything is none.
+    const QString path = parent ? parent->property(StudioInterface::openWithFileProperty).toString() : QString();
+    if (path.isEmpty())
+        return nullptr;
     auto* menu = new QMenu(tr("Open With"), parent);
-    menu->addAction(tr("Text Viewer"));
+    menu->addAction(tr("Text Viewer"), this, [this, path]() { openLocation(path, 1); });
     return menu;
 }
 

@@ -29,6 +29,7 @@ my @log;
 if ($stage =~ /[cptl]/) {
     my $status = link_program();
     exit $status if $status;
+    push @log, ['EXE', $program];
 }
 if ($stage =~ /e/) {
     my $status = run_program();
@@ -52,6 +53,7 @@ sub link_program {
         my $status = Build::command(Build::words(Build::tool('COMPILER', 'gcc')), '-x', 'c', '-O2', '-fPIC', '-c',
                                     Instrument::runtime_source(), '-o', $object);
         return $status if $status;
+        push @log, ['DUM', $object];
         @runtime = Instrument::link_options($object);
     }
     return Build::command(Build::words(Build::tool('LINKER', 'gcc')), @objects, @libraries, @runtime,
@@ -184,13 +186,13 @@ Application.pl - links and runs the program of an application node
 
 The build stages (C<$STAGE> holding c, p, t or l) link C<@OBJECTS>, C<@ADDITIONAL_LIBRARIES>,
 C<$LIBRARIES> and C<$LDFLAGS> with the target package's C<LINKER> into C<$TESTPROGRAM_ABS>
-(Java: C<jar cf> of C<$INTDIR/classes>). The execution stage (e) runs that program with
+(Java: C<jar cf> of C<$INTDIR/classes>), logged as EXE. The execution stage (e) runs that program with
 C<$ARGUMENTS> (Java: C<java -cp JAR $JAVA_MAIN_CLASS>), killed after C<GRAVIK_TIME_LIMIT>
 seconds (60 by default), and writes the report C<$INTDIR/NODE.zrd> whose C<ZROD:NODE> element
 says "ok" for exit 0 and "failed" otherwise; the report is logged as ZRD.
 
 With a runtime-analysis tool on (C or C++, see L<Instrument>), the link also compiles the
-runtime F<targets/HostC/runtime/gvrt.c> into C<$INTDIR/gvrt.o> and links it with
+runtime F<targets/HostC/runtime/gvrt.c> into C<$INTDIR/gvrt.o> (logged as DUM) and links it with
 C<-rdynamic -Wl,--wrap=malloc,--wrap=free -ldl>. The run hands the runtime the combined output
 C<$INTDIR/NODE.zrt> (NODE file-safe) and the tools in C<GRAVIK_ZRT> and C<GRAVIK_RT_TOOLS>, and
 logs the output as ZRT. When the library follows the run (C<$KXL_ON_THE_FLY> 1), its splitter

@@ -101,7 +101,10 @@ sub report {
     eval {
         Zsy::write_atomically($zrd, qq{<?xml version="1.0" encoding="UTF-8"?>\n}
                                    . qq{<ZROD:NODE xmlns:ZROD="urn:gravik:zrd:1" state="$state" kind="system" name="$name"/>\n});
-        Build::log_files(['ZRD', $zrd], map { ['ZTA', $_] } @$zdf);
+        # The run's own result files feed nothing: logged as DUM, for Clean alone. Those that a
+        # post-processing run reads are the supervision script's, logged there.
+        my @own = Build::var('KXS_POSTPRO_ONLY') ? () : grep { -f } @$zri, @$ztc;
+        Build::log_files((map { ['DUM', $_] } @own), ['ZRD', $zrd], map { ['ZTA', $_] } @$zdf);
         1;
     } or do {
         print STDERR $@;
@@ -147,6 +150,9 @@ verdict as in post-processing ("ok" only when every started occurrence passed an
 found no failure); the report and the trace file are logged (ZRD, ZTA).
 The receive timeout C<$KXS_INTERRECV_TIMEOUT> (seconds; 0 stands for 30; 300 when not set)
 bounds the wait at a rendezvous; C<$VT_RDV_TIMEOUT>, when set, overrides it.
+
+The run's own result files are logged as DUM, a kind that feeds nothing: they are there for
+Clean alone (the post-processing lists come from the supervision script's ZRI and ZTC).
 
 =head1 EXIT CODES
 

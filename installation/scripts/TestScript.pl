@@ -95,7 +95,7 @@ sub virtual_tester {
     my @objects = map { Build::absolute($_) } Build::list('OBJECTS');
     my $rc = Build::command('gcc', '-o', $exe, $c, @objects);
     return $rc if $rc;
-    Build::log_files(['EXE', $exe], ['ZSD', $zsd]);
+    Build::log_files(['EXE', $exe], ['ZSD', $zsd], ['DUM', $c]);
     return 0;
 }
 
@@ -164,6 +164,9 @@ C<INTDIR/BASE.zdf> (and live to C<$ZDF_CHANNEL>), the results to C<INTDIR/BASE.z
 C<INTDIR/BASE.ztc>, logged as ZRI and ZTC for C<SystemTest.pl>'s post-processing, which makes
 the verdict. A script that cannot be run or holds no row, or a row on another machine, ends it
 with exit code 1 and a message.
+
+The generated source of a virtual tester is logged as DUM, a kind that feeds nothing: it is
+there for Clean alone.
 
 =head1 EXIT CODES
 

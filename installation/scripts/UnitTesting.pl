@@ -36,6 +36,7 @@ my @log;
 if ($stage =~ /[cptl]/) {
     my $status = build_harness();
     exit $status if $status;
+    push @log, ['EXE', $program], ['DUM', $ada ? "$work/gravik_harness.adb" : "$work/gravik_harness.c"];
 }
 if ($stage =~ /e/) {
     my $status = run_harness();
@@ -125,8 +126,9 @@ package's C<COMPILER> (gcc); a source whose object (same base name) is among C<@
 by the node's children, is linked as that object; the libraries the node's links reach
 (C<@ADDITIONAL_LIBRARIES>) follow the objects. An Ada script (C<LANGUAGE ADA>) gives C<gravik_harness.adb>, built
 by C<gnatmake> with the target package's C<runtime> directory (the unit C<Gravik_RT>) and the
-directories of C<@SOURCES> on its search path. A harness that does not compile: the compiler's
-messages, exit 1.
+directories of C<@SOURCES> on its search path. The harness program is logged as EXE and its
+generated source as DUM, so that Clean removes both. A harness that does not compile: the
+compiler's messages, exit 1.
 
 The execution stage (e) runs the harness in its directory, killed after C<GRAVIK_TIME_LIMIT>
 seconds (60 by default), prints one line per test and writes the report C<$INTDIR/NODE.zrd>:

@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 
 using QZStObjectMenu::addCommand;
+using QZStObjectMenu::addOpenWith;
 
 namespace {
 
@@ -398,21 +399,13 @@ QMenu* QZStNodeFileRef::popupMenu(QWidget* parent)
         delete menu;
         return nullptr;
     }
-    StudioInterface* host = studioIFace();
 
     QFont bold = menu->font();
     bold.setWeight(QFont::Bold);
     auto* open = new QZFontMenuItem(menuText("&Open"), bold, menu);
     connect(open, SIGNAL(triggered()), this, SLOT(edit()));
     menu->addAction(open);
-    QMenu* with = host ? host->openWithMenu(menu) : nullptr;
-    if (with && !with->actions().isEmpty()) {
-        with->setTitle(menuText("Open &with"));
-        menu->addMenu(with);
-    } else {
-        delete with;
-        menu->addAction(menuText("Open &with"))->setEnabled(false);
-    }
+    addOpenWith(menu, absolutePath(), menuText("Open &with"));
     menu->addSeparator();
 
     localActionMenuItems(menu);

@@ -528,14 +528,7 @@ QMenu* QZStFile::popupMenu(QWidget* parent)
     connect(open, SIGNAL(triggered()), this, SLOT(edit()));
     menu->addAction(open);
 
-    QMenu* with = host ? host->openWithMenu(menu) : nullptr;
-    if (with && !with->actions().isEmpty()) {
-        with->setTitle(menuText("Open &with"));
-        menu->addMenu(with);
-    } else {
-        delete with;
-        menu->addAction(menuText("Open &with"))->setEnabled(false);
-    }
+    addOpenWith(menu, absolutePath(), menuText("Open &with"));
     menu->addSeparator();
 
     QAction* refresh = addCommand(menu, QIcon(), menuText("&Refresh Information"), this, SLOT(taggingInformation()));

@@ -31,6 +31,22 @@ inline QAction* addSortEntry(QMenu* menu, QZStData* item, const QString& text)
     return sort;
 }
 
+// The host's open-with submenu for the file at `path`, titled `title`; a disabled entry of
+// that title when the host offers nothing.
+inline void addOpenWith(QMenu* menu, const QString& path, const QString& title)
+{
+    StudioInterface* host = QZStData::studioIFace();
+    menu->setProperty(StudioInterface::openWithFileProperty, path);
+    QMenu* with = host ? host->openWithMenu(menu) : nullptr;
+    if (with && !with->actions().isEmpty()) {
+        with->setTitle(title);
+        menu->addMenu(with);
+    } else {
+        delete with;
+        menu->addAction(title)->setEnabled(false);
+    }
+}
+
 // The caption of the library's message boxes: the host's, empty without a host.
 inline QString hostCaption()
 {

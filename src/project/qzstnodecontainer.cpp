@@ -8,6 +8,9 @@
 #include "qzstnodegroup.h"
 #include "qzstnodelibrary.h"
 #include "qzstnodelink.h"
+#include "qzstnodeobjecttesting.h"
+#include "qzstnodesystemtesting.h"
+#include "qzstnodeunittesting.h"
 #include "qzstnodeplugincenter.h"
 #include "qzsttestnodeinterface.h"
 #include "qzlistbox.h"
@@ -34,6 +37,12 @@ QString hostCaption()
 {
     StudioInterface* host = QZStData::studioIFace();
     return host ? host->caption() : QString();
+}
+
+template <class Node>
+QZStData* makeNode(const QString& name, QZStData* parent, QZStData* after)
+{
+    return new Node(name, parent, after);
 }
 
 } // namespace
@@ -289,6 +298,51 @@ void QZStNodeContainer::appendLibraryNode()
     if (name.isNull() || parent() != p)
         return;
     recordAddition(p, new QZStNodeLibrary(name, p, this));
+}
+
+void QZStNodeContainer::createTestNode(const QString& caption, NodeFactory make, bool append)
+{
+    QZStData* p = append ? parent() : this;
+    if (!p)
+        return;
+    const QString name = getNodeName(caption, tr("Name of your test:", "Dialog Text"));
+    if (name.isNull() || (append && parent() != p))
+        return;
+    recordAddition(p, make(name, p, append ? this : nullptr));
+}
+
+void QZStNodeContainer::addUnitTestingNode()
+{
+    createTestNode(tr("Create Component Testing for C or Ada Node", "Dialog Title"), makeNode<QZStNodeUnitTesting>,
+                   false);
+}
+
+void QZStNodeContainer::addObjectTestingNode()
+{
+    createTestNode(tr("Create Component Testing for C++ Node", "Dialog Title"), makeNode<QZStNodeObjectTesting>,
+                   false);
+}
+
+void QZStNodeContainer::addSystemTestingNode()
+{
+    createTestNode(tr("Create System Testing Node", "Dialog Title"), makeNode<QZStNodeSystemTesting>, false);
+}
+
+void QZStNodeContainer::appendUnitTestingNode()
+{
+    createTestNode(tr("Create Component Testing for C or Ada Node", "Dialog Title"), makeNode<QZStNodeUnitTesting>,
+                   true);
+}
+
+void QZStNodeContainer::appendObjectTestingNode()
+{
+    createTestNode(tr("Create Component Testing for C++ Node", "Dialog Title"), makeNode<QZStNodeObjectTesting>,
+                   true);
+}
+
+void QZStNodeContainer::appendSystemTestingNode()
+{
+    createTestNode(tr("Create System Testing Node", "Dialog Title"), makeNode<QZStNodeSystemTesting>, true);
 }
 
 void QZStNodeContainer::addTestNodePlugin(const QString& feature)

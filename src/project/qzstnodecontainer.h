@@ -64,10 +64,16 @@ protected slots:
     void addApplicationNode();
     void addLibraryNode();
     void addLibraryReference();
+    void addUnitTestingNode();
+    void addObjectTestingNode();
+    void addSystemTestingNode();
     void addTestNodePlugin(const QString& feature);
     void appendGroupNode();
     void appendApplicationNode();
     void appendLibraryNode();
+    void appendUnitTestingNode();
+    void appendObjectTestingNode();
+    void appendSystemTestingNode();
     void appendTestNodePlugin(const QString& feature);
     // Menu ids from 10 on name the test-node features in the registry's order.
     void addChildWithId(int id);
@@ -87,6 +93,10 @@ protected:
 private:
     // Places a node made under `parent`, with the addition events, and records it for undo.
     static void recordAddition(QZStData* parent, QZStData* node);
+    using NodeFactory = QZStData* (*)(const QString& name, QZStData* parent, QZStData* after);
+    // A test node of a built-in kind, named through the dialog titled `caption`, made under this
+    // node or (append) after it.
+    void createTestNode(const QString& caption, NodeFactory make, bool append);
     void createPluginNode(const QString& feature, bool append);
 };
 

@@ -75,7 +75,11 @@ public:
     // Menus.
     virtual QString sourceControlName() = 0;
     virtual QMenu* sourceControlMenu(QWidget* parent, const QString& name) = 0;
+    // `parent` is the menu of the object the submenu is for; its property openWithFileProperty
+    // holds the absolute path of that object's file. A host that offers nothing for it returns
+    // null or an empty menu, and the library shows its entry disabled.
     virtual QMenu* openWithMenu(QWidget* parent) = 0;
+    static constexpr const char* openWithFileProperty = "gravikFilePath";
 
     virtual void buildStarting() = 0;
 

@@ -309,6 +309,12 @@ void QZStNodeSystemTesting::init(QZRes* resource)
 
 // --- Lookups ---
 
+QZStVirtualTesterDeploymentFrame* QZStNodeSystemTesting::getDeploymentFrm(QWidget* parent)
+{
+    Q_UNUSED(parent)
+    return nullptr;
+}
+
 QZStNodeSystemTestingScript* QZStNodeSystemTesting::testScriptNode() const
 {
     for (QZStData* d : childrenOfClass("QZStNodeSystemTestingScript", true)) {

@@ -14,6 +14,7 @@ class QZStNodeSystemTestingScript;
 class QZStNodeTestScript;
 class QZStNodeVirtualTester;
 class QZStViewerWindow;
+class QZStVirtualTesterDeploymentFrame;
 
 // The test node of a system test: below it a system-testing script node with its virtual
 // testers and optionally a supervision script (.zsv). It holds the deployment configuration:
@@ -72,6 +73,9 @@ public:
     void updateRdvList();
     // The script node's testers (class exactly QZStNodeVirtualTester), in child order.
     QList<QZStNodeVirtualTester*> getVTList();
+
+    // Always null: the deployment frame belongs to the deployment dialog, which makes it.
+    QZStVirtualTesterDeploymentFrame* getDeploymentFrm(QWidget* parent);
 
     QZStNodeSystemTestingScript* testScriptNode() const;
     QZStNodeTestScript* zsvNode() const;

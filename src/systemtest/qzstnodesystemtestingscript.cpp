@@ -394,6 +394,16 @@ QZStNodeVirtualTester* QZStNodeSystemTestingScript::getVT(const QString& name)
     return static_cast<QZStNodeVirtualTester*>(searchChildOfClass(name, "QZStNodeVirtualTester", false));
 }
 
+void QZStNodeSystemTestingScript::buildBeforeChildren(bool debug)
+{
+    Q_UNUSED(debug)
+}
+
+void QZStNodeSystemTestingScript::buildAfterChildren(bool debug)
+{
+    Q_UNUSED(debug)
+}
+
 QZStNodeVirtualTester* QZStNodeSystemTestingScript::announce(QZStNodeVirtualTester* tester, const QString& name)
 {
     tester->setRenameable(true);

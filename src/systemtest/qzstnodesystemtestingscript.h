@@ -70,6 +70,11 @@ public:
     bool removeVT(const QString& name);
     QZStNodeVirtualTester* getVT(const QString& name);
 
+    // Steps of the script around its children for kinds derived from it; the script runs
+    // none. The build chain goes on through the inherited buildAfterChildren().
+    virtual void buildBeforeChildren(bool debug);
+    virtual void buildAfterChildren(bool debug);
+
     // The analysis result file: the script's file name up to its last "." with ".zsg", in the
     // node's directory.
     QString zsgFileName();
@@ -96,6 +101,9 @@ protected slots:
     void analyseHeaderTerminated();
     void testScriptAnalyseTerminated();
     void openTesterConfiguration();
+
+protected:
+    using QZStNodeTestScript::buildAfterChildren;
 
 private:
     void initGlobal();

@@ -4,6 +4,7 @@
 
 #include "standinfiles.h"
 
+#include <QDirIterator>
 #include <QDomDocument>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -197,6 +198,8 @@ private slots:
     void theSystemExampleWithADeactivatedRow();
     void objectAndJavaExamples_data();
     void objectAndJavaExamples();
+    void cleanLeavesNoOutput_data();
+    void cleanLeavesNoOutput();
 
 private:
     Run gvdemo(const QStringList& args, int timeoutMs = 60000);
@@ -1006,6 +1009,46 @@ void TestGvdemo::objectAndJavaExamples()
     QVERIFY2(all.contains(QRegularExpression(QStringLiteral("\n      ZRD \\S+/%1\\.zrd\n").arg(node))), qPrintable(all));
     for (const char* intdir : {"HostCpp", "HostJava"})
         QVERIFY(!QFileInfo::exists(folder + QLatin1Char('/') + QLatin1String(intdir)));
+}
+
+void TestGvdemo::cleanLeavesNoOutput_data()
+{
+    QTest::addColumn<QString>("example");
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QStringList>("built"); // a few of the files the build makes
+    QTest::newRow("calc") << "calc" << "Demo"
+                          << QStringList{"CalcTest", "Calc.a", "ut/calc/gravik_harness", "ut/calc/gravik_harness.c"};
+    QTest::newRow("system") << "system" << "Meet"
+                            << QStringList{"client", "client.c", "server.c", "Meet.zri", "Meet.ztc", "Meet.zdf"};
+}
+
+// Built for real, then cleaned: every file the node's scripts made goes, the programs, the
+// harness and the system run's generated sources and results included.
+void TestGvdemo::cleanLeavesNoOutput()
+{
+    QFETCH(QString, example);
+    QFETCH(QString, node);
+    QFETCH(QStringList, built);
+    const QString project = QStringLiteral(GRAVIK_SOURCE_DIR "/examples/%1/%1.gvp").arg(example);
+    const QString dir = _dir->filePath(QStringLiteral("gvdemo-gvtest/%1/HostDemo").arg(example));
+    const auto files = [&dir]() {
+        QStringList out;
+        for (QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            out << QDir(dir).relativeFilePath(it.next());
+        return out;
+    };
+    const QString build = writeFile(example + QStringLiteral("-build.gvs"), "build " + node.toUtf8() + '\n');
+    Run r = gvdemo({QStringLiteral("--batch"), QStringLiteral("--script"), build, project});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    const QStringList made = files();
+    for (const QString& f : built)
+        QVERIFY2(made.contains(f), qPrintable(f + QLatin1String(" not in ") + made.join(' ')));
+
+    const QString clean = writeFile(example + QStringLiteral("-clean.gvs"),
+                                    "build " + node.toUtf8() + "\nclean " + node.toUtf8() + '\n');
+    r = gvdemo({QStringLiteral("--batch"), QStringLiteral("--script"), clean, project});
+    QVERIFY2((r.out + r.err).contains(node + QStringLiteral(": Cleaning...")), qPrintable(r.out + r.err));
+    QCOMPARE(files(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestGvdemo)

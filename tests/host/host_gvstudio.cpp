@@ -7,6 +7,7 @@
 #include "gvpluginhost.h"
 #include "gvpreferencedialog.h"
 #include "gvstudio.h"
+#include "gvtextwindow.h"
 #include "modalanswer.h"
 #include "preferenceitem.h"
 #include "qunknowninterface.h"
@@ -14,6 +15,8 @@
 #include "qzstoutputwidget.h"
 #include "qzstdatalistviewitem.h"
 #include "qzstnode.h"
+#include "qzstfile.h"
+#include "qzstnodefileref.h"
 #include "qzstpluginids.h"
 #include "qzstproject.h"
 #include "qzstprojectlocationwizard.h"
@@ -222,6 +225,36 @@ private slots:
         QVERIFY(_studio->editAction(QStringLiteral("Undo"))->isEnabled());
         _studio->editAction(QStringLiteral("Undo"))->trigger();
         QTRY_VERIFY(node(QStringLiteral("Symbols")));
+    }
+
+    // Open with > Text Viewer, in the menu of a source node and in that of its file in the object
+    // view, opens the file in a text window; a menu that names no file gets no entry.
+    void openWithOpensTheFile()
+    {
+        auto* source = qobject_cast<QZStNodeFileRef*>(node(QStringLiteral("calc.c")));
+        QVERIFY(source && source->file());
+        const QString path = source->absolutePath();
+        for (QZStData* d : {static_cast<QZStData*>(source), static_cast<QZStData*>(source->file())}) {
+            std::unique_ptr<QMenu> menu(d->popupMenu(nullptr));
+            QAction* with = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->text() == QLatin1String("Open &with"))
+                    with = a;
+            QVERIFY(with && with->isEnabled() && with->menu());
+            QCOMPARE(entries(with->menu()), QStringList{"Text Viewer"});
+            with->menu()->actions().first()->trigger();
+            QMdiSubWindow* sub = _studio->mdiArea()->activeSubWindow();
+            QVERIFY(sub);
+            auto* text = qobject_cast<GvTextWindow*>(sub->widget());
+            QVERIFY2(text, sub->widget()->metaObject()->className());
+            QCOMPARE(text->path(), path);
+            QCOMPARE(sub->windowTitle(), QStringLiteral("calc.c:1"));
+            QVERIFY(text->toPlainText().contains(QStringLiteral("calc_add")));
+            delete sub;
+        }
+        QMenu bare;
+        QVERIFY(!_studio->openWithMenu(&bare));
+        QVERIFY(!_studio->openWithMenu(nullptr));
     }
 
     void preferenceDialogOnThreeLevels()

@@ -414,6 +414,23 @@ void TestQZStNodeFileRef::menus()
         child << a->text();
     QCOMPARE(child, QStringList{"External command..."});
 
+    // With a source-control tool: each entry of the host's submenus reaches the host, with the
+    // file the menu is for.
+    _studio->sourceControl = QStringLiteral("svn");
+    menu.reset(first->popupMenu(&parent));
+    QCOMPARE(menuTexts(menuEntry(menu.get(), "S&ource Control")->menu()), (QStringList{"Check In svn", "Check Out svn"}));
+    _studio->clearCalls();
+    for (QAction* a : menuEntry(menu.get(), "S&ource Control")->menu()->actions())
+        a->trigger();
+    menuEntry(menu.get(), "Open &with")->menu()->actions().first()->trigger();
+    QCOMPARE(_studio->calls().size(), 3);
+    QCOMPARE(_studio->calls().at(0).name, QStringLiteral("sourceControlTriggered"));
+    QCOMPARE(_studio->calls().at(0).arguments, (QStringList{"Check In svn", "svn"}));
+    QCOMPARE(_studio->calls().at(1).arguments, (QStringList{"Check Out svn", "svn"}));
+    QCOMPARE(_studio->calls().at(2).name, QStringLiteral("openWithTriggered"));
+    QCOMPARE(_studio->calls().at(2).arguments, (QStringList{"Text Editor", file(QStringLiteral("src/a.c"))}));
+    _studio->sourceControl.clear();
+
     std::unique_ptr<QMenu> last(second->popupMenu(&parent));
     QVERIFY(menuEntry(last.get(), "Move &Up")->isEnabled());
     QVERIFY(!menuEntry(last.get(), "Move &Down")->isEnabled());

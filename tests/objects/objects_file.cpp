@@ -587,6 +587,17 @@ void TestQZStFile::contextMenuWithHost()
         QCOMPARE(menuEntries(menuEntry(menu.get(), "Open &with")->menu()), QStringList{"Text Editor"});
         QCOMPARE(menuEntries(menuEntry(menu.get(), "&Source Control")->menu()),
                  (QStringList{"Check In git", "Check Out git"}));
+        // Each entry of the host's submenus reaches the host, with the file its menu is for.
+        _host.clearCalls();
+        for (QAction* a : menuEntry(menu.get(), "&Source Control")->menu()->actions())
+            a->trigger();
+        menuEntry(menu.get(), "Open &with")->menu()->actions().first()->trigger();
+        QCOMPARE(_host.callCount(QStringLiteral("sourceControlTriggered")), 2);
+        QCOMPARE(_host.calls().at(0).arguments, (QStringList{"Check In git", "git"}));
+        QCOMPARE(_host.calls().at(1).arguments, (QStringList{"Check Out git", "git"}));
+        QCOMPARE(_host.lastArguments(QStringLiteral("openWithTriggered")),
+                 (QStringList{"Text Editor", _projectDir + QStringLiteral("/a.c")}));
+        QCOMPARE(_host.calls().size(), 3);
         QSignalSpy sort(f, &QZStData::sortChildrenRequired);
         menuEntry(menu.get(), "Sort Alphabetically")->trigger();
         QCOMPARE(sort.count(), 1);

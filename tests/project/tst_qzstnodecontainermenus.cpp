@@ -9,6 +9,7 @@
 #include "qzfontmenuitem.h"
 #include "qzprocess.h"
 #include "qzstconfiguration.h"
+#include "qzstdataundo.h"
 #include "qzstnodecontainer.h"
 #include "plainnodeplugin.h"
 #include "qzstproject.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QInputDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
@@ -148,6 +150,8 @@ private slots:
     void addChildAndAppendMenus();
     void fixedItemsCreateNodes_data();
     void fixedItemsCreateNodes();
+    void testItemsCreateNodes_data();
+    void testItemsCreateNodes();
     void pluginItemsCreateNodes();
     void runningScriptLocksTheTree();
     void runningChainLocksItsNodes();
@@ -478,8 +482,7 @@ void TestQZStNodeContainerMenus::boldAllItem()
     QCOMPARE(outside, 0);
 }
 
-// The test kinds of other subsystems have no command here:
-// their items are shown disabled.
+// Every fixed item has its command; the plug-in kinds follow with their ids.
 void TestQZStNodeContainerMenus::addChildAndAppendMenus()
 {
     std::unique_ptr<QMenu> popup(_group->popupMenu(nullptr));
@@ -487,12 +490,12 @@ void TestQZStNodeContainerMenus::addChildAndAppendMenus()
     QMenu* append = submenu(popup.get(), "A&ppend");
     QVERIFY(add && append);
     QCOMPARE(rows(add), QStringList({"Add a New File...", "|", "Group...", "Files...", "|", "Library...",
-                                     "Application...", "~Component Testing for C++...", "~System Testing...",
-                                     "~Component Testing for C or Ada...", "|", "Alpha Test", "Beta Test", "|",
+                                     "Application...", "Component Testing for C++...", "System Testing...",
+                                     "Component Testing for C or Ada...", "|", "Alpha Test", "Beta Test", "|",
                                      "External command..."}));
     QCOMPARE(rows(append), QStringList({"Group...", "|", "Library...", "Application...",
-                                        "~Component Testing for C++...", "~System Testing...",
-                                        "~Component Testing for C or Ada...", "|", "Alpha Test", "Beta Test", "|",
+                                        "Component Testing for C++...", "System Testing...",
+                                        "Component Testing for C or Ada...", "|", "Alpha Test", "Beta Test", "|",
                                         "External command..."}));
     for (QMenu* m : {add, append}) {
         QCOMPARE(item(m, "Alpha Test")->data().toInt(), 10);
@@ -559,6 +562,86 @@ void TestQZStNodeContainerMenus::fixedItemsCreateNodes()
     delete _project;
     _project = nullptr;
     QZStConfiguration::terminate(_host.get(), nullptr);
+}
+
+void TestQZStNodeContainerMenus::testItemsCreateNodes_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("className");
+    const struct
+    {
+        const char* text;
+        const char* title;
+        const char* className;
+    } kinds[] = {
+        {"Component Testing for C or Ada...", "Create Component Testing for C or Ada Node", "QZStNodeUnitTesting"},
+        {"Component Testing for C++...", "Create Component Testing for C++ Node", "QZStNodeObjectTesting"},
+        {"System Testing...", "Create System Testing Node", "QZStNodeSystemTesting"},
+    };
+    for (const char* menu : {"&Add Child", "A&ppend"})
+        for (const auto& k : kinds)
+            QTest::addRow("%s %s", menu[1] == 'A' ? "child" : "next", k.className)
+                << menu << k.text << k.title << k.className;
+}
+
+// The built-in test kinds: the name asked in their dialog, the node of the kind made under or
+// after the node, and one undo taking it out again.
+void TestQZStNodeContainerMenus::testItemsCreateNodes()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    QFETCH(QString, className);
+    auto* node = new QZStNodeContainer(QStringLiteral("Node"), QPixmap(), _group, nullptr);
+    auto* after = new QZStNodeContainer(QStringLiteral("After"), QPixmap(), _group, node);
+    new QZStNodeContainer(QStringLiteral("Inside"), QPixmap(), node, nullptr);
+    const bool child = menu == QLatin1String("&Add Child");
+    QZStData::undoManager()->clear();
+
+    std::unique_ptr<QMenu> popup(node->popupMenu(nullptr));
+    QAction* action = item(submenu(popup.get(), menu), text);
+    QVERIFY(action && action->isEnabled());
+    QString label;
+    ModalAnswer answer([&label](QWidget* w) {
+        auto* dialog = qobject_cast<QInputDialog*>(w);
+        if (!dialog)
+            return;
+        label = dialog->labelText();
+        dialog->setTextValue(QStringLiteral("Suite"));
+        dialog->accept();
+    });
+    action->trigger();
+    QVERIFY(answer.answered());
+    QCOMPARE(answer.dialogTitle(), title);
+    QCOMPARE(label, QStringLiteral("Name of your test:"));
+
+    QPointer<QZStData> made = child ? node->firstChild() : node->nextSibling();
+    QVERIFY(made);
+    QCOMPARE(QString::fromLatin1(made->metaObject()->className()), className);
+    QCOMPARE(made->name(), QStringLiteral("Suite"));
+    QCOMPARE(made->parent(), child ? static_cast<QZStData*>(node) : static_cast<QZStData*>(_group));
+    if (child)
+        QCOMPARE(made->nextSibling()->name(), QStringLiteral("Inside"));
+    else
+        QCOMPARE(made->nextSibling(), static_cast<QZStData*>(after));
+
+    QVERIFY(QZStData::undoManager()->hasUndoAction());
+    QZStData::undoManager()->undo();
+    QVERIFY(!made);
+    QVERIFY(!QZStData::undoManager()->hasUndoAction());
+    QCOMPARE(node->firstChild()->name(), QStringLiteral("Inside"));
+    QCOMPARE(node->nextSibling(), static_cast<QZStData*>(after));
+
+    // A dialog given up makes nothing and records nothing.
+    QZStData::undoManager()->clear();
+    ModalAnswer cancel(ModalAnswer::reject());
+    action->trigger();
+    QVERIFY(cancel.answered());
+    QCOMPARE(node->firstChild()->name(), QStringLiteral("Inside"));
+    QCOMPARE(node->nextSibling(), static_cast<QZStData*>(after));
+    QVERIFY(!QZStData::undoManager()->hasUndoAction());
 }
 
 void TestQZStNodeContainerMenus::pluginItemsCreateNodes()

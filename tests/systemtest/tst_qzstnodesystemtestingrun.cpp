@@ -429,8 +429,14 @@ void TestQZStNodeSystemTestingRun::directRunStreamsToTheSequenceDiagram()
     QStringList handed;
     _system->outFileNames(QStringLiteral("DUM"), kept);
     _system->outFileNames(QStringLiteral("ZTA"), handed);
-    QCOMPARE(kept, zdf);
+    // Kept beside the trace: the run's result files, recorded for Clean and for nothing else.
+    const QString base = zdf.first().chopped(4);
+    QCOMPARE(kept, QStringList({base + QStringLiteral(".zri"), base + QStringLiteral(".ztc")}) + zdf);
     QVERIFY(handed.isEmpty());
+    QStringList results;
+    _system->outFileNames(QStringLiteral("ZRI"), results);
+    _system->outFileNames(QStringLiteral("ZTC"), results);
+    QVERIFY(results.isEmpty());
 }
 
 // The script node or the supervision node gone when its end is reported: a console line,

@@ -58,6 +58,24 @@ const char* const kScript =
     "  END\n"
     "END\n";
 
+// A plug-in's kind of script with steps of its own around the children.
+class StepScript : public QZStNodeSystemTestingScript
+{
+public:
+    using QZStNodeSystemTestingScript::QZStNodeSystemTestingScript;
+    QStringList steps;
+    void buildBeforeChildren(bool debug) override
+    {
+        steps << QStringLiteral("before %1").arg(debug);
+        QZStNodeSystemTestingScript::buildBeforeChildren(debug);
+    }
+    void buildAfterChildren(bool debug) override
+    {
+        steps << QStringLiteral("after %1").arg(debug);
+        QZStNodeSystemTestingScript::buildAfterChildren(debug);
+    }
+};
+
 } // namespace
 
 class TestQZStNodeSystemTestingScript : public StandInProjectTest
@@ -84,6 +102,7 @@ private slots:
     void rendezvousLinesOnlyBelowASystemTest();
     void rebuildKeepsOtherConfigurations();
     void menus();
+    void derivedKindKeepsTheBuildChain();
     void legacyTester();
     void filesForAViewer();
 
@@ -552,6 +571,31 @@ void TestQZStNodeSystemTestingScript::rebuildKeepsOtherConfigurations()
     QStringList files;
     t->outFileNames(QStringLiteral("ZRD"), files);
     QCOMPARE(files, QStringList{_projectDir + QStringLiteral("/release.zrd")});
+}
+
+// A derived kind overrides the two steps; the build goes through the inherited chain as
+// before, and the system node makes no deployment frame of its own.
+void TestQZStNodeSystemTestingScript::derivedKindKeepsTheBuildChain()
+{
+    write(QStringLiteral("run.zsy"), kScript);
+    auto* s = new StepScript(_project->addFile(QStringLiteral("./run.zsy")), _system, nullptr);
+    s->appendVT(QStringLiteral("T1"));
+    QZStNodeSystemTestingScript* base = s;
+    base->buildBeforeChildren(true);
+    base->buildAfterChildren(false);
+    QCOMPARE(s->steps, (QStringList{"before 1", "after 0"}));
+
+    s->steps.clear();
+    writeControl({{"T1", QJsonObject{{"exit", 0}}}});
+    s->setForceRebuild(true);
+    buildAndWait(s);
+    QCOMPARE(s->executionResult(), 0);
+    QVERIFY(s->getVT(QStringLiteral("T1")));
+    QVERIFY(s->steps.isEmpty());
+
+    QWidget parent;
+    QVERIFY(!_system->getDeploymentFrm(&parent));
+    QVERIFY(parent.children().isEmpty());
 }
 
 // The script node's and the tester's menus, read offscreen.

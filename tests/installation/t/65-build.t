@@ -82,7 +82,7 @@ $r = run_with('Application.pl', 'App', STAGE => 'cptl', OBJECTS => ['obj/main.o'
               ADDITIONAL_LIBRARIES => ['obj/Lib.a'], TESTPROGRAM_ABS => "$project/obj/App");
 is($r->{exit}, 0, 'Application.pl links') or diag($r->{err});
 ok(-x "$project/obj/App", 'the program exists');
-is($r->{log}, '', 'a link logs no report');
+is($r->{log}, "EXE ./obj/App\n", 'a link logs the program alone, for Clean');
 
 for my $case (['2', 'ok'], ['5', 'failed']) {
     my ($argument, $state) = @$case;

@@ -65,6 +65,7 @@ is($r->{exit}, 0, 'the program links with the runtime') or diag($r->{err});
 like($r->{out}, qr{-x c -O2 -fPIC -c \S+/targets/HostC/runtime/gvrt\.c -o \Q$project\E/obj/gvrt\.o\n}, 'which is compiled');
 my $wrap = '-Wl,--wrap=malloc,--wrap=free -Wl,--wrap=_Znwm,--wrap=_Znam,--wrap=_ZdlPv,--wrap=_ZdaPv,--wrap=_ZdlPvm,--wrap=_ZdaPvm';
 like($r->{out}, qr{obj/prog\.o -rdynamic \Q$wrap\E \Q$project\E/obj/gvrt\.o -ldl}, 'and linked');
+is($r->{log}, "DUM ./obj/gvrt.o\nEXE ./obj/app\n", 'the runtime object and the program are logged for Clean');
 
 # Nothing follows the run: the last output goes, the new one is split here.
 my %results = (KXC_ZCR_NAME => 'obj/cov.zcr', KXT_ZDF_NAME => 'obj/trace.zdf', KXA_ZMF_NAME => 'obj/mem.zmf',
@@ -122,7 +123,7 @@ $r = run_with('Application.pl', 'plain', STAGE => 'cptle', OBJECTS => ['obj/prog
               TESTPROGRAM_ABS => "$project/obj/plain");
 is($r->{exit}, 0, 'a plain build links') or diag($r->{err});
 unlike($r->{out}, qr/gvrt/, 'without the runtime');
-is($r->{log}, "ZRD ./obj/plain.zrd\n", 'and logs the report alone');
+is($r->{log}, "EXE ./obj/plain\nZRD ./obj/plain.zrd\n", 'and logs the program and the report');
 
 # C++ (the Host C++ package): the same runtime, compiled as C by the package's g++.
 subtest 'C++ program' => sub {

@@ -80,7 +80,8 @@ sub run_system {
     like($zdf, qr/^server#5 start server$/m, 'the first server occurrence takes occId');
     like($zdf, qr/^server#6 passed up$/m, 'the second server occurrence follows');
     like($zdf, qr/^RDV up 3$/m, 'the rendezvous completed with its count');
-    is(read_file("$project/run.log"), "ZRD ./int/System.zrd\nZTA ./int/System.zdf\n", 'report and trace logged');
+    is(read_file("$project/run.log"), "DUM ./int/System.zri\nDUM ./int/System.ztc\nZRD ./int/System.zrd\nZTA ./int/System.zdf\n",
+       'the results for Clean alone (no post-processing list), report and trace logged');
 }
 
 # A crashing tester fails the verdict and releases the one waiting for it; a count that

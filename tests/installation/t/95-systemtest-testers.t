@@ -79,7 +79,8 @@ sub run_supervised {
         my $r = build_tester($project, $name);
         is($r->{exit}, 0, "$name: built") or diag($r->{err} . $r->{out});
         ok(-x "$project/out/$name", "$name: the program is in OUTDIR");
-        is(read_file("$project/$name.log"), "EXE ./out/$name\nZSD ./int/$name.zsd\n", "$name: program and diagram logged");
+        is(read_file("$project/$name.log"), "EXE ./out/$name\nZSD ./int/$name.zsd\nDUM ./int/$name.c\n",
+           "$name: program, diagram and generated source logged");
     }
     like(read_file("$project/int/client.zsd"), qr/\AZSD 1\nINSTANCE client\nSCENARIO meet\nCALL api_add\nRENDEZVOUS up\n\z/,
          'the static sequence diagram of the client');
