@@ -141,9 +141,17 @@ QZSTSplitSurvey::QZSTSplitSurvey(const QString& splitFile, const QString& covera
 
 QZSTSplitSurvey::~QZSTSplitSurvey()
 {
+    // What the run wrote since the last poll is not lost with the splitter.
+    drain();
     m_survey->stop();
     closeOutputFile();
     delete m_survey;
+}
+
+void QZSTSplitSurvey::drain()
+{
+    m_survey->survey();
+    closeOutputFile();
 }
 
 QString QZSTSplitSurvey::resultFile(int tool) const

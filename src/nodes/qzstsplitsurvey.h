@@ -52,6 +52,10 @@ public:
     // last of them. True when the split file cannot be opened (it is then followed from its
     // beginning as soon as it exists).
     bool splitExistingLines();
+    // Splits now what the split file holds beyond the lines already split, to its last whole
+    // line (the run that writes it has ended); the result files are closed after. The
+    // destructor does the same.
+    void drain();
     void appendLine(const char* line, int tool);
 
     // The result file of a tool (0 to 5).

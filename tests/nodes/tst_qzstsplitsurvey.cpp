@@ -271,6 +271,38 @@ private slots:
         QCOMPARE(resultBytes(3), QByteArray("CO 1\n"));
     }
 
+    // What the run wrote after the last poll is split by drain() and by the destructor, not lost.
+    void restIsSplitAtTheEnd_data()
+    {
+        QTest::addColumn<bool>("destroy");
+        QTest::newRow("drain") << false;
+        QTest::newRow("destructor") << true;
+    }
+    void restIsSplitAtTheEnd()
+    {
+        QFETCH(bool, destroy);
+        QVERIFY(writeBytes(m_split, "PU 1\n"));
+        auto* s = new QZSTSplitSurvey(m_split, QString(), QString(), QString(), QString());
+        QVERIFY(!s->splitExistingLines());
+        QByteArray rest;
+        for (int i = 0; i < 2000; ++i)
+            rest += "SF " + QByteArray::number(i) + "\n";
+        // Appended without an event loop between: no poll can take it.
+        QFile f(m_split);
+        QVERIFY(f.open(QIODevice::Append));
+        QVERIFY(f.write(rest + "CO 1\n") == rest.size() + 5);
+        f.close();
+        if (destroy)
+            delete s;
+        else
+            s->drain();
+        QCOMPARE(resultBytes(1), QByteArray("PU 1\n"));
+        QCOMPARE(resultBytes(4), rest);
+        QCOMPARE(resultBytes(3), QByteArray("CO 1\n"));
+        if (!destroy)
+            delete s;
+    }
+
     void splitFileAppearsLater()
     {
         QZSTSplitSurvey s(m_split, QString(), QString(), QString(), QString());
