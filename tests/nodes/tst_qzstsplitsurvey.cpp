@@ -303,6 +303,37 @@ private slots:
             delete s;
     }
 
+    // A change of the split file wakes the splitter: with the poll an hour away the lines still
+    // come, again and again, also when the file appears later.
+    void changeWakesTheSplitter_data()
+    {
+        QTest::addColumn<bool>("existsAtStart");
+        QTest::newRow("file there") << true;
+        QTest::newRow("file appears later") << false;
+    }
+    void changeWakesTheSplitter()
+    {
+        QFETCH(bool, existsAtStart);
+        if (existsAtStart)
+            QVERIFY(writeBytes(m_split, "PU 1\n"));
+        QZSTSplitSurvey s(m_split, QString(), QString(), QString(), QString());
+        s.splitExistingLines();
+        auto* watcher = s.findChild<QZFileSurvey*>(QStringLiteral("qzstsplit-survey"));
+        QVERIFY(watcher);
+        watcher->setDelay(3600 * 1000);
+        QVERIFY(watcher->isActive());
+        QFile f(m_split);
+        QVERIFY(f.open(QIODevice::Append));
+        QVERIFY(f.write("CO 1\n") == 5);
+        f.close();
+        QTRY_COMPARE_WITH_TIMEOUT(resultBytes(3), QByteArray("CO 1\n"), 5000);
+        QVERIFY(f.open(QIODevice::Append));
+        QVERIFY(f.write("CO 2\n") == 5);
+        f.close();
+        QTRY_COMPARE_WITH_TIMEOUT(resultBytes(3), QByteArray("CO 1\nCO 2\n"), 5000);
+        QCOMPARE(resultBytes(1), existsAtStart ? QByteArray("PU 1\n") : QByteArray());
+    }
+
     void splitFileAppearsLater()
     {
         QZSTSplitSurvey s(m_split, QString(), QString(), QString(), QString());
