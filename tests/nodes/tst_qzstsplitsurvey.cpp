@@ -58,6 +58,12 @@ private:
 
     QString result(int tool) const { return QFileInfo(m_split).absolutePath() + '/' + defaultNames[tool]; }
     QByteArray resultBytes(int tool) const { return fileBytes(result(tool)); }
+    // Appends to the split file here, with no event loop running meanwhile.
+    bool appendToSplit(const QByteArray& bytes) const
+    {
+        QFile f(m_split);
+        return f.open(QIODevice::Append) && f.write(bytes) == bytes.size();
+    }
     // Splits `bytes` as the lines the split file holds at the start.
     void splitAtStart(const QByteArray& bytes)
     {
@@ -287,11 +293,7 @@ private slots:
         QByteArray rest;
         for (int i = 0; i < 2000; ++i)
             rest += "SF " + QByteArray::number(i) + "\n";
-        // Appended without an event loop between: no poll can take it.
-        QFile f(m_split);
-        QVERIFY(f.open(QIODevice::Append));
-        QVERIFY(f.write(rest + "CO 1\n") == rest.size() + 5);
-        f.close();
+        QVERIFY(appendToSplit(rest + "CO 1\n"));   // no poll can take it
         if (destroy)
             delete s;
         else
@@ -322,14 +324,9 @@ private slots:
         QVERIFY(watcher);
         watcher->setDelay(3600 * 1000);
         QVERIFY(watcher->isActive());
-        QFile f(m_split);
-        QVERIFY(f.open(QIODevice::Append));
-        QVERIFY(f.write("CO 1\n") == 5);
-        f.close();
+        QVERIFY(appendToSplit("CO 1\n"));
         QTRY_COMPARE_WITH_TIMEOUT(resultBytes(3), QByteArray("CO 1\n"), 5000);
-        QVERIFY(f.open(QIODevice::Append));
-        QVERIFY(f.write("CO 2\n") == 5);
-        f.close();
+        QVERIFY(appendToSplit("CO 2\n"));
         QTRY_COMPARE_WITH_TIMEOUT(resultBytes(3), QByteArray("CO 1\nCO 2\n"), 5000);
         QCOMPARE(resultBytes(1), existsAtStart ? QByteArray("PU 1\n") : QByteArray());
     }
