@@ -1,9 +1,11 @@
 // The output splitters beside a mawk router with the same code table writing the same files:
 // - a generated 1M-line .zrt (70% trace, the other tools and lines without a code mixed in)
 //   through QZSTSplitSurvey::splitExistingLines;
-// - the same splitter following a file that the file-writer program grows by 64 KB pieces while
-//   the splitter polls every 250 ms: lines/s and the lag from the last write to the last line in
-//   the result files (counters lines_per_s, lag_ms, max_lag_ms);
+// - the same splitter following a file that the file-writer program grows by 64 KB pieces, woken
+//   by the file's changes (woken:1) beside the poll every 250 ms alone (woken:0): lines/s and the
+//   lag from the last write to the last line in the result files (counters lines_per_s, lag_ms,
+//   max_lag_ms, p99_lag_ms over the iterations; the writer reads its clock after the 10 ms pause
+//   that follows its last piece, so every lag reads 10 ms short);
 // - a generated 500k-line .zjt through QZSTSplitJavaPSurvey::splitExistingLines.
 // Files go to a temporary directory under GRAVIK_BENCH_DIR (default /tmp). Developer traces are
 // off unless GRAVIK_BENCH_TRACES is set (they then go to a handler that drops them).
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -24,8 +27,11 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -285,6 +291,7 @@ void BM_QZSTSplitSurveyLive(benchmark::State& state)
     }
     const QString dir = f.dir.path();
     double lagTotal = 0, lagMax = 0, seconds = 0, cpu = 0;
+    std::vector<double> lags;
     bool ok = true;
     for (auto _ : state) {
         removeResults(dir, zrtResults, 6);
@@ -292,6 +299,10 @@ void BM_QZSTSplitSurveyLive(benchmark::State& state)
         QZSTSplitSurvey s(f.live, QString(), QString(), QString(), QString());
         s.splitExistingLines();
         auto* watcher = s.findChild<QZFileSurvey*>(QStringLiteral("qzstsplit-survey"));
+        // woken 0: the poll alone, the splitter's file-system watch silenced.
+        if (!state.range(0))
+            for (QFileSystemWatcher* w : s.findChildren<QFileSystemWatcher*>())
+                w->blockSignals(true);
         QEventLoop loop;
         qint64 doneAt = 0;
         QObject::connect(watcher, &QZFileSurvey::surveyDone, &loop, [&] {
@@ -320,6 +331,7 @@ void BM_QZSTSplitSurveyLive(benchmark::State& state)
         const double lag = double(doneAt - lastWrite) / 1e6;
         lagTotal += lag;
         lagMax = qMax(lagMax, lag);
+        lags.push_back(lag);
         seconds += double(doneAt - started) / 1e9;
         state.SetIterationTime(double(doneAt - started) / 1e9);
     }
@@ -330,6 +342,8 @@ void BM_QZSTSplitSurveyLive(benchmark::State& state)
     state.counters["lines_per_s"] = double(f.liveLines) * double(state.iterations()) / seconds;
     state.counters["lag_ms"] = lagTotal / double(state.iterations());
     state.counters["max_lag_ms"] = lagMax;
+    std::sort(lags.begin(), lags.end());
+    state.counters["p99_lag_ms"] = lags[size_t(std::ceil(0.99 * double(lags.size()))) - 1];
     state.counters["cpu_share"] = cpu / seconds;
     state.SetItemsProcessed(state.iterations() * f.liveLines);
 }
@@ -426,7 +440,7 @@ void BM_MawkRouterZjt(benchmark::State& state)
 BENCHMARK(BM_QZSTSplitSurveyExistingLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MawkRouterZrt)->Unit(benchmark::kMillisecond)->UseRealTime();
 #ifdef GRAVIK_HELPER_FILEWRITER
-BENCHMARK(BM_QZSTSplitSurveyLive)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_QZSTSplitSurveyLive)->ArgName("woken")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 #endif
 BENCHMARK(BM_QZSTSplitJavaPSurveyExistingLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MawkRouterZjt)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -198,7 +198,7 @@ int DemoRunner::run(DemoStudio* studio)
     waitForChains();
     followersCatchUp();
     printSummary();
-    if (_metricsFailed)
+    if (_metricsFailed || _chainRefused)
         return RunFailed;
     // Only a chain command's node has a run status to tell; a node deleted since failed.
     if (!_hadChain)
@@ -419,9 +419,13 @@ bool DemoRunner::startChain(const DemoScript::Command& c, QZStNode* node, QStrin
         QObject::connect(node, &QZStNode::buildExecuteInvoked, [&invoked]() { invoked = true; });
     const QMetaObject::Connection onStarted =
         QObject::connect(node, &QZStNode::buildExecuteStarted, [&stepStarted]() { stepStarted = true; });
+    // A refused request did not run: its node's earlier status is not its result.
+    const QMetaObject::Connection onRefused =
+        QObject::connect(node, &QZStNode::buildExecuteRefused, [this]() { _chainRefused = true; });
     QMetaObject::invokeMethod(node, slot.constData());
     QObject::disconnect(onInvoked);
     QObject::disconnect(onStarted);
+    QObject::disconnect(onRefused);
     _lastChainUpToDate = slot == "build" && invoked && !stepStarted && !node->isInChain()
         && node->state() == QZStNode::Build;
     // A refused or at once finished chain leaves nothing to wait for.

@@ -71,6 +71,7 @@ private:
     QPointer<QZStNode> _lastChainNode;
     // The last chain command was a build that found its node up to date.
     bool _lastChainUpToDate = false;
+    bool _chainRefused = false;   // a build or execution command was refused
     bool _hadChain = false;
     // A metrics command did not compute every file.
     bool _metricsFailed = false;

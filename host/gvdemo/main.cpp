@@ -6,7 +6,8 @@
 //     gvdemo [--batch] [--perl PROGRAM] [--control FILE] [--script FILE] PROJECT.gvp
 //
 // Exit codes: 0 the last build, execution or stop command's node ended with run status 0, or
-// its build found it up to date (or the script ran no such command); 1 it ended otherwise, or a
+// its build found it up to date (or the script ran no such command); 1 it ended otherwise, a
+// build or execution command was refused (a build or a command still running), or a
 // metrics command did not compute every file; 2
 // bad usage, a project the library refuses to open, a bad script or a command that could not
 // run (a save that failed among them); 128 + N stopped by the signal N (SIGINT, SIGTERM,

@@ -23,16 +23,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -51,7 +54,7 @@ const Kind kKinds[] = {
     {"select", 1, 1},         {"menu", 1, 1},        {"key", 1, 1},          {"open", 2, 2},
     {"wait-idle", 0, 1},      {"answer", 1, 1},      {"activity", 1, 1},     {"click", 1, 1},
     {"check", 1, 1},          {"uncheck", 1, 1},     {"wait-enabled", 1, 2}, {"expect-console", 2, 2}, {"expect-status", 2, 2},
-    {"expect-file", 3, 3},    {"expect-window", 1, 1}, {"expect-plugins-ok", 0, 0}, {"shot", 1, 1},
+    {"expect-file", 3, 3},    {"expect-window", 1, 1}, {"expect-view", 2, 2},  {"expect-plugins-ok", 0, 0}, {"shot", 1, 1},
     {"type", 1, 1},           {"quit", 0, 0},
 };
 
@@ -96,6 +99,34 @@ T* findByText(QWidget* root, const QString& text)
         if (w->isVisible() && plain(w->text()) == text)
             return w;
     return nullptr;
+}
+
+// The text a window shows: the rows of its item views (cells separated by tabs, one row a line,
+// children after their parent), its labels and its text fields.
+void shownText(const QAbstractItemModel* model, const QModelIndex& parent, QString& text)
+{
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(parent); ++column)
+            cells << model->index(row, column, parent).data(Qt::DisplayRole).toString();
+        text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+        shownText(model, model->index(row, 0, parent), text);
+    }
+}
+
+QString shownText(QWidget* window)
+{
+    QString text;
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+        if (view->model())
+            shownText(view->model(), view->rootIndex(), text);
+    for (QLabel* label : window->findChildren<QLabel*>())
+        text += label->text() + QLatin1Char('\n');
+    for (QTextEdit* edit : window->findChildren<QTextEdit*>())
+        text += edit->toPlainText() + QLatin1Char('\n');
+    for (QPlainTextEdit* edit : window->findChildren<QPlainTextEdit*>())
+        text += edit->toPlainText() + QLatin1Char('\n');
+    return text;
 }
 
 } // namespace
@@ -640,6 +671,21 @@ bool GvScript::run(const Command& c)
             shown = shown || sub->windowTitle().contains(w.at(1))
                 || (sub->widget() && sub->widget()->windowTitle().contains(w.at(1)));
         return expectDone(c, shown, QStringLiteral("no window %1 in the workspace").arg(w.at(1)));
+    }
+    if (cmd == QLatin1String("expect-view")) {
+        bool shown = false;
+        QString seen;   // what the first such window shows, for the message
+        const QRegularExpression re(w.at(2));
+        for (QMdiSubWindow* sub : _studio->mdiArea()->subWindowList()) {
+            if (!sub->windowTitle().contains(w.at(1))
+                && !(sub->widget() && sub->widget()->windowTitle().contains(w.at(1))))
+                continue;
+            const QString text = shownText(sub);
+            if (seen.isEmpty())
+                seen = text.left(400);
+            shown = shown || re.match(text).hasMatch();
+        }
+        return expectDone(c, shown, QStringLiteral("no window %1 shows %2 (it shows: %3)").arg(w.at(1), w.at(2), seen));
     }
     if (cmd == QLatin1String("expect-plugins-ok")) {
         const QStringList reports = _studio->pluginHost() ? _studio->pluginHost()->reports() : QStringList();

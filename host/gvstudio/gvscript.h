@@ -34,6 +34,8 @@ class QZStData;
 //   expect-status PATH N      the node's run status is N
 //   expect-file PATH KIND RE  the file (beside the project) exists and matches RE
 //   expect-window TEXT        a workspace window whose title holds TEXT
+//   expect-view TEXT RE       such a window shows text matching RE (the rows of its lists and
+//                             tables, cells separated by tabs, one row a line; its labels)
 //   expect-plugins-ok         no plug-in was reported
 //   shot NAME                 a PNG of the modal box in front or of the window
 //   quit                      File → Exit

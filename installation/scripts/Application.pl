@@ -102,22 +102,15 @@ sub run_program {
     }
     print STDOUT join(' ', @command), "\n";
     my $limit = $ENV{GRAVIK_TIME_LIMIT} || 60;
-    my $pid = fork;
+    # The program runs in a process group of its own, killed whole at the time limit and after
+    # the run: nothing it started outlives it.
+    require Harness;
+    my $pid = Harness::start(undef, undef, @command);
     unless (defined $pid) {
         print STDERR "cannot start $command[0]: $!\n";
         return 1;
     }
-    if ($pid == 0) {
-        { exec { $command[0] } @command; }
-        print STDERR "cannot start $command[0]: $!\n";
-        POSIX::_exit(127);
-    }
-    my $timedOut = 0;
-    local $SIG{ALRM} = sub { $timedOut = 1; kill 'KILL', $pid };
-    alarm $limit;
-    waitpid $pid, 0;
-    my $rc = $?;
-    alarm 0;
+    my ($rc, $timedOut) = Harness::finish($pid, $limit);
     return 1 if !$timedOut && ($rc >> 8) == 127 && !($rc & 127);
     my $state = $rc == 0 ? 'ok' : 'failed';
     my $why = $timedOut ? "killed after $limit s" : $rc & 127 ? 'signal ' . ($rc & 127) : 'exit ' . ($rc >> 8);
@@ -187,8 +180,9 @@ Application.pl - links and runs the program of an application node
 The build stages (C<$STAGE> holding c, p, t or l) link C<@OBJECTS>, C<@ADDITIONAL_LIBRARIES>,
 C<$LIBRARIES> and C<$LDFLAGS> with the target package's C<LINKER> into C<$TESTPROGRAM_ABS>
 (Java: C<jar cf> of C<$INTDIR/classes>), logged as EXE. The execution stage (e) runs that program with
-C<$ARGUMENTS> (Java: C<java -cp JAR $JAVA_MAIN_CLASS>), killed after C<GRAVIK_TIME_LIMIT>
-seconds (60 by default), and writes the report C<$INTDIR/NODE.zrd> whose C<ZROD:NODE> element
+C<$ARGUMENTS> (Java: C<java -cp JAR $JAVA_MAIN_CLASS>) in a process group of its own,
+killed with all it started after C<GRAVIK_TIME_LIMIT> seconds (60 by default) and at its end,
+and writes the report C<$INTDIR/NODE.zrd> whose C<ZROD:NODE> element
 says "ok" for exit 0 and "failed" otherwise; the report is logged as ZRD.
 
 With a runtime-analysis tool on (C or C++, see L<Instrument>), the link also compiles the

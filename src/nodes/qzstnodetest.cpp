@@ -273,11 +273,27 @@ void QZStNodeTest::testerNodeTerminated()
         QDir::setCurrent(_savedWorkingDir);
     disconnect(this, &QZStData::perlScriptTerminated, this, &QZStNodeTest::testerNodeTerminated);
     QZStConfiguration* c = currentConfiguration();
+    // The run has ended: the rest of its output is split before its files are recorded.
+    if (_onTheFlySurvey)
+        _onTheFlySurvey->drain();
     if (executionResult() != 0) {
         abortBuildExecute();
         return;
     }
     readLogFile();
+    // The result files the splitter filled (the script logs those it split itself).
+    if (_onTheFlySurvey) {
+        const struct
+        {
+            int tool;
+            const char* kind;
+        } results[] = { { 1, "ZMF" }, { 2, "ZPF" }, { 3, "ZCR" }, { 4, "ZDF" } };
+        for (const auto& r : results) {
+            const QString file = _onTheFlySurvey->resultFile(r.tool);
+            if (QFileInfo(file).size() > 0)
+                addOutFileName(QString::fromLatin1(r.kind), file);
+        }
+    }
     if ((settingsMask() & kJavaTesting) && (executionFlag() & 0x400))
         splitJavaOutput();
 

@@ -5,8 +5,10 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFileSystemWatcher>
 #include <QFileInfo>
 #include <QMap>
+#include <QTimer>
 
 #include <cstring>
 #include <ctime>
@@ -130,6 +132,17 @@ QZSTSplitSurvey::QZSTSplitSurvey(const QString& splitFile, const QString& covera
     m_survey->reactionToShrinking = 2;
     m_survey->reactionToDisappearance = 2;
 
+    // A change of the split file wakes the splitter at once; the poll stays as the fallback.
+    // Changes seen in one pass of the event loop make one read.
+    m_watcher = new QFileSystemWatcher(this);
+    m_watcher->addPath(QFileInfo(m_splitFile).absolutePath());
+    watchSplitFile();
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &QZSTSplitSurvey::wake);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+        if (watchSplitFile())
+            wake();
+    });
+
     initializeOpCodes();
     m_fileTable[0] = &m_otherFile;
     m_fileTable[1] = &m_memoryFile;
@@ -141,9 +154,38 @@ QZSTSplitSurvey::QZSTSplitSurvey(const QString& splitFile, const QString& covera
 
 QZSTSplitSurvey::~QZSTSplitSurvey()
 {
+    // What the run wrote since the last poll is not lost with the splitter.
+    drain();
     m_survey->stop();
     closeOutputFile();
     delete m_survey;
+}
+
+bool QZSTSplitSurvey::watchSplitFile()
+{
+    if (m_watcher->files().contains(m_splitFile) || !QFileInfo::exists(m_splitFile))
+        return false;
+    return m_watcher->addPath(m_splitFile);
+}
+
+void QZSTSplitSurvey::wake()
+{
+    // A file replaced or removed leaves the watch: it is taken again when it is back.
+    watchSplitFile();
+    if (m_wakePending || !m_survey->isActive())
+        return;
+    m_wakePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_wakePending = false;
+        if (m_survey->isActive())
+            m_survey->survey();
+    });
+}
+
+void QZSTSplitSurvey::drain()
+{
+    m_survey->survey();
+    closeOutputFile();
 }
 
 QString QZSTSplitSurvey::resultFile(int tool) const

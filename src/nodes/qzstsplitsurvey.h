@@ -9,6 +9,7 @@
 
 #include <cstdio>
 
+class QFileSystemWatcher;
 class QTextEdit;
 class QZFileSurvey;
 
@@ -38,7 +39,8 @@ GRAVIK_EXPORT int recordCode(const char* line);
 // is tried again at its next line). A result file is opened at its first line of a poll and
 // stays open until the end of the poll, when every result stream is closed, so that between
 // polls every result file holds whole lines. When the split file shrinks or vanishes it is read
-// again from its start.
+// again from its start. A change of the split file wakes the splitter at once (a file-system
+// watch); the poll every 250 ms stays as the fallback.
 class GRAVIK_EXPORT QZSTSplitSurvey : public QObject
 {
     Q_OBJECT
@@ -52,6 +54,10 @@ public:
     // last of them. True when the split file cannot be opened (it is then followed from its
     // beginning as soon as it exists).
     bool splitExistingLines();
+    // Splits now what the split file holds beyond the lines already split, to its last whole
+    // line (the run that writes it has ended); the result files are closed after. The
+    // destructor does the same.
+    void drain();
     void appendLine(const char* line, int tool);
 
     // The result file of a tool (0 to 5).
@@ -67,9 +73,16 @@ public slots:
 
 private slots:
     void closeOutputFile();
+    // Reads what the split file got now, once per pass of the event loop, while following it.
+    void wake();
 
 private:
+    // Watches the split file when it exists and is not watched yet; true when it is taken.
+    bool watchSplitFile();
+
     QZFileSurvey* m_survey = nullptr;
+    QFileSystemWatcher* m_watcher = nullptr;
+    bool m_wakePending = false;
     QString m_splitFile;
     QString m_coverageFile;
     QString m_traceFile;

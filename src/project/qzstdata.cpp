@@ -1064,6 +1064,10 @@ void QZStData::processTerminated(bool normalExit, int status)
 {
     qWarning("QZStData::(%d,%d) process = %p", int(normalExit), status, static_cast<void*>(_process));
     QFile::remove(environmentFileName());
+    // A script ended by a signal (not the user's stop) says so: its own output cannot.
+    if (!normalExit && _executionResult != 2)
+        displayMessage(_console, tr("%1: killed by signal %2\n").arg(QFileInfo(_processScript).fileName()).arg(status),
+                       NormalText);
     if (_executionResult != 2)
         _executionResult = normalExit && status == 0 ? 0 : 1;
     if (_process) {

@@ -191,6 +191,8 @@ signals:
     void buildExecuteInvoked();
     void buildExecuteStarted();
     void buildExecuteFinished();
+    // A build, rebuild, execution or debug request was refused (said on the console): it did not run.
+    void buildExecuteRefused();
     void nodeCleaned();
 
 protected:

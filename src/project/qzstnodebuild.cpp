@@ -65,16 +65,35 @@ void QZStNode::rebuild()
 
 // A node that runs or lies inside a running chain takes no second chain; nor does one that
 // waits for its stop script, or has an ancestor or a descendant that does: the end of that stop
-// script would stop the new run.
+// script would stop the new run. A refusal is said on the console and signalled.
 bool QZStNode::chainRefused()
 {
+    const auto refuse = [this](const QString& reason) {
+        displayMessage(OutputConsole, tr("%1: not started, %2\n").arg(name(), reason), NormalText);
+        emit buildExecuteRefused();
+        return true;
+    };
     for (QZStData* d = this; d; d = d->parent()) {
         QZStNode* n = toNode(d);
         if (n && n->_inChain)
-            return true;
+            return refuse(tr("a build is running"));
     }
-    if (isRunning())
-        return true;
+    if (isRunning()) {
+        QZStData* running = this;
+        if (executionResult() != 3 && executionResult() != 4) {
+            for (QZStData* d : childrenOfClass("QZStData", true)) {
+                if (d->executionResult() == 3 || d->executionResult() == 4) {
+                    running = d;
+                    break;
+                }
+            }
+        }
+        const QZStNode* node = toNode(running);
+        if (node && node->_inChain)
+            return refuse(tr("a build is running"));
+        return refuse(running == this ? tr("the command is still running")
+                                      : tr("the command of %1 is still running").arg(running->name()));
+    }
     QZStNode* stopping = nullptr;
     for (QZStData* d = this; d && !stopping; d = d->parent()) {
         QZStNode* n = toNode(d);
@@ -90,10 +109,7 @@ bool QZStNode::chainRefused()
     }
     if (!stopping)
         return false;
-    displayMessage(OutputConsole,
-                   tr("%1: not started, the stop script of %2 still runs\n").arg(name(), stopping->name()),
-                   NormalText);
-    return true;
+    return refuse(tr("the stop script of %1 still runs").arg(stopping->name()));
 }
 
 void QZStNode::buildProcess(bool debug)

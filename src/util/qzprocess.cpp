@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QProcess>
+#include <QTimer>
 
 #include <algorithm>
 #include <csignal>
@@ -22,6 +23,8 @@
 namespace {
 
 QList<QZProcess*> _listOfProcess;
+
+void _endGroup(qint64 group);
 
 // Holds the child objects of restarted or destroyed QZProcess objects: their programs keep
 // running unwatched, and each object is deleted once its child has ended (which reaps it).
@@ -43,7 +46,11 @@ public:
             return;
         }
         process->setParent(this);
-        connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        const qint64 group = process->processId();
+        connect(process, &QProcess::finished, process, [process, group] {
+            _endGroup(group);
+            process->deleteLater();
+        });
     }
 
     QList<QProcess*> children() const { return findChildren<QProcess*>(Qt::FindDirectChildrenOnly); }
@@ -60,6 +67,18 @@ void _signalGroup(QProcess* process, int sig)
     // the child itself in case the group was not made yet.
     ::kill(pid_t(-pid), sig);
     ::kill(pid_t(pid), sig);
+}
+
+// How long what a child left in its process group has between SIGTERM and SIGKILL.
+constexpr int kGroupGraceMs = 1000;
+
+// Ends what the child that led the process group `group` left in it once the child has ended:
+// SIGTERM now, SIGKILL after a grace.
+void _endGroup(qint64 group)
+{
+    if (group <= 0 || ::kill(pid_t(-group), SIGTERM) != 0)
+        return;   // nothing is left in the group
+    QTimer::singleShot(kGroupGraceMs, ProcessKeeper::instance(), [group] { ::kill(pid_t(-group), SIGKILL); });
 }
 
 // The descriptors open in this process, in ascending order; none where /proc/self/fd cannot be read.
@@ -130,6 +149,7 @@ void QZProcess::releaseChild()
         return;
     QProcess* child = _child;
     _child = nullptr;
+    _group = -1;
     ProcessKeeper::instance()->adopt(child);
 }
 
@@ -194,6 +214,7 @@ bool QZProcess::start(const QStringList& args, const QDir& dir, bool& normalExit
         return false;
     }
 
+    _group = child->processId();
     _listOfProcess.append(this);
     if (async)
         return true;
@@ -402,6 +423,8 @@ void QZProcess::terminated()
 {
     if (!_child)
         return;
+    _endGroup(_group);
+    _group = -1;
     _endSeen = true;
     deliverEnd();
 }

@@ -20,7 +20,9 @@ class QProcess;
 // before exited() is emitted. A receiver that runs the event loop while it takes a signal gets
 // the rest afterwards: exited() comes only when both streams have been delivered to the end.
 //
-// The child runs in a process group of its own; tryTerminate() and kill() reach the whole group.
+// The child runs in a process group of its own; tryTerminate() and kill() reach the whole group,
+// and what the child left in it is ended when the child ends (SIGTERM, then SIGKILL after a
+// grace), however it ended.
 // Restarting or destroying the object leaves a running child running: it is handed to a keeper
 // that reaps it when it ends, and killAll() still reaches it.
 class GRAVIK_EXPORT QZProcess : public QObject
@@ -96,6 +98,7 @@ private:
     void setDecoder(QStringConverter::Encoding encoding);
 
     QProcess* _child = nullptr;
+    qint64 _group = -1;         // the process group the child leads, ended with it
     bool _finished = false;
     bool _endSeen = false;      // the child has ended; its end is not delivered yet
     bool _deliveringEnd = false;

@@ -183,6 +183,7 @@ private slots:
     void deleteAndUndoKeepTheLinks();
     void undoAndRedoOfSeveralSteps();
     void stopScriptOutlivingItsScript();
+    void refusedBuildFails();
     void upToDateBuildSucceeds_data();
     void upToDateBuildSucceeds();
     void signalStopsTheRun_data();
@@ -649,6 +650,25 @@ void TestGvdemo::stopScriptOutlivingItsScript()
     QCOMPARE(StandInFiles::calledScripts(workCopy(tree)).filter(QStringLiteral(":Link")),
              (QStringList{"Step:Link", "Stop:Link"}));
     QCOMPARE(status(r, QStringLiteral("Demo.Link")), 2);
+    QCOMPARE(r.exitCode, 1);
+}
+
+// A build asked for while the node's build runs is refused, said with the reason, and fails the
+// program even though the running build succeeds.
+void TestGvdemo::refusedBuildFails()
+{
+    QVERIFY(QDir(_dir->path()).mkdir(QStringLiteral("control")));
+    const QString control = writeFile(
+        QStringLiteral("control/slow.json"),
+        QJsonDocument(QJsonObject{
+                          {"Compile", QJsonObject{{"compile", QJsonObject{{"sources", QJsonArray{"src/calc.c", "src/test_calc.c"}}}}}},
+                          {"Link", QJsonObject{{"link", "out/test_calc"}, {"sleep", 1.5}}}})
+            .toJson());
+    const QString script = writeFile(QStringLiteral("twice.gvs"), "build Demo &\nbuild Demo\n");
+    const Run r = gvdemo({QStringLiteral("--batch"), QStringLiteral("--control"), control, QStringLiteral("--script"),
+                          script, exampleProject()});
+    QVERIFY2(r.out.contains(QLatin1String("Demo: not started, a build is running\n")), qPrintable(r.out + r.err));
+    QCOMPARE(status(r, QStringLiteral("Demo")), 0);
     QCOMPARE(r.exitCode, 1);
 }
 

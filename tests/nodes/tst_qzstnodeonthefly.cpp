@@ -418,10 +418,19 @@ void TestQZStNodeOnTheFly::instrumentedRunIsFollowedLive()
     QVERIFY(!read(zcr).contains("FT finish"));
     QVERIFY(!QFile::exists(file(QStringLiteral("obj/kxlendtest.txt"))));
 
+    // When the node says the run finished, the splitter has read the split file to its end: a
+    // host may close the project then.
+    QByteArray endOfTest;
+    QByteArray traceAtEnd;
+    connect(app, &QZStNode::buildExecuteFinished, this, [&] {
+        endOfTest = read(QStringLiteral("obj/kxlendtest.txt"));
+        traceAtEnd = read(zdf);
+    });
     write(QStringLiteral("release"), "");
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
     QVERIFY2(app->executionResult() == 0, qPrintable(_studio->consoleText()));
-    QTRY_VERIFY_WITH_TIMEOUT(read(QStringLiteral("obj/kxlendtest.txt")).startsWith("t end "), 5000);
+    QVERIFY2(endOfTest.startsWith("t end "), endOfTest.constData());
+    QVERIFY2(traceAtEnd.endsWith("MR finish 1\nMR main 0\n"), traceAtEnd.right(200).constData());
     const QByteArray coverage = read(zcr);
     QVERIFY2(QRegularExpression(QStringLiteral("^DT \"\\w{3} \\w{3} [ \\d]\\d [\\d:]{8} \\d{4}\"\nFT main\nFT area\n"
                                                "FT square\nFT finish\n$"))
@@ -449,8 +458,11 @@ void TestQZStNodeOnTheFly::instrumentedRunIsFollowedLive()
     app->outFileNames(QStringLiteral("ZDF"), recorded);
     QCOMPARE(recorded, QStringList{file(zdf)});
     QCOMPARE(app->outFileName(QStringLiteral("ZRT")), file(QStringLiteral("obj/Calc_Test.zrt")));
-    // The library split the run: the script wrote no result of its own.
-    QVERIFY(app->outFileName(QStringLiteral("ZCR")).isEmpty());
+    // The library split the run: the node records the result files its splitter filled, for the
+    // viewers of the Results rows.
+    QCOMPARE(app->outFileName(QStringLiteral("ZCR")), file(zcr));
+    QCOMPARE(app->outFileName(QStringLiteral("ZMF")), file(QStringLiteral("out/Calc_Test.zmf")));
+    QCOMPARE(app->outFileName(QStringLiteral("ZPF")), file(QStringLiteral("out/Calc_Test.zpf")));
     app->stopOnTheFlySurvey();
     const QByteArray messages = err.text();
     QVERIFY2(!messages.contains("Error:"), messages.right(2000).constData());

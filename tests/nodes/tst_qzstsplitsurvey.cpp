@@ -58,6 +58,12 @@ private:
 
     QString result(int tool) const { return QFileInfo(m_split).absolutePath() + '/' + defaultNames[tool]; }
     QByteArray resultBytes(int tool) const { return fileBytes(result(tool)); }
+    // Appends to the split file here, with no event loop running meanwhile.
+    bool appendToSplit(const QByteArray& bytes) const
+    {
+        QFile f(m_split);
+        return f.open(QIODevice::Append) && f.write(bytes) == bytes.size();
+    }
     // Splits `bytes` as the lines the split file holds at the start.
     void splitAtStart(const QByteArray& bytes)
     {
@@ -269,6 +275,60 @@ private slots:
         QCOMPARE(resultBytes(1), QByteArray("PU 1 2\n"));
         QCOMPARE(resultBytes(2), qt + "\n");
         QCOMPARE(resultBytes(3), QByteArray("CO 1\n"));
+    }
+
+    // What the run wrote after the last poll is split by drain() and by the destructor, not lost.
+    void restIsSplitAtTheEnd_data()
+    {
+        QTest::addColumn<bool>("destroy");
+        QTest::newRow("drain") << false;
+        QTest::newRow("destructor") << true;
+    }
+    void restIsSplitAtTheEnd()
+    {
+        QFETCH(bool, destroy);
+        QVERIFY(writeBytes(m_split, "PU 1\n"));
+        auto* s = new QZSTSplitSurvey(m_split, QString(), QString(), QString(), QString());
+        QVERIFY(!s->splitExistingLines());
+        QByteArray rest;
+        for (int i = 0; i < 2000; ++i)
+            rest += "SF " + QByteArray::number(i) + "\n";
+        QVERIFY(appendToSplit(rest + "CO 1\n"));   // no poll can take it
+        if (destroy)
+            delete s;
+        else
+            s->drain();
+        QCOMPARE(resultBytes(1), QByteArray("PU 1\n"));
+        QCOMPARE(resultBytes(4), rest);
+        QCOMPARE(resultBytes(3), QByteArray("CO 1\n"));
+        if (!destroy)
+            delete s;
+    }
+
+    // A change of the split file wakes the splitter: with the poll an hour away the lines still
+    // come, again and again, also when the file appears later.
+    void changeWakesTheSplitter_data()
+    {
+        QTest::addColumn<bool>("existsAtStart");
+        QTest::newRow("file there") << true;
+        QTest::newRow("file appears later") << false;
+    }
+    void changeWakesTheSplitter()
+    {
+        QFETCH(bool, existsAtStart);
+        if (existsAtStart)
+            QVERIFY(writeBytes(m_split, "PU 1\n"));
+        QZSTSplitSurvey s(m_split, QString(), QString(), QString(), QString());
+        s.splitExistingLines();
+        auto* watcher = s.findChild<QZFileSurvey*>(QStringLiteral("qzstsplit-survey"));
+        QVERIFY(watcher);
+        watcher->setDelay(3600 * 1000);
+        QVERIFY(watcher->isActive());
+        QVERIFY(appendToSplit("CO 1\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(resultBytes(3), QByteArray("CO 1\n"), 5000);
+        QVERIFY(appendToSplit("CO 2\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(resultBytes(3), QByteArray("CO 1\nCO 2\n"), 5000);
+        QCOMPARE(resultBytes(1), existsAtStart ? QByteArray("PU 1\n") : QByteArray());
     }
 
     void splitFileAppearsLater()

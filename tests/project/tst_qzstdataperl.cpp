@@ -23,6 +23,8 @@
 #include <QTextStream>
 #include <QtTest>
 
+#include <csignal>
+
 // A project object that records which stream each output line came from.
 class Runner : public QZStTestData
 {
@@ -138,6 +140,7 @@ void TestQZStDataPerl::runsScript_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QStringList>("out");
     QTest::addColumn<QStringList>("err");
+    QTest::addColumn<QString>("said");   // the library's line on the console, if any
 
     const QJsonObject both{{"stdout", QJsonArray{"one", "two", "three"}}, {"stderr", QJsonArray{"e1", "e2"}}};
     const QStringList out{"one\n", "two\n", "three\n"};
@@ -149,9 +152,10 @@ void TestQZStDataPerl::runsScript_data()
 
     for (bool async : {true, false}) {
         const char* mode = async ? "async" : "sync";
-        QTest::addRow("success %s", mode) << both << async << 0 << out << err;
-        QTest::addRow("exit 3 %s", mode) << failing << async << 1 << out << err;
-        QTest::addRow("self-kill %s", mode) << killed << async << 1 << out << err;
+        QTest::addRow("success %s", mode) << both << async << 0 << out << err << QString();
+        QTest::addRow("exit 3 %s", mode) << failing << async << 1 << out << err << QString();
+        QTest::addRow("self-kill %s", mode) << killed << async << 1 << out << err
+                                            << QStringLiteral("Step.pl: killed by signal %1").arg(SIGKILL);
     }
 }
 
@@ -162,6 +166,7 @@ void TestQZStDataPerl::runsScript()
     QFETCH(int, status);
     QFETCH(QStringList, out);
     QFETCH(QStringList, err);
+    QFETCH(QString, said);
 
     writeControl(control);
     QSignalSpy started(_node, &QZStData::perlScriptStarted);
@@ -190,6 +195,10 @@ void TestQZStDataPerl::runsScript()
     const QString console = _studio->consoleText();
     QVERIFY2(console.contains("one\ntwo\nthree\n"), qPrintable(console));
     QVERIFY2(console.contains("e1") && console.contains("e2"), qPrintable(console));
+    if (said.isEmpty())
+        QVERIFY2(!console.contains("killed by signal"), qPrintable(console));
+    else
+        QVERIFY2(console.contains(said), qPrintable(console));
 
     const QList<QJsonObject> c = calls();
     QCOMPARE(c.size(), 1);

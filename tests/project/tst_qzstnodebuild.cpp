@@ -63,6 +63,7 @@ private slots:
     void ownScriptKeepsChildrenVerdict();
     void excludedAndUpToDate();
     void secondChainIsRefused();
+    void runningCommandRefusesAChain();
     void onlyTheFirstOwnerPrintsDone();
     void manyProcesslessChildren();
     void executionFlagRestored_data();
@@ -230,6 +231,8 @@ void TestQZStNodeBuild::secondChainIsRefused()
     auto* slow = new BuildNode(QStringLiteral("Slow"), parent, QStringLiteral("Step.pl"));
     QSignalSpy invoked(parent, &QZStNode::buildExecuteInvoked);
     QSignalSpy finished(parent, &QZStNode::buildExecuteFinished);
+    QSignalSpy parentRefused(parent, &QZStNode::buildExecuteRefused);
+    QSignalSpy slowRefused(slow, &QZStNode::buildExecuteRefused);
 
     parent->build();
     QVERIFY(parent->isInChain());
@@ -237,11 +240,43 @@ void TestQZStNodeBuild::secondChainIsRefused()
     parent->rebuild();
     slow->build(); // inside the running chain
     QCOMPARE(invoked.count(), 1);
+    QCOMPARE(parentRefused.count(), 2);
+    QCOMPARE(slowRefused.count(), 1);
+    const QString console = _studio->consoleText();
+    QVERIFY2(console.contains(QStringLiteral("Parent: not started, a build is running")), qPrintable(console));
+    QVERIFY2(console.contains(QStringLiteral("Slow: not started, a build is running")), qPrintable(console));
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
     QTest::qWait(100);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(calledNodes(), (QStringList{"Slow", "Parent"}));
     QCOMPARE(parent->executionResult(), 0);
+}
+
+// A node whose command runs outside a chain (a background command) refuses a chain on itself and
+// on its ancestors: said with the reason, signalled, the earlier status kept.
+void TestQZStNodeBuild::runningCommandRefusesAChain()
+{
+    writeControl(QJsonObject{{"Cmd", QJsonObject{{"sleep", 0.5}}}});
+    auto* parent = new BuildNode(QStringLiteral("Parent"), _project, QStringLiteral("Step.pl"));
+    auto* cmd = new BuildNode(QStringLiteral("Cmd"), parent, QStringLiteral("Step.pl"));
+    parent->setExecutionResult(0);
+    QSignalSpy invoked(parent, &QZStNode::buildExecuteInvoked);
+    QSignalSpy parentRefused(parent, &QZStNode::buildExecuteRefused);
+    QSignalSpy cmdRefused(cmd, &QZStNode::buildExecuteRefused);
+
+    cmd->executePerlScript(QStringLiteral("Step.pl"), cmd->directory(), nullptr, true, QZStData::OutputConsole);
+    QVERIFY(cmd->isRunning());
+    parent->execute();
+    cmd->build();
+    QCOMPARE(invoked.count(), 0);
+    QCOMPARE(parentRefused.count(), 1);
+    QCOMPARE(cmdRefused.count(), 1);
+    QCOMPARE(parent->executionResult(), 0);
+    const QString console = _studio->consoleText();
+    QVERIFY2(console.contains(QStringLiteral("Parent: not started, the command of Cmd is still running")),
+             qPrintable(console));
+    QVERIFY2(console.contains(QStringLiteral("Cmd: not started, the command is still running")), qPrintable(console));
+    QTRY_VERIFY_WITH_TIMEOUT(!cmd->isRunning(), 10000);
 }
 
 void TestQZStNodeBuild::onlyTheFirstOwnerPrintsDone()

@@ -1,7 +1,7 @@
 // Child processes: command-line splitting, the background rule, line delivery, exit reporting,
 // failures to start (and that they leave no descriptor open), the life of a child beyond its
-// object, and stops that reach the whole process group. Children are the project's helper
-// program, /bin/sh and perl.
+// object, stops that reach the whole process group and the end of what a child left in it.
+// Children are the project's helper program, /bin/sh and perl.
 
 #include "opendescriptors.h"
 #include "qzprocess.h"
@@ -89,6 +89,8 @@ private slots:
     void destructionLeavesChildRunning();
     void stopReachesProcessGroup_data();
     void stopReachesProcessGroup();
+    void endReachesWhatTheChildLeft_data();
+    void endReachesWhatTheChildLeft();
 };
 
 void TestQZProcess::cleanupTestCase()
@@ -527,6 +529,46 @@ void TestQZProcess::stopReachesProcessGroup()
     QCOMPARE(r.events.last(),
              QStringLiteral("exit:0,%1").arg(terminate ? SIGTERM : SIGKILL));
     QTRY_VERIFY(!alive(grandchild));
+}
+
+void TestQZProcess::endReachesWhatTheChildLeft_data()
+{
+    QTest::addColumn<QString>("script");   // for sh -c; PIDFILE stands for the file of the grandchild's pid
+    QTest::addColumn<bool>("killChild");    // SIGKILL to the child from outside, as a user would
+    QTest::addColumn<QString>("exit");
+    QTest::newRow("exits") << "sleep 1000 </dev/null >/dev/null 2>&1 & echo $! > PIDFILE; exit 0" << false << "exit:1,0";
+    QTest::newRow("exits, the grandchild ignores SIGTERM")
+        << "(trap '' TERM; exec sleep 1000) </dev/null >/dev/null 2>&1 & echo $! > PIDFILE; exit 3" << false << "exit:1,3";
+    QTest::newRow("killed") << "sleep 1000 </dev/null >/dev/null 2>&1 & echo $! > PIDFILE; exec sleep 1000" << true
+                            << QStringLiteral("exit:0,%1").arg(SIGKILL);
+}
+
+void TestQZProcess::endReachesWhatTheChildLeft()
+{
+    QFETCH(QString, script);
+    QFETCH(bool, killChild);
+    QFETCH(QString, exit);
+    QTemporaryDir dir;
+    const QString pidFile = dir.filePath("grandchild.pid");
+    script.replace(QLatin1String("PIDFILE"), pidFile);
+
+    QZProcess p;
+    Recorder r(p);
+    bool normal = false;
+    int status = -1;
+    QVERIFY(p.start({ "/bin/sh", "-c", script }, QDir::current(), normal, status, nullptr, killChild));
+    QTRY_VERIFY(QFileInfo(pidFile).size() > 0);
+    QFile f(pidFile);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const qint64 grandchild = f.readAll().trimmed().toLongLong();
+    QVERIFY(grandchild > 0);
+    if (killChild) {
+        QVERIFY(alive(grandchild));
+        ::kill(pid_t(p.pid()), SIGKILL);
+    }
+    QTRY_COMPARE(r.exits, 1);
+    QCOMPARE(r.events.last(), exit);
+    QTRY_VERIFY_WITH_TIMEOUT(!alive(grandchild), 4000);
 }
 
 QTEST_GUILESS_MAIN(TestQZProcess)

@@ -8,7 +8,9 @@ use strict;
 use warnings;
 
 use Encode ();
+use File::Temp ();
 use POSIX ();
+use Time::HiRes ();
 
 our $VERSION = '1.00';
 
@@ -35,10 +37,81 @@ sub xml {
     return $text;
 }
 
-# Runs a command in a directory, killed after GRAVIK_TIME_LIMIT seconds (60 by default), and
-# reads its standard output. Returns a hash: tests (in the order they started: name, state,
-# reason, vars), output (the lines that are not report lines), status ($?), why (empty, "killed
-# after N s", "signal N") and started (false when the command could not start).
+# Starts a command (a list, no shell) in DIR in a process group of its own, its standard output
+# on the handle OUT when given. Returns its pid, the id of its group, or undef (with $!).
+sub start {
+    my ($dir, $out, @command) = @_;
+    my $pid = fork;
+    return undef unless defined $pid;
+    if ($pid == 0) {
+        POSIX::setpgid(0, 0);
+        if ($out) {
+            open STDOUT, '>&', $out or POSIX::_exit(127);
+        }
+        chdir $dir if defined $dir;
+        { exec { $command[0] } @command; }
+        print STDERR "cannot start $command[0]: $!\n";
+        POSIX::_exit(127);
+    }
+    POSIX::setpgid($pid, $pid);
+    return $pid;
+}
+
+# How long the output of a command that ended is still read, for what its group still writes.
+use constant GRACE => 0.5;
+
+# Waits for the command START started, its whole group killed after LIMIT seconds; meanwhile
+# reads the handle READER (a pipe of its output, optional) until the command ends and for a
+# short grace after. What the command left running in its group is killed then, and when this
+# script is stopped (TERM, INT, HUP). Returns ($?, timed out, output).
+sub finish {
+    my ($pid, $limit, $reader) = @_;
+    my $stop = sub { kill 'KILL', -$pid; $SIG{ $_[0] } = 'DEFAULT'; kill $_[0], $$ };
+    local $SIG{TERM} = $stop;
+    local $SIG{INT} = $stop;
+    local $SIG{HUP} = $stop;
+    my $deadline = Time::HiRes::time() + $limit;
+    my ($rc, $until, $timedOut, $output) = (undef, undef, 0, '');
+    my $open = defined $reader;
+    my $bits = '';
+    vec($bits, fileno $reader, 1) = 1 if $open;
+    while (1) {
+        my $now = Time::HiRes::time();
+        unless (defined $rc) {
+            if (waitpid($pid, POSIX::WNOHANG()) == $pid) {
+                $rc = $?;
+            } elsif ($now >= $deadline) {
+                kill 'KILL', -$pid;
+                waitpid $pid, 0;
+                ($rc, $timedOut) = ($?, 1);
+            }
+            $until = $now + GRACE if defined $rc;
+        }
+        last if defined $rc && (!$open || $now >= $until);
+        # waitpid is polled: the pipe may stay open after the command's end, or end before it.
+        my $wait = (defined $rc ? $until : $deadline) - $now;
+        $wait = 0.05 if $wait > 0.05;
+        $wait = 0 if $wait < 0;
+        if ($open) {
+            if (select(my $ready = $bits, undef, undef, $wait) > 0) {
+                $open = 0 unless sysread $reader, $output, 65536, length $output;
+            }
+        } elsif ($wait) {
+            Time::HiRes::sleep($wait);
+        }
+    }
+    kill 'KILL', -$pid;
+    while ($open && select(my $ready = $bits, undef, undef, 0.05) > 0) {
+        $open = 0 unless sysread $reader, $output, 65536, length $output;
+    }
+    return ($rc, $timedOut, $output);
+}
+
+# Runs a command in a directory, killed with its process group after GRAVIK_TIME_LIMIT seconds
+# (60 by default); reads its standard output and its report, the file GRAVIK_ZUT_RESULTS names.
+# Returns a hash: tests (in the order they started: name, state, reason, vars), output (the
+# lines of its standard output), status ($?), why (empty, "killed after N s", "signal N",
+# "ended with exit N") and started (false when the command could not start).
 #
 # Report lines start with "GRAVIK", fields separated by tabs: TEST name; VAR test name expected
 # obtained ok|failed; FAIL name reason; END name. A test without its END fails with the reason
@@ -46,36 +119,25 @@ sub xml {
 sub run {
     my ($dir, @command) = @_;
     my $limit = $ENV{GRAVIK_TIME_LIMIT} || 60;
+    my ($fh, $results) = File::Temp::tempfile('gravik-results-XXXXXX', TMPDIR => 1);
+    close $fh;
+    local $ENV{GRAVIK_ZUT_RESULTS} = $results;
     pipe my $reader, my $writer or die "pipe: $!\n";
-    my $pid = fork;
+    my $pid = start($dir, $writer, @command);
     die "fork: $!\n" unless defined $pid;
-    if ($pid == 0) {
-        close $reader;
-        open STDOUT, '>&', $writer or POSIX::_exit(127);
-        chdir $dir if defined $dir;
-        { exec { $command[0] } @command; }
-        print STDERR "cannot start $command[0]: $!\n";
-        POSIX::_exit(127);
-    }
     close $writer;
-    my $timedOut = 0;
-    my $output = '';
-    eval {
-        local $SIG{ALRM} = sub { $timedOut = 1; kill 'KILL', $pid; die "alarm\n" };
-        alarm $limit;
-        while (my $line = <$reader>) { $output .= $line }
-        alarm 0;
-    };
-    alarm 0;
+    my ($rc, $timedOut, $output) = finish($pid, $limit, $reader);
     close $reader;
-    waitpid $pid, 0;
-    my $rc = $?;
-    my (@tests, @other, $current);
-    for my $line (split /\n/, $output) {
-        unless ($line =~ s/^GRAVIK\t//) {
-            push @other, $line;
-            next;
-        }
+    my $report = '';
+    if (open my $in, '<', $results) {
+        local $/;
+        $report = <$in> // '';
+        close $in;
+    }
+    unlink $results;
+    my (@tests, $current);
+    for my $line (split /\n/, $report) {
+        next unless $line =~ s/^GRAVIK\t//;
         my @f = split /\t/, $line, -1;
         if ($f[0] eq 'TEST') {
             $current = { name => $f[1], state => 'ok', vars => [] };
@@ -90,16 +152,19 @@ sub run {
             $current->{done} = 1;
         }
     }
+    my $exit = $rc >> 8;
     my $why = $timedOut ? "killed after $limit s" : $rc & 127 ? 'signal ' . ($rc & 127) : '';
-    if (@tests && !$tests[-1]{done}) {
-        $tests[-1]{state} = 'failed';
-        $tests[-1]{reason} = $why || ('ended before the test ended' . (($rc >> 8) ? ', exit ' . ($rc >> 8) : ''));
+    for my $test (grep { !$_->{done} } @tests) {
+        $test->{state} = 'failed';
+        $test->{reason} = $test != $tests[-1] ? 'the report has no end of the test'
+                        : $why || ('ended before the test ended' . ($exit ? ", exit $exit" : ''));
     }
-    my $started = !(!$timedOut && ($rc >> 8) == 127 && !($rc & 127) && !@tests);
-    return { tests => \@tests, output => \@other, status => $rc, why => $why, started => $started };
+    $why = "ended with exit $exit" if !$why && $exit && !grep { $_->{state} ne 'ok' } @tests;
+    my $started = !(!$timedOut && $exit == 127 && !($rc & 127) && !@tests);
+    return { tests => \@tests, output => [ split /\n/, $output ], status => $rc, why => $why, started => $started };
 }
 
-# The verdict of a run: "ok" when every test passed and the run ended by itself.
+# The verdict of a run: "ok" when every test passed and the run ended by itself with exit 0.
 sub verdict {
     my ($run) = @_;
     return (grep { $_->{state} ne 'ok' } @{ $run->{tests} }) || $run->{why} ? 'failed' : 'ok';
@@ -150,16 +215,23 @@ Harness - the time-limited run of a test harness and its ZRD report
 
 =head1 DESCRIPTION
 
-C<run(DIR, COMMAND...)> starts the command (a list, no shell) in DIR, kills it after
-C<GRAVIK_TIME_LIMIT> seconds (60 by default) and reads the report lines of its standard output:
+C<run(DIR, COMMAND...)> starts the command (a list, no shell) in DIR in a process group of its
+own, kills the group after C<GRAVIK_TIME_LIMIT> seconds (60 by default) and once the command
+has ended (a child it left running does not hold the run), and reads the report lines that the
+command writes to the file C<GRAVIK_ZUT_RESULTS> names, each line flushed. Its standard output
+is the output of the code under test, which cannot hide a report line:
 
     GRAVIK<TAB>TEST<TAB>NAME                 a test starts
     GRAVIK<TAB>VAR<TAB>NAME<TAB>VARIABLE<TAB>EXPECTED<TAB>OBTAINED<TAB>ok|failed
     GRAVIK<TAB>FAIL<TAB>NAME<TAB>REASON      the test failed
     GRAVIK<TAB>END<TAB>NAME                  the test ended
 
-A test that started and did not end (a crash, an exit, a time-out) fails, with the reason.
+A test fails on a failed check (VAR failed, FAIL) and when its END is missing: it started and
+did not end (a crash, an exit, a time-out), with the reason. A run whose tests all passed fails
+when the command ended with a non-zero exit ("ended with exit N").
 C<verdict> gives "ok" or "failed"; C<write_report> writes the report C<ZROD:NODE> (attribute
 C<state> the verdict) with a C<ZROD:TEST> per test and a C<ZROD:VAR> per checked variable.
+C<start> and C<finish> are the time-limited run in a process group of its own without the
+report (Application.pl).
 
 =cut

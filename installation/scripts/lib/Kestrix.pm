@@ -184,7 +184,8 @@ sub checks {
 }
 
 # The C++ driver: one function per case; each report line starts with "GRAVIK", fields
-# separated by tabs (TEST name; FAIL name reason; END name).
+# separated by tabs (TEST name; FAIL name reason; END name), and goes, flushed, to the file
+# GRAVIK_ZUT_RESULTS names (standard output without it).
 sub cpp_driver {
     my ($contracts, $target, @cases) = @_;
     my %header;
@@ -193,10 +194,13 @@ sub cpp_driver {
     $text .= qq{#include "$_"\n} for @headers;
     $text .= <<'CPP';
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
 namespace gravik {
+std::FILE* out = stdout;
+
 struct Broken
 {
     std::string reason;
@@ -216,19 +220,26 @@ std::string field(std::string text)
     return text;
 }
 
+void line(const char* kind, const char* name, const char* reason = nullptr)
+{
+    std::fflush(stdout);
+    std::fprintf(out, reason ? "GRAVIK\t%s\t%s\t%s\n" : "GRAVIK\t%s\t%s\n", kind, name, reason);
+    std::fflush(out);
+}
+
 void run(const char* name, void (*body)())
 {
-    std::printf("GRAVIK\tTEST\t%s\n", name);
+    line("TEST", name);
     try {
         body();
     } catch (const Broken& b) {
-        std::printf("GRAVIK\tFAIL\t%s\t%s\n", name, field(b.reason).c_str());
+        line("FAIL", name, field(b.reason).c_str());
     } catch (const std::exception& e) {
-        std::printf("GRAVIK\tFAIL\t%s\texception: %s\n", name, field(e.what()).c_str());
+        line("FAIL", name, ("exception: " + field(e.what())).c_str());
     } catch (...) {
-        std::printf("GRAVIK\tFAIL\t%s\tunknown exception\n", name);
+        line("FAIL", name, "unknown exception");
     }
-    std::printf("GRAVIK\tEND\t%s\n", name);
+    line("END", name);
 }
 } // namespace gravik
 
@@ -258,7 +269,10 @@ CPP
         $text .= "}\n\n";
     }
     $text .= "#line " . (($text =~ tr/\n//) + 2) . " " . c_string($target) . "\n";
-    $text .= "int main()\n{\n    std::setvbuf(stdout, nullptr, _IONBF, 0);\n";
+    $text .= "int main()\n{\n    std::setvbuf(stdout, nullptr, _IONBF, 0);\n"
+          . "    const char* results = std::getenv(\"GRAVIK_ZUT_RESULTS\");\n"
+          . "    if (results && *results && !(gravik::out = std::fopen(results, \"w\"))) {\n"
+          . "        std::perror(results);\n        return 2;\n    }\n";
     $n = 0;
     $text .= "    gravik::run(" . c_string($_->{name}) . ", gravik_case_" . $n++ . ");\n" for @cases;
     return "$text    return 0;\n}\n";

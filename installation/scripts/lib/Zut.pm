@@ -145,7 +145,8 @@ sub ada_string {
 }
 
 # The C harness: each test in its own function; each line of its report starts with "GRAVIK",
-# fields separated by tabs (TEST name; VAR test name expected obtained ok|failed; END name).
+# fields separated by tabs (TEST name; VAR test name expected obtained ok|failed; END name),
+# written, flushed, to the file GRAVIK_ZUT_RESULTS names (standard output without it).
 sub c_harness {
     my ($script, $harness, @tests) = @_;
     my $file = c_string($script->{path});
@@ -153,12 +154,13 @@ sub c_harness {
     # own numbering resumes, filled in at the end.
     my $back = "#line back\n";
     my $out = "/* Generated from the unit-testing script; do not edit. */\n"
-            . "#include <stdio.h>\n#include <string.h>\n";
+            . "#include <stdio.h>\n#include <stdlib.h>\n#include <string.h>\n";
     $out .= "#include " . c_string($_) . "\n" for @{ $script->{uses} };
-    $out .= "\nstatic int gravik_failed;\n\n"
+    $out .= "\nstatic int gravik_failed;\nstatic FILE *gravik_out;\n\n"
           . "static void gravik_report(const char *test, const char *name, const char *expected,\n"
           . "                          const char *obtained, int ok)\n{\n"
-          . "    printf(\"GRAVIK\\tVAR\\t%s\\t%s\\t%s\\t%s\\t%s\\n\", test, name, expected, obtained, ok ? \"ok\" : \"failed\");\n"
+          . "    fprintf(gravik_out, \"GRAVIK\\tVAR\\t%s\\t%s\\t%s\\t%s\\t%s\\n\", test, name, expected, obtained, ok ? \"ok\" : \"failed\");\n"
+          . "    fflush(gravik_out);\n"
           . "    if (!ok)\n        gravik_failed = 1;\n}\n";
     my $n = 0;
     for my $test (@tests) {
@@ -167,7 +169,7 @@ sub c_harness {
         my $at = sub { "#line $_[0] $file\n" };
         $out .= $at->($_->{line}) . "    $_->{type} $_->{name} = $_->{init};\n" for @{ $test->{vars} };
         $out .= "$back    char gravik_obtained[64];\n";
-        $out .= "    printf(\"GRAVIK\\tTEST\\t%s\\n\", " . c_string($full) . ");\n    fflush(stdout);\n";
+        $out .= "    fflush(stdout);\n    fprintf(gravik_out, \"GRAVIK\\tTEST\\t%s\\n\", " . c_string($full) . ");\n    fflush(gravik_out);\n";
         $out .= "    {\n" . $at->($test->{code_line}) . "$test->{code}$back    }\n";
         for my $var (grep { defined $_->{expected} } @{ $test->{vars} }) {
             my ($name, $type, $ev) = ($var->{name}, $var->{type}, $var->{expected});
@@ -186,9 +188,11 @@ sub c_harness {
                   . ", gravik_obtained, $ok);\n$back";
         }
         $out .= "    (void)gravik_obtained;\n";
-        $out .= "    printf(\"GRAVIK\\tEND\\t%s\\n\", " . c_string($full) . ");\n    fflush(stdout);\n}\n";
+        $out .= "    fflush(stdout);\n    fprintf(gravik_out, \"GRAVIK\\tEND\\t%s\\n\", " . c_string($full) . ");\n    fflush(gravik_out);\n}\n";
     }
-    $out .= "\nint main(void)\n{\n";
+    $out .= "\nint main(void)\n{\n    const char *gravik_results = getenv(\"GRAVIK_ZUT_RESULTS\");\n"
+          . "    gravik_out = gravik_results && *gravik_results ? fopen(gravik_results, \"w\") : stdout;\n"
+          . "    if (!gravik_out) {\n        perror(gravik_results);\n        return 2;\n    }\n";
     $out .= "    gravik_test_$_();\n" for 1 .. $n;
     $out .= "    return gravik_failed;\n}\n";
     my $line = 0;
@@ -257,6 +261,7 @@ analysis result (C<ZSG_FILE>, C<FAMILY_LIST>, C<SERVICE_TREE>: each service foll
 of its tests). C<selected(script, items, families)> gives the tests that play (see the
 comment of the function). C<c_harness> and C<ada_harness> generate the harness; its report is
 lines "GRAVIK<TAB>TEST<TAB>service.test", "GRAVIK<TAB>VAR<TAB>test<TAB>name<TAB>expected<TAB>obtained<TAB>ok|failed"
-and "GRAVIK<TAB>END<TAB>service.test" on standard output.
+and "GRAVIK<TAB>END<TAB>service.test", written to the file C<GRAVIK_ZUT_RESULTS> names
+(standard output when it is not set): the output of the code under test cannot hide them.
 
 =cut

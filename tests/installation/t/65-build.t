@@ -101,6 +101,23 @@ $r = run_with('Application.pl', 'App', STAGE => 'cptl', OBJECTS => ['obj/main.o'
 is($r->{exit}, 1, 'a link with an undefined symbol exits 1');
 like($r->{err}, qr/twice/, 'the linker names the symbol');
 
+# The program runs in a process group of its own: what it started ends with it, at the time
+# limit and after its own end.
+my $pidfile = "$project/child.pid";
+for my $case (['hangs', 'exec sleep 30', 'failed', 'killed after 2 s'], ['ends', 'exit 0', 'ok', 'exit 0']) {
+    my ($what, $end, $state, $why) = @$case;
+    write_file("$project/obj/forks", "#!/bin/sh\nsh -c 'echo \$\$ > \"\$0\"; exec sleep 30' \"$pidfile\" &\n"
+                                   . "while [ ! -s \"$pidfile\" ]; do sleep 0.05; done\n$end\n");
+    chmod 0755, "$project/obj/forks";
+    unlink $pidfile;
+    my $env = write_env($project, NAME => 'Forks', LOGFILENAME => $log, INTDIR => 'obj', STAGE => 'e',
+                        TESTPROGRAM_ABS => "$project/obj/forks");
+    $r = run_script('Application.pl', [$env, 'Forks'], cwd => $project, env => { GRAVIK_TIME_LIMIT => 2 });
+    is($r->{exit}, 0, "a program that $what after starting a child: the run ends") or diag($r->{err});
+    like($r->{out}, qr/^Forks: $state \($why\)$/m, "a program that $what: $state ($why)");
+    ok(process_gone($pidfile), "a program that $what: its child is ended too");
+}
+
 # A test script: its object-information file holds the selections.
 write_file("$project/tests/s.zut", "SERVICE a\n");
 $r = run_with('TestScript.pl', 's.zut', FILENAME => 'tests/s.zut', VT_ITEM_SELECTION => ['S.a', "it's <b>"]);

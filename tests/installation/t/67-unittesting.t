@@ -132,6 +132,62 @@ for my $case (['crash', "*(volatile int *)0 = 1;", qr/signal 11/], ['time-out', 
     is(zrd_states($r->{zrd})->{'mul.twice'}, 'ok', "the tests before the $what keep their result");
 }
 
+# The report has a stream of its own: what the code under test prints, without a line end,
+# cannot hide a report line; every test needs its END; a non-zero exit with every test passed
+# fails the verdict; a child left running holds neither the run nor the machine. (The unit
+# harness reports a failure as a failed check: it has no FAIL line.)
+write_file("$project/src/leave.h", "void leave_with(int status);\nvoid leave_child(const char *pidfile);\n");
+write_file("$project/src/leave.c", <<'C');
+#include "leave.h"
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+static int leave_status;
+static void leave(void) { _exit(leave_status); }
+void leave_with(int status) { leave_status = status; atexit(leave); }
+void leave_child(const char *pidfile)
+{
+    if (fork() == 0) {
+        FILE *f = fopen(pidfile, "w");
+        fprintf(f, "%d\n", (int)getpid());
+        fclose(f);
+        sleep(30);
+        _exit(0);
+    }
+}
+C
+my $pidfile = "$project/child.pid";
+my $unit = sub {
+    my $text = "USE calc.h\nUSE leave.h\nSERVICE add\n";
+    for (@_) {
+        my ($name, $code, $expected) = @$_;
+        $text .= "  TEST $name\n    VAR r : int INIT 0" . (defined $expected ? " EXPECTED $expected" : '') . "\n"
+               . "    ELEMENT\n      $code\n    END ELEMENT\n  END TEST\n";
+    }
+    return "$text\nEND SERVICE\n";
+};
+for my $case (
+    ['text before a failed check', [['small', 'printf("computing... "); r = add(2, 3);', 6], ['after', 'r = 1;', 1]],
+     { 'add.small' => 'failed', 'add.after' => 'ok' }, 'failed', qr/^add\.small: failed; r expected 6, obtained 5$/m],
+    ['text before the END of a test that is not the last', [['first', 'r = add(1, 1); printf("done ");'], ['second', 'r = 2;', 2]],
+     { 'add.first' => 'ok', 'add.second' => 'ok' }, 'ok', qr/^done $/m],
+    ['text before the END of the last test', [['first', 'r = 2;', 2], ['last', 'printf("done ");']],
+     { 'add.first' => 'ok', 'add.last' => 'ok' }, 'ok', qr/^UT: ok$/m],
+    ['a non-zero exit with every test passed', [['small', 'leave_with(3); r = add(2, 3);', 5]],
+     { 'add.small' => 'ok' }, 'failed', qr/^UT: failed \(ended with exit 3\)$/m],
+    ['a child left running', [['small', "leave_child(\"$pidfile\"); r = add(2, 3);", 5], ['after', 'r = 1;', 1]],
+     { 'add.small' => 'ok', 'add.after' => 'ok' }, 'ok', qr/^UT: ok$/m],
+) {
+    my ($what, $tests, $states, $verdict, $console) = @$case;
+    unlink $pidfile;
+    $r = run_ut($unit->(@$tests), 'own.zut', SOURCES => ['src/calc.c', 'src/leave.c']);
+    is($r->{exit}, 0, "$what: the harness runs") or diag($r->{err});
+    is_deeply(zrd_states($r->{zrd}), $states, "$what: the state of each test");
+    like($r->{zrd}, qr/<ZROD:NODE [^>]*state="$verdict"/, "$what: the verdict is $verdict");
+    like($r->{out}, $console, "$what: the console says it");
+    ok(process_gone($pidfile), "$what: the child is ended with the run") if $what =~ /child/;
+}
+
 # A harness that does not compile: status 1 with the compiler's messages, no report.
 $r = run_ut(c_script('undeclared_name'), 'calc.zut', SOURCES => ['src/calc.c']);
 is($r->{exit}, 1, 'a harness that does not compile exits 1');

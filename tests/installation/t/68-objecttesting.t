@@ -9,7 +9,26 @@ use Test::More;
 
 my $project = new_project();
 mkdir "$project/src";
+write_file("$project/src/leave.h", <<'H');
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+// Ends the process with STATUS at its exit; starts a child that writes its pid and sleeps.
+inline int leave_status;
+inline void leave_with(int status) { leave_status = status; std::atexit([] { _exit(leave_status); }); }
+inline void leave_child(const char* pidfile)
+{
+    if (fork() == 0) {
+        std::FILE* f = std::fopen(pidfile, "w");
+        std::fprintf(f, "%d\n", (int)getpid());
+        std::fclose(f);
+        sleep(30);
+        _exit(0);
+    }
+}
+H
 write_file("$project/src/counter.h", <<'H');
+#include "leave.h"
 #include <stdexcept>
 class Counter
 {
@@ -142,6 +161,32 @@ is($r->{exit}, 0, 'the execution stage runs the driver built before');
 like($r->{zrd}, qr/name="counter\.dies" state="failed"/, 'the one built by the build stage');
 $r = kestrix(undef);
 like($r->{zrd}, qr/name="counter\.loops" state="failed" reason="killed after 3 s"/, 'a hang is killed and fails its case');
+
+# The report has a stream of its own: what the code under test prints, without a line end,
+# cannot hide a report line; every case needs its END; a non-zero exit with every case passed
+# fails the verdict; a child left running holds neither the run nor the machine.
+my $pidfile = "$project/child.pid";
+for my $case (
+    ['text before a failed check', [['counts', 'OBJECT c : Counter', 'DO std::printf("inc ");', 'CALL c.increment()', 'CHECK c.value() == 5']],
+     { 'counter.counts' => 'failed' }, 'failed', qr/^counter\.counts: failed \(check failed: c\.value\(\) == 5/m],
+    ['text before a FAIL', [['refuses', 'OBJECT c : Counter', 'DO std::printf("refusing ");', 'CALL c.refuse()'], ['after', 'OBJECT c : Counter']],
+     { 'counter.refuses' => 'failed', 'counter.after' => 'ok' }, 'failed', qr/^counter\.refuses: failed \(exception: refused\)$/m],
+    ['text before the END of a case that is not the last', [['first', 'OBJECT c : Counter', 'DO std::printf("done ");'], ['second', 'OBJECT c : Counter']],
+     { 'counter.first' => 'ok', 'counter.second' => 'ok' }, 'ok', qr/^OT: ok$/m],
+    ['a non-zero exit with every case passed', [['leaves', 'OBJECT c : Counter', 'DO leave_with(3);']],
+     { 'counter.leaves' => 'ok' }, 'failed', qr/^OT: failed \(ended with exit 3\)$/m],
+    ['a child left running', [['forks', 'OBJECT c : Counter', "DO leave_child(\"$pidfile\");"], ['after', 'OBJECT c : Counter']],
+     { 'counter.forks' => 'ok', 'counter.after' => 'ok' }, 'ok', qr/^OT: ok$/m],
+) {
+    my ($what, $cases, $states, $verdict, $console) = @$case;
+    unlink $pidfile;
+    $r = kestrix(driver(@$cases));
+    is($r->{exit}, 0, "$what: the driver runs") or diag($r->{err});
+    is_deeply(zrd_states($r->{zrd}), $states, "$what: the state of each case");
+    like($r->{zrd}, qr/<ZROD:NODE [^>]*state="$verdict"/, "$what: the verdict is $verdict");
+    like($r->{out}, $console, "$what: the console says it");
+    ok(process_gone($pidfile), "$what: the child is ended with the run") if $what =~ /child/;
+}
 
 # A driver that does not compile: g++ names the line of the script.
 $r = kestrix(driver(['typo', 'OBJECT c : Counter', 'CHECK c.valeu() == 1']));

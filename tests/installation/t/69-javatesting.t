@@ -84,6 +84,35 @@ $r = java_test("    public void testExit() { System.exit(3); }\n    public void 
 is_deeply(zrd_states($r->{zrd}), { 'CalcTest.testExit' => 'failed' }, 'a test that ends the run fails');
 like($r->{zrd}, qr/name="CalcTest\.testExit" state="failed" reason="ended before the test ended, exit 3"/, 'with the exit status');
 
+# The report has a stream of its own: what the tests print, without a line end, cannot hide a
+# report line; every test needs its END; a non-zero exit with every test passed fails the
+# verdict; a child left running holds neither the run nor the machine.
+my $pidfile = "$project/child.pid";
+for my $case (
+    ['text before a failed check', "    public void testAdd() { System.out.print(\"computing... \"); Check.equal(\"add(2, 3)\", 6, Calc.add(2, 3)); }\n",
+     { 'CalcTest.testAdd' => 'failed' }, 'failed', qr/^CalcTest\.testAdd: failed \(add\(2, 3\) expected 6, obtained 5\)$/m],
+    ['text before a FAIL', "    public void testA() { System.out.print(\"x \"); Object o = null; o.hashCode(); }\n    public void testB() {}\n",
+     { 'CalcTest.testA' => 'failed', 'CalcTest.testB' => 'ok' }, 'failed', qr/^CalcTest\.testA: failed \(exception: java\.lang\.NullPointerException/m],
+    ['text before the END of a test that is not the last', "    public void testA() { System.out.print(\"done \"); }\n    public void testB() {}\n",
+     { 'CalcTest.testA' => 'ok', 'CalcTest.testB' => 'ok' }, 'ok', qr/^JT: ok$/m],
+    ['a non-zero exit with every test passed',
+     "    public void testA() { Runtime.getRuntime().addShutdownHook(new Thread(() -> Runtime.getRuntime().halt(3))); }\n",
+     { 'CalcTest.testA' => 'ok' }, 'failed', qr/^JT: failed \(ended with exit 3\)$/m],
+    ['a child left running',
+     "    public void testA() throws Exception { new ProcessBuilder(\"sh\", \"-c\", \"echo \$\$ > $pidfile; exec sleep 30\").inheritIO().start(); Thread.sleep(300); }\n"
+     . "    public void testB() {}\n",
+     { 'CalcTest.testA' => 'ok', 'CalcTest.testB' => 'ok' }, 'ok', qr/^JT: ok$/m],
+) {
+    my ($what, $body, $states, $verdict, $console) = @$case;
+    unlink $pidfile;
+    $r = java_test($body);
+    is($r->{exit}, 0, "$what: the tests run") or diag($r->{err});
+    is_deeply(zrd_states($r->{zrd}), $states, "$what: the state of each test");
+    like($r->{zrd}, qr/<ZROD:NODE [^>]*state="$verdict"/, "$what: the verdict is $verdict");
+    like($r->{out}, $console, "$what: the console says it");
+    ok(process_gone($pidfile), "$what: the child is ended with the run") if $what =~ /child/;
+}
+
 # A test class that does not compile fails with javac's messages; the report is not written.
 $r = java_test("    public void testTypo() { Check.equal(\"x\", 1, Calc.ad(1, 0)); }\n");
 is($r->{exit}, 1, 'a test class that does not compile fails Source.pl');

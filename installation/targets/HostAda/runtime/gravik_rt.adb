@@ -1,14 +1,22 @@
 with Ada.Command_Line;
+with Ada.Environment_Variables;
 with Ada.Text_IO;
 
 package body Gravik_RT is
    Tab : constant Character := Character'Val (9);
    Failed : Boolean := False;
+   Results : Ada.Text_IO.File_Type;
 
    procedure Line (Text : String) is
    begin
-      Ada.Text_IO.Put_Line ("GRAVIK" & Tab & Text);
       Ada.Text_IO.Flush;
+      if Ada.Text_IO.Is_Open (Results) then
+         Ada.Text_IO.Put_Line (Results, "GRAVIK" & Tab & Text);
+         Ada.Text_IO.Flush (Results);
+      else
+         Ada.Text_IO.Put_Line ("GRAVIK" & Tab & Text);
+         Ada.Text_IO.Flush;
+      end if;
    end Line;
 
    function Trim (Image : String) return String is
@@ -45,4 +53,11 @@ package body Gravik_RT is
          Ada.Command_Line.Set_Exit_Status (1);
       end if;
    end Finish;
+
+begin
+   if Ada.Environment_Variables.Exists ("GRAVIK_ZUT_RESULTS")
+     and then Ada.Environment_Variables.Value ("GRAVIK_ZUT_RESULTS") /= ""
+   then
+      Ada.Text_IO.Create (Results, Ada.Text_IO.Out_File, Ada.Environment_Variables.Value ("GRAVIK_ZUT_RESULTS"));
+   end if;
 end Gravik_RT;

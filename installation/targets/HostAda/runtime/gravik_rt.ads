@@ -1,5 +1,6 @@
 --  The runtime unit harnesses generated from unit-testing scripts report through: one line per
---  event on standard output, fields separated by tabs.
+--  event, fields separated by tabs, in the file GRAVIK_ZUT_RESULTS names (standard output
+--  without it), so that the output of the code under test cannot hide a line.
 package Gravik_RT is
    procedure Begin_Test (Test : String);
    procedure Check (Test, Name, Expected, Obtained : String; Ok : Boolean);

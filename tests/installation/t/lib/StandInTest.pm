@@ -14,7 +14,8 @@ use JSON::PP;
 use POSIX ();
 
 our @EXPORT = qw(installation script_path new_project write_file read_file write_control
-                 write_env run_script run_node start_script finish_script read_calls zrd_states);
+                 write_env run_script run_node start_script finish_script read_calls zrd_states
+                 process_gone);
 
 my $JSON = JSON::PP->new->canonical(1);
 
@@ -129,6 +130,21 @@ sub zrd_states {
     my %state;
     $state{$1} = $2 while $zrd =~ /<ZROD:TEST name="([^"]*)" state="([^"]*)"/g;
     return \%state;
+}
+
+# Whether the process whose pid the file holds has ended (a zombie counts), waited for a moment;
+# false as well when the file names no process.
+sub process_gone {
+    my ($file) = @_;
+    my $pid = read_file($file);
+    return 0 unless defined $pid && $pid =~ /^\s*(\d+)\s*$/;
+    $pid = $1;
+    for (1 .. 40) {
+        my $stat = read_file("/proc/$pid/stat");
+        return 1 if !defined $stat || $stat =~ /^\d+ \(.*\) Z/s;
+        select undef, undef, undef, 0.05;
+    }
+    return 0;
 }
 
 sub read_calls {

@@ -1,5 +1,8 @@
 package gravik.runtime;
 
+import java.io.FileOutputStream;
+import java.io.IOException;
+import java.io.PrintStream;
 import java.lang.reflect.InvocationTargetException;
 import java.lang.reflect.Method;
 import java.lang.reflect.Modifier;
@@ -14,21 +17,25 @@ import java.util.List;
  * constructor without parameters), in the order of the names. A test fails when it throws.
  *
  * <p>Each line of the report starts with "GRAVIK", fields separated by tabs: TEST name, FAIL
- * name reason, END name, the name being CLASS.METHOD. A test that ends the process (a crash,
- * System.exit) has no END line. With GRAVIK_ZJT and GRAVIK_RT_TOOLS set, each test gets its
+ * name reason, END name, the name being CLASS.METHOD; the report goes to the file GRAVIK_ZUT_RESULTS
+ * names (standard output without it), so that the output of the tests cannot hide a line. A test
+ * that ends the process (a crash, System.exit) has no END line. With GRAVIK_ZJT and GRAVIK_RT_TOOLS set, each test gets its
  * trace block in the runtime output, open while the test runs (see the README beside the
  * package).
  */
 public final class GravikTestRunner {
     private GravikTestRunner() {}
 
+    private static PrintStream report = System.out;
+
     private static String field(String text) {
         return text == null ? "" : text.replace('\t', ' ').replace('\n', ' ').replace('\r', ' ');
     }
 
     private static void line(String... fields) {
-        System.out.println("GRAVIK\t" + String.join("\t", fields));
         System.out.flush();
+        report.println("GRAVIK\t" + String.join("\t", fields));
+        report.flush();
     }
 
     private static String reason(Throwable t) {
@@ -65,6 +72,15 @@ public final class GravikTestRunner {
     }
 
     public static void main(String[] args) {
+        String results = System.getenv("GRAVIK_ZUT_RESULTS");
+        if (results != null && !results.isEmpty()) {
+            try {
+                report = new PrintStream(new FileOutputStream(results), false, "UTF-8");
+            } catch (IOException e) {
+                System.err.println("gravik runner: cannot write " + results + ": " + e.getMessage());
+                System.exit(2);
+            }
+        }
         GravikRuntime runtime = GravikRuntime.open(null);
         int status = 0;
         for (String className : args) {
