@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <memory>
+
 namespace {
 
 struct Points
@@ -128,10 +130,14 @@ void BM_MetricsDiagramTickedUnits(benchmark::State& state)
     const int units = int(state.range(0));
     const QList<QZStCheckTestedTagItem*> rows = tickedUnits().rows.mid(0, units);
     for (auto _ : state) {
-        QZStGraphicalTagSelectionDlg dialog(1, UnitSelection);
-        dialog.selector->view->setItems(rows, UnitSelection + 2, UnitSelection + 1);
+        auto dialog = std::make_unique<QZStGraphicalTagSelectionDlg>(1, UnitSelection);
+        dialog->selector->view->setItems(rows, UnitSelection + 2, UnitSelection + 1);
         state.PauseTiming();
-        if (dialog.selector->container->topLevelItemCount() != units) {
+        const bool listed = dialog->selector->container->topLevelItemCount() == units;
+        // Closed after the events the opening posted, as a shown dialog is.
+        QCoreApplication::processEvents();
+        dialog.reset();
+        if (!listed) {
             state.SkipWithError("the list does not hold every ticked unit");
             break;
         }
