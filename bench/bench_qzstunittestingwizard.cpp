@@ -4,6 +4,8 @@
 //   the variable file the library writes;
 // - the generation of 100 activities (the Generate button of step 2 over 100 checked functions)
 //   beside the same 100 StartUnitTesting.pl runs from a plain loop over their variable files.
+// - step 2's Next (the test node of each ticked unit named and made) with 2,500 to 10,000 ticked
+//   units of one file, beside a QSet of the same names filled once and probed once per unit.
 // The script runs take seconds: one iteration each.
 
 #include "benchmain.h"
@@ -13,8 +15,10 @@
 #include "qzstcomponentselectionpage.h"
 #include "qzstconfiguration.h"
 #include "qzstfile.h"
+#include "qzstnodegroup.h"
 #include "qzstnodeunittesting.h"
 #include "qzstproject.h"
+#include "qzststartsettingspage.h"
 #include "qzststartunittesting.h"
 #include "qzstunittestingwizard.h"
 #include "teststudio.h"
@@ -26,6 +30,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QSet>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -55,6 +60,19 @@ struct Fixture : BenchCSources
                 + ";\n}\n";
         many = dir->filePath(QStringLiteral("src/many.c"));
         benchWriteFile(many, c);
+    }
+
+    // A source of `functions` two-line functions, written once.
+    QString unitsFile(int functions)
+    {
+        const QString path = dir->filePath(QStringLiteral("src/units%1.c").arg(functions));
+        if (!QFile::exists(path)) {
+            QByteArray c;
+            for (int n = 0; n < functions; ++n)
+                c += "int u" + QByteArray::number(n) + "(int a)\n{ return a; }\n";
+            benchWriteFile(path, c);
+        }
+        return path;
     }
 
     // The wizard on step 1 with `files`, no metrics, Next enabled.
@@ -185,8 +203,57 @@ void BM_StartUnitTestingLoop(benchmark::State& state)
     state.counters["activities"] = kFunctions;
 }
 
+// Step 2's Next with every unit of one file ticked: a test node per unit, each with its name.
+void BM_WizardStep2NextTickedUnits(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const int units = int(state.range(0));
+    const QString source = f.unitsFile(units);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<QZStUnitTestingWizard> w = f.wizardOnStep2({source});
+        w->selectionPage()->selectAllButton()->click();
+        state.ResumeTiming();
+        w->nextButton()->click();
+        benchWaitForPage(w.get(), w->settingsPage());
+        state.PauseTiming();
+        // The group node and, in it, the node of each unit.
+        const int nodes = int(w->group()->childrenOfClass("QZStNode", true).size());
+        if (nodes < units) {
+            fprintf(stderr, "%d nodes for %d units\n", nodes, units);
+            state.SkipWithError("step 2 did not make a node per unit");
+            break;
+        }
+        w->cancelButton()->click();
+        w.reset();
+        state.ResumeTiming();
+    }
+    state.counters["units"] = units;
+}
+
+// The peer: the names in a set filled once and probed once per unit.
+void BM_NameSetTickedUnits(benchmark::State& state)
+{
+    const int units = int(state.range(0));
+    QStringList bases;
+    for (int n = 0; n < units; ++n)
+        bases << QStringLiteral("u%1").arg(n);
+    for (auto _ : state) {
+        QSet<QString> names;
+        for (const QString& base : std::as_const(bases)) {
+            benchmark::DoNotOptimize(names.contains(base));
+            names.insert(base);
+        }
+        benchmark::DoNotOptimize(names.size());
+    }
+    state.counters["units"] = units;
+}
+
 } // namespace
 
+BENCHMARK(BM_WizardStep2NextTickedUnits)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)
+    ->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_NameSetTickedUnits)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WizardStep1Next)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TagsPlByHand)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WizardGenerate100)->Unit(benchmark::kMillisecond)->Iterations(1);

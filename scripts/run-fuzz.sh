@@ -8,6 +8,10 @@ secs=${FUZZ_SECONDS:-30}
 CC=clang CXX=clang++ "$root/scripts/build.sh" "$dir" -DGRAVIK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# The targets' scratch (temporary folders and files, which libFuzzer's _Exit leaves behind)
+# goes under the build folder, emptied before each target.
+scratch="$dir/fuzz-tmp"
 # The suite's suppressions, plus the fuzz targets' own (one file: LeakSanitizer reads one).
 supp=$(mktemp)
 cat "$root/tests/support/lsan.supp" "$root/fuzz/lsan.supp" > "$supp"
@@ -21,7 +25,8 @@ for target in "$dir"/fuzz/fuzz_*; do
   mkdir -p "$corpus"
   if [ -d "$root/fuzz/corpus/$name" ]; then cp -r "$root/fuzz/corpus/$name/." "$corpus/"; fi
   echo "== $name for ${secs}s"
-  if ! (cd "$dir" && "$target" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
+  rm -rf "$scratch" && mkdir -p "$scratch"
+  if ! (cd "$dir" && TMPDIR="$scratch" "$target" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=0 "$corpus" > "$dir/$name.log" 2>&1); then
     echo "FAILED: $name"; tail -60 "$dir/$name.log"; status=1
   else

@@ -24,6 +24,8 @@
 namespace {
 
 const int kProbeMs = 10000;
+// The probe's line before a node kind's initialize().
+const QString kInitializing = QStringLiteral("initializing node kind ");
 
 QStringList readLines(const QString& path)
 {
@@ -154,8 +156,13 @@ QString GvPluginHost::vet()
                 verdict = started ? QStringLiteral("timeout\tgave no answer within %1 s; skipped").arg(kProbeMs / 1000)
                                   : QStringLiteral("failed\tnot probed: %1").arg(child.errorString());
             } else if (child.exitStatus() == QProcess::CrashExit) {
-                verdict = QStringLiteral("crashed\tcrashed while loading (signal %1); skipped until it changes")
-                              .arg(child.exitCode());
+                // The probe names each node kind before its initialize(): the last one named crashed.
+                const QString step = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed().section(QLatin1Char('\n'), -1);
+                const QString kind = step.startsWith(kInitializing) ? step.mid(kInitializing.size()) : QString();
+                const QString where = kind.isEmpty() ? QStringLiteral("while loading")
+                                                     : QStringLiteral("in initialize() of node kind %1").arg(kind);
+                verdict = QStringLiteral("crashed\tcrashed %1 (signal %2); skipped until it changes")
+                              .arg(where, QString::number(child.exitCode()));
             } else if (child.exitCode() == 0) {
                 verdict = QStringLiteral("ok\t");
             } else {
@@ -318,8 +325,10 @@ int GvPluginHost::probe(const QString& file)
         auto* nodes = static_cast<QZStTestNodeInterface*>(nodeKinds);
         const QString prefix = QStringLiteral(QZST_NODE_FEATURE_PREFIX);
         for (const QString& feature : nodes->featureList())
-            if (feature.startsWith(prefix))
+            if (feature.startsWith(prefix)) {
+                say(kInitializing + feature.mid(prefix.size()));
                 nodes->initialize();
+            }
         nodeKinds->release();
     }
     if (iface)

@@ -737,7 +737,8 @@ void GvStudio::prefsAccepted()
 void GvStudio::pluginReport(const QString& line)
 {
     _console2->error(line);
-    statusBar()->showMessage(line, 10000);
+    // In the label itself: a temporary message would be drawn over its text.
+    _message->setText(line);
 }
 
 void GvStudio::showPlugins()
@@ -957,6 +958,13 @@ void GvStudio::addWindow(QZStViewerWindow* window)
         sub = _mdi->addSubWindow(window);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->resize(720, 460);
+        // A viewer that watches a project's folder (the Test Trend Monitor) is given the open
+        // project's, and reads it again.
+        if (_project && window->metaObject()->indexOfMethod("setProjectDirectory(QString)") >= 0) {
+            QMetaObject::invokeMethod(window, "setProjectDirectory",
+                                      Q_ARG(QString, QFileInfo(_project->path()).absolutePath()));
+            window->reload();
+        }
     }
     sub->show();
     window->show();

@@ -8,7 +8,8 @@
 // The project is opened in place; its folder becomes the working directory. Without a display,
 // run it under `xvfb-run -a`, with `-platform offscreen` and a script, or with `-platform vnc`.
 // Exit codes: 0; 1 an expectation of the script failed; 2 bad usage, no installation, an
-// unreadable project or script; 3 a script's wait or modal box timed out.
+// unreadable project or script; 3 a script's wait or modal box timed out; 128 + N when SIGINT
+// or SIGTERM (N) ended it, at any moment, start-up included.
 
 #include "gvpluginhost.h"
 #include "gvscript.h"
@@ -17,10 +18,12 @@
 #include "hostinstallation.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -66,11 +69,33 @@ void messages(QtMsgType type, const QMessageLogContext& context, const QString& 
 }
 
 int signalPipe[2] = {-1, -1};
+// The last SIGINT or SIGTERM, kept for the start-up steps that run no event loop.
+volatile std::sig_atomic_t caughtSignal = 0;
 
 void onSignal(int signal)
 {
+    caughtSignal = signal;
     const char c = char(signal);
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[0], &c, 1);
+}
+
+// 128 + the signal caught, or 0.
+int signalExitCode()
+{
+    return caughtSignal ? 128 + int(caughtSignal) : 0;
+}
+
+// Once a signal came, every box and popup is closed and every event loop ended, the ones that
+// start later too: start-up goes on to its end without waiting for anybody.
+void endLoops()
+{
+    while (QWidget* popup = QApplication::activePopupWidget())
+        if (!popup->close())
+            break;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible())
+            dialog->reject();
+    QCoreApplication::exit(signalExitCode());
 }
 
 } // namespace
@@ -158,7 +183,7 @@ int main(int argc, char** argv)
     if (shots.isEmpty() && !script.isEmpty())
         shots = QDir::currentPath();
 
-    // SIGINT and SIGTERM reach File → Exit from the event loop.
+    // SIGINT and SIGTERM end the program from the event loop, without asking (see endLoops()).
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
         std::signal(SIGINT, onSignal);
         std::signal(SIGTERM, onSignal);
@@ -181,26 +206,38 @@ int main(int argc, char** argv)
     int code = 0;
     {
         GvStudio studio(options, &plugins);
-        QObject::connect(&notifier, &QSocketNotifier::activated, &studio, [&studio]() {
+        QTimer ending;
+        ending.setInterval(20);
+        QObject::connect(&ending, &QTimer::timeout, &endLoops);
+        QObject::connect(&notifier, &QSocketNotifier::activated, &studio, [&studio, &ending]() {
             char c = 0;
             [[maybe_unused]] const ssize_t n = ::read(signalPipe[1], &c, 1);
+            if (!caughtSignal)
+                caughtSignal = c;
             // A signal asks nobody: the builds stop, nothing is saved, and the program ends.
             studio.stopRuns();
-            QCoreApplication::exit(128 + int(c));
+            endLoops();
+            ending.start();
         });
         QString error;
         if (!studio.readPreferences(error) || !studio.startLibrary(error)) {
+            if (signalExitCode())
+                return signalExitCode();
             std::fprintf(stderr, "gvstudio: %s\n", qPrintable(error));
             return 2;
         }
         bool opened = true;
-        if (!projectFile.isEmpty())
+        if (!projectFile.isEmpty() && !signalExitCode())
             opened = studio.openProject(projectFile);
-        studio.show();
+        if (!signalExitCode())
+            studio.show();
 
         GvScript runner(&studio, shots);
         QObject::connect(&runner, &GvScript::message, [](const QString& line) { say(QStringLiteral("gvstudio: ") + line); });
-        if (!script.isEmpty()) {
+        if (signalExitCode()) {
+            // Ended during start-up: the main loop is not entered.
+            studio.stopRuns();
+        } else if (!script.isEmpty()) {
             if (!opened) {
                 std::fprintf(stderr, "gvstudio: %s cannot be opened\n", qPrintable(projectFile));
                 code = 2;
@@ -225,6 +262,8 @@ int main(int argc, char** argv)
         } else {
             code = app.exec();
         }
+        if (signalExitCode())
+            code = signalExitCode();
         if (!consoleLog.isEmpty())
             studio.writeConsoleLog(consoleLog);
         studio.shutdown();

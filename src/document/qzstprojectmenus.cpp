@@ -267,6 +267,11 @@ void QZStProject::testTrendMonitor()
         }
         _testTrendMonitor = window;
     }
+    // A window of the host's workspace like the other viewers; the host brings it forward.
+    if (StudioInterface* host = studioIFace())
+        host->addWindow(_testTrendMonitor);
+    if (!_testTrendMonitor)
+        return;
     _testTrendMonitor->show();
     _testTrendMonitor->setFocus();
 }

@@ -109,6 +109,8 @@ void QZStTagSelector::init()
     _list->header()->setSectionsMovable(false);
     _list->header()->setStretchLastSection(true);
     _list->header()->setSectionResizeMode(QHeaderView::Interactive);
+    // The classes and functions are read whole.
+    _list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     _list->setAllColumnsShowFocus(true);
     _list->setRootIsDecorated(true);
     _list->setContextMenuPolicy(Qt::CustomContextMenu);

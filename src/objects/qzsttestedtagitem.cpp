@@ -11,6 +11,8 @@ void showTag(QTreeWidgetItem* item, QZStTestedTag* tag)
     if (!tag)
         return;
     item->setText(0, tag->displayName());
+    // A list too narrow for a long signature still tells it whole.
+    item->setToolTip(0, tag->displayName());
     const QPixmap icon = tag->icon();
     if (!icon.isNull())
         item->setIcon(0, QIcon(icon));

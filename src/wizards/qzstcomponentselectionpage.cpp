@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSet>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -160,6 +161,8 @@ void QZStComponentSelectionPage::init()
         units->setRootIsDecorated(true);
     }
     units->setHeaderLabels(unitColumns);
+    // The unit's name and signature are read whole; the metric columns take what is left.
+    units->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     unitListView = units;
     showSortIndicators();
 
@@ -460,13 +463,15 @@ void QZStComponentSelectionPage::openMetricsGraphDlg()
         return;
     QList<QZStTestedTag*> tags;
     dialog.selector->container->getItems(tags, true);
+    const QSet<QZStTestedTag*> chosen(tags.cbegin(), tags.cend());
+    const QSet<QZStCheckTestedTagItem*> shown(rows.cbegin(), rows.cend());
     for (int i = 0; i < view->topLevelItemCount(); ++i) {
         auto* row = dynamic_cast<QZStCheckTestedTagItem*>(view->topLevelItem(i));
         if (!row)
             continue;
-        if (row->tag && tags.contains(row->tag))
+        if (row->tag && chosen.contains(row->tag))
             row->setOn(true);
-        else if (rows.contains(row))
+        else if (shown.contains(row))
             row->setOn(false);
     }
     emit selectionChanged();

@@ -24,14 +24,35 @@ QZStGraphicalTagContainer::QZStGraphicalTagContainer(ComponentSelectionMode mode
     header()->setSectionResizeMode(QHeaderView::Stretch);
 }
 
-QZStCheckTestedTagItem* QZStGraphicalTagContainer::rowOf(QZStTestedTag* tag) const
+QZStCheckTestedTagItem* QZStGraphicalTagContainer::rowOf(QZStTestedTag* tag)
 {
-    for (int i = 0; i < topLevelItemCount(); ++i) {
-        auto* row = static_cast<QZStCheckTestedTagItem*>(topLevelItem(i));
-        if (row->tag == tag)
-            return row;
+    // The index follows the rows this container makes; rows taken out by other means (clear())
+    // change the count, and it is made again.
+    if (_rowOf.size() != topLevelItemCount()) {
+        _rowOf.clear();
+        for (int i = 0; i < topLevelItemCount(); ++i) {
+            auto* row = static_cast<QZStCheckTestedTagItem*>(topLevelItem(i));
+            if (!_rowOf.contains(row->tag))
+                _rowOf.insert(row->tag, row);
+        }
+        if (_rowOf.size() != topLevelItemCount())
+            for (int i = 0; i < topLevelItemCount(); ++i) {
+                auto* row = static_cast<QZStCheckTestedTagItem*>(topLevelItem(i));
+                if (row->tag == tag)
+                    return row;
+            }
     }
-    return nullptr;
+    return _rowOf.value(tag);
+}
+
+void QZStGraphicalTagContainer::removeRow(QZStTestedTag* tag)
+{
+    QZStCheckTestedTagItem* row = rowOf(tag);
+    if (!row)
+        return;
+    if (_rowOf.value(tag) == row)
+        _rowOf.remove(tag);
+    delete row;
 }
 
 void QZStGraphicalTagContainer::update(bool on, QZStGraphicalTagItem* item)
@@ -42,20 +63,22 @@ void QZStGraphicalTagContainer::update(bool on, QZStGraphicalTagItem* item)
     if (!on) {
         for (QZStCheckTestedTagItem* pageRow : item->assocItems)
             if (pageRow)
-                delete rowOf(pageRow->tag);
+                removeRow(pageRow->tag);
         return;
     }
-    QList<QZStTestedTag*> checkedTags, uncheckedTags;
-    getItems(checkedTags, true);
-    getItems(uncheckedTags, false);
     for (QZStCheckTestedTagItem* pageRow : item->assocItems) {
-        if (!pageRow || checkedTags.contains(pageRow->tag))
+        if (!pageRow)
             continue;
-        if (uncheckedTags.contains(pageRow->tag))
-            delete rowOf(pageRow->tag);
+        QZStCheckTestedTagItem* present = rowOf(pageRow->tag);
+        if (present && present->isOn())
+            continue;
+        if (present)
+            removeRow(pageRow->tag);
         auto* row = new QZStCheckTestedTagItem(this, pageRow->tag, true);
         if (_mode == UnitSelection && pageRow->tag)
             row->setText(1, QFileInfo(pageRow->tag->absolutePath()).fileName());
+        if (_rowOf.size() + 1 == topLevelItemCount())
+            _rowOf.insert(pageRow->tag, row);
     }
 }
 

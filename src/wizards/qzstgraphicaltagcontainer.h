@@ -4,6 +4,7 @@
 #include "gravik_export.h"
 #include "qzstgraphicaltagitem.h"
 
+#include <QHash>
 #include <QList>
 #include <QTreeWidget>
 
@@ -30,8 +31,11 @@ protected slots:
     void update(bool on, QZStGraphicalTagItem* item);
 
 private:
-    QZStCheckTestedTagItem* rowOf(QZStTestedTag* tag) const;
+    // The top-level row of `tag`, through an index of the rows by tag.
+    QZStCheckTestedTagItem* rowOf(QZStTestedTag* tag);
+    void removeRow(QZStTestedTag* tag);
     ComponentSelectionMode _mode;
+    QHash<QZStTestedTag*, QZStCheckTestedTagItem*> _rowOf;
 };
 
 #endif

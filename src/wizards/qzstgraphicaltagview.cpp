@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -322,9 +323,10 @@ void QZStGraphicalTagView::updatePlot(int hMetric, int vMetric, int hStep, int v
 
 void QZStGraphicalTagView::setChecked(const QList<QZStTestedTag*>& tags, bool on)
 {
+    const QSet<QZStTestedTag*> listedTags(tags.cbegin(), tags.cend());
     const bool blocked = blockSignals(true);
     for (QZStGraphicalTagItem* box : items) {
-        const bool listed = box->checkItem && tags.contains(box->checkItem->tag);
+        const bool listed = box->checkItem && listedTags.contains(box->checkItem->tag);
         box->setChecked(listed ? on : !on);
     }
     blockSignals(blocked);

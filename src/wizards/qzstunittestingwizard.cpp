@@ -41,9 +41,11 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -801,6 +803,8 @@ QZStStartComponentTestingList QZStUnitTestingWizard::createDatis(bool single)
     QZStStartComponentTestingList result;
     QList<QZStCheckTestedTagItem*> rows;
     page2->getItems(rows, true);
+    // The project's node names gathered once for the pass; each name given joins them.
+    QSet<QString> names = nodeNames(project);
     if (!single) {
         for (QZStCheckTestedTagItem* row : rows) {
             QZStATag* element = row->tag;
@@ -809,7 +813,7 @@ QZStStartComponentTestingList QZStUnitTestingWizard::createDatis(bool single)
             const QString base = qobject_cast<QZStFile*>(element)
                 ? QFileInfo(element->absolutePath()).fileName().section(QLatin1Char('.'), 0, 0)
                 : safeBaseName(element->name());
-            const QString name = generateNodeName(base, project);
+            const QString name = generateNodeName(base, names);
             QZStNodeTest* node = makeTestNode(name);
             QZStStartComponentTesting* a = makeActivity(element, node);
             if (language == 4)
@@ -822,7 +826,12 @@ QZStStartComponentTestingList QZStUnitTestingWizard::createDatis(bool single)
         return result;
     }
     if (language == 1 || language == 4) {
-        QStringList handled;
+        // The ticked units of each file, in the list's order.
+        QHash<QString, QList<QZStATag*>> unitsOf;
+        for (QZStCheckTestedTagItem* r : rows)
+            if (r->tag && qstrcmp(r->tag->metaObject()->className(), "QZStFile") != 0)
+                unitsOf[r->tag->absolutePath()] << r->tag;
+        QSet<QString> handled;
         for (QZStCheckTestedTagItem* row : rows) {
             QZStATag* element = row->tag;
             if (!element)
@@ -830,16 +839,10 @@ QZStStartComponentTestingList QZStUnitTestingWizard::createDatis(bool single)
             const QString path = element->absolutePath();
             if (handled.contains(path))
                 continue;
-            handled << path;
+            handled.insert(path);
             const QString name =
-                generateNodeName(QFileInfo(path).fileName().section(QLatin1Char('.'), 0, 0), project);
-            QList<QZStATag*> units;
-            QList<QZStCheckTestedTagItem*> again;
-            page2->getItems(again, true);
-            for (QZStCheckTestedTagItem* r : again)
-                if (r->tag && qstrcmp(r->tag->metaObject()->className(), "QZStFile") != 0
-                    && r->tag->absolutePath() == path)
-                    units << r->tag;
+                generateNodeName(QFileInfo(path).fileName().section(QLatin1Char('.'), 0, 0), names);
+            const QList<QZStATag*> units = unitsOf.value(path);
             QZStNodeTest* node = makeTestNode(name);
             QZStFile* file = qobject_cast<QZStFile*>(element) ? static_cast<QZStFile*>(element) : element->file();
             QZStStartComponentTesting* a =
@@ -852,9 +855,12 @@ QZStStartComponentTestingList QZStUnitTestingWizard::createDatis(bool single)
         return result;
     }
     QList<QZStATag*> elements;
+    QSet<QZStATag*> listed;
     for (QZStCheckTestedTagItem* row : rows)
-        if (row->tag && !elements.contains(row->tag))
+        if (row->tag && !listed.contains(row->tag)) {
+            listed.insert(row->tag);
             elements << row->tag;
+        }
     QZStNodeTest* node = makeTestNode(groupNode->name());
     QZStStartComponentTesting* a = makeActivity(elements, node);
     if (language == 8)

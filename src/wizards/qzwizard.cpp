@@ -146,14 +146,17 @@ QString QZWizard::generateNodeName(const QString& base, QZStNode* scope)
 {
     if (!scope)
         return base;
+    QSet<QString> names = nodeNames(scope);
+    return generateNodeName(base, names);
+}
+
+QSet<QString> QZWizard::nodeNames(QZStNode* scope)
+{
+    QSet<QString> names;
+    if (!scope)
+        return names;
     qCWarning(wizardLog, "generateNodeName on %s", local(scope->name()).constData());
     const QList<QZStData*> nodes = scope->childrenOfClass("QZStNode", true);
-    if (nodes.isEmpty())
-        return base;
-    qCWarning(wizardLog, "[bis]generateNodeName on %s", local(scope->name()).constData());
-    // Every name once: the first candidate that no node bears is the one a comparison starting
-    // over at each equal name would end with.
-    QSet<QString> names;
     names.reserve(nodes.size());
     const bool trace = wizardLog().isWarningEnabled();
     for (QZStData* node : nodes) {
@@ -162,11 +165,23 @@ QString QZWizard::generateNodeName(const QString& base, QZStNode* scope)
             qCWarning(wizardLog, " node = %s", local(name).constData());
         names.insert(name);
     }
+    return names;
+}
+
+QString QZWizard::generateNodeName(const QString& base, QSet<QString>& names)
+{
+    // The first candidate that no node bears is the one a comparison starting over at each
+    // equal name would end with. An empty scope takes the base as it is.
+    if (names.isEmpty()) {
+        names.insert(base);
+        return base;
+    }
     QString candidate = base;
     for (int counter = 2; names.contains(candidate); ++counter) {
         candidate = base + QString::number(counter);
         qCWarning(wizardLog, " NAME = %s", local(candidate).constData());
     }
+    names.insert(candidate);
     return candidate;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -48,6 +49,10 @@ public:
     // `scope` (at any depth, the scope excluded) bears; names compare exactly. Without a scope,
     // the base name.
     QString generateNodeName(const QString& base, QZStNode* scope);
+    // The same over the names of the nodes below a scope gathered once (nodeNames()), for a
+    // pass that names many nodes: the name given is added to `names`.
+    static QSet<QString> nodeNames(QZStNode* scope);
+    static QString generateNodeName(const QString& base, QSet<QString>& names);
 
     // A copy of `from` without any item of `items`, order otherwise kept.
     static QStringList remove(const QStringList& items, const QStringList& from);

@@ -282,6 +282,7 @@ void TestQZStProjectMenus::sortingReachesTheObjectView()
 void TestQZStProjectMenus::testTrendMonitorIsMadeOnce()
 {
     TestStudioViewer* zez = _studio->addReportViewer(QStringLiteral("Zez"), {QStringLiteral("*.zrd")});
+    const int added = _studio->callCount(QStringLiteral("addWindow"));
     _project->testTrendMonitor();
     _project->testTrendMonitor();
     QCOMPARE(zez->created, 1);
@@ -289,6 +290,8 @@ void TestQZStProjectMenus::testTrendMonitorIsMadeOnce()
     QPointer<QZStViewerWindow> window = _studio->workspaceWidget()->findChild<QZStViewerWindow*>();
     QVERIFY(window);
     QVERIFY(!window->isHidden());
+    // Given to the host as its other viewers are, at each call: the host brings it forward.
+    QCOMPARE(_studio->callCount(QStringLiteral("addWindow")), added + 2);
     delete window.data();
     _project->testTrendMonitor();
     QCOMPARE(zez->created, 2);

@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <QHeaderView>
 #include <QtTest>
 
 namespace {
@@ -64,6 +65,7 @@ private slots:
     void modules();
     void recordsBadInput_data();
     void recordsBadInput();
+    void metricColumnsSortAsNumbers();
     void liveTrace();
     void reviewOpensTheSource();
     void trendOfRuns();
@@ -233,7 +235,7 @@ void TestGvReportViewers::modules_data()
                                                    "<FUNCTION Name=\"add\" Line=\"3\"><METRICS>"
                                                    "<METRIC Key=\"VG\" Value=\"2\"/></METRICS></FUNCTION>"
                                                    "</ITEMS></FILE>\n"}}
-                             << QStringList{"calc.c | FILE | 1 | Src1=40", "  add | FUNCTION | 3 | VG=2"};
+                             << QStringList{"calc.c | FILE | 1 |  | 40", "  add | FUNCTION | 3 | 2 | "};
     QTest::newRow("CRC") << "libgvcrc.so" << "CRC" << QStringList{"*.crc"}
                          << Files{{"calc.crc", "# Code Review of /p/calc.c against r.xml\n"
                                                "/p/calc.c:12:5: Error: R1: division by zero [zerodiv]\n"
@@ -327,6 +329,64 @@ void TestGvReportViewers::recordsBadInput()
     for (const QString& e : errors)
         expected << path + e;
     QCOMPARE(window.errors(), expected);
+}
+
+// A column per metric key, the units' and files' leading ones first; a click on a header
+// orders the rows by its numbers (10 after 9), a second click the other way.
+void TestGvReportViewers::metricColumnsSortAsNumbers()
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FILE Name=\"m.c\" Dir=\"/p\" Line=\"1\"><METRICS>"
+                     "<METRIC Key=\"Lines\" Value=\"30\"/><METRIC Key=\"Src1\" Value=\"28\"/></METRICS><ITEMS>";
+    const QList<QPair<QByteArray, int>> units{{"ten", 10}, {"nine", 9}, {"two", 2}};
+    int line = 1;
+    for (const auto& u : units)
+        xml += "<FUNCTION Name=\"" + u.first + "\" Line=\"" + QByteArray::number(line += 2) + "\"><METRICS>"
+               "<METRIC Key=\"EXTCOMPCALL\" Value=\"0\"/><METRIC Key=\"NestedLevel\" Value=\"1\"/>"
+               "<METRIC Key=\"Statements\" Value=\"" + QByteArray::number(20 - u.second) + "\"/>"
+               "<METRIC Key=\"VG\" Value=\"" + QByteArray::number(u.second) + "\"/></METRICS></FUNCTION>";
+    xml += "</ITEMS></FILE>\n";
+    const QString path = _dir->filePath("m.met");
+    write(path, xml);
+    GvReportWindow window(gvParseMetrics, gvMetricHeaders);
+    window.setFile(path);
+    QVERIFY2(window.errors().isEmpty(), qPrintable(window.errors().join('\n')));
+    QAbstractItemModel* model = window.view()->model();
+    QStringList headers;
+    for (int c = 0; c < model->columnCount(); ++c)
+        headers << model->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(headers, QStringList({"Element", "Kind", "Line", "VG", "Statements", "NestedLevel", "Lines",
+                                   "EXTCOMPCALL", "Src1"}));
+    QCOMPARE(window.rowTexts(), QStringList({"m.c | FILE | 1 |  |  |  | 30 |  | 28",
+                                             "  ten | FUNCTION | 3 | 10 | 10 | 1 |  | 0 | ",
+                                             "  nine | FUNCTION | 5 | 9 | 11 | 1 |  | 0 | ",
+                                             "  two | FUNCTION | 7 | 2 | 18 | 1 |  | 0 | "}));
+    const auto unitsInOrder = [&]() {
+        QStringList names;
+        const QModelIndex file = model->index(0, 0);
+        for (int r = 0; r < model->rowCount(file); ++r)
+            names << model->index(r, 0, file).data().toString();
+        return names;
+    };
+    window.resize(900, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QHeaderView* header = window.view()->header();
+    const QPoint vgHeader(header->sectionViewportPosition(3) + header->sectionSize(3) / 2, header->height() / 2);
+    const QStringList byVg{"two", "nine", "ten"};
+    const QStringList byVgDown{"ten", "nine", "two"};
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, vgHeader);
+        QCOMPARE(header->sortIndicatorSection(), 3);
+        QCOMPARE(unitsInOrder(), header->sortIndicatorOrder() == Qt::AscendingOrder ? byVg : byVgDown);
+    }
+    // By statements (the other way round), then by name as text.
+    window.view()->sortByColumn(4, Qt::AscendingOrder);
+    QCOMPARE(unitsInOrder(), QStringList({"ten", "nine", "two"}));
+    window.view()->sortByColumn(0, Qt::AscendingOrder);
+    QCOMPARE(unitsInOrder(), QStringList({"nine", "ten", "two"}));
+    // A reload keeps the chosen order.
+    window.reload();
+    QCOMPARE(unitsInOrder(), QStringList({"nine", "ten", "two"}));
 }
 
 void TestGvReportViewers::liveTrace()

@@ -8,6 +8,7 @@
 #include "gvpreferencedialog.h"
 #include "gvstudio.h"
 #include "gvtextwindow.h"
+#include "gvtrendwindow.h"
 #include "modalanswer.h"
 #include "preferenceitem.h"
 #include "qunknowninterface.h"
@@ -27,6 +28,7 @@
 
 #include <QAction>
 #include <QDirIterator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -36,6 +38,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QStackedWidget>
 #include <QTextDocument>
 #include <QTabWidget>
@@ -701,6 +704,59 @@ private slots:
         QCOMPARE(_studio->sourceControlName(), QString());
     }
 
+    // Project → Test Trend Monitor on the open project: a sub-window of the workspace (title,
+    // Window menu) that lists the project's runs.
+    void trendMonitorOfTheOpenProject()
+    {
+        const QString folder = _calc + QStringLiteral("/trend-runs");
+        QVERIFY(QDir().mkpath(folder));
+        {
+            QFile zrd(folder + QStringLiteral("/Sample.zrd"));
+            QVERIFY(zrd.open(QIODevice::WriteOnly));
+            zrd.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<ZROD:NODE xmlns:ZROD=\"urn:gravik:zrd:1\" state=\"failed\" kind=\"unittest\" name=\"Sample\">\n"
+                      "  <ZROD:TEST name=\"add\" state=\"ok\"/>\n</ZROD:NODE>\n");
+        }
+        _studio->project()->testTrendMonitor();
+        auto* trend = _studio->mdiArea()->findChild<GvTrendWindow*>();
+        QVERIFY(trend);
+        auto* sub = qobject_cast<QMdiSubWindow*>(trend->parentWidget());
+        QVERIFY(sub);
+        QVERIFY(_studio->mdiArea()->subWindowList().contains(sub));
+        QVERIFY(!sub->windowTitle().isEmpty());
+        QCOMPARE(_studio->mdiArea()->activeSubWindow(), sub);
+        QVERIFY2(trend->errors().filter(QStringLiteral("no project is open")).isEmpty(), qPrintable(trend->errors().join('\n')));
+        QVERIFY2(trend->reports().contains(folder + QStringLiteral("/Sample.zrd")), qPrintable(trend->reports().join('\n')));
+        QVERIFY2(!trend->rowTexts().filter(QRegularExpression(QStringLiteral("^Sample \\| "))).isEmpty(),
+                 qPrintable(trend->rowTexts().join('\n')));
+        // Asked again, the same window comes forward.
+        _studio->project()->testTrendMonitor();
+        QCOMPARE(_studio->mdiArea()->findChildren<GvTrendWindow*>().size(), 1);
+        sub->close();
+        QDir(folder).removeRecursively();
+        QDir(_calc + QStringLiteral("/.gravik")).removeRecursively();
+    }
+
+    // A plug-in report takes the status bar's text: one text at a time, never two on top of
+    // each other.
+    void pluginReportInTheStatusBar()
+    {
+        const auto shown = [this]() {
+            QStringList texts;
+            if (!_studio->statusBar()->currentMessage().isEmpty())
+                texts << _studio->statusBar()->currentMessage();
+            for (QLabel* label : _studio->statusBar()->findChildren<QLabel*>())
+                if (label->isVisible() && !label->text().isEmpty())
+                    texts << label->text();
+            return texts;
+        };
+        QCOMPARE(shown().size(), 1);
+        const QString line = QStringLiteral("plug-in libgarbage.so: not loaded: not an ELF file");
+        emit _plugins->reported(line);
+        QCOMPARE(shown(), QStringList{line});
+        QVERIFY(_studio->consoleText(1).contains(line));
+    }
+
     // Broken, foreign and crashing modules are skipped with their lines; a marker left by a run
     // disables its plug-in; an exception in a call is caught and its plug-in's features go.
     void pluginReports()
@@ -729,8 +785,11 @@ private slots:
         QVERIFY2(QRegularExpression("plug-in libloadcrash.so: crashed while loading \\(signal \\d+\\); skipped until it changes")
                      .match(reports).hasMatch(),
                  qPrintable(reports));
-        // The probe runs a test-node module's initialize(), as the registry would.
-        QVERIFY2(QRegularExpression("plug-in libinitcrash.so: crashed while loading \\(signal \\d+\\)").match(reports).hasMatch(),
+        // The probe runs a test-node module's initialize(), as the registry would, and tells that
+        // step from the load.
+        QVERIFY2(QRegularExpression("plug-in libinitcrash.so: crashed in initialize\\(\\) of node kind initcrash "
+                                    "\\(signal \\d+\\); skipped until it changes")
+                     .match(reports).hasMatch(),
                  qPrintable(reports));
         QVERIFY2(reports.contains("plug-in libgvreporter.so: ended gvstudio during create last time; disabled"),
                  qPrintable(reports));
@@ -752,7 +811,8 @@ private slots:
         again.setProbeProgram(QStringLiteral("/nonexistent/probe"));
         again.vet();
         QVERIFY2(again.featureList(IID_QZStViewer).contains("Reporter"), qPrintable(again.reports().join('\n')));
-        QVERIFY(again.reports().join('\n').contains("crashed while loading"));
+        QVERIFY(again.reports().join('\n').contains("libloadcrash.so: crashed while loading"));
+        QVERIFY(again.reports().join('\n').contains("libinitcrash.so: crashed in initialize() of node kind initcrash"));
 
         // The marker a call leaves when the process ends inside it disables the module at the
         // next start, which reads it as this host wrote it.

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
 
 QString platform()
@@ -357,6 +360,52 @@ private slots:
         const Run r = run(args, work, 90000);
         QVERIFY2(r.code == code, qPrintable(QStringLiteral("exit %1: %2").arg(r.code).arg(r.out.right(2000))));
         QVERIFY2(r.out.contains(says), qPrintable(r.out.right(2000)));
+    }
+
+    // SIGTERM and SIGINT end gvstudio with 128 + the signal at any moment: while the box of
+    // start-up about the missing object-information file waits (no loop runs the program yet),
+    // and in a script's own modal box.
+    void signalsEndIt_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<bool>("scripted");
+        QTest::newRow("SIGTERM, start-up box") << int(SIGTERM) << false;
+        QTest::newRow("SIGINT, start-up box") << int(SIGINT) << false;
+        QTest::newRow("SIGTERM, a script's box") << int(SIGTERM) << true;
+    }
+
+    void signalsEndIt()
+    {
+        QFETCH(int, signal);
+        QFETCH(bool, scripted);
+        const QString work = copyOf(QStringLiteral("calc"), QStringLiteral("signal-%1-%2").arg(signal).arg(scripted));
+        QFile::remove(QDir(work).filePath(QStringLiteral("calc.inf")));
+        QStringList args{QStringLiteral("-platform"), platform()};
+        if (scripted)
+            args << QStringLiteral("--script")
+                 << script(QStringLiteral("box.gvui"), QStringLiteral("menu \"Help/About gvstudio\"\nwait-idle 60\n"));
+        args << QStringLiteral("calc.gvp");
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), _dir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), _dir.filePath(QStringLiteral("cache")));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(work);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(GVSTUDIO_PATH), args);
+        QVERIFY(p.waitForStarted());
+        // Time for the box to show; a signal that comes sooner must end the program as well.
+        QTest::qWait(3000);
+        QCOMPARE(::kill(pid_t(p.processId()), signal), 0);
+        const bool ended = p.waitForFinished(30000);
+        if (!ended) {
+            p.kill();
+            p.waitForFinished();
+        }
+        QVERIFY2(ended, "the signal was lost");
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 128 + signal);
     }
 
     // Each example opens, and every plug-in of the installation passes its probe.

@@ -41,7 +41,7 @@ if(TARGET gvstudio)
   endforeach()
 
   gravik_add_qtest(tst_gvstudio ${CMAKE_CURRENT_LIST_DIR}/host_gvstudio.cpp)
-  target_link_libraries(tst_gvstudio PRIVATE gvstudio_core)
+  target_link_libraries(tst_gvstudio PRIVATE gvstudio_core gvviewers_common)
   target_compile_definitions(tst_gvstudio PRIVATE GVSTUDIO_PATH="$<TARGET_FILE:gvstudio>"
     GRAVIK_TEST_PLUGIN_DIR="${CMAKE_BINARY_DIR}/test-plugins")
   add_dependencies(tst_gvstudio gvstudio ${GV_HOST_SAMPLES} badroot missingdep nullid oldversion)

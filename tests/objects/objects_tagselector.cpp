@@ -127,6 +127,7 @@ private slots:
     void fileButtonsFollowTheCurrentRow();
     void contextMenu();
     void emptyList();
+    void namesReadWhole();
     void sortableRow();
 
 private:
@@ -378,6 +379,24 @@ void TestTagSelector::contextMenu()
     QCOMPARE(checked(selector, true), QStringList{"f"});
     request("Select All");
     QCOMPARE(checked(selector, false), QStringList());
+}
+
+// The list of the Runtime Analysis Wizard's size shows each signature whole, and as tooltip.
+void TestTagSelector::namesReadWhole()
+{
+    QZStAFunctionTag* tag = function(QStringLiteral("compute_the_checksum_of(const unsigned char* data, int length)"), _a);
+    QZStTagSelector selector;
+    selector.append(tag, true);
+    selector.resize(640, 480);
+    selector.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&selector));
+    QTreeWidget* list = selector.listView();
+    QTreeWidgetItem* row = list->topLevelItem(0);
+    QVERIFY(row);
+    QCOMPARE(row->toolTip(0), tag->displayName());
+    const int needed = list->fontMetrics().horizontalAdvance(tag->displayName());
+    QTRY_VERIFY2(list->header()->sectionSize(0) >= needed, qPrintable(QString::number(list->header()->sectionSize(0))));
+    QCOMPARE(selector.size(), QSize(640, 480));
 }
 
 void TestTagSelector::emptyList()

@@ -148,6 +148,7 @@ private slots:
     void missingOrForeignMetricFiles();
     void queryKeptWhileFilling();
     void sortedDescending();
+    void unitNamesReadWhole();
     void listOnShowAndButton_data();
     void listOnShowAndButton();
     void emptyViewWarns();
@@ -578,6 +579,28 @@ void TestQZStComponentSelectionPage::queryKeptWhileFilling()
     QCOMPARE(row->text(5), QStringLiteral("        10"));
     second.clear();
     QCOMPARE(second.fileListView->topLevelItemCount(), 0);
+}
+
+// In a page of the wizard's size, the unit column is as wide as the longest signature, which
+// is also its tooltip.
+void TestQZStComponentSelectionPage::unitNamesReadWhole()
+{
+    QZStComponentSelectionPage page(QStringLiteral("Choose"), 1, true);
+    auto* tag = new QZStAFunctionTag(QStringLiteral("calc_add_with_a_long_name(int first_operand, int second_operand)"),
+                                     source(QStringLiteral("src/calc.c")), 3, file(QStringLiteral("src/calc.c")), nullptr);
+    fillUnits(page, {tag, _units.value(QStringLiteral("calc_mul"))});
+    page.updatePage(1, true, true);
+    page.resize(640, 480);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTreeWidgetItem* row = page.unitListView->findItems(tag->displayName(), Qt::MatchExactly).value(0);
+    QVERIFY(row);
+    QCOMPARE(row->toolTip(0), tag->displayName());
+    const int needed = page.unitListView->fontMetrics().horizontalAdvance(tag->displayName());
+    QTRY_VERIFY2(page.unitListView->header()->sectionSize(0) >= needed,
+                 qPrintable(QString::number(page.unitListView->header()->sectionSize(0))));
+    QCOMPARE(page.size(), QSize(640, 480));
+    delete tag;
 }
 
 void TestQZStComponentSelectionPage::sortedDescending()

@@ -4,23 +4,44 @@
 #include "qmetmetric.h"
 #include "qmettree.h"
 
+#include <QSet>
 #include <QXmlStreamReader>
 
-const QStringList gvMetricHeaders{QStringLiteral("Element"), QStringLiteral("Kind"), QStringLiteral("Line"),
-                                  QStringLiteral("Metrics")};
+const QStringList gvMetricHeaders{QStringLiteral("Element"), QStringLiteral("Kind"), QStringLiteral("Line")};
 
 namespace {
 
-void addElement(const QMetElement* e, int parent, GvReport& report)
+// The metrics first shown, units' then files'; the others follow in key order.
+const QStringList leadingKeys{QStringLiteral("VG"),    QStringLiteral("Statements"), QStringLiteral("NestedLevel"),
+                              QStringLiteral("UnitLines"), QStringLiteral("Lines"), QStringLiteral("Volume")};
+
+// The element's own metrics; keys with "_" are the tree's sums, not shown.
+bool shownKey(const QString& key)
 {
-    QStringList values;
+    return !key.contains(QLatin1Char('_'));
+}
+
+void gatherKeys(const QMetElement* e, QSet<QString>& keys)
+{
     for (auto it = e->metrics.cbegin(); it != e->metrics.cend(); ++it)
-        if (!it.key().contains(QLatin1Char('_')))
-            values << QStringLiteral("%1=%2").arg(it.key()).arg(double(it.value()->value));
-    const int row = report.add(parent, {e->name, e->kind, e->line, values.join(QStringLiteral(", "))});
+        if (shownKey(it.key()))
+            keys.insert(it.key());
     if (e->childElements)
         for (const QMetElement* child : std::as_const(*e->childElements))
-            addElement(child, row, report);
+            gatherKeys(child, keys);
+}
+
+void addElement(const QMetElement* e, int parent, const QStringList& keys, GvReport& report)
+{
+    QStringList cells{e->name, e->kind, e->line};
+    for (const QString& key : keys) {
+        const auto it = e->metrics.constFind(key);
+        cells << (it == e->metrics.cend() ? QString() : QString::number(double(it.value()->value)));
+    }
+    const int row = report.add(parent, cells);
+    if (e->childElements)
+        for (const QMetElement* child : std::as_const(*e->childElements))
+            addElement(child, row, keys, report);
 }
 
 } // namespace
@@ -42,6 +63,18 @@ void gvParseMetrics(const QVector<GvInput>& inputs, GvReport& report)
     QMetTree tree(files);
     if (!tree.root || !tree.root->childElements)
         return;
+    // A column per metric key that any element has.
+    QSet<QString> found;
     for (const QMetElement* e : std::as_const(*tree.root->childElements))
-        addElement(e, 0, report);
+        gatherKeys(e, found);
+    QStringList keys;
+    for (const QString& key : leadingKeys)
+        if (found.remove(key))
+            keys << key;
+    QStringList rest(found.cbegin(), found.cend());
+    rest.sort();
+    keys += rest;
+    report.headers = gvMetricHeaders + keys;
+    for (const QMetElement* e : std::as_const(*tree.root->childElements))
+        addElement(e, 0, keys, report);
 }

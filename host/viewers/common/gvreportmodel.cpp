@@ -2,6 +2,8 @@
 
 #include <QBrush>
 
+#include <algorithm>
+
 GvReportModel::GvReportModel(const QStringList& headers, QObject* parent)
     : QAbstractItemModel(parent), _headers(headers)
 {
@@ -13,7 +15,53 @@ void GvReportModel::setReport(GvReport report)
     _report = std::move(report);
     if (!_report.headers.isEmpty())
         _headers = _report.headers;
+    _readOrder.clear();
+    for (const GvReport::Row& row : std::as_const(_report.rows))
+        _readOrder.append(row.children);
+    if (_sortColumn >= 0)
+        sortRows(_sortColumn, _sortOrder);
     endResetModel();
+}
+
+void GvReportModel::sortRows(int column, Qt::SortOrder order)
+{
+    const auto less = [&](int a, int b) {
+        const QString x = _report.rows[a].cells.value(column);
+        const QString y = _report.rows[b].cells.value(column);
+        bool xNumber = false, yNumber = false;
+        const double dx = x.toDouble(&xNumber);
+        const double dy = y.toDouble(&yNumber);
+        if (xNumber && yNumber)
+            return dx < dy;
+        return QString::compare(x, y, Qt::CaseInsensitive) < 0;
+    };
+    for (int r = 0; r < _report.rows.size(); ++r) {
+        QVector<int>& children = _report.rows[r].children;
+        children = _readOrder.value(r);
+        if (column < 0)
+            continue;
+        if (order == Qt::AscendingOrder)
+            std::stable_sort(children.begin(), children.end(), less);
+        else
+            std::stable_sort(children.begin(), children.end(), [&](int a, int b) { return less(b, a); });
+    }
+}
+
+void GvReportModel::sort(int column, Qt::SortOrder order)
+{
+    _sortColumn = column;
+    _sortOrder = order;
+    emit layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    sortRows(column, order);
+    QModelIndexList after;
+    for (const QModelIndex& old : before) {
+        const int id = rowOf(old);
+        const int parentRow = _report.rows[id].parent;
+        after << createIndex(int(_report.rows[parentRow].children.indexOf(id)), old.column(), quintptr(id));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged();
 }
 
 QModelIndex GvReportModel::index(int row, int column, const QModelIndex& parent) const

@@ -40,6 +40,9 @@ GvReportWindow::GvReportWindow(GvParser parser, const QStringList& headers, QWid
     _view->setUniformRowHeights(true);
     _view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     _view->header()->setStretchLastSection(true);
+    // A click on a header sorts by its column; until then the rows keep the report's order.
+    _view->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    _view->setSortingEnabled(true);
     _errors = new QPlainTextEdit(splitter);
     _errors->setReadOnly(true);
     _errors->setObjectName(QStringLiteral("errors"));

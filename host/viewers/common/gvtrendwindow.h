@@ -19,7 +19,7 @@ public:
 
     // The directory whose reports are watched and which keeps the history; by default the open
     // project's (through the host), read again at each reading while none is set here.
-    void setProjectDirectory(const QString& directory);
+    Q_INVOKABLE void setProjectDirectory(const QString& directory);
     QString projectDirectory() const;
     QString historyFile() const;
     // The reports read at the last reading.
