@@ -365,8 +365,25 @@ QZStData* GvScript::findData(const QString& path, QString& error) const
     for (QZStData* d : project->childrenOfClass("QZStData", true))
         if (dottedPath(d) == p)
             return d;
+    // The project's own name, unless a node below it bears it, names its root.
+    if (path == project->name())
+        return project;
     error = QStringLiteral("no node %1").arg(path);
     return nullptr;
+}
+
+// The dotted path of the node selected in the Project Browser (the project's name for its root),
+// or nothing.
+QString GvScript::selectedNode() const
+{
+    QZStProjectView* view = _studio->explorer();
+    QTreeWidgetItem* row = view ? view->testManager()->currentItem() : nullptr;
+    if (!row || row->type() != QZStDataListViewItem::RTTI)
+        return QString();
+    const QZStData* d = static_cast<QZStDataListViewItem*>(row)->data();
+    if (!d)
+        return QString();
+    return d->inherits("QZStProject") && !d->parent() ? d->name() : dottedPath(d);
 }
 
 bool GvScript::selectPath(const QString& path, QString& error)
@@ -452,7 +469,10 @@ bool GvScript::run(const Command& c)
             return true;
         }
         if (!found->isEnabled()) {
-            fail(c, Failed, QStringLiteral("the menu entry %1 is disabled").arg(w.at(1)));
+            const QString selected = selectedNode();
+            fail(c, Failed,
+                 selected.isEmpty() ? QStringLiteral("the menu entry %1 is disabled").arg(w.at(1))
+                                    : QStringLiteral("the menu entry %1 is disabled for %2").arg(w.at(1), selected));
             return true;
         }
         QMetaObject::invokeMethod(found, &QAction::trigger, Qt::QueuedConnection);
