@@ -106,7 +106,7 @@ sub compile_or_link {
         if ($a =~ /\A-(?:MF|MT|MQ|include|imacros|x|L)\z/) { ++$i; next }
         next if $a =~ /\A-/;
         if ($a =~ $SOURCE) { push @sources, absolute($cwd, $a) }
-        elsif ($a =~ /\.(?:o|obj|a|so(?:\.[\d.]+)?)\z/) { push @inputs, absolute($cwd, $a) }
+        elsif ($a =~ /\.(?:o|obj|a|so(?:\.[\d.]+)?)\z/) { push @inputs, objects_of(absolute($cwd, $a)) }
     }
     if ($compile_only) {
         for my $source (@sources) {
@@ -131,7 +131,16 @@ sub archive {
     return unless @args >= 2 && $args[0] =~ /[rq]/;
     my ($archive, @members) = @args[1 .. $#args];
     push @targets, { path => absolute($cwd, $archive), kind => 'library', sources => [],
-                     inputs => [map { absolute($cwd, $_) } @members], libraries => [] };
+                     inputs => [map { objects_of(absolute($cwd, $_)) } @members], libraries => [] };
+}
+
+# An input path, or for a shell pattern (ar rcs libx.a *.o) the objects compiled so far that it
+# matches: with make -n they are not on disk.
+sub objects_of {
+    my ($path) = @_;
+    return $path unless $path =~ /[*?\[]/;
+    my $re = join '', map { $_ eq '*' ? '[^/]*' : $_ eq '?' ? '[^/]' : quotemeta } split /([*?])/, $path;
+    return sort grep { /\A$re\z/ } keys %object_sources;
 }
 
 sub absolute {
@@ -298,7 +307,8 @@ folders and C<-D> defines are kept;
 
 =item *
 
-an archive (C<ar> with C<r> or C<q>) is a B<library> node holding the sources of its objects;
+an archive (C<ar> with C<r> or C<q>) is a B<library> node holding the sources of its objects
+(a shell pattern such as C<*.o> stands for the objects compiled before that it matches);
 
 =item *
 
