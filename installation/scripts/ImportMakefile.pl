@@ -265,6 +265,14 @@ my %values = (targetName => var('TSPNAME'), targetPath => var('TARGETPATH'), ini
               sourceLanguage => var('TSP_LANGUAGE'), intdir => var('INTDIR'), outdir => var('OUTDIR'),
               ge_incdir => var('INCLUDE_DIR_LIST'), ge_libdir => var('LIBRARY_DIR_LIST'),
               javaBootClasspath => var('JAVA_BOOTCLASSPATH'), j2meRestriction => var('J2ME_RESTRICTION'));
+# Without them the outputs would be named from the file system's root ("/Name."): the
+# intermediate and output folders default to the target package's folder name, the extensions
+# to those of this system.
+my $folder = length var('TARGETPATH') && var('TARGETPATH') !~ m{[/\\]} ? var('TARGETPATH') : 'out';
+$values{$_} = $folder for grep { !length $values{$_} } qw(intdir outdir);
+$values{objectExt} = 'o' unless length $values{objectExt};
+$values{libraryStaticExt} = 'a';
+$values{libraryDynamicExt} = 'so';
 
 ImportProject::write_project(path => File::Spec->catfile($dir, "$name.gvp"), name => $name, targets => \@nodes,
                              configurations => [{ name => 'Default', values => \%values }],
@@ -340,8 +348,9 @@ C<shapes> are "Shapes" and "ShapesApp".
 The one root configuration, "Default", carries the target package C<$TSPNAME> /
 C<$TARGETPATH> and the values of C<$INIFILE>, C<$OBJEXT>, C<$EXEEXT>, C<$SRCEXT>, C<$CPPFLAGS>,
 C<$CFLAGS>, C<$TCFLAGS>, C<$LDFLAGS>, C<$LIBRARIES>, C<$TSP_LANGUAGE>, C<$INTDIR>, C<$OUTDIR>,
-C<$INCLUDE_DIR_LIST>, C<$LIBRARY_DIR_LIST>, C<$JAVA_BOOTCLASSPATH> and C<$J2ME_RESTRICTION>.
-When the compile commands name include folders or defines, each node's configuration carries
+C<$INCLUDE_DIR_LIST>, C<$LIBRARY_DIR_LIST>, C<$JAVA_BOOTCLASSPATH> and C<$J2ME_RESTRICTION>;
+an empty C<$INTDIR> or C<$OUTDIR> is the folder C<$TARGETPATH> (or "out"), an empty C<$OBJEXT>
+"o", and the library extensions are "a" and "so". When the compile commands name include folders or defines, each node's configuration carries
 C<ge_incdir> (those of C<$INCLUDE_DIR_LIST>, then the makefile's, relative to its folder) and
 C<tcflags> (those of C<$TCFLAGS>, then the makefile's; a define holding a comma is left out).
 Other compiler flags of the makefile are not taken.
