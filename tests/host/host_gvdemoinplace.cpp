@@ -3,6 +3,8 @@
 // header change in a project whose object view was never refreshed, the lock that keeps two
 // runs out of one folder, and the project's name as the root of a node path.
 
+#include "gvdemoprocess.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -21,12 +23,7 @@
 
 namespace {
 
-struct Run
-{
-    int exitCode;
-    QString out;
-    QString err;
-};
+using Run = GvdemoRun;
 
 QString importFixtures()
 {
@@ -120,21 +117,7 @@ void TestGvdemoInPlace::init()
 
 Run TestGvdemoInPlace::gvdemo(const QStringList& args, int timeoutMs)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TMPDIR"), _dir->path());
-    env.remove(QStringLiteral("GVDEMO_TRACES"));
-    env.insert(QStringLiteral("USER"), QStringLiteral("gvtest"));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(_dir->path());
-    p.start(QStringLiteral(GVDEMO_PATH), args);
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        return {-1, QString::fromLocal8Bit(p.readAllStandardOutput()), QStringLiteral("did not finish")};
-    }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2,
-            QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
+    return runGvdemo(_dir->path(), args, timeoutMs);
 }
 
 QString TestGvdemoInPlace::imported(const QString& fixture)
