@@ -63,7 +63,8 @@ QString statusText(int status)
 QString dottedPath(const QZStData* d)
 {
     QStringList names;
-    for (; d && !d->inherits("QZStProject"); d = d->parent())
+    // A sub-project is a node of the path: only the top project is left out.
+    for (; d && (d->parent() || !d->inherits("QZStProject")); d = d->parent())
         names.prepend(d->name());
     return names.join(QLatin1Char('.'));
 }

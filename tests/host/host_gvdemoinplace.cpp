@@ -99,6 +99,7 @@ private slots:
     void secondRunIsRefused();
     void rootByTheProjectName_data();
     void rootByTheProjectName();
+    void subProjectByItsName();
 
 private:
     Run gvdemo(const QStringList& args, int timeoutMs = 120000);
@@ -305,6 +306,44 @@ void TestGvdemoInPlace::rootByTheProjectName()
     QVERIFY2(!r.err.contains(QLatin1String("no node")), qPrintable(r.err));
     QCOMPARE(status(r, QStringLiteral("Prog")), 0);
     QCOMPARE(compiled(r), (QStringList{QStringLiteral("prog.c"), QStringLiteral("util.c")}));
+}
+
+// An imported project attached to another as a sub-project: its name names its root, after
+// the top project's name or alone, and the summary's paths go through it.
+void TestGvdemoInPlace::subProjectByItsName()
+{
+    const QString project = imported(importFixtures() + QStringLiteral("/make-prereq"));
+    QVERIFY(!project.isEmpty());
+    QFile mine(project);
+    QVERIFY(mine.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(mine.readAll());
+    mine.close();
+    // The same project file with the sub-project as its one top node.
+    text.replace(text.indexOf(QLatin1String("<name>Mine</name>")), 17, QStringLiteral("<name>Top</name>"));
+    const qsizetype from = text.indexOf(QLatin1String("<group_child>")) + 13;
+    const qsizetype to = text.lastIndexOf(QLatin1String("</group_child>"));
+    text.replace(from, to - from,
+                 QStringLiteral("<sub_project><data><name>Mine</name><quid>77</quid></data>"
+                                "<project_file>make-prereq/Mine.gvp</project_file><unload>false</unload></sub_project>"));
+    text.replace(QLatin1String("Mine.inf"), QLatin1String("Top.inf"));
+    const QString top = _dir->filePath(QStringLiteral("Top.gvp"));
+    QFile f(top);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text.toUtf8());
+    f.close();
+    const QString script = _dir->filePath(QStringLiteral("sub.gvs"));
+    QFile s(script);
+    QVERIFY(s.open(QIODevice::WriteOnly));
+    s.write("build Top.Mine.Prog\nbuild Mine\nset Mine cflags -O1\nbuild Top\n");
+    s.close();
+    const Run r = gvdemo({QStringLiteral("--batch"), QStringLiteral("--in-place"), QStringLiteral("--script"), script, top});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    QVERIFY2(r.out.contains(QLatin1String("\nMine: is up-to-date\n")), qPrintable(r.out));
+    // Compiled once, and again after the setting of the sub-project's root changed.
+    QCOMPARE(compiled(r), (QStringList{QStringLiteral("prog.c"), QStringLiteral("prog.c"), QStringLiteral("util.c"),
+                                       QStringLiteral("util.c")}));
+    QCOMPARE(status(r, QStringLiteral("Mine.Prog")), 0);
+    QCOMPARE(status(r, QStringLiteral("Mine.Prog.util.c")), 0);
 }
 
 QTEST_GUILESS_MAIN(TestGvdemoInPlace)
