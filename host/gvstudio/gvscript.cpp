@@ -455,14 +455,22 @@ bool GvScript::run(const Command& c)
             if (top->menu() && plain(top->text()) == path.first())
                 menu = top->menu();
         QAction* found = nullptr;
+        // The index in `path` of the entry found last.
+        int reached = 0;
         for (int i = 1; menu && i < path.size(); ++i) {
             emit menu->aboutToShow();
             found = nullptr;
             for (QAction* a : menu->actions())
-                if (!a->isSeparator() && plain(a->text()) == path.at(i)) {
+                if (!a->isSeparator() && plain(a->text()) == plain(path.at(i))) {
                     found = a;
                     break;
                 }
+            if (!found)
+                break;
+            reached = i;
+            // A disabled submenu on the way says so, rather than that its entry is missing.
+            if (found && i + 1 < path.size() && !found->isEnabled())
+                break;
             menu = found && i + 1 < path.size() ? found->menu() : menu;
         }
         if (!found) {
@@ -471,9 +479,10 @@ bool GvScript::run(const Command& c)
         }
         if (!found->isEnabled()) {
             const QString selected = selectedNode();
+            const QString entry = path.mid(0, reached + 1).join(QLatin1Char('/'));
             fail(c, Failed,
-                 selected.isEmpty() ? QStringLiteral("the menu entry %1 is disabled").arg(w.at(1))
-                                    : QStringLiteral("the menu entry %1 is disabled for %2").arg(w.at(1), selected));
+                 selected.isEmpty() ? QStringLiteral("the menu entry %1 is disabled").arg(entry)
+                                    : QStringLiteral("the menu entry %1 is disabled for %2").arg(entry, selected));
             return true;
         }
         QMetaObject::invokeMethod(found, &QAction::trigger, Qt::QueuedConnection);

@@ -17,8 +17,9 @@ class QZStData;
 //
 //   select PATH               a node by its dotted path (the project's name may lead; alone it
 //                             names the project's root), or asset:FILE in the Asset Browser
-//   menu "Menu/Entry"         the first entry of that text ("&" ignored), its menu shown first;
-//                             a disabled one fails "... is disabled for <selected node>"
+//   menu "Menu/Entry"         the first entry of that text ("&" and a trailing "..." ignored),
+//                             its menu shown first; a disabled entry or submenu on the way
+//                             fails "the menu entry ... is disabled for <selected node>"
 //   key KEY                   a key sequence (F8, Ctrl+S, Return) to the window
 //   open PATH REPORT          the node's Results row opened and the report row REPORT viewed
 //   wait-idle [S]             no build runs and no progress is shown (default 60 s)
