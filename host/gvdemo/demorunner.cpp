@@ -63,7 +63,8 @@ QString statusText(int status)
 QString dottedPath(const QZStData* d)
 {
     QStringList names;
-    for (; d && !d->inherits("QZStProject"); d = d->parent())
+    // A sub-project is a node of the path: only the top project is left out.
+    for (; d && (d->parent() || !d->inherits("QZStProject")); d = d->parent())
         names.prepend(d->name());
     return names.join(QLatin1Char('.'));
 }
@@ -171,7 +172,7 @@ int DemoRunner::run(DemoStudio* studio)
         }
     }
 
-    if (!prepareWorkCopy(error) || !openProject(error)) {
+    if (!(_options.inPlace ? prepareInPlace(error) : prepareWorkCopy(error)) || !openProject(error)) {
         std::fprintf(stderr, "gvdemo: %s\n", qPrintable(error));
         return Usage;
     }
@@ -181,10 +182,17 @@ int DemoRunner::run(DemoStudio* studio)
             std::fprintf(stderr, "gvdemo: %s: the project holds no node to build\n", qPrintable(_options.project));
             return Usage;
         }
+        // In place, the whole project is built and saved, so that the next run knows what it
+        // built; a work copy builds its first node.
         DemoScript::Command c;
-        c.words = QStringList{QStringLiteral("build"), _project->firstChild()->name()};
+        c.words = QStringList{QStringLiteral("build"),
+                              _options.inPlace ? _project->name() : _project->firstChild()->name()};
         c.where = QStringLiteral("default");
         commands << c;
+        if (_options.inPlace) {
+            c.words = QStringList{QStringLiteral("save")};
+            commands << c;
+        }
     }
 
     for (const DemoScript::Command& c : std::as_const(commands)) {
@@ -235,6 +243,9 @@ bool DemoRunner::prepareWorkCopy(QString& error)
     }
     if (!smallFolder(source, works, error) || !privateFolder(works, error))
         return false;
+    // Beside the work copy, which is removed and made again under it.
+    if (!lockFolder(_workDir + QStringLiteral(".lock"), _workDir, error))
+        return false;
     QDir work(_workDir);
     if (work.exists()) {
         if (!QFileInfo::exists(work.filePath(QString::fromLatin1(kWorkMarker)))) {
@@ -272,6 +283,39 @@ bool DemoRunner::prepareWorkCopy(QString& error)
     return true;
 }
 
+// The project's own folder is the work folder; the lock lies in it.
+bool DemoRunner::prepareInPlace(QString& error)
+{
+    const QFileInfo project(_options.project);
+    if (!project.isFile() || !project.isReadable()) {
+        error = QStringLiteral("cannot read the project file %1").arg(_options.project);
+        return false;
+    }
+    _workDir = project.absolutePath();
+    if (!lockFolder(QDir(_workDir).filePath(QStringLiteral(".gvdemo.lock")), _workDir, error))
+        return false;
+    out(QStringLiteral("gvdemo: in place %1\n").arg(_workDir));
+    return true;
+}
+
+// Takes the lock file for the run in `folder`; a lock whose process has ended is taken over.
+bool DemoRunner::lockFolder(const QString& lockFile, const QString& folder, QString& error)
+{
+    _lock = std::make_unique<QLockFile>(lockFile);
+    _lock->setStaleLockTime(0);
+    if (_lock->tryLock(0))
+        return true;
+    qint64 pid = 0;
+    QString host;
+    QString app;
+    if (_lock->error() == QLockFile::LockFailedError && _lock->getLockInfo(&pid, &host, &app))
+        error = QStringLiteral("another run uses %1 (pid %2)").arg(folder).arg(pid);
+    else
+        error = QStringLiteral("cannot lock %1: cannot write %2").arg(folder, lockFile);
+    _lock.reset();
+    return false;
+}
+
 // The work copy's project file, opened as a host opens a project; a file the library refuses
 // stops the run (its message says why).
 bool DemoRunner::openProject(QString& error)
@@ -303,9 +347,15 @@ void DemoRunner::printTree() const
 
 // --- Commands ---
 
+// A dotted path from the project's top nodes; the project's (or a sub-project's) own name names
+// its root, unless a node below it bears that name.
 QZStData* DemoRunner::find(const QString& path, QString& error) const
 {
     QZStData* d = _project->findNode(path);
+    if (!d && path == _project->name())
+        d = _project;
+    else if (!d && path.startsWith(_project->name() + QLatin1Char('.')))
+        d = _project->findNode(path.mid(_project->name().size() + 1));
     if (!d)
         error = QStringLiteral("no node %1 in the tree").arg(path);
     return d;

@@ -2,9 +2,12 @@
 #define DEMORUNNER_H
 
 #include <QList>
+#include <QLockFile>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace DemoScript {
 struct Command;
@@ -22,6 +25,8 @@ public:
     struct Options
     {
         bool batch = false;
+        // The project is built where it lies: no work copy.
+        bool inPlace = false;
         QString perl;
         QString control;
         QString script;
@@ -45,6 +50,8 @@ private:
     };
 
     bool prepareWorkCopy(QString& error);
+    bool prepareInPlace(QString& error);
+    bool lockFolder(const QString& lockFile, const QString& folder, QString& error);
     bool openProject(QString& error);
     bool runCommand(const DemoScript::Command& c, QString& error);
     bool startChain(const DemoScript::Command& c, QZStNode* node, QString& error);
@@ -65,6 +72,8 @@ private:
     Options _options;
     QString _startDir;
     QString _workDir;
+    // Held for the whole run: no second run builds in the same folder.
+    std::unique_ptr<QLockFile> _lock;
     DemoStudio* _studio = nullptr;
     QZStProject* _project = nullptr;
     QList<Chain*> _chains;

@@ -3,14 +3,14 @@
 // scripts and prints each node's run status; the project is written only when the script says
 // "save" or "save-as".
 //
-//     gvdemo [--batch] [--perl PROGRAM] [--control FILE] [--script FILE] PROJECT.gvp
+//     gvdemo [--batch] [--in-place] [--perl PROGRAM] [--control FILE] [--script FILE] PROJECT.gvp
 //
 // Exit codes: 0 the last build, execution or stop command's node ended with run status 0, or
 // its build found it up to date (or the script ran no such command); 1 it ended otherwise, a
 // build or execution command was refused (a build or a command still running), or a
 // metrics command did not compute every file; 2
-// bad usage, a project the library refuses to open, a bad script or a command that could not
-// run (a save that failed among them); 128 + N stopped by the signal N (SIGINT, SIGTERM,
+// bad usage, a project the library refuses to open, a bad script, a command that could not
+// run (a save that failed among them) or a folder that another run uses; 128 + N stopped by the signal N (SIGINT, SIGTERM,
 // SIGHUP), the running scripts killed.
 
 #include "demorunner.h"
@@ -36,15 +36,19 @@ Q_IMPORT_PLUGIN(DemoStepPlugin)
 namespace {
 
 const char* const kUsage =
-    "usage: gvdemo [--batch] [--perl PROGRAM] [--control FILE] [--script FILE] PROJECT.gvp\n"
+    "usage: gvdemo [--batch] [--in-place] [--perl PROGRAM] [--control FILE] [--script FILE] PROJECT.gvp\n"
     "  --batch           run as the library runs without a user interface (script output on\n"
     "                    standard error, no questions)\n"
+    "  --in-place        build the project where it lies, without a work copy; with no script:\n"
+    "                    build the whole project (its root), then save it\n"
     "  --perl PROGRAM    the Perl that runs the installation's scripts (default: perl on PATH)\n"
     "  --control FILE    the behaviour of the stand-in scripts, in place of the project folder's\n"
     "                    standin-control.json\n"
     "  --script FILE     commands to run, one a line (default: build TOP)\n"
     "  PROJECT.gvp       the project file; its folder is copied to a fresh work copy\n"
-    "script commands (PATH: dotted node path such as Demo.Tests.T1):\n"
+    "                    (unless --in-place); one run at a time uses a folder\n"
+    "script commands (PATH: dotted node path such as Demo.Tests.T1; the project's name\n"
+    "names its root, as in calc or calc.Demo):\n"
     "  build|rebuild|execute|debug PATH [&]   run the chain, waiting for its end unless \"&\"\n"
     "  clean PATH                             delete the node's output files\n"
     "  stop-after SECONDS PATH                wait, stop PATH, wait for the running commands\n"
@@ -88,6 +92,8 @@ int main(int argc, char** argv)
         };
         if (std::strcmp(a, "--batch") == 0) {
             options.batch = true;
+        } else if (std::strcmp(a, "--in-place") == 0) {
+            options.inPlace = true;
         } else if (std::strcmp(a, "--perl") == 0) {
             if (!value(options.perl))
                 return usage("--perl needs a program");
@@ -110,6 +116,9 @@ int main(int argc, char** argv)
     if (positional.size() != 1)
         return usage(positional.isEmpty() ? "no project file given" : "too many arguments");
     options.project = positional.at(0);
+    // The control file is copied into the work folder: never into the user's own.
+    if (options.inPlace && !options.control.isEmpty())
+        return usage("--control needs a work copy, not --in-place");
 
     qInstallMessageHandler(messages);
     // Consoles and message boxes are widgets; no display is needed.

@@ -80,7 +80,8 @@ QString plain(QString text)
 QString dottedPath(const QZStData* d)
 {
     QStringList names;
-    for (; d && !d->inherits("QZStProject"); d = d->parent())
+    // A sub-project is a node of the path: only the top project is left out.
+    for (; d && (d->parent() || !d->inherits("QZStProject")); d = d->parent())
         names.prepend(d->name());
     return names.join(QLatin1Char('.'));
 }
@@ -396,8 +397,25 @@ QZStData* GvScript::findData(const QString& path, QString& error) const
     for (QZStData* d : project->childrenOfClass("QZStData", true))
         if (dottedPath(d) == p)
             return d;
+    // The project's own name, unless a node below it bears it, names its root.
+    if (path == project->name())
+        return project;
     error = QStringLiteral("no node %1").arg(path);
     return nullptr;
+}
+
+// The dotted path of the node selected in the Project Browser (the project's name for its root),
+// or nothing.
+QString GvScript::selectedNode() const
+{
+    QZStProjectView* view = _studio->explorer();
+    QTreeWidgetItem* row = view ? view->testManager()->currentItem() : nullptr;
+    if (!row || row->type() != QZStDataListViewItem::RTTI)
+        return QString();
+    const QZStData* d = static_cast<QZStDataListViewItem*>(row)->data();
+    if (!d)
+        return QString();
+    return d->inherits("QZStProject") && !d->parent() ? d->name() : dottedPath(d);
 }
 
 bool GvScript::selectPath(const QString& path, QString& error)
@@ -468,14 +486,22 @@ bool GvScript::run(const Command& c)
             if (top->menu() && plain(top->text()) == path.first())
                 menu = top->menu();
         QAction* found = nullptr;
+        // The index in `path` of the entry found last.
+        int reached = 0;
         for (int i = 1; menu && i < path.size(); ++i) {
             emit menu->aboutToShow();
             found = nullptr;
             for (QAction* a : menu->actions())
-                if (!a->isSeparator() && plain(a->text()) == path.at(i)) {
+                if (!a->isSeparator() && plain(a->text()) == plain(path.at(i))) {
                     found = a;
                     break;
                 }
+            if (!found)
+                break;
+            reached = i;
+            // A disabled submenu on the way says so, rather than that its entry is missing.
+            if (found && i + 1 < path.size() && !found->isEnabled())
+                break;
             menu = found && i + 1 < path.size() ? found->menu() : menu;
         }
         if (!found) {
@@ -483,7 +509,11 @@ bool GvScript::run(const Command& c)
             return true;
         }
         if (!found->isEnabled()) {
-            fail(c, Failed, QStringLiteral("the menu entry %1 is disabled").arg(w.at(1)));
+            const QString selected = selectedNode();
+            const QString entry = path.mid(0, reached + 1).join(QLatin1Char('/'));
+            fail(c, Failed,
+                 selected.isEmpty() ? QStringLiteral("the menu entry %1 is disabled").arg(entry)
+                                    : QStringLiteral("the menu entry %1 is disabled for %2").arg(entry, selected));
             return true;
         }
         QMetaObject::invokeMethod(found, &QAction::trigger, Qt::QueuedConnection);

@@ -15,9 +15,11 @@ class QZStData;
 // scripts: blanks between, double quotes around a word with blanks, "#" for a comment), run on
 // the open window from the event loop:
 //
-//   select PATH               a node by its dotted path (the project's name may lead), or
-//                             asset:FILE in the Asset Browser
-//   menu "Menu/Entry"         the first entry of that text ("&" ignored), its menu shown first
+//   select PATH               a node by its dotted path (the project's name may lead; alone it
+//                             names the project's root), or asset:FILE in the Asset Browser
+//   menu "Menu/Entry"         the first entry of that text ("&" and a trailing "..." ignored),
+//                             its menu shown first; a disabled entry or submenu on the way
+//                             fails "the menu entry ... is disabled for <selected node>"
 //   key KEY                   a key sequence (F8, Ctrl+S, Return) to the window
 //   open PATH REPORT          the node's Results row opened and the report row REPORT viewed
 //   wait-idle [S]             no build runs and no progress is shown (default 60 s)
@@ -86,6 +88,7 @@ private:
     void fail(const Command& c, int code, const QString& why);
     void finish(int code, bool quit = false);
     QZStData* findData(const QString& path, QString& error) const;
+    QString selectedNode() const;
     bool selectPath(const QString& path, QString& error);
     bool waitDone(const Command& c, int defaultSeconds);
     bool busy() const;

@@ -62,6 +62,8 @@ sub compile_c {
     my $ext = Build::var('OBJEXT');
     $ext = 'o' unless defined $ext && length $ext;
     my $object = "$intdir/" . Build::base($source) . ".$ext";
+    # The compiler's own list of the headers the source includes, read by the rebuild decision.
+    my $depends = "$intdir/" . Build::base($source) . '.d';
     my $instrumented = Build::var('CODE_INSERTION') && Instrument::tools();
     my $hooks = $instrumented && Instrument::hooks();
     my ($compiled, $excluded) = ($source, {});
@@ -73,10 +75,11 @@ sub compile_c {
                    '-fPIC', ($hooks ? '-finstrument-functions' : ()),
                    ($compiled ne $source ? ('-iquote', File::Basename::dirname($source)) : ()),
                    include_flags(), map({ "-D$_" } Build::list('GENERATION_CONDITION')),
-                   '-c', $compiled, '-o', $object);
+                   '-MMD', '-MF', $depends, '-MT', $object, '-c', $compiled, '-o', $object);
     my $status = Build::command(@command);
     return $status if $status;
     push @log, ['OBJ', $object];
+    push @log, ['DEP', $depends] if -f $depends;
     return $instrumented ? static_files($object, $excluded) : 0;
 }
 
@@ -266,7 +269,10 @@ Compiles C<$FILENAME> into C<$INTDIR> (taken against C<$PROJECT_PATH>, made when
 
 The target package's C<COMPILER> (C<CXX_COMPILER>, default g++, for C++) with C<$CPPFLAGS>,
 C<$CFLAGS>, C<-fPIC>, C<-I> for each of C<@INCLUDE_DIR_LIST> and C<-D> for each of
-C<@GENERATION_CONDITION>: C<$INTDIR/BASE.$OBJEXT>, logged as OBJ.
+C<@GENERATION_CONDITION>: C<$INTDIR/BASE.$OBJEXT>, logged as OBJ. The compiler also writes the
+list of the files the source includes (C<-MMD -MF $INTDIR/BASE.d>, in make's format), logged as
+DEP: the node's rebuild decision reads it, so that a changed header compiles its includers again
+whether or not the project's object view was ever refreshed.
 
 =item Ada
 

@@ -11,6 +11,7 @@
 #include "qzstpropertyfullpath.h"
 #include "studiointerface.h"
 
+#include <QDir>
 #include <QFile>
 #include <QDomElement>
 #include <QFileInfo>
@@ -38,6 +39,52 @@ qint64 modified(const QString& path)
         return -1;
     return qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
 }
+
+} // namespace
+
+// The prerequisites of a dependency file in make's format, as the compiler writes it with
+// -MMD: "target: first second \" lines; "\ " is a space of a name, "$$" a "$".
+QStringList QZStNodeFileRef::dependencyFileInputs(const QByteArray& text)
+{
+    QStringList inputs;
+    QByteArray word;
+    bool afterColon = false;
+    const auto flush = [&]() {
+        if (!word.isEmpty() && afterColon)
+            inputs << QFile::decodeName(word);
+        word.clear();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        const char next = i + 1 < text.size() ? text.at(i + 1) : '\0';
+        if (c == '\\' && (next == '\n' || (next == '\r' && i + 2 < text.size() && text.at(i + 2) == '\n'))) {
+            flush();
+            i += next == '\r' ? 2 : 1;
+        } else if (c == '\\' && (next == ' ' || next == '#')) {
+            word += next;
+            ++i;
+        } else if (c == '$' && next == '$') {
+            word += '$';
+            ++i;
+        } else if (c == ' ' || c == '\t' || c == '\r') {
+            flush();
+        } else if (c == '\n') {
+            flush();
+            // Each rule names its target again; the first rule is the object's.
+            if (afterColon)
+                break;
+        } else if (c == ':' && !afterColon && (next == ' ' || next == '\t' || next == '\n' || next == '\r' || next == '\0')) {
+            word.clear();
+            afterColon = true;
+        } else {
+            word += c;
+        }
+    }
+    flush();
+    return inputs;
+}
+
+namespace {
 
 } // namespace
 
@@ -325,6 +372,19 @@ bool QZStNodeFileRef::mustRebuilt()
     if (QZStFile* entry = p ? p->file(inputs.first()) : nullptr)
         for (const QString& d : entry->dependencies())
             inputs << determineAbsolutePathFile(d);
+    // The compiler's own list of the last compile, whether or not the object view knows the file.
+    QStringList dependencyFiles;
+    outFileNames(QStringLiteral("DEP"), dependencyFiles);
+    for (const QString& f : std::as_const(dependencyFiles)) {
+        QFile file(determineAbsolutePathFile(f));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QString& d : dependencyFileInputs(file.readAll())) {
+            const QString path = QFileInfo(d).isAbsolute() ? d : QDir(directory()).absoluteFilePath(d);
+            if (!inputs.contains(path))
+                inputs << path;
+        }
+    }
     QList<qint64> inputTimes;
     inputTimes.reserve(inputs.size());
     for (const QString& in : std::as_const(inputs))

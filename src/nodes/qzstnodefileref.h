@@ -86,6 +86,8 @@ public:
     // than the file or one of its dependencies. Every path is resolved against the node's
     // directory, the key with its macros expanded.
     bool mustRebuilt() override;
+    // The prerequisites that a dependency file in make's format names for its first target.
+    static QStringList dependencyFileInputs(const QByteArray& text);
 
 public slots:
     // Opens the file in the host's editor.

@@ -137,7 +137,7 @@ void TestQZStProjectImport::importsEachKind_data()
     QTest::addColumn<QStringList>("sources");
     QTest::addColumn<QStringList>("configurations");
     QTest::newRow("makefile") << "makefile" << "Makefile" << "Shapes" << "Shapes.gvp"
-                              << QStringList{"src/area.c", "src/perimeter.c", "main.c", "lib/scale.c"}
+                              << QStringList{"src/area.c", "src/perimeter.c", "lib/scale.c", "main.c"}
                               << QStringList{"Debug", "Default"};
     QTest::newRow("dsp") << "dsp" << "calc.dsp" << QString() << "calc.gvp"
                          << QStringList{"src/calc.c", "src/sub.c", "src/main prog.c"}

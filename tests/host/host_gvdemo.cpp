@@ -2,6 +2,7 @@
 // links and runs the test program; a failing test; a stop; an editing script; saving; broken
 // input; the object-testing and Java-testing examples.
 
+#include "gvdemoprocess.h"
 #include "standinfiles.h"
 
 #include <QDirIterator>
@@ -22,13 +23,7 @@
 
 namespace {
 
-struct Run
-{
-    int exitCode;
-    QString out;
-    QString err;
-    qint64 ms;
-};
+using Run = GvdemoRun;
 
 const QString exampleDir()
 {
@@ -221,26 +216,8 @@ void TestGvdemo::init()
 
 Run TestGvdemo::gvdemo(const QStringList& args, int timeoutMs)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // The work copy goes under the test's own folder.
-    env.insert(QStringLiteral("TMPDIR"), _dir->path());
-    env.remove(QStringLiteral("GVDEMO_TRACES"));
-    env.insert(QStringLiteral("USER"), QStringLiteral("gvtest"));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(_dir->path());
-    QElapsedTimer clock;
-    clock.start();
-    p.start(QStringLiteral(GVDEMO_PATH), args);
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        return {-1, QString::fromLocal8Bit(p.readAllStandardOutput()), QStringLiteral("did not finish"),
-                clock.elapsed()};
-    }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2,
-            QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError()),
-            clock.elapsed()};
+    return runGvdemo(_dir->path(), args, timeoutMs);
 }
 
 QString TestGvdemo::workCopy(const QString& tree) const

@@ -339,6 +339,15 @@ private slots:
         QTest::newRow("unanswered box") << QStringList{QStringLiteral("calc.gvp")}
                                         << QStringLiteral("menu \"Help/About gvstudio\"\nwait-idle 60\n") << 3
                                         << QStringLiteral("a modal box nobody answered");
+        // The project's name selects its root, which has no parent to build.
+        QTest::newRow("entry disabled for the selection")
+            << QStringList{QStringLiteral("calc.gvp")} << QStringLiteral("select calc\nmenu \"Build/Build Parent\"\n") << 1
+            << QStringLiteral("the menu entry Build/Build Parent is disabled for calc");
+        // A link takes no child: the submenu on the way is the disabled entry.
+        QTest::newRow("submenu disabled for the selection")
+            << QStringList{QStringLiteral("calc.gvp")}
+            << QStringLiteral("select calc.Demo.CalcTest.Calc(library)\nmenu \"Project/Add to Current Project/Add Child/Group...\"\n") << 1
+            << QStringLiteral("the menu entry Project/Add to Current Project/Add Child is disabled for Demo.CalcTest.Calc(library)");
         QTest::newRow("usage") << QStringList{QStringLiteral("--bogus")} << QString() << 2
                                << QStringLiteral("unknown option --bogus");
     }

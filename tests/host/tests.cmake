@@ -7,6 +7,10 @@ if(TARGET gvdemo)
   target_compile_definitions(tst_gvdemo PRIVATE GVDEMO_PATH="$<TARGET_FILE:gvdemo>")
   target_link_libraries(tst_gvdemo PRIVATE Qt6::Xml)
   add_dependencies(tst_gvdemo gvdemo)
+  # Makefiles imported and built in place with gcc.
+  gravik_add_qtest(tst_gvdemoinplace ${CMAKE_CURRENT_LIST_DIR}/host_gvdemoinplace.cpp)
+  target_compile_definitions(tst_gvdemoinplace PRIVATE GVDEMO_PATH="$<TARGET_FILE:gvdemo>")
+  add_dependencies(tst_gvdemoinplace gvdemo)
 endif()
 
 # The report viewers: their window and parsers, and their modules loaded from the installation.

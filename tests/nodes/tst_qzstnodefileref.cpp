@@ -42,6 +42,9 @@ private slots:
     void renameFollowedBothWays();
     void copyPasteAndDragIntoAnotherProject();
     void rebuildByFileTimes();
+    void dependencyFile_data();
+    void dependencyFile();
+    void rebuildByTheCompilersList();
     void fileType_data();
     void fileType();
     void saveAsRelocatesEveryKey_data();
@@ -277,6 +280,57 @@ void TestQZStNodeFileRef::rebuildByFileTimes()
     touch(file(QStringLiteral("src/m.c")), 100);
     m->setForceRebuild(true);
     QVERIFY(m->mustRebuilt());
+}
+
+// The compiler's dependency file (-MMD): continued lines, escaped blanks and dollars, and only
+// the first rule's prerequisites.
+void TestQZStNodeFileRef::dependencyFile_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("inputs");
+    QTest::newRow("one line") << QByteArray("/o/a.o: /s/a.c /s/a.h\n") << QStringList{"/s/a.c", "/s/a.h"};
+    QTest::newRow("continued") << QByteArray("/o/a.o: /s/a.c \\\n  /s/a.h \\\n /s/b.h\n")
+                               << QStringList{"/s/a.c", "/s/a.h", "/s/b.h"};
+    QTest::newRow("CRLF continued") << QByteArray("a.o: a.c \\\r\n a.h\r\n") << QStringList{"a.c", "a.h"};
+    QTest::newRow("escaped blank and dollar") << QByteArray("a.o: my\\ dir/a.c cost$$.h\n")
+                                              << QStringList{"my dir/a.c", "cost$.h"};
+    QTest::newRow("phony rules after it") << QByteArray("a.o: a.c a.h\n\na.h:\n") << QStringList{"a.c", "a.h"};
+    QTest::newRow("colon in a name") << QByteArray("a.o: C:/s/a.c\n") << QStringList{"C:/s/a.c"};
+    QTest::newRow("empty") << QByteArray() << QStringList();
+}
+
+void TestQZStNodeFileRef::dependencyFile()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, inputs);
+    QCOMPARE(QZStNodeFileRef::dependencyFileInputs(text), inputs);
+}
+
+// A source whose object view knows no dependency is rebuilt when a header of its recorded
+// dependency file (kind DEP) is newer than its outputs.
+void TestQZStNodeFileRef::rebuildByTheCompilersList()
+{
+    auto* g = new QZStNodeGroup(QStringLiteral("G"), _project, nullptr);
+    QZStNodeSource* a = sourceFor(QStringLiteral("./src/a.c"), g);
+    QVERIFY(a->file() && a->file()->dependencies().isEmpty());
+    touch(file(QStringLiteral("src/a.c")), 100);
+    touch(file(QStringLiteral("inc/my a.h")), 100);
+    touch(file(QStringLiteral("obj/a.o")), 50);
+    QFile dep(file(QStringLiteral("obj/a.d")));
+    QVERIFY(dep.open(QIODevice::WriteOnly));
+    dep.write(QFile::encodeName(file(QStringLiteral("obj/a.o"))) + ": " + QFile::encodeName(file(QStringLiteral("src/a.c")))
+              + " \\\n " + QFile::encodeName(file(QStringLiteral("inc/my a.h"))).replace(" ", "\\ ") + "\n");
+    dep.close();
+    touch(file(QStringLiteral("obj/a.d")), 50);
+    a->addOutFileName(QStringLiteral("OBJ"), QStringLiteral("./obj/a.o"));
+    a->addOutFileName(QStringLiteral("DEP"), QStringLiteral("./obj/a.d"));
+    QVERIFY(!a->mustRebuilt());
+    touch(file(QStringLiteral("inc/my a.h")), 10);
+    QVERIFY2(a->mustRebuilt(), "a header of the compiler's list is newer than the object");
+    // An unreadable list says nothing: the rule of the file and its outputs holds.
+    touch(file(QStringLiteral("inc/my a.h")), 100);
+    QFile::remove(file(QStringLiteral("obj/a.d")));
+    QVERIFY2(a->mustRebuilt(), "the recorded dependency file is missing");
 }
 
 void TestQZStNodeFileRef::fileType_data()

@@ -89,6 +89,13 @@ my @FIXED_FOLDERS = (
 
 my %LIST_SETTINGS = map { $_ => 1 } qw(ge_incdir ge_libdir javaBootClasspath);
 
+# One setting's element; a list setting's items are separated by commas.
+sub _setting {
+    my ($key, $value) = @_;
+    my $text = $LIST_SETTINGS{$key} ? join(',', map { encode($_) } grep { length } split /,/, $value) : encode($value);
+    return "<$key>$text</$key>";
+}
+
 my %used_quids;
 sub quid {
     my $q;
@@ -120,8 +127,12 @@ sub _node {
         "$i  <state>0</state>",
         "$i  <background>false</background>",
         "$i  <configuration_list>";
-    push @$out, "$i    <configuration>", "$i      <name>" . encode($_->{name}) . '</name>', "$i    </configuration>"
-        for @$configurations;
+    # VALUES: settings of the node's own, the same in each of its configurations.
+    for my $c (@$configurations) {
+        push @$out, "$i    <configuration>", "$i      <name>" . encode($c->{name}) . '</name>';
+        push @$out, "$i      " . _setting($_, $flags{values}{$_}) for sort keys %{ $flags{values} || {} };
+        push @$out, "$i    </configuration>";
+    }
     push @$out, "$i  </configuration_list>", "$i</node>";
 }
 
@@ -135,8 +146,44 @@ sub _source {
         "$i  <integrated>false</integrated>", "$i</source>";
 }
 
+# One target of an import ({ kind => library|application|group, name, sources, values, links }):
+# its node with one source node per key, and for an application one link per library it uses
+# (LIBRARIES maps a library's name to its quid).
+sub _target {
+    my ($out, $level, $t, $configurations, $quids) = @_;
+    my $i = '  ' x $level;
+    my ($outer, $inner, $child) = $t->{kind} eq 'library' ? ('library', 'group', 'group_child')
+                                : $t->{kind} eq 'application' ? ('application', 'test', 'test_child')
+                                : (undef, 'group', 'group_child');
+    my $l = $level;
+    if ($outer) { push @$out, "$i<$outer>"; $l++ }
+    my $j = '  ' x $l;
+    push @$out, "$j<$inner>";
+    my $start = @$out;
+    _node($out, $l + 1, $t->{name}, $configurations, renameable => 1, deletable => 1, values => $t->{values});
+    if (defined $quids->{$t->{name}}) {
+        for my $n ($start .. $#$out) {
+            next unless $out->[$n] =~ m{<quid>\d+</quid>};
+            $out->[$n] =~ s{<quid>\d+</quid>}{<quid>$quids->{$t->{name}}</quid>};
+            last;
+        }
+    }
+    push @$out, "$j  <$child>";
+    _source($out, $l + 2, $_, $configurations) for @{ $t->{sources} };
+    for my $library (@{ $t->{links} || [] }) {
+        my $k = '  ' x ($l + 2);
+        push @$out, "$k<link>";
+        _node($out, $l + 3, "$library(library)", $configurations, renameable => 1, deletable => 1);
+        push @$out, "$k  <linked_node>$quids->{$library}</linked_node>", "$k  <class_name>QZStNodeLibrary</class_name>",
+            "$k</link>";
+    }
+    push @$out, "$j  </$child>", "$j</$inner>";
+    push @$out, "$i</$outer>" if $outer;
+}
+
 # The text of a project file: the project NAME holding the group TARGET with one source node
-# per key, and one root configuration per entry of CONFIGURATIONS ({ name, values }).
+# per key (or the nodes of TARGETS, see _target), and one root configuration per entry of
+# CONFIGURATIONS ({ name, values }).
 sub project_text {
     my (%p) = @_;
     my $configurations = $p{configurations};
@@ -144,22 +191,19 @@ sub project_text {
     my @out = ('<?xml version="1.0" encoding="utf-8"?>', "<!DOCTYPE project SYSTEM \"$dtd\" >", '<project>',
                '  <group>');
     _node(\@out, 2, $p{name}, $configurations);
-    push @out, '    <group_child>', '      <group>';
-    _node(\@out, 4, $p{target}, $configurations, renameable => 1, deletable => 1);
-    push @out, '        <group_child>';
-    _source(\@out, 5, $_, $configurations) for @{ $p{sources} };
-    push @out, '        </group_child>', '      </group>', '    </group_child>', '  </group>',
+    push @out, '    <group_child>';
+    my @targets = $p{targets} ? @{ $p{targets} }
+                : ({ kind => 'group', name => $p{target}, sources => $p{sources} });
+    my %quids = map { $_->{name} => quid() } grep { $_->{kind} eq 'library' } @targets;
+    _target(\@out, 3, $_, $configurations, \%quids) for @targets;
+    push @out, '    </group_child>', '  </group>',
         '  <object_file>' . encode("$p{name}.inf") . '</object_file>',
         '  <sort_method>1</sort_method>',
         '  <root_configuration_list>';
     for my $c (@$configurations) {
         push @out, '    <configuration>', '      <name>' . encode($c->{name}) . '</name>';
         for my $key (sort keys %{ $c->{values} }) {
-            my $value = $c->{values}{$key};
-            my $text = $LIST_SETTINGS{$key}
-                ? join(',', map { encode($_) } grep { length } split /,/, $value)
-                : encode($value);
-            push @out, "      <$key>$text</$key>";
+            push @out, '      ' . _setting($key, $c->{values}{$key});
         }
         push @out, '    </configuration>';
     }
@@ -221,6 +265,7 @@ sub write_atomically {
 # Writes the project file and its object-information file; exit 1 on failure.
 sub write_project {
     my (%p) = @_;
+    $p{sources} = [unique(map { @{ $_->{sources} } } @{ $p{targets} })] if $p{targets};
     fail("no source file found in $p{from}") unless @{ $p{sources} };
     my $dir = File::Basename::dirname($p{path});
     write_atomically(File::Spec->catfile($dir, "$p{name}.inf"), objects_text(%p));
@@ -319,6 +364,11 @@ The value codec of the project file.
 
 C<path>, C<name> (the project), C<target> (the group), C<sources> (keys), C<configurations>
 (C<{ name, values }>), C<installation> (where C<lib/project.dtd> lies), C<from> (for messages).
+In place of C<target> and C<sources>, C<targets> lists the nodes below the project, each
+C<{ kind, name, sources, values, links }>: C<kind> "library" (a C<library> node), "application" (an
+C<application> node) or "group"; C<sources> its keys; C<values> settings of the node's own (in
+each of its configurations); C<links> the names of libraries of the list it is linked with (a
+C<link> node each, named "NAME(library)").
 
 =back
 

@@ -24,9 +24,11 @@ sub run_with { return run_node($project, $log, @_) }
 my $r = run_with('Source.pl', 'lib.c', FILENAME => "$project/src/lib.c", CFLAGS => '-O0 -g',
                  INCLUDE_DIR_LIST => ['src'], GENERATION_CONDITION => ['GRAVIK_X=1']);
 is($r->{exit}, 0, 'Source.pl compiles a C file') or diag($r->{err});
-is($r->{log}, "OBJ ./obj/lib.o\n", 'the object is logged, project-relative');
-like($r->{out}, qr{ -I\Q$project\E/src -DGRAVIK_X=1 -c \Q$project\E/src/lib\.c -o \Q$project\E/obj/lib\.o\n},
+is($r->{log}, "OBJ ./obj/lib.o\nDEP ./obj/lib.d\n", 'the object and its dependency file are logged, project-relative');
+like($r->{out}, qr{ -I\Q$project\E/src -DGRAVIK_X=1 -MMD -MF \Q$project\E/obj/lib\.d -MT \Q$project\E/obj/lib\.o -c \Q$project\E/src/lib\.c -o \Q$project\E/obj/lib\.o\n},
      'the command carries the include directories and conditions, and is printed first');
+like(read_file("$project/obj/lib.d") // '', qr{\A\Q$project\E/obj/lib\.o: \Q$project\E/src/lib\.c}m,
+     "the dependency file is the compiler's list for the object");
 ok(-f "$project/obj/lib.o", 'the object file exists');
 
 # A file that does not compile: the compiler's message, exit 1, nothing logged.
@@ -45,7 +47,7 @@ $r = run_with('Source.pl', 'lib.c', FILENAME => 'src/lib.c', KXMMODE => 1, INCLU
 is($r->{exit}, 0, 'Source.pl measures with KXMMODE') or diag($r->{err});
 my ($met) = $r->{log} =~ /^MET (\S+)$/m;
 ok($met, 'a MET line follows the OBJ line') or diag($r->{log});
-like($r->{log}, qr/\AOBJ \.\/obj\/lib\.o\nMET \.\/obj\/metrics\/lib\.c\.[0-9a-f]{8}\.met\n\z/, 'both lines, in order');
+like($r->{log}, qr/\AOBJ \.\/obj\/lib\.o\nDEP \.\/obj\/lib\.d\nMET \.\/obj\/metrics\/lib\.c\.[0-9a-f]{8}\.met\n\z/, 'both lines, in order');
 my $xml = read_file("$project/$met") // '';
 like($xml, qr/twice/, 'the metric file describes the function');
 ok(!glob("$project/obj/metrics/*.tmp"), 'nothing is left beside the metric file');
@@ -57,7 +59,7 @@ write_file("$project/src/deref.c", "#include <stddef.h>\nint deref(void) { int *
 $r = run_with('Source.pl', 'lib.c', FILENAME => 'src/lib.c', MISRA_MODE => 1, MISRA_CONF => 'confrule.xml',
               INCLUDE_DIR_LIST => ['src']);
 is($r->{exit}, 0, 'a clean file passes the Code Review') or diag($r->{err});
-is($r->{log}, "OBJ ./obj/lib.o\nCRC ./obj/lib.crc\n", 'the review file is logged after the object');
+is($r->{log}, "OBJ ./obj/lib.o\nDEP ./obj/lib.d\nCRC ./obj/lib.crc\n", 'the review file is logged after the object');
 like(read_file("$project/obj/lib.crc") // '', qr/^# 0 error\(s\), 0 warning\(s\)$/m, 'it counts no finding');
 $r = run_with('Source.pl', 'deref.c', FILENAME => 'src/deref.c', MISRA_MODE => 1, MISRA_CONF => 'confrule.xml');
 is($r->{exit}, 1, 'an Error rule fails the step');

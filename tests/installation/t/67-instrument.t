@@ -42,17 +42,17 @@ subtest 'record codes and stamps, as the library splitter' => sub {
 my $r = run_with('Source.pl', 'prog.c', FILENAME => 'src/prog.c', CODE_INSERTION => 0, %tools);
 is($r->{exit}, 0, 'an integrated source compiles') or diag($r->{err});
 unlike($r->{out}, qr/-finstrument-functions/, 'without the hooks');
-is($r->{log}, "OBJ ./obj/prog.o\n", 'and logs its object alone');
+is($r->{log}, "OBJ ./obj/prog.o\nDEP ./obj/prog.d\n", 'and logs its object alone (with its dependency file)');
 
 $r = run_with('Source.pl', 'prog.c', FILENAME => 'src/prog.c', CODE_INSERTION => 1, KXAMODE => 1);
 is($r->{exit}, 0, 'memory profiling alone') or diag($r->{err});
 unlike($r->{out}, qr/-finstrument-functions/, 'needs no hooks');
-is($r->{log}, "OBJ ./obj/prog.o\nZSF ./obj/prog.zsf\n", 'and writes the static trace file alone');
+is($r->{log}, "OBJ ./obj/prog.o\nDEP ./obj/prog.d\nZSF ./obj/prog.zsf\n", 'and writes the static trace file alone');
 
 $r = run_with('Source.pl', 'prog.c', FILENAME => 'src/prog.c', CODE_INSERTION => 1, %tools);
 is($r->{exit}, 0, 'an instrumented source compiles') or diag($r->{err});
-like($r->{out}, qr/ -fPIC -finstrument-functions -c /, 'with the hooks');
-is($r->{log}, "OBJ ./obj/prog.o\nZCS ./obj/prog.zcs\nZSF ./obj/prog.zsf\n", 'both static files are logged');
+like($r->{out}, qr/ -fPIC -finstrument-functions -MMD -MF \S+ -MT \S+ -c /, 'with the hooks');
+is($r->{log}, "OBJ ./obj/prog.o\nDEP ./obj/prog.d\nZCS ./obj/prog.zcs\nZSF ./obj/prog.zsf\n", 'both static files are logged');
 my $zcs = read_file("$project/obj/prog.zcs") // '';
 like($zcs, qr{\ASRC \Q$project\E/src/prog\.c\n}, 'the static file names the source');
 like($zcs, qr/^FN main T$/m, 'an exported function');

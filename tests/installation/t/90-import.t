@@ -59,6 +59,21 @@ sub parse_project {
     return \%p;
 }
 
+# The nodes below the project's root: [kind, name, source keys, linked library names] each.
+sub nodes {
+    my ($text) = @_;
+    my ($children) = $text =~ m{^    <group_child>\n(.*)^    </group_child>}ms;
+    my @nodes;
+    while ($children =~ m{^      <(library|application|group)>\n(.*?)^      </\1>}msg) {
+        my ($kind, $body) = ($1, $2);
+        my ($name) = $body =~ m{<name>([^<]*)</name>};
+        my @keys = $body =~ m{<filepath>([^<]*)</filepath>}g;
+        my @links = map { s/\(library\)\z//r } $body =~ m{<link>\s*<node>\s*<data>\s*<name>([^<]*)</name>}g;
+        push @nodes, [$kind, $name, "@keys", "@links"];
+    }
+    return \@nodes;
+}
+
 sub xml_problems {
     my ($path) = @_;
     my $xmllint = (grep { -x "$_/xmllint" } File::Spec->path)[0];
@@ -80,9 +95,12 @@ sub xml_problems {
     is(xml_problems("$r->{dir}/Shapes.gvp"), '', 'makefile: the project file is well formed');
     is(xml_problems("$r->{dir}/Shapes.inf"), '', 'makefile: the object-information file is well formed');
     my $p = parse_project($text);
-    is_deeply($p->{keys}, ['./src/area.c', './src/perimeter.c', './main.c', './lib/scale.c'],
-              'makefile: SRCS in order, then the existing sources of OBJS');
-    is_deeply([@{ $p->{names} }[0, 1]], ['Shapes', 'shapes'], 'makefile: the project, then the group of the target');
+    is_deeply($p->{keys}, ['./src/area.c', './src/perimeter.c', './lib/scale.c', './main.c'],
+              'makefile: the sources of the archive, then of the program');
+    is_deeply(nodes($text), [['library', 'ShapesLib', './src/area.c ./src/perimeter.c ./lib/scale.c', ''],
+                             ['application', 'ShapesApp', './main.c', 'ShapesLib']],
+              'makefile: the archive a library, the program an application linked with it (-lshapes), '
+              . 'the project\'s name not taken again');
     is(scalar @{ $p->{configurations} }, 1, 'makefile: one root configuration');
     my $c = $p->{configurations}[0];
     is($c->{name}, 'Default', 'makefile: the configuration is "Default"');
@@ -96,6 +114,58 @@ sub xml_problems {
     is(scalar(grep { !$seen{$_}++ } @{ $p->{quids} }), scalar @{ $p->{quids} }, 'makefile: every quid differs');
     like($r->{out}, qr/Shapes\.gvp: 4 source files/, 'makefile: a summary on standard output');
     ok(!grep({ /^\.import-/ } glob("$r->{dir}/.*")), 'makefile: no temporary file is left');
+}
+
+# Makefiles that make must evaluate: objects in OBJ with a system conditional; $(wildcard)
+# with a substitution reference; sources only as prerequisites of a built-in rule.
+{
+    my @cases = (
+        ['make-obj', [['library', 'Parse', './src/parse.c ./src/util.c', ''],
+                      ['application', 'Demo', './demo.c', 'Parse']], 'DLL', './include', 'PARSE_FAST=1'],
+        ['make-wildcard', [['library', 'Count', './lib/down.c ./lib/up.c', ''],
+                           ['application', 'Counter', './main.c', 'Count']], undef, '.', undef],
+        ['make-prereq', [['application', 'Prog', './prog.c ./util.c', '']], undef, undef, undef],
+    );
+    for my $case (@cases) {
+        my ($fixture, $nodes, $format, $incdir, $define) = @$case;
+        my $r = import_run('ImportMakefile.pl', $fixture, 'Makefile', PROJECTNAME => 'Mine',
+                           TSPNAME => 'Host C (gcc)', TARGETPATH => 'HostC', INCLUDE_DIR_LIST => 'env');
+        is($r->{exit}, 0, "$fixture: the script succeeds") or diag($r->{err});
+        my $text = read_file("$r->{dir}/Mine.gvp") // '';
+        is_deeply(nodes($text), $nodes, "$fixture: the nodes of what make builds, with their sources");
+        is(xml_problems("$r->{dir}/Mine.gvp"), '', "$fixture: the project file is well formed");
+        # The first node's own configuration.
+        my ($own) = $text =~ m{<(?:library|application)>.*?<configuration>(.*?)</configuration>}s;
+        my %values = ($own // '') =~ m{<(\w+)>([^<]*)</\1>}g;
+        is($values{generationFormat}, $format, "$fixture: a shared object is built as one");
+        is($values{ge_incdir}, defined $incdir ? "env,$incdir" : undef,
+           "$fixture: the include folders of the environment, then of the compile commands");
+        is($values{tcflags}, $define, "$fixture: the defines of the compile commands");
+        unlike($text, qr/dylib/, "$fixture: this system's branch of a conditional");
+        my %names = map { $_->[1] => 1 } @{ nodes($text) };
+        ok(!grep(/[^A-Za-z0-9_]/, keys %names), "$fixture: node names a dotted path reaches");
+    }
+
+    # A makefile make cannot evaluate: its message, nothing written, an existing project kept.
+    my $r = import_run('ImportMakefile.pl', 'make-broken', 'Makefile', PROJECTNAME => 'Mine');
+    is($r->{exit}, 1, 'broken makefile: exit 1');
+    like($r->{err}, qr/Makefile:3: \*\*\* missing separator\.\s+Stop\./, "broken makefile: make's own message");
+    ok(!-e "$r->{dir}/Mine.gvp" && !-e "$r->{dir}/Mine.inf", 'broken makefile: nothing written');
+
+    my $dir = new_project();
+    copy_tree("$fixtures/make-broken", $dir);
+    write_file("$dir/Mine.gvp", "mine\n");
+    $r = run_script('ImportMakefile.pl', [import_env($dir, IMPORTFILE => "$dir/Makefile", PROJECTNAME => 'Mine')],
+                    cwd => $dir);
+    is($r->{exit}, 1, 'broken makefile, existing project: exit 1');
+    is(read_file("$dir/Mine.gvp"), "mine\n", 'broken makefile, existing project: the project file unchanged');
+
+    # make missing from PATH.
+    local $ENV{PATH} = new_project();
+    $r = run_script('ImportMakefile.pl', [import_env($dir, IMPORTFILE => "$dir/Makefile", PROJECTNAME => 'Mine')],
+                    cwd => $dir);
+    is($r->{exit}, 1, 'no make: exit 1');
+    like($r->{err}, qr/cannot run make: No such file or directory/, 'no make: says so');
 }
 
 # A .dsp: SOURCE= lines with backslashes and quotes, headers left out, its configurations.
