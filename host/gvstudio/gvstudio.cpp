@@ -1,4 +1,5 @@
 #include "gvstudio.h"
+#include "qzfileutil.h"
 
 #include "gvhelpbrowser.h"
 #include "gvhostinterface.h"
@@ -209,13 +210,7 @@ QString plainText(QString text)
 
 bool writeText(const QString& path, const QByteArray& bytes, QString* error = nullptr)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    return QZFileUtil::writeFile(path, bytes, error);
 }
 
 } // namespace

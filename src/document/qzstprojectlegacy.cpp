@@ -4,6 +4,7 @@
 // save writes the XML format at the same paths, after keeping a copy of each older file.
 
 #include "qzstproject.h"
+#include "qzfileutil.h"
 
 #include "qzres.h"
 #include "qzstconfiguration.h"
@@ -459,7 +460,7 @@ void QZStProject::initChilds(QZStData* parent, QZRes* group)
 
 // --- Saving over an older file ---
 
-bool QZStProject::keepOlderCopy()
+bool QZStProject::keepOlderCopy(QString* error)
 {
     const QString copy = olderFormatCopy(_olderFile);
     // A copy made before, or the user's own file of that name, is never replaced.
@@ -468,11 +469,14 @@ bool QZStProject::keepOlderCopy()
     QFile older(_olderFile);
     if (!older.exists())
         return true;
-    if (!older.open(QIODevice::ReadOnly))
+    if (!older.open(QIODevice::ReadOnly)) {
+        *error = older.errorString();
         return false;
+    }
     const QByteArray bytes = older.readAll();
-    if (older.error() != QFileDevice::NoError)
+    if (older.error() != QFileDevice::NoError) {
+        *error = older.errorString();
         return false;
-    QSaveFile out(copy);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    }
+    return QZFileUtil::writeFile(copy, bytes, error);
 }

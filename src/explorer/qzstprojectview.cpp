@@ -1,4 +1,5 @@
 #include "qzstprojectview.h"
+#include "qzfileutil.h"
 
 #include "qzstconfiguration.h"
 #include "qzstdata.h"
@@ -73,7 +74,7 @@ bool writeLog(const QString& fileName, const QString& text)
             file.cancelWriting();
             return false;
         }
-        return file.commit();
+        return QZFileUtil::commitSaveFile(file);
     }
     QFile file(target.filePath());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))

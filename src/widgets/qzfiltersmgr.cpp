@@ -1,4 +1,5 @@
 #include "qzfiltersmgr.h"
+#include "qzfileutil.h"
 
 #include "qzfiltersmgreditor.h"
 
@@ -137,13 +138,5 @@ QDomDocument QZFiltersMgr::filterDocument(const QList<QZFilter*>& list)
 
 bool QZFiltersMgr::writeFilterFile(const QString& fileName, const QDomDocument& doc)
 {
-    const QByteArray data = doc.toString().toLocal8Bit();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return QZFileUtil::writeFile(fileName, doc.toString().toLocal8Bit());
 }

@@ -1,4 +1,5 @@
 #include "gvreportwindow.h"
+#include "qzfileutil.h"
 
 #include "gvreportmodel.h"
 
@@ -169,9 +170,5 @@ void GvReportWindow::exportHTML(const QString& path, const QString& title, QZIPr
     for (const QString& e : r.errors)
         html += QStringLiteral("<p>%1</p>\n").arg(e.toHtmlEscaped());
     html += QStringLiteral("</body></html>\n");
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return;
-    out.write(html.toUtf8());
-    out.commit();
+    QZFileUtil::writeFile(path, html.toUtf8());
 }

@@ -1,4 +1,5 @@
 #include "gvtrendwindow.h"
+#include "qzfileutil.h"
 
 #include "gvzrdparser.h"
 #include "qzstdata.h"
@@ -181,12 +182,12 @@ GvReport GvTrendWindow::read(const QVector<GvInput>&)
         added += runLine(run);
     }
     if (!added.isEmpty() && historyReadable) {
-        QSaveFile out(historyPath);
         QDir().mkpath(QFileInfo(historyPath).absolutePath());
         if (!historyBytes.isEmpty() && !historyBytes.endsWith('\n'))
             historyBytes += '\n';
-        if (!out.open(QIODevice::WriteOnly) || out.write(historyBytes + added.toUtf8()) < 0 || !out.commit())
-            report.error(historyPath, 0, out.errorString());
+        QString reason;
+        if (!QZFileUtil::writeFile(historyPath, historyBytes + added.toUtf8(), &reason))
+            report.error(historyPath, 0, reason);
     }
 
     // A row per node, a column per run, oldest first.
