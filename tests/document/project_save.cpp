@@ -104,6 +104,7 @@ private slots:
     void templateInBatchModeIsNotSaved();
     void saveAsMovesTheDependencies();
     void informationFileFollowsTheFileName();
+    void cutEnvironmentFileStartsNoScript();
     void reloadWithoutChangesWritesNothing();
     void runningBuildRefusesOpenReloadClose();
     void destructorKillsWhatRuns();
@@ -601,6 +602,24 @@ void TestQZStProjectSave::informationFileFollowsTheFileName()
     addGroup(QStringLiteral("X"), &older);
     QVERIFY(older.saveDocument());
     QVERIFY(contents(path(QStringLiteral("calc.v2.inf"))).contains("of_lib.c"));
+}
+
+// An environment file that does not fit: no script reads it, the step fails with the reason and
+// the file is gone.
+void TestQZStProjectSave::cutEnvironmentFileStartsNoScript()
+{
+    auto* step = new Step(QStringLiteral("Cut"), _project);
+    {
+        FileSizeLimit limit(256);
+        buildAndWait(step);
+    }
+    QVERIFY(calledScripts().isEmpty());
+    QCOMPARE(step->executionResult(), 1);
+    const QString file = step->environmentFileName();
+    const QString line = QStringLiteral("Cut: unable to write the environment file %1: File too large").arg(file);
+    QVERIFY2((_studio->consoleText() + _studio->console2Text()).contains(line),
+             qPrintable(_studio->consoleText() + _studio->console2Text()));
+    QVERIFY(!QFileInfo::exists(file));
 }
 
 void TestQZStProjectSave::reloadWithoutChangesWritesNothing()
