@@ -353,7 +353,8 @@ void QZStProject::openObjectView()
     // A project saved before its view took the file's own name reads the one named after the
     // project; the next save writes its own.
     QString info = objectInformationPath();
-    const QString older = _directory.value() + QDir::separator() + name() + QStringLiteral(".inf");
+    const QString older =
+        _directory.value() + QDir::separator() + QFileInfo(name() + QStringLiteral(".inf")).fileName();
     if (!QFileInfo::exists(info) && QFileInfo::exists(older))
         info = older;
     _readInfoPath = info;
