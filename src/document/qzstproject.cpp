@@ -487,6 +487,12 @@ int QZStProject::askChangedOnDisk()
 
 bool QZStProject::saveProcess()
 {
+    return saveFiles(tr("%1: unable to open the file in write mode", "Error Message Text, %1 is the project path"),
+                     true);
+}
+
+bool QZStProject::saveFiles(const QString& projectText, bool inBox)
+{
     switch (askChangedOnDisk()) {
     case NotSaved:
         return false;
@@ -497,9 +503,11 @@ bool QZStProject::saveProcess()
     }
     WriteFailure failure;
     if (!writeProjectFile(&failure)) {
-        QZMessageBox::warning(mainWindow(), !_modeBatch, hostCaption(),
-                              writeFailureText(failure, tr("%1: unable to open the file in write mode",
-                                                           "Error Message Text, %1 is the project path")));
+        const QString text = writeFailureText(failure, projectText);
+        if (inBox)
+            QZMessageBox::warning(mainWindow(), !_modeBatch, hostCaption(), text);
+        else
+            displayMessage(SecondConsole, text + QLatin1Char('\n'), NormalText);
         return false;
     }
     saveSubProjects();

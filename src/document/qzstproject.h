@@ -231,6 +231,10 @@ protected:
     // over them when both are complete; false when they could not be written (the old files
     // then stay).
     bool writeProjectFile(WriteFailure* failure);
+    // What every save does: asks about files changed on disk, writes both files, then the
+    // sub-projects'. A failure is told with `projectText` (%1, the path) for the project file,
+    // in a message box or, without `inBox`, on the second console.
+    bool saveFiles(const QString& projectText, bool inBox);
     // The message of a failed save: `projectText` (with %1, the path) for the project file.
     QString writeFailureText(const WriteFailure& failure, const QString& projectText) const;
     enum DiskCheck { WriteOver, NotSaved, SavedElsewhere };

@@ -187,26 +187,7 @@ bool QZStSubProject::saveDocument()
     if (!_loaded)
         return false;
     qWarning("Save file = %s", qPrintable(path()));
-    switch (askChangedOnDisk()) {
-    case NotSaved:
-        return false;
-    case SavedElsewhere:
-        return true;
-    default:
-        break;
-    }
-    WriteFailure failure;
-    if (!writeProjectFile(&failure)) {
-        displayMessage(SecondConsole,
-                       writeFailureText(failure, tr("Unable to write the project\n%1",
-                                                    "Error Message Text, %1 is the subproject path"))
-                           + QLatin1Char('\n'),
-                       NormalText);
-        return false;
-    }
-    saveSubProjects();
-    clearModified(true);
-    return true;
+    return saveFiles(tr("Unable to write the project\n%1", "Error Message Text, %1 is the subproject path"), false);
 }
 
 // --- Menus ---
