@@ -1,9 +1,9 @@
 #include "gvpluginhost.h"
-#include "qzfileutil.h"
 
 #include "qgplugin.h"
 #include "qgpluginmanager.h"
 #include "qunknowninterface.h"
+#include "qzfileutil.h"
 #include "qzstpluginids.h"
 #include "qzsttestnodeinterface.h"
 

@@ -1,5 +1,4 @@
 #include "gvstudio.h"
-#include "qzfileutil.h"
 
 #include "gvhelpbrowser.h"
 #include "gvhostinterface.h"
@@ -10,6 +9,7 @@
 #include "preferenceitem.h"
 #include "qlibraryinterface.h"
 #include "qunknowninterface.h"
+#include "qzfileutil.h"
 #include "qzilogmonitor.h"
 #include "qzmessagebox.h"
 #include "qzpixmapcenter.h"
@@ -17,13 +17,13 @@
 #include "qzprocess.h"
 #include "qzres.h"
 #include "qzstactivityinterface.h"
+#include "qzstconfiguration.h"
+#include "qzstdata.h"
+#include "qzstdatalistview.h"
 #include "qzstexportinterface.h"
 #include "qzstimportinterface.h"
 #include "qzstmwbuildtoolbar.h"
 #include "qzstobservationwizard.h"
-#include "qzstconfiguration.h"
-#include "qzstdata.h"
-#include "qzstdatalistview.h"
 #include "qzstoutputwidget.h"
 #include "qzstpluginids.h"
 #include "qzstproject.h"
@@ -32,9 +32,9 @@
 #include "qzstprojectwizard.h"
 #include "qzstsystemtestwizard.h"
 #include "qzsttargetpackage.h"
-#include "qzstunittestingwizard.h"
 #include "qzstudiowidget.h"
 #include "qzstudiowindow.h"
+#include "qzstunittestingwizard.h"
 #include "qzstviewerwindow.h"
 #include "teststudiotracechannel.h"
 
@@ -59,7 +59,6 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>

@@ -4,8 +4,8 @@
 // save writes the XML format at the same paths, after keeping a copy of each older file.
 
 #include "qzstproject.h"
-#include "qzfileutil.h"
 
+#include "qzfileutil.h"
 #include "qzres.h"
 #include "qzstconfiguration.h"
 #include "qzstfile.h"
@@ -27,7 +27,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstring>
 #include <memory>

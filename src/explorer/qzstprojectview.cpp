@@ -1,6 +1,6 @@
 #include "qzstprojectview.h"
-#include "qzfileutil.h"
 
+#include "qzfileutil.h"
 #include "qzstconfiguration.h"
 #include "qzstdata.h"
 #include "qzstdataproperty.h"

@@ -1,12 +1,11 @@
 #include "qzfiltersmgr.h"
-#include "qzfileutil.h"
 
+#include "qzfileutil.h"
 #include "qzfiltersmgreditor.h"
 
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFile>
-#include <QSaveFile>
 
 QZFiltersMgr::QZFiltersMgr() = default;
 

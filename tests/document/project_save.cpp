@@ -101,6 +101,7 @@ private slots:
     void readOnlyFolderRefusesTheSave();
     void changedOnDiskIsNotOverwritten_data();
     void changedOnDiskIsNotOverwritten();
+    void changedInformationFileIsNotOverwritten();
     void templateInBatchModeIsNotSaved();
     void saveAsMovesTheDependencies();
     void informationFileFollowsTheFileName();
@@ -516,6 +517,25 @@ void TestQZStProjectSave::changedOnDiskIsNotOverwritten()
     } else {
         QCOMPARE(contents(_project->path()), theOthers);
     }
+}
+
+// The object-information file counts as well: another program's view is not written over.
+void TestQZStProjectSave::changedInformationFileIsNotOverwritten()
+{
+    _project->save();
+    const QByteArray project = contents(_project->path());
+    QByteArray theirs = contents(_project->objectInformationPath());
+    theirs.replace("</objects>", "<!-- edited by another program -->\n</objects>");
+    QVERIFY(write(_project->objectInformationPath(), theirs));
+    QVERIFY(_project->addFile(QStringLiteral("./added.c")));
+    QZStProject::setModeBatch(true);
+    const bool saved = _project->saveDocument();
+    QZStProject::setModeBatch(false);
+    QVERIFY(!saved);
+    QVERIFY(_studio->consoleText().contains(QStringLiteral("Project.inf was changed on disk since it was opened")));
+    QCOMPARE(contents(_project->objectInformationPath()), theirs);
+    QCOMPARE(contents(_project->path()), project);
+    QVERIFY(_project->isModified());
 }
 
 // Without a user interface nothing can answer a file dialog: a template is not saved, and the

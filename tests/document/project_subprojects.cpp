@@ -84,6 +84,7 @@ private slots:
     void unreadableSubProjectStaysUnloaded();
     void projectThatHoldsItselfIsRefused();
     void fileReachedTwiceIsLoadedOnce();
+    void changedSubProjectFileIsNotOverwritten();
     void saveAsOntoAProjectOfTheTreeIsRefused_data();
     void saveAsOntoAProjectOfTheTreeIsRefused();
     void runningSubProjectRefusesUnloadAndDelete();
@@ -455,6 +456,27 @@ void TestQZStProjectSubProjects::fileReachedTwiceIsLoadedOnce()
     QVERIFY(contents(path(QStringLiteral("d/D.gvp"))).contains("<name>RenamedUnderB</name>"));
     QVERIFY(reopened.saveProcess());
     QVERIFY(contents(path(QStringLiteral("d/D.gvp"))).contains("<name>RenamedUnderB</name>"));
+}
+
+// A sub-project's file replaced by another program: the parent's save writes its own file and
+// leaves that one alone, in batch mode with the line.
+void TestQZStProjectSubProjects::changedSubProjectFileIsNotOverwritten()
+{
+    makeSub(QStringLiteral("sub/Sub.gvp"));
+    QZStSubProject* sub = _project->addSubProject(path(QStringLiteral("sub/Sub.gvp")));
+    QVERIFY(sub);
+    QVERIFY(_project->saveProcess());
+    QByteArray theirs = contents(sub->path());
+    theirs.replace("</project>", "<!-- edited by another program -->\n</project>");
+    QVERIFY(write(sub->path(), theirs));
+    auto* g = new QZStNodeGroup(QStringLiteral("Mine"), sub, sub->last());
+    sub->addChild(g, g->previousSibling());
+    QZStProject::setModeBatch(true);
+    _project->saveProcess();
+    QZStProject::setModeBatch(false);
+    QVERIFY(_studio->consoleText().contains(QStringLiteral("Sub.gvp was changed on disk since it was opened")));
+    QCOMPARE(contents(sub->path()), theirs);
+    QVERIFY(sub->isModified());
 }
 
 // Save As onto the file of another project of the tree (loaded or not, at any depth): refused,

@@ -1,14 +1,13 @@
 #include "gvreportwindow.h"
-#include "qzfileutil.h"
 
 #include "gvreportmodel.h"
+#include "qzfileutil.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QHeaderView>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QTreeView>
 

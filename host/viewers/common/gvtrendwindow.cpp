@@ -1,7 +1,7 @@
 #include "gvtrendwindow.h"
-#include "qzfileutil.h"
 
 #include "gvzrdparser.h"
+#include "qzfileutil.h"
 #include "qzstdata.h"
 #include "qzstpluginids.h"
 #include "qzstprojectinterface.h"
@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 
 namespace {
