@@ -531,7 +531,8 @@ bool QZStProject::writeProjectFile(WriteFailure* failure)
         return fail(olderFormatCopy(_olderFile), reason);
     QSaveFile f(path());
     if (!f.open(QIODevice::WriteOnly)) {
-        failure->folderRefused = !QFileInfo(_directory.value()).isWritable();
+        const QFileInfo folder(_directory.value());
+        failure->folderRefused = folder.isDir() && !folder.isWritable();
         return fail(path(), f.errorString());
     }
     QZStWaitCursor cursor;
