@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString path = _dir->filePath(QStringLiteral("p.gvp"));
     write(path, bytes);
     QByteArray saved;
+    QStringList values;
     {
         QZStProject project;
         bool loaded = false;
@@ -47,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         saved = contents(path);
         if (saved.isEmpty())
             std::abort();
+        values = settingValues(&project);
     }
-    checkSavesAgain(path, saved);
+    checkSavesAgain(path, saved, values);
     return 0;
 }

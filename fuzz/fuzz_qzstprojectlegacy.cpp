@@ -47,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     write(candidate, workspace);
 
     QByteArray saved;
+    QStringList values;
     {
         QZStProject project;
         bool loaded = false;
@@ -64,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         saved = contents(path);
         if (!saved.startsWith("<?xml") || contents(QZStProject::olderFormatCopy(path)) != bytes)
             std::abort();
+        values = settingValues(&project);
     }
-    checkSavesAgain(path, saved);
+    checkSavesAgain(path, saved, values);
     return 0;
 }

@@ -8,7 +8,9 @@
 #include "fuzzfiles.h"
 #include "qzstconfiguration.h"
 #include "qzstproject.h"
+#include "qzstnode.h"
 #include "qzsttargetpackage.h"
+#include "qzxml.h"
 #include "teststudio.h"
 
 #include <QCoreApplication>
@@ -40,15 +42,52 @@ inline QTemporaryDir* initializeProjectFuzzing(int* argc, char*** argv)
     return &dir;
 }
 
-// What the library wrote at path, it reads back, and writes the same way again.
-inline void checkSavesAgain(const QString& path, const QByteArray& saved)
+// Every local setting of every configuration of the tree (root configurations included), node
+// by node, each value in its written form: what a save and a new open must keep, of every kind.
+inline QStringList settingValues(QZStProject* project)
+{
+    QStringList out;
+    const auto add = [&out](const QString& where, const QZPropertyStore* store) {
+        QStringList keys = store->propertyNames();
+        keys.sort();
+        for (const QString& k : std::as_const(keys)) {
+            QVariant v = store->property(k);
+            // Empty list items cannot be written: only the others count.
+            if (v.typeId() == QMetaType::QStringList) {
+                QStringList items = v.toStringList();
+                items.removeAll(QString());
+                v = items;
+            }
+            out << where + QLatin1Char('|') + k + QLatin1Char('=') + QZXML::fromVariant(v);
+        }
+    };
+    QList<QZStData*> tree{project};
+    tree += project->childrenOfClass(nullptr, true);
+    for (QZStData* d : std::as_const(tree)) {
+        auto* node = qobject_cast<QZStNode*>(d);
+        if (!node)
+            continue;
+        out << QStringLiteral("node ") + QZXML::fromString(node->name());
+        for (const QString& c : node->configurations())
+            if (const QZStConfiguration* conf = node->configuration(c))
+                add(c, conf);
+    }
+    for (const QString& c : project->configurations())
+        if (const QZStConfiguration* root = project->initialConfiguration(c))
+            add(QStringLiteral("root ") + c, root);
+    return out;
+}
+
+// What the library wrote at path, it reads back with the settings it held, and writes the same
+// way again.
+inline void checkSavesAgain(const QString& path, const QByteArray& saved, const QStringList& values)
 {
     QZStProject again;
     {
         Silence silence;
         again.open(path);
     }
-    if (!again.isLoaded())
+    if (!again.isLoaded() || settingValues(&again) != values)
         std::abort();
     again.setModified(true);
     {

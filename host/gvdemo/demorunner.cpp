@@ -734,9 +734,8 @@ bool DemoRunner::metrics(const QString& path, QString& error)
 bool DemoRunner::save(const QString& file, QString& error)
 {
     if (file.isEmpty()) {
-        _project->save();
-        if (_project->isModified()) {
-            error = QStringLiteral("the project was not saved to %1").arg(_project->path());
+        if (!_project->saveDocument()) {
+            error = QStringLiteral("the project was not saved");
             return false;
         }
     } else if (!_project->saveAs(QDir(_startDir).absoluteFilePath(file), QStringLiteral("gvp"))) {

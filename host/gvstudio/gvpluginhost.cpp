@@ -3,6 +3,7 @@
 #include "qgplugin.h"
 #include "qgpluginmanager.h"
 #include "qunknowninterface.h"
+#include "qzfileutil.h"
 #include "qzstpluginids.h"
 #include "qzsttestnodeinterface.h"
 
@@ -37,12 +38,10 @@ QStringList readLines(const QString& path)
 
 bool writeLines(const QString& path, const QStringList& lines)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
+    QByteArray bytes;
     for (const QString& l : lines)
-        f.write(l.toUtf8() + '\n');
-    return f.commit();
+        bytes += l.toUtf8() + '\n';
+    return QZFileUtil::writeFile(path, bytes);
 }
 
 QString stamp(const QFileInfo& info)

@@ -9,6 +9,7 @@
 #include "preferenceitem.h"
 #include "qlibraryinterface.h"
 #include "qunknowninterface.h"
+#include "qzfileutil.h"
 #include "qzilogmonitor.h"
 #include "qzmessagebox.h"
 #include "qzpixmapcenter.h"
@@ -16,13 +17,13 @@
 #include "qzprocess.h"
 #include "qzres.h"
 #include "qzstactivityinterface.h"
+#include "qzstconfiguration.h"
+#include "qzstdata.h"
+#include "qzstdatalistview.h"
 #include "qzstexportinterface.h"
 #include "qzstimportinterface.h"
 #include "qzstmwbuildtoolbar.h"
 #include "qzstobservationwizard.h"
-#include "qzstconfiguration.h"
-#include "qzstdata.h"
-#include "qzstdatalistview.h"
 #include "qzstoutputwidget.h"
 #include "qzstpluginids.h"
 #include "qzstproject.h"
@@ -31,9 +32,9 @@
 #include "qzstprojectwizard.h"
 #include "qzstsystemtestwizard.h"
 #include "qzsttargetpackage.h"
-#include "qzstunittestingwizard.h"
 #include "qzstudiowidget.h"
 #include "qzstudiowindow.h"
+#include "qzstunittestingwizard.h"
 #include "qzstviewerwindow.h"
 #include "teststudiotracechannel.h"
 
@@ -58,7 +59,6 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -209,13 +209,7 @@ QString plainText(QString text)
 
 bool writeText(const QString& path, const QByteArray& bytes, QString* error = nullptr)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    return QZFileUtil::writeFile(path, bytes, error);
 }
 
 } // namespace

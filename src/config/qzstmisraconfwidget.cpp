@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -92,18 +91,7 @@ bool QZStMisraConfWidget::write(const QString& path, QString* error) const
         *error = tr("the file is not writable");
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    const QByteArray text = _editor->toUtf8();
-    if (file.write(text) != text.size() || !file.commit()) {
-        *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return QZFileUtil::writeFile(path, _editor->toUtf8(), error);
 }
 
 void QZStMisraConfWidget::reportSaveFailure(const QString& path, const QString& error)

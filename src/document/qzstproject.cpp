@@ -1,5 +1,6 @@
 #include "qzstproject.h"
 
+#include "qzfilestamp.h"
 #include "qzfileutil.h"
 #include "qzmessagebox.h"
 #include "qzprocess.h"
@@ -21,7 +22,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPair>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -131,6 +134,7 @@ void QZStProject::create(const QString& path)
     setDocumentName(QFileInfo(path).baseName());
     _valid = true;
     createObjectView();
+    rememberFiles();
     _loaded = true;
     _modified = true;
 }
@@ -261,6 +265,8 @@ void QZStProject::finishOpen()
 {
     const bool blocked = blockSignals(true);
     _loaded = true;
+    _readPath = path();
+    _readStamp = QZFileStamp::of(_readPath);
     for (QZStData* c = firstChild(); c; c = c->nextSibling()) {
         auto* sub = qobject_cast<QZStSubProject*>(c);
         if (!sub)
@@ -344,7 +350,15 @@ void QZStProject::createObjectView()
 
 void QZStProject::openObjectView()
 {
-    const QString info = objectInformationPath();
+    // A project saved before its view took the file's own name reads the one named after the
+    // project; the next save writes its own.
+    QString info = objectInformationPath();
+    const QString older =
+        _directory.value() + QDir::separator() + QFileInfo(name() + QStringLiteral(".inf")).fileName();
+    if (!QFileInfo::exists(info) && QFileInfo::exists(older))
+        info = older;
+    _readInfoPath = info;
+    _readInfoStamp = QZFileStamp::of(info);
     qWarning("Read info file = %s", qPrintable(info));
     _rootFolder->open(info);
     qWarning("Info file read");
@@ -403,50 +417,164 @@ bool QZStProject::isTemplate() const
 
 void QZStProject::save()
 {
+    saveDocument();
+}
+
+bool QZStProject::saveDocument()
+{
     if (!_loaded)
-        return;
-    if (isTemplate())
-        saveAs();
-    else
-        saveProcess();
+        return false;
+    if (!isTemplate())
+        return saveProcess();
+    // A template is saved under a project file name, which only the user can give.
+    if (_modeBatch) {
+        displayMessage(OutputConsole,
+                       tr("%1: a project template is not saved over; save it with save-as FILE",
+                          "Error Message Text, %1 is the template path")
+                               .arg(path())
+                           + QLatin1Char('\n'),
+                       ErrorText);
+        return false;
+    }
+    return saveAsDialog(tr("Save project As", "File Dialog Test"), QStringLiteral("gvp"));
+}
+
+QString QZStProject::writeFailureText(const WriteFailure& failure, const QString& projectText) const
+{
+    if (failure.information)
+        return tr("Unable to write file information\n%1", "Error Message Text, %1 is the project path")
+                   .arg(failure.path)
+            + QLatin1Char('\n') + failure.reason;
+    if (failure.folderRefused)
+        return tr("%1: cannot write in %2: %3; use Save As",
+                  "Error Message Text, %1 is the file name, %2 its folder, %3 the reason")
+            .arg(QFileInfo(failure.path).fileName(), QFileInfo(failure.path).absolutePath(), failure.reason);
+    return projectText.arg(failure.path) + QLatin1Char('\n') + failure.reason;
+}
+
+int QZStProject::askChangedOnDisk()
+{
+    QString changed;
+    if (_readPath == path() && QZFileStamp::of(_readPath) != _readStamp)
+        changed = _readPath;
+    else if (_rootFolder && _readInfoPath == objectInformationPath()
+             && QZFileStamp::of(_readInfoPath) != _readInfoStamp)
+        changed = _readInfoPath;
+    if (changed.isEmpty())
+        return WriteOver;
+    const QString text = tr("%1 was changed on disk since it was opened",
+                            "Message Box Question Text, %1 is the file name")
+                             .arg(QFileInfo(changed).fileName());
+    if (_modeBatch) {
+        displayMessage(OutputConsole, text + tr(": not saved") + QLatin1Char('\n'), ErrorText);
+        QZMessageBox::warning(mainWindow(), false, hostCaption(), text);
+        return NotSaved;
+    }
+    QMessageBox box(QMessageBox::Warning, hostCaption(), text, QMessageBox::NoButton, mainWindow());
+    QPushButton* overwrite = box.addButton(tr("Overwrite"), QMessageBox::DestructiveRole);
+    QPushButton* saveAs = box.addButton(tr("Save As..."), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == overwrite)
+        return WriteOver;
+    if (box.clickedButton() == saveAs)
+        return saveAsDialog(tr("Save project As", "File Dialog Test"), QStringLiteral("gvp")) ? SavedElsewhere
+                                                                                             : NotSaved;
+    return NotSaved;
 }
 
 bool QZStProject::saveProcess()
 {
-    if (!writeProjectFile()) {
-        QZMessageBox::warning(mainWindow(), !_modeBatch, hostCaption(),
-                              tr("%1: unable to open the file in write mode", "Error Message Text, %1 is the project path")
-                                  .arg(path()));
+    return saveFiles(tr("%1: unable to open the file in write mode", "Error Message Text, %1 is the project path"),
+                     true);
+}
+
+bool QZStProject::saveFiles(const QString& projectText, bool inBox)
+{
+    switch (askChangedOnDisk()) {
+    case NotSaved:
+        return false;
+    case SavedElsewhere:
+        return true;
+    default:
+        break;
+    }
+    WriteFailure failure;
+    if (!writeProjectFile(&failure)) {
+        const QString text = writeFailureText(failure, projectText);
+        if (inBox)
+            QZMessageBox::warning(mainWindow(), !_modeBatch, hostCaption(), text);
+        else
+            displayMessage(SecondConsole, text + QLatin1Char('\n'), NormalText);
         return false;
     }
-    // The object view reports its own failure and then keeps its changes.
-    const bool viewSaved = !_rootFolder || _rootFolder->save(objectInformationPath());
     saveSubProjects();
-    clearModified(viewSaved);
+    clearModified(true);
     return true;
 }
 
-bool QZStProject::writeProjectFile()
+bool QZStProject::writeProjectFile(WriteFailure* failure)
 {
-    // Written beside the file and renamed over it only when complete; in place only where the
-    // directory takes no new file.
+    const auto fail = [failure](const QString& path, const QString& reason, bool information = false) {
+        failure->path = path;
+        failure->reason = reason;
+        failure->information = information;
+        return false;
+    };
+    // Both files go to temporary files beside them and are renamed over the old ones only
+    // when both are complete: never in place, and never one without the other.
     const bool overOlder = !_olderFile.isEmpty() && _olderFile == path();
-    if (overOlder && !keepOlderCopy())
-        return false;
+    QString reason;
+    if (overOlder && !keepOlderCopy(&reason))
+        return fail(olderFormatCopy(_olderFile), reason);
     QSaveFile f(path());
-    f.setDirectWriteFallback(true);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
+    if (!f.open(QIODevice::WriteOnly)) {
+        const QFileInfo folder(_directory.value());
+        failure->folderRefused = folder.isDir() && !folder.isWritable();
+        return fail(path(), f.errorString());
+    }
     QZStWaitCursor cursor;
-    QTextStream stream(&f);
-    stream.setEncoding(QStringConverter::Utf8);
-    QZStProject::write(stream, 0);
-    stream.flush();
-    if (stream.status() != QTextStream::Ok || !f.commit())
-        return false;
+    bool streamed = false;
+    {
+        QTextStream stream(&f);
+        stream.setEncoding(QStringConverter::Utf8);
+        QZStProject::write(stream, 0);
+        stream.flush();
+        streamed = stream.status() == QTextStream::Ok;
+    }
+    if (!QZFileUtil::flushSaveFile(f, &reason, streamed))
+        return fail(path(), reason);
+    const QString information = objectInformationPath();
+    QSaveFile inf(information);
+    if (_rootFolder && !_rootFolder->writeInformation(inf, &reason)) {
+        f.cancelWriting();
+        return fail(information, reason, true);
+    }
+    if (!QZFileUtil::commitSaveFile(f, &reason)) {
+        inf.cancelWriting();
+        return fail(path(), reason);
+    }
+    _readPath = path();
+    _readStamp = QZFileStamp::of(_readPath);
     if (overOlder)
         _olderFile.clear();
+    if (_rootFolder) {
+        if (!_rootFolder->commitInformation(inf, &reason))
+            return fail(information, reason, true);
+        _readInfoPath = information;
+        _readInfoStamp = QZFileStamp::of(information);
+    }
     return true;
+}
+
+void QZStProject::rememberFiles()
+{
+    _readPath = path();
+    _readStamp = QZFileStamp::of(_readPath);
+    _readInfoPath = objectInformationPath();
+    _readInfoStamp = QZFileStamp::of(_readInfoPath);
 }
 
 void QZStProject::saveSubProjects()
@@ -481,7 +609,12 @@ void QZStProject::clearModified(bool objectView)
 
 void QZStProject::saveAs()
 {
-    saveAsDialog(tr("Save project As", "File Dialog Test"), QStringLiteral("gvp"));
+    saveDocumentAs();
+}
+
+bool QZStProject::saveDocumentAs()
+{
+    return saveAsDialog(tr("Save project As", "File Dialog Test"), QStringLiteral("gvp"));
 }
 
 void QZStProject::saveAsTemplate()
@@ -489,26 +622,46 @@ void QZStProject::saveAsTemplate()
     saveAsDialog(tr("Save project template As", "File Dialog Test"), QStringLiteral("gvpl"));
 }
 
-void QZStProject::saveAsDialog(const QString& caption, const QString& extension)
+bool QZStProject::saveAsDialog(const QString& caption, const QString& extension)
 {
     if (!_loaded)
-        return;
+        return false;
+    if (_modeBatch) {
+        displayMessage(OutputConsole, tr("%1: no file dialog without a user interface; save it with save-as FILE",
+                                         "Error Message Text, %1 is the project path")
+                                              .arg(path())
+                                          + QLatin1Char('\n'),
+                       ErrorText);
+        return false;
+    }
     QString start = _directory.value();
     if (!QFileInfo(start).permission(QFile::WriteUser))
         start = QDir::homePath();
     const QString filter = tr("Project", "Extended Filter Text") + QStringLiteral(" (*.%1)").arg(extension);
     const QString answer = QFileDialog::getSaveFileName(mainWindow(), caption, start, filter);
-    if (!answer.isEmpty())
-        saveAs(answer, extension);
+    return !answer.isEmpty() && saveAs(answer, extension);
 }
 
 bool QZStProject::saveAs(const QString& path, const QString& extension)
 {
     if (!_loaded)
         return false;
-    QZStWaitCursor cursor;
     const QFileInfo info(path);
     const QString newDirectory = info.absolutePath();
+    const QString target = QDir(newDirectory).filePath(
+        info.suffix() == extension ? info.fileName() : info.fileName() + QLatin1Char('.') + extension);
+    // Another project of the tree is never written over by this one.
+    for (QZStProject* p : treeProjectsOf(target)) {
+        if (p == this)
+            continue;
+        QZMessageBox::warning(mainWindow(), !_modeBatch, hostCaption(),
+                              tr("%1\n\nThis file is the one of another project of the tree: the project is not "
+                                 "saved there.",
+                                 "Message Box Warning Text, %1 is the project file")
+                                  .arg(target));
+        return false;
+    }
+    QZStWaitCursor cursor;
 
     // What a failed save puts back.
     const QString oldFileName = _fileName.value();
@@ -517,6 +670,8 @@ bool QZStProject::saveAs(const QString& path, const QString& extension)
     // Key and full path of each file reference.
     QList<QPair<QPointer<QZStNodeFileRef>, QPair<QString, QString>>> refKeys;
     QList<QPair<QPointer<QZStFile>, QString>> fileKeys;
+    // The absolute path of each dependency of each file.
+    QList<QPair<QPointer<QZStFile>, QStringList>> dependencies;
 
     // The file references and the files of the object view keep naming the same files.
     for (QZStData* d : childrenOfClass("QZStNodeFileRef", true)) {
@@ -532,6 +687,10 @@ bool QZStProject::saveAs(const QString& path, const QString& extension)
         for (QZStData* d : _rootFolder->childrenOfClass("QZStFile", true)) {
             auto* file = static_cast<QZStFile*>(d);
             fileKeys.append({file, file->fileKey()});
+            QStringList absolute;
+            for (const QString& dep : file->dependencies())
+                absolute << determineAbsolutePathFile(dep);
+            dependencies.append({file, absolute});
             file->changeFileKey(QZFileUtil::absPathToRelative(newDirectory, determineAbsolutePathFile(file->fileKey())));
         }
     }
@@ -549,11 +708,23 @@ bool QZStProject::saveAs(const QString& path, const QString& extension)
         }
     };
     rename(QFileInfo(fileName).baseName());
+    // Each dependency is re-keyed against the new directory, as the file's own key.
+    const auto rekeyDependencies = [&dependencies]() {
+        for (const auto& d : std::as_const(dependencies)) {
+            if (!d.first)
+                continue;
+            d.first->clearDependencies();
+            for (const QString& dep : d.second)
+                d.first->addDependency(dep);
+        }
+    };
+    rekeyDependencies();
 
     if (!saveProcess()) {
         _fileName = oldFileName;
         _directory = oldDirectory;
         rename(oldName);
+        rekeyDependencies();
         for (const auto& k : std::as_const(refKeys))
             if (k.first)
                 k.first->relocateFileKey(k.second.first, k.second.second);
@@ -650,7 +821,8 @@ void QZStProject::init(const QDomElement& element)
 
 QString QZStProject::browseInformationFileName() const
 {
-    return name() + QStringLiteral(".inf");
+    const QString base = QFileInfo(_fileName.value()).completeBaseName();
+    return (base.isEmpty() ? name() : base) + QStringLiteral(".inf");
 }
 
 // --- Queries ---

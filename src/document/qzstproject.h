@@ -2,6 +2,7 @@
 #define QZSTPROJECT_H
 
 #include "gravik_export.h"
+#include "qzfilestamp.h"
 #include "qzstattribute.h"
 #include "qzstnodecontainer.h"
 #include "qzstrootfolder.h"
@@ -64,8 +65,14 @@ public:
     // Moves the project to `path` (given the extension when it lacks it) and saves it there;
     // on failure everything is as before. True when the project was saved.
     bool saveAs(const QString& path, const QString& extension);
-    // Writes the project file; false, with the message, when it could not be written.
+    // Writes the project file and its object-information file, then the sub-projects' files;
+    // false, with the message, when they could not be written (a file changed on disk since it
+    // was read is written over only when the user agrees; in batch mode never).
     bool saveProcess();
+    // save() and saveAs() telling whether the project was written. In batch mode no file dialog
+    // is shown: a template is not saved (a line says to use save-as FILE).
+    virtual bool saveDocument();
+    bool saveDocumentAs();
 
     // --- The file format ---
 
@@ -73,7 +80,8 @@ public:
     // Reads the document element of a project file; a file without its version or its node
     // tree leaves the project invalid.
     void init(const QDomElement& element);
-    // The name of the object-information file: the project's name and ".inf".
+    // The name of the object-information file: the project file's name without its last
+    // extension, and ".inf".
     QString browseInformationFileName() const;
 
     // --- The older resource-format files ---
@@ -140,6 +148,9 @@ public:
     QList<QZStSubProject*> subProjects() const;
     // True when `path` names the file of this project or of a project above it.
     bool holdsProjectFile(const QString& path);
+    // The projects of this tree (the root project and every sub-project, loaded or not) whose
+    // file is `path`, in tree order.
+    QList<QZStProject*> treeProjectsOf(const QString& path);
 
     // The root folder of the project's object view, null before the view exists.
     QZStRootFolder* rootFolder() const { return _rootFolder; }
@@ -207,9 +218,32 @@ protected slots:
 protected:
     // The build goes on after a failed child and stops after a stopped one.
     bool abortBuildOnChildError(QZStNode* child) override;
-    // Writes the project file through a file beside it, renamed over it when complete; false
-    // when it could not be written (the old file then stays).
-    bool writeProjectFile();
+    // Why a save failed: the file, the system's reason, and whether it was the object-information
+    // file or a folder that takes no new file.
+    struct WriteFailure
+    {
+        QString path;
+        QString reason;
+        bool information = false;
+        bool folderRefused = false;
+    };
+    // Writes the project file and the object-information file through files beside them, renamed
+    // over them when both are complete; false when they could not be written (the old files
+    // then stay).
+    bool writeProjectFile(WriteFailure* failure);
+    // What every save does: asks about files changed on disk, writes both files, then the
+    // sub-projects'. A failure is told with `projectText` (%1, the path) for the project file,
+    // in a message box or, without `inBox`, on the second console.
+    bool saveFiles(const QString& projectText, bool inBox);
+    // The message of a failed save: `projectText` (with %1, the path) for the project file.
+    QString writeFailureText(const WriteFailure& failure, const QString& projectText) const;
+    enum DiskCheck { WriteOver, NotSaved, SavedElsewhere };
+    // Before a save over the files read: when one of them changed on disk since, asks whether to
+    // overwrite it, to save under another name or not at all (in batch mode: not at all).
+    int askChangedOnDisk();
+    // The project file and the object-information file as they are on disk now are the ones
+    // the document holds.
+    void rememberFiles();
     // Each loaded sub-project of this project saves its own file.
     void saveSubProjects();
     // Clears the modified flags of the tree, and with `objectView` those of the object view.
@@ -229,6 +263,11 @@ protected:
     // The path of the older-format file the document was read from; cleared by the first
     // XML save over it.
     QString _olderFile;
+    // The files the document was read from or last written to, as they were then.
+    QString _readPath;
+    QZFileStamp _readStamp;
+    QString _readInfoPath;
+    QZFileStamp _readInfoStamp;
 
 private:
     void initGlobal();
@@ -236,7 +275,7 @@ private:
     void closeDocument();
     void setPlace(const QString& path);
     void setDocumentName(const QString& name);
-    void saveAsDialog(const QString& caption, const QString& extension);
+    bool saveAsDialog(const QString& caption, const QString& extension);
     // The import after the file was chosen.
     void importFile(const QString& file);
     // Reads the object-information file; asks, outside batch mode, to rebuild a view that could
@@ -247,7 +286,7 @@ private:
     bool loadOlderFormat();
     // Keeps a copy of the older file beside it before the first XML save over it; false when
     // none could be made.
-    bool keepOlderCopy();
+    bool keepOlderCopy(QString* error);
     // The end of every successful open: loaded, unchanged, the first sub-project's
     // configuration current, `loaded` emitted.
     void finishOpen();

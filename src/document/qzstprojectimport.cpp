@@ -4,6 +4,7 @@
 
 #include "qzstproject.h"
 
+#include "qzfilestamp.h"
 #include "qzmessagebox.h"
 #include "qzprocess.h"
 #include "qzstconfiguration.h"
@@ -60,36 +61,6 @@ QString setting(const QZStConfiguration* c, const char* name)
         return v.toStringList().join(QLatin1Char(','));
     return v.toString();
 }
-
-// What tells a file written anew from the one that was there: its inode and its time.
-struct Stamp
-{
-    bool exists = false;
-    ino_t inode = 0;
-    qint64 seconds = 0;
-    long nanoseconds = 0;
-
-    static Stamp of(const QString& path)
-    {
-        Stamp s;
-        struct stat st{};
-        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-            return s;
-        s.exists = S_ISREG(st.st_mode);
-        s.inode = st.st_ino;
-        s.seconds = st.st_mtim.tv_sec;
-        s.nanoseconds = st.st_mtim.tv_nsec;
-        return s;
-    }
-    bool writtenSince(const Stamp& before) const
-    {
-        if (!exists)
-            return false;
-        if (!before.exists || inode != before.inode)
-            return true;
-        return seconds > before.seconds || (seconds == before.seconds && nanoseconds > before.nanoseconds);
-    }
-};
 
 // The environment file goes with every end of the import.
 class RemoveOnExit
@@ -265,7 +236,7 @@ void QZStProject::importFile(const QString& file)
         if ((answer & QZMessageBox::ButtonMask) != QZMessageBox::Yes)
             return;
     }
-    const Stamp before = Stamp::of(expected);
+    const QZFileStamp before = QZFileStamp::of(expected);
 
     command << scriptsDir() + sep + script << environment;
     QZWaitDialog wait(tr("Please wait during analysis...", "Wait Dialog Label"), hostCaption(), false, false,
@@ -288,7 +259,7 @@ void QZStProject::importFile(const QString& file)
         return;
     }
     // Only a file the script wrote, and only after it succeeded, is its result.
-    if (normalExit && status == 0 && Stamp::of(expected).writtenSince(before)) {
+    if (normalExit && status == 0 && QZFileStamp::of(expected).writtenSince(before)) {
         addSubProject(expected);
         return;
     }

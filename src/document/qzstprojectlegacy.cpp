@@ -5,6 +5,7 @@
 
 #include "qzstproject.h"
 
+#include "qzfileutil.h"
 #include "qzres.h"
 #include "qzstconfiguration.h"
 #include "qzstfile.h"
@@ -26,7 +27,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstring>
 #include <memory>
@@ -459,7 +459,7 @@ void QZStProject::initChilds(QZStData* parent, QZRes* group)
 
 // --- Saving over an older file ---
 
-bool QZStProject::keepOlderCopy()
+bool QZStProject::keepOlderCopy(QString* error)
 {
     const QString copy = olderFormatCopy(_olderFile);
     // A copy made before, or the user's own file of that name, is never replaced.
@@ -468,11 +468,14 @@ bool QZStProject::keepOlderCopy()
     QFile older(_olderFile);
     if (!older.exists())
         return true;
-    if (!older.open(QIODevice::ReadOnly))
+    if (!older.open(QIODevice::ReadOnly)) {
+        *error = older.errorString();
         return false;
+    }
     const QByteArray bytes = older.readAll();
-    if (older.error() != QFileDevice::NoError)
+    if (older.error() != QFileDevice::NoError) {
+        *error = older.errorString();
         return false;
-    QSaveFile out(copy);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    }
+    return QZFileUtil::writeFile(copy, bytes, error);
 }

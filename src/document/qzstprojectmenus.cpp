@@ -155,12 +155,35 @@ bool QZStProject::holdsProjectFile(const QString& path)
     return false;
 }
 
+QList<QZStProject*> QZStProject::treeProjectsOf(const QString& path)
+{
+    QList<QZStProject*> out;
+    const QString file = fileIdentity(path);
+    QZStProject* top = rootProject() ? rootProject() : this;
+    if (!top->_fileName.value().isEmpty() && fileIdentity(top->path()) == file)
+        out << top;
+    for (QZStData* d : top->childrenOfClass("QZStSubProject", true)) {
+        auto* sub = static_cast<QZStSubProject*>(d);
+        if (!sub->_fileName.value().isEmpty() && fileIdentity(sub->path()) == file)
+            out << sub;
+    }
+    return out;
+}
+
 QZStSubProject* QZStProject::addSubProject(const QString& fileName)
 {
     const QString file = QFileInfo(fileName).absoluteFilePath();
     if (holdsProjectFile(file)) {
         QZMessageBox::warning(mainWindow(), !_modeBatch, hostCaption(),
                               tr("%1\n\nThis project file is the one of this project or of a project that holds it.",
+                                 "Message Box Warning Text, %1 is the file name")
+                                  .arg(file));
+        return nullptr;
+    }
+    // One file, one project in the tree: a second reference would save over the first.
+    if (!treeProjectsOf(file).isEmpty()) {
+        QZMessageBox::warning(mainWindow(), !_modeBatch, hostCaption(),
+                              tr("%1\n\nThis project file is already in the project tree.",
                                  "Message Box Warning Text, %1 is the file name")
                                   .arg(file));
         return nullptr;

@@ -128,6 +128,19 @@ void QZStSubProject::load()
         _unloaded = true;
         return;
     }
+    // A file already loaded elsewhere in the tree is loaded once: two copies would save over
+    // each other. The reference keeps its stored state.
+    for (QZStProject* p : treeProjectsOf(path())) {
+        if (p != this && p->isLoaded()) {
+            displayMessage(SecondConsole,
+                           tr("%1\nThe project file is already loaded in the project tree: this reference stays "
+                              "unloaded.\n",
+                              "Error Message Text, %1 is the subproject path")
+                               .arg(path()),
+                           ErrorText);
+            return;
+        }
+    }
     {
         QZStWaitCursor cursor;
         loadProjectFile();
@@ -169,21 +182,12 @@ void QZStSubProject::unload()
 
 // --- Saving ---
 
-void QZStSubProject::save()
+bool QZStSubProject::saveDocument()
 {
     if (!_loaded)
-        return;
+        return false;
     qWarning("Save file = %s", qPrintable(path()));
-    if (!writeProjectFile()) {
-        displayMessage(SecondConsole,
-                       tr("Unable to write the project\n%1", "Error Message Text, %1 is the subproject path").arg(path())
-                           + QLatin1Char('\n'),
-                       NormalText);
-        return;
-    }
-    const bool viewSaved = !_rootFolder || _rootFolder->save(objectInformationPath());
-    saveSubProjects();
-    clearModified(viewSaved);
+    return saveFiles(tr("Unable to write the project\n%1", "Error Message Text, %1 is the subproject path"), false);
 }
 
 // --- Menus ---

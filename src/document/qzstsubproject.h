@@ -37,7 +37,7 @@ public slots:
     // Asks to save changes (Cancel keeps it loaded), then closes. Refused while a build runs.
     virtual void unload();
     // Writes the file, the object view and the sub-projects below; nothing when unloaded.
-    void save() override;
+    bool saveDocument() override;
     void doubleClickAction() override;
     // Asks whether to delete the file too, closes and deletes the node. Refused while a build
     // runs.

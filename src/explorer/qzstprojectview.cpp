@@ -1,5 +1,6 @@
 #include "qzstprojectview.h"
 
+#include "qzfileutil.h"
 #include "qzstconfiguration.h"
 #include "qzstdata.h"
 #include "qzstdataproperty.h"
@@ -73,7 +74,7 @@ bool writeLog(const QString& fileName, const QString& text)
             file.cancelWriting();
             return false;
         }
-        return file.commit();
+        return QZFileUtil::commitSaveFile(file);
     }
     QFile file(target.filePath());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))

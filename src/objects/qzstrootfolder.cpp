@@ -1,5 +1,6 @@
 #include "qzstrootfolder.h"
 
+#include "qzfileutil.h"
 #include "qzmessagebox.h"
 #include "qzstfile.h"
 #include "qzstnodefileref.h"
@@ -198,39 +199,53 @@ void QZStRootFolder::init(const QDomElement& element)
 
 bool QZStRootFolder::save(const QString& path)
 {
-    const auto failed = [&path]() {
+    QSaveFile f(path);
+    QString reason;
+    if (!writeInformation(f, &reason) || !commitInformation(f, &reason)) {
         displayMessage(SecondConsole,
                        tr("Unable to write file information\n%1", "Error Message Text, %1 is the project path")
-                           .arg(path),
+                               .arg(path)
+                           + QLatin1Char('\n') + reason + QLatin1Char('\n'),
                        NormalText);
         return false;
-    };
+    }
+    return true;
+}
+
+bool QZStRootFolder::writeInformation(QSaveFile& file, QString* error)
+{
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    QTextStream stream(&file);
+    stream.setEncoding(QStringConverter::Utf8);
+    write(stream, 1);
+    stream.flush();
+    return QZFileUtil::flushSaveFile(file, error, stream.status() == QTextStream::Ok);
+}
+
+bool QZStRootFolder::commitInformation(QSaveFile& file, QString* error)
+{
+    const QString path = file.fileName();
     // A file that open() could not read goes aside, not under.
     QString backup;
     if (!_unreadPath.isEmpty() && QDir::cleanPath(QFileInfo(path).absoluteFilePath()) == _unreadPath
         && QFileInfo(path).isFile()) {
         backup = freeBackupName(path);
-        if (!QFile::rename(path, backup))
-            return failed();
-    }
-    bool written = false;
-    {
-        QSaveFile f(path);
-        f.setDirectWriteFallback(true);
-        if (f.open(QIODevice::WriteOnly)) {
-            QTextStream stream(&f);
-            stream.setEncoding(QStringConverter::Utf8);
-            write(stream, 1);
-            stream.flush();
-            written = stream.status() == QTextStream::Ok && f.commit();
+        QFile aside(path);
+        if (!aside.rename(backup)) {
+            if (error)
+                *error = aside.errorString();
+            file.cancelWriting();
+            return false;
         }
     }
-    if (!written) {
-        if (!backup.isEmpty()) {
-            QFile::remove(path);
+    if (!QZFileUtil::commitSaveFile(file, error)) {
+        if (!backup.isEmpty())
             QFile::rename(backup, path);
-        }
-        return failed();
+        return false;
     }
     if (!backup.isEmpty())
         _unreadPath.clear();

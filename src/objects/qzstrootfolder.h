@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 
+class QSaveFile;
 class QZStFile;
 class QZStProject;
 
@@ -41,6 +42,14 @@ public:
     // Writes the view to the file through a temporary file; false, with the console message,
     // when it could not be written (the old file and the modified flags stay).
     bool save(const QString& path);
+    // The same save in two steps, for a caller that writes another file with it:
+    // writeInformation() writes the view into `file` (a QSaveFile on the object-information
+    // path, opened here) and checks every byte reached its temporary file; commitInformation()
+    // renames it over the old file (an unread file is kept aside first) and clears the view's
+    // modified flags. Each gives the system's reason of a failure in `error`; after a failure
+    // the old file stays.
+    bool writeInformation(QSaveFile& file, QString* error);
+    bool commitInformation(QSaveFile& file, QString* error);
     // Back to three empty fixed folders, when a file had been read.
     void close();
     // Reads the document element <objects>.

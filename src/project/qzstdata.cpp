@@ -1080,16 +1080,23 @@ void QZStData::processTerminated(bool normalExit, int status)
 namespace {
 
 // Ends the stream's hold on the environment file: the file is closed and released.
-void releaseEnvironment(QTextStream* environment)
+// Closes the environment file; false, with the system's reason, when not every byte reached it.
+bool releaseEnvironment(QTextStream* environment, QString* error = nullptr)
 {
     if (!environment)
-        return;
+        return true;
     environment->flush();
+    bool written = environment->status() == QTextStream::Ok;
     if (QIODevice* device = environment->device()) {
+        if (auto* file = qobject_cast<QFileDevice*>(device))
+            written = file->flush() && file->error() == QFileDevice::NoError && written;
+        if (!written && error)
+            *error = device->errorString();
         device->close();
         environment->setDevice(nullptr);
         delete device;
     }
+    return written;
 }
 
 } // namespace
@@ -1147,7 +1154,18 @@ void QZStData::executePerlScript(const QString& script, const QString& workingDi
 
     if (environment) {
         *environment << "\n1;\n";
-        releaseEnvironment(environment);
+        QString reason;
+        // A script never reads a cut file.
+        if (!releaseEnvironment(environment, &reason)) {
+            QFile::remove(environmentFileName());
+            displayMessage(console,
+                           tr("%1: unable to write the environment file %2: %3\n")
+                               .arg(name(), environmentFileName(), reason),
+                           ErrorText);
+            _executionResult = 1;
+            emit perlScriptTerminated();
+            return;
+        }
     }
 
     _process = new QZProcess(this);

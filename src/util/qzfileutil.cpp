@@ -376,19 +376,68 @@ bool QZFileUtil::copyFile(const QString& source, const QString& destination)
     } else {
         // A regular file is replaced atomically (through a link, its target is replaced).
         QSaveFile out(destination);
-        out.setDirectWriteFallback(false);
         ok = out.open(QIODevice::WriteOnly);
         if (ok) {
             const int fd = out.handle();
             ok = _copyBytes(in, fd) && ::fchmod(fd, mode) == 0;
             if (ok)
-                ok = out.commit();
+                ok = commitSaveFile(out);
             else
                 out.cancelWriting();
         }
     }
     ::close(in);
     return ok;
+}
+
+namespace {
+
+// Why writing the file failed. A write cut short by a full disk or a size limit leaves Qt
+// without the system's error; one more byte written to the file (about to be dropped) tells it.
+QString writeFailureReason(QSaveFile& file)
+{
+    const int fd = file.handle();
+    if (fd >= 0 && ::lseek(fd, 0, SEEK_END) >= 0) {
+        errno = 0;
+        if (::write(fd, "", 1) < 0 && errno != 0)
+            return qt_error_string(errno);
+    }
+    return file.errorString();
+}
+
+} // namespace
+
+bool QZFileUtil::flushSaveFile(QSaveFile& file, QString* error, bool written)
+{
+    if (file.isOpen() && file.flush() && file.error() == QFileDevice::NoError && written)
+        return true;
+    if (error)
+        *error = writeFailureReason(file);
+    file.cancelWriting();
+    return false;
+}
+
+bool QZFileUtil::commitSaveFile(QSaveFile& file, QString* error)
+{
+    if (!flushSaveFile(file, error))
+        return false;
+    if (file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+bool QZFileUtil::writeFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    const bool written = file.write(bytes) == bytes.size();
+    return flushSaveFile(file, error, written) && commitSaveFile(file, error);
 }
 
 QRegularExpression QZFileUtil::wildcardToRegularExpression(const QString& wildcard, Qt::CaseSensitivity cs,

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <cstdio>
 
+class QSaveFile;
 class QTextStream;
 
 // File-system helpers. Paths use "/" and carry no trailing separator; paths handed to the
@@ -68,6 +69,17 @@ public:
     // as it was; a device or pipe is written directly. False on any read, write or close error
     // and when both name the same file (which is left untouched).
     static bool copyFile(const QString& source, const QString& destination);
+
+    // Every write through a QSaveFile ends here. flushSaveFile() hands the buffered bytes to the
+    // temporary file; when that fails the writing is cancelled (the target stays as it was) and
+    // `error`, when given, gets the device's reason. commitSaveFile() flushes the same way, then
+    // renames the temporary file over the target. `written` false tells that an earlier write to
+    // the file (through a stream) failed: the writing is cancelled with the reason. A QSaveFile
+    // of this library never writes in place: the direct-write fallback stays off.
+    static bool flushSaveFile(QSaveFile& file, QString* error = nullptr, bool written = true);
+    static bool commitSaveFile(QSaveFile& file, QString* error = nullptr);
+    // `bytes` as the whole content of `path`, through a QSaveFile and commitSaveFile().
+    static bool writeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
     // A wildcard (* any text, also across "/"; ? one character; [...] a set, [!...] or [^...]
     // its complement; every other character literal) as a regular expression, anchored at both

@@ -2,6 +2,8 @@
 
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace {
 
 const QString kComma = QStringLiteral("#comma#");
@@ -13,9 +15,28 @@ const QString kAmp = QStringLiteral("#amp#");
 
 QString _decode(const QString& text);
 
+// A character that XML 1.0 cannot hold (or would not hand back as written: a carriage return
+// becomes a line feed) is written as "#c" and its code in hexadecimal and "#".
+bool needsCode(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != 0x09 && u != 0x0a) || u == 0xfffe || u == 0xffff;
+}
+
 QString plainEncode(const QString& text)
 {
-    QString s = text;
+    QString s;
+    if (std::any_of(text.begin(), text.end(), needsCode)) {
+        s.reserve(text.size() + 8);
+        for (QChar c : text) {
+            if (needsCode(c))
+                s += QStringLiteral("#c%1#").arg(uint(c.unicode()), 0, 16);
+            else
+                s += c;
+        }
+    } else {
+        s = text;
+    }
     s.replace(QLatin1Char(','), kComma);
     s.replace(QLatin1Char('<'), kLt);
     s.replace(QLatin1Char('>'), kGt);
@@ -73,6 +94,16 @@ QString _decode(const QString& text)
                 out += QLatin1Char('&');
                 i += kAmp.size();
                 continue;
+            }
+            if (i + 1 < n && text.at(i + 1) == QLatin1Char('c')) {
+                const int end = text.indexOf(QLatin1Char('#'), i + 2);
+                bool ok = false;
+                const uint code = end > i + 2 && end <= i + 6 ? text.mid(i + 2, end - i - 2).toUInt(&ok, 16) : 0;
+                if (ok && needsCode(QChar(char16_t(code)))) {
+                    out += QChar(char16_t(code));
+                    i = end + 1;
+                    continue;
+                }
             }
         } else if (c == QLatin1Char('&')) {
             if (QStringView(text).mid(i).startsWith(kLt)) {

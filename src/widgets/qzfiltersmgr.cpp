@@ -1,11 +1,11 @@
 #include "qzfiltersmgr.h"
 
+#include "qzfileutil.h"
 #include "qzfiltersmgreditor.h"
 
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFile>
-#include <QSaveFile>
 
 QZFiltersMgr::QZFiltersMgr() = default;
 
@@ -137,13 +137,5 @@ QDomDocument QZFiltersMgr::filterDocument(const QList<QZFilter*>& list)
 
 bool QZFiltersMgr::writeFilterFile(const QString& fileName, const QDomDocument& doc)
 {
-    const QByteArray data = doc.toString().toLocal8Bit();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return QZFileUtil::writeFile(fileName, doc.toString().toLocal8Bit());
 }

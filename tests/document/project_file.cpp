@@ -486,7 +486,8 @@ void TestQZStProjectFile::nameFromPathThenFromFile()
     QCOMPARE(p.fileNameAttribute().value(), QStringLiteral("demo.old.gvp"));
     QCOMPARE(p.directoryAttribute().value(), QDir::cleanPath(_dir->path()));
     QCOMPARE(p.path(), path(QStringLiteral("demo.old.gvp")));
-    QCOMPARE(p.browseInformationFileName(), QStringLiteral("calc.inf"));
+    // The view's file follows the file name; the one named after the project is still read.
+    QCOMPARE(p.browseInformationFileName(), QStringLiteral("demo.old.inf"));
     QVERIFY(!p.isRenameable());
     QVERIFY(!p.isDeletable());
 

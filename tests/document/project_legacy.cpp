@@ -492,7 +492,7 @@ void TestQZStProjectLegacy::copyThatCannotBeMadeStopsTheSave()
         p.save();
         shown = answer.dialogText();
     }
-    QCOMPARE(shown, workspace + QStringLiteral(": unable to open the file in write mode"));
+    QCOMPARE(shown, QZStProject::olderFormatCopy(workspace) + QStringLiteral(": unable to open the file in write mode\nFile too large"));
     QCOMPARE(contents(workspace), older);
     QVERIFY(!QFileInfo::exists(QZStProject::olderFormatCopy(workspace)));
     QCOMPARE(p.olderFormatFile(), workspace);

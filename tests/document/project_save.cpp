@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QtTest>
 
 #include <csignal>
@@ -31,6 +32,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ProjectFiles;
 
@@ -94,6 +96,16 @@ private slots:
     void failedSaveAsPutsEverythingBack();
     void failedWriteKeepsTheOldFile();
     void reloadAfterAFailedSave();
+    void failedWriteKeepsBothFiles_data();
+    void failedWriteKeepsBothFiles();
+    void readOnlyFolderRefusesTheSave();
+    void changedOnDiskIsNotOverwritten_data();
+    void changedOnDiskIsNotOverwritten();
+    void changedInformationFileIsNotOverwritten();
+    void templateInBatchModeIsNotSaved();
+    void saveAsMovesTheDependencies();
+    void informationFileFollowsTheFileName();
+    void cutEnvironmentFileStartsNoScript();
     void reloadWithoutChangesWritesNothing();
     void runningBuildRefusesOpenReloadClose();
     void destructorKillsWhatRuns();
@@ -254,7 +266,9 @@ void TestQZStProjectSave::saveAsNames()
     QCOMPARE(_project->name(), base);
     QCOMPARE(_project->rootFolder()->name(), base);
     QCOMPARE(_project->isTemplate(), isTemplate);
-    QVERIFY(contents(file).contains(QStringLiteral("<object_file>%1.inf</object_file>").arg(base).toUtf8()));
+    const QString information = QFileInfo(written).completeBaseName() + QStringLiteral(".inf");
+    QVERIFY(contents(file).contains(QStringLiteral("<object_file>%1</object_file>").arg(information).toUtf8()));
+    QVERIFY(QFileInfo::exists(QDir(other).filePath(information)));
     QCOMPARE(QDir::currentPath(), QDir(other).canonicalPath());
     QCOMPARE(contents(path(QStringLiteral("Project.gvp"))), old);
 }
@@ -322,7 +336,8 @@ void TestQZStProjectSave::failedSaveAsPutsEverythingBack()
 
     ModalAnswer answer(ModalAnswer::clickButton(QMessageBox::Ok));
     QVERIFY(!_project->saveAs(_dir->filePath(QStringLiteral("blocker/p.gvp")), QStringLiteral("gvp")));
-    QCOMPARE(answer.dialogText(), _dir->filePath(QStringLiteral("blocker/p.gvp")) + ": unable to open the file in write mode");
+    QVERIFY(answer.dialogText().startsWith(_dir->filePath(QStringLiteral("blocker/p.gvp"))
+                                            + ": unable to open the file in write mode\n"));
     QCOMPARE(_project->path(), path(QStringLiteral("Project.gvp")));
     QCOMPARE(_project->name(), QStringLiteral("Project"));
     QCOMPARE(_project->rootFolder()->name(), QStringLiteral("Project"));
@@ -350,7 +365,7 @@ void TestQZStProjectSave::failedWriteKeepsTheOldFile()
         FileSizeLimit limit(rlim_t(old.size()));
         ModalAnswer answer(ModalAnswer::clickButton(QMessageBox::Ok));
         QVERIFY(!_project->saveProcess());
-        QCOMPARE(answer.dialogText(), _project->path() + ": unable to open the file in write mode");
+        QCOMPARE(answer.dialogText(), _project->path() + ": unable to open the file in write mode\nFile too large");
     }
     QCOMPARE(contents(_project->path()), old);
     QVERIFY(_project->isModified());
@@ -375,6 +390,256 @@ void TestQZStProjectSave::reloadAfterAFailedSave()
     QCOMPARE(_project->firstChild(), static_cast<QZStData*>(g));
     QVERIFY(_project->isModified());
     QCOMPARE(contents(_project->path()), old);
+}
+
+// A write that fails after the open, in the project file or in the object-information file
+// (here larger than the project file): neither old file is replaced, the message names the
+// file and the system's reason, the project stays changed.
+void TestQZStProjectSave::failedWriteKeepsBothFiles_data()
+{
+    QTest::addColumn<bool>("inInformation");
+    QTest::newRow("project file") << false;
+    QTest::newRow("object-information file") << true;
+}
+
+void TestQZStProjectSave::failedWriteKeepsBothFiles()
+{
+    QFETCH(bool, inInformation);
+    const QString source = path(QStringLiteral("a.c"));
+    QVERIFY(write(source, "int a;\n"));
+    _project->save();
+    const QByteArray oldProject = contents(_project->path());
+    const QByteArray oldInformation = contents(_project->objectInformationPath());
+    addGroup(QStringLiteral("G"), _project);
+    for (int i = 0; i < 40; ++i)
+        _project->addFile(_project->determineRelativePathFile(path(QStringLiteral("file%1_with_a_long_name.c").arg(i))));
+    {
+        // Measured on what the save writes: the new project file fits and the new view does not,
+        // or the new project file does not fit.
+        QString gvp;
+        QTextStream ts(&gvp);
+        _project->write(ts, 0);
+        ts.flush();
+        const qint64 gvpSize = gvp.toUtf8().size();
+        QVERIFY(gvpSize > oldProject.size());
+        const rlim_t limit = inInformation ? rlim_t(gvpSize + 100) : rlim_t(gvpSize - 100);
+        FileSizeLimit sizeLimit(limit);
+        ModalAnswer answer(ModalAnswer::clickButton(QMessageBox::Ok));
+        QVERIFY(!_project->saveDocument());
+        const QString expected = inInformation
+            ? QStringLiteral("Unable to write file information\n%1\nFile too large").arg(_project->objectInformationPath())
+            : QStringLiteral("%1: unable to open the file in write mode\nFile too large").arg(_project->path());
+        QCOMPARE(answer.dialogText(), expected);
+    }
+    QCOMPARE(contents(_project->path()), oldProject);
+    QCOMPARE(contents(_project->objectInformationPath()), oldInformation);
+    QVERIFY(_project->isModified());
+    QCOMPARE(QDir(_projectDir).entryList(QDir::Files), (QStringList{"a.c", "Project.gvp", "Project.inf"}));
+    QVERIFY(_project->saveDocument());
+    QVERIFY(contents(_project->objectInformationPath()).contains("file39_with_a_long_name.c"));
+}
+
+// A folder that takes no new file: the project is never rewritten in place (root writes
+// anywhere, so the case needs another user).
+void TestQZStProjectSave::readOnlyFolderRefusesTheSave()
+{
+    if (::geteuid() == 0)
+        QSKIP("root writes in a folder of mode 0555");
+    _project->save();
+    const QByteArray oldProject = contents(_project->path());
+    const QByteArray oldInformation = contents(_project->objectInformationPath());
+    const ino_t before = inode(_project->path());
+    addGroup(QStringLiteral("G"), _project);
+    QVERIFY(QFile::setPermissions(_projectDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                                   | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    ModalAnswer answer(ModalAnswer::clickButton(QMessageBox::Ok));
+    const bool saved = _project->saveDocument();
+    QFile::setPermissions(_projectDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(!saved);
+    QCOMPARE(answer.dialogText(),
+             QStringLiteral("Project.gvp: cannot write in %1: Permission denied; use Save As").arg(_projectDir));
+    QCOMPARE(inode(_project->path()), before);
+    QCOMPARE(contents(_project->path()), oldProject);
+    QCOMPARE(contents(_project->objectInformationPath()), oldInformation);
+    QVERIFY(_project->isModified());
+}
+
+// Two documents on one file: the second save finds the file changed since it was read. In
+// batch mode it is refused with a line; otherwise the user chooses.
+void TestQZStProjectSave::changedOnDiskIsNotOverwritten_data()
+{
+    QTest::addColumn<bool>("batch");
+    QTest::addColumn<QString>("answer"); // the button clicked, outside batch mode
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("batch mode refuses") << true << QString() << false;
+    QTest::newRow("Cancel") << false << "Cancel" << false;
+    QTest::newRow("Overwrite") << false << "Overwrite" << true;
+}
+
+void TestQZStProjectSave::changedOnDiskIsNotOverwritten()
+{
+    QFETCH(bool, batch);
+    QFETCH(QString, answer);
+    QFETCH(bool, saved);
+    auto* g = addGroup(QStringLiteral("G"), _project);
+    addGroup(QStringLiteral("H"), _project);
+    _project->save();
+    QZStProject other(_project->path());
+    QVERIFY(other.isLoaded());
+    other.findNode(QStringLiteral("H"))->setRenameable(true);
+    other.findNode(QStringLiteral("H"))->setName(QStringLiteral("RenamedByTheOther"));
+    other.setModified(true);
+    QVERIFY(other.saveDocument());
+    const QByteArray theOthers = contents(_project->path());
+
+    g->setName(QStringLiteral("RenamedHere"));
+    _project->setModified(true);
+    QZStProject::setModeBatch(batch);
+    std::unique_ptr<ModalAnswer> modal;
+    if (!batch)
+        modal = std::make_unique<ModalAnswer>(ModalAnswer::clickButtonText(answer));
+    QCOMPARE(_project->saveDocument(), saved);
+    QZStProject::setModeBatch(false);
+    const QString line = QStringLiteral("Project.gvp was changed on disk since it was opened");
+    if (batch) {
+        QVERIFY(_studio->consoleText().contains(line));
+    } else {
+        QVERIFY(modal->answered());
+        QCOMPARE(modal->dialogText(), line);
+    }
+    QCOMPARE(_project->isModified(), !saved);
+    if (saved) {
+        QVERIFY(contents(_project->path()).contains("<name>RenamedHere</name>"));
+        // Written by this document now: the next save asks nothing.
+        addGroup(QStringLiteral("Later"), _project);
+        QVERIFY(_project->saveDocument());
+        QVERIFY(!ModalAnswer::currentModal());
+    } else {
+        QCOMPARE(contents(_project->path()), theOthers);
+    }
+}
+
+// The object-information file counts as well: another program's view is not written over.
+void TestQZStProjectSave::changedInformationFileIsNotOverwritten()
+{
+    _project->save();
+    const QByteArray project = contents(_project->path());
+    QByteArray theirs = contents(_project->objectInformationPath());
+    theirs.replace("</objects>", "<!-- edited by another program -->\n</objects>");
+    QVERIFY(write(_project->objectInformationPath(), theirs));
+    QVERIFY(_project->addFile(QStringLiteral("./added.c")));
+    QZStProject::setModeBatch(true);
+    const bool saved = _project->saveDocument();
+    QZStProject::setModeBatch(false);
+    QVERIFY(!saved);
+    QVERIFY(_studio->consoleText().contains(QStringLiteral("Project.inf was changed on disk since it was opened")));
+    QCOMPARE(contents(_project->objectInformationPath()), theirs);
+    QCOMPARE(contents(_project->path()), project);
+    QVERIFY(_project->isModified());
+}
+
+// Without a user interface nothing can answer a file dialog: a template is not saved, and the
+// console says how to save it.
+void TestQZStProjectSave::templateInBatchModeIsNotSaved()
+{
+    QZStProject tpl;
+    QVERIFY(makeProject(tpl, path(QStringLiteral("base.gvpl"))));
+    const QByteArray original = contents(tpl.path());
+    addGroup(QStringLiteral("New"), &tpl);
+    QZStProject::setModeBatch(true);
+    const bool saved = tpl.saveDocument();
+    const bool savedAs = tpl.saveDocumentAs();
+    QZStProject::setModeBatch(false);
+    QVERIFY(!saved);
+    QVERIFY(!savedAs);
+    QVERIFY(!ModalAnswer::currentModal());
+    QVERIFY(_studio->consoleText().contains(tpl.path() + ": a project template is not saved over; save it with save-as FILE"));
+    QCOMPARE(contents(tpl.path()), original);
+    QVERIFY(tpl.isModified());
+}
+
+// A Save As into another directory re-keys each file's dependencies as the file's own key; a
+// failed one puts them back.
+void TestQZStProjectSave::saveAsMovesTheDependencies()
+{
+    QVERIFY(write(path(QStringLiteral("a.cpp")), "#include \"ns.h\"\n"));
+    QVERIFY(write(path(QStringLiteral("ns.h")), "void f();\n"));
+    QZStFile* a = _project->addFile(QStringLiteral("./a.cpp"));
+    QVERIFY(a);
+    a->addDependency(path(QStringLiteral("ns.h")));
+    const QStringList before = a->dependencies();
+    QCOMPARE(before, QStringList{"./ns.h"});
+    QVERIFY(write(_dir->filePath(QStringLiteral("blocker")), "a file"));
+    {
+        ModalAnswer answer(ModalAnswer::clickButton(QMessageBox::Ok));
+        QVERIFY(!_project->saveAs(_dir->filePath(QStringLiteral("blocker/p.gvp")), QStringLiteral("gvp")));
+    }
+    QCOMPARE(a->dependencies(), before);
+    QVERIFY(QDir().mkpath(path(QStringLiteral("sub"))));
+    QVERIFY(_project->saveAs(path(QStringLiteral("sub/Q.gvp")), QStringLiteral("gvp")));
+    QCOMPARE(a->fileKey(), QStringLiteral("../a.cpp"));
+    QCOMPARE(a->dependencies(), QStringList{"../ns.h"});
+    QCOMPARE(_project->determineAbsolutePathFile(a->dependencies().first()), path(QStringLiteral("ns.h")));
+}
+
+// The object-information file takes the project file's name without its last extension, so
+// app.gvp and app.lib.gvp beside it keep their own views; a project saved before reads the
+// file named after the project until its next save.
+void TestQZStProjectSave::informationFileFollowsTheFileName()
+{
+    QZStProject app;
+    QVERIFY(makeProject(app, path(QStringLiteral("app.gvp"))));
+    QZStProject lib;
+    QVERIFY(makeProject(lib, path(QStringLiteral("app.lib.gvp"))));
+    QVERIFY(app.addFile(QStringLiteral("./of_app.c")));
+    QVERIFY(lib.addFile(QStringLiteral("./of_lib.c")));
+    QVERIFY(app.saveDocument());
+    QVERIFY(lib.saveDocument());
+    QCOMPARE(lib.objectInformationPath(), path(QStringLiteral("app.lib.inf")));
+    QVERIFY(contents(lib.path()).contains("<object_file>app.lib.inf</object_file>"));
+    {
+        QZStProject again(path(QStringLiteral("app.gvp")));
+        QVERIFY(again.file(QStringLiteral("./of_app.c")));
+        QVERIFY(!again.file(QStringLiteral("./of_lib.c")));
+        QZStProject againLib(path(QStringLiteral("app.lib.gvp")));
+        QVERIFY(againLib.file(QStringLiteral("./of_lib.c")));
+        QVERIFY(!againLib.file(QStringLiteral("./of_app.c")));
+    }
+    // An older pair: calc.v2.gvp (the project calc) beside calc.inf.
+    {
+        QZStProject v2;
+        QVERIFY(makeProject(v2, path(QStringLiteral("calc.v2.gvp"))));
+        QVERIFY(v2.addFile(QStringLiteral("./of_lib.c")));
+        QVERIFY(v2.saveDocument());
+    }
+    QVERIFY(QFile::rename(path(QStringLiteral("calc.v2.inf")), path(QStringLiteral("calc.inf"))));
+    QByteArray v2 = contents(path(QStringLiteral("calc.v2.gvp")));
+    v2.replace("<object_file>calc.v2.inf</object_file>", "<object_file>calc.inf</object_file>");
+    QVERIFY(write(path(QStringLiteral("calc.v2.gvp")), v2));
+    QZStProject older(path(QStringLiteral("calc.v2.gvp")));
+    QVERIFY(older.file(QStringLiteral("./of_lib.c")));
+    QVERIFY(!older.isModified());
+    addGroup(QStringLiteral("X"), &older);
+    QVERIFY(older.saveDocument());
+    QVERIFY(contents(path(QStringLiteral("calc.v2.inf"))).contains("of_lib.c"));
+}
+
+// An environment file that does not fit: no script reads it, the step fails with the reason and
+// the file is gone.
+void TestQZStProjectSave::cutEnvironmentFileStartsNoScript()
+{
+    auto* step = new Step(QStringLiteral("Cut"), _project);
+    {
+        FileSizeLimit limit(256);
+        buildAndWait(step);
+    }
+    QVERIFY(calledScripts().isEmpty());
+    QCOMPARE(step->executionResult(), 1);
+    const QString file = step->environmentFileName();
+    const QString line = QStringLiteral("Cut: unable to write the environment file %1: File too large").arg(file);
+    QVERIFY2((_studio->consoleText() + _studio->console2Text()).contains(line),
+             qPrintable(_studio->consoleText() + _studio->console2Text()));
+    QVERIFY(!QFileInfo::exists(file));
 }
 
 void TestQZStProjectSave::reloadWithoutChangesWritesNothing()

@@ -83,6 +83,10 @@ private slots:
     void unreadableSubProjectStaysUnloaded_data();
     void unreadableSubProjectStaysUnloaded();
     void projectThatHoldsItselfIsRefused();
+    void fileReachedTwiceIsLoadedOnce();
+    void changedSubProjectFileIsNotOverwritten();
+    void saveAsOntoAProjectOfTheTreeIsRefused_data();
+    void saveAsOntoAProjectOfTheTreeIsRefused();
     void runningSubProjectRefusesUnloadAndDelete();
     void doubleClickOfAnUnloadedSubProject();
     void elementWithoutItsFieldsStaysUnloaded();
@@ -406,6 +410,106 @@ void TestQZStProjectSubProjects::projectThatHoldsItselfIsRefused()
     QVERIFY(_studio->console2Text().contains(QStringLiteral("it stays unloaded")));
     inner->load();
     QVERIFY(inner->isUnloaded());
+}
+
+// Top holds B and C, both hold D: D is loaded once (under B), C's reference stays unloaded with
+// its stored state, so a change made under B's D survives the save and the next open. D added
+// a second time is refused.
+void TestQZStProjectSubProjects::fileReachedTwiceIsLoadedOnce()
+{
+    makeSub(QStringLiteral("d/D.gvp"));
+    for (const QString& name : {QStringLiteral("b/B.gvp"), QStringLiteral("c/C.gvp")}) {
+        makeSub(name);
+        QZStProject p(path(name));
+        QVERIFY(p.addSubProject(path(QStringLiteral("d/D.gvp"))));
+        QVERIFY(p.saveProcess());
+    }
+    QZStSubProject* b = _project->addSubProject(path(QStringLiteral("b/B.gvp")));
+    QZStSubProject* c = _project->addSubProject(path(QStringLiteral("c/C.gvp")));
+    QVERIFY(b && c);
+    QZStSubProject* dUnderB = firstSub(b);
+    QZStSubProject* dUnderC = firstSub(c);
+    QVERIFY(dUnderB && dUnderC);
+    QVERIFY(dUnderB->isLoaded());
+    QVERIFY(!dUnderC->isLoaded());
+    QVERIFY(_studio->console2Text().contains(path(QStringLiteral("d/D.gvp"))
+                                             + "\nThe project file is already loaded in the project tree: this "
+                                               "reference stays unloaded."));
+    {
+        ModalAnswer reply(button(QMessageBox::Ok));
+        QVERIFY(!c->addSubProject(path(QStringLiteral("d/D.gvp"))));
+        QVERIFY(reply.answered());
+        QVERIFY(reply.dialogText().contains(QStringLiteral("already in the project tree")));
+    }
+    QZStData* a = dUnderB->findNode(QStringLiteral("A"));
+    QVERIFY(a);
+    a->setRenameable(true);
+    a->setName(QStringLiteral("RenamedUnderB"));
+    dUnderB->setModified(true);
+    QVERIFY(_project->saveProcess());
+    QVERIFY(contents(path(QStringLiteral("d/D.gvp"))).contains("<name>RenamedUnderB</name>"));
+    // C's file still names D as loaded, as it was read.
+    QVERIFY(contents(path(QStringLiteral("c/C.gvp"))).contains("<unload>false</unload>"));
+
+    QZStProject reopened(_project->path());
+    QVERIFY(reopened.isLoaded());
+    QVERIFY(contents(path(QStringLiteral("d/D.gvp"))).contains("<name>RenamedUnderB</name>"));
+    QVERIFY(reopened.saveProcess());
+    QVERIFY(contents(path(QStringLiteral("d/D.gvp"))).contains("<name>RenamedUnderB</name>"));
+}
+
+// A sub-project's file replaced by another program: the parent's save writes its own file and
+// leaves that one alone, in batch mode with the line.
+void TestQZStProjectSubProjects::changedSubProjectFileIsNotOverwritten()
+{
+    makeSub(QStringLiteral("sub/Sub.gvp"));
+    QZStSubProject* sub = _project->addSubProject(path(QStringLiteral("sub/Sub.gvp")));
+    QVERIFY(sub);
+    QVERIFY(_project->saveProcess());
+    QByteArray theirs = contents(sub->path());
+    theirs.replace("</project>", "<!-- edited by another program -->\n</project>");
+    QVERIFY(write(sub->path(), theirs));
+    auto* g = new QZStNodeGroup(QStringLiteral("Mine"), sub, sub->last());
+    sub->addChild(g, g->previousSibling());
+    QZStProject::setModeBatch(true);
+    _project->saveProcess();
+    QZStProject::setModeBatch(false);
+    QVERIFY(_studio->consoleText().contains(QStringLiteral("Sub.gvp was changed on disk since it was opened")));
+    QCOMPARE(contents(sub->path()), theirs);
+    QVERIFY(sub->isModified());
+}
+
+// Save As onto the file of another project of the tree (loaded or not, at any depth): refused,
+// nothing written.
+void TestQZStProjectSubProjects::saveAsOntoAProjectOfTheTreeIsRefused_data()
+{
+    QTest::addColumn<bool>("unloaded");
+    QTest::newRow("loaded sub-project") << false;
+    QTest::newRow("unloaded sub-project") << true;
+}
+
+void TestQZStProjectSubProjects::saveAsOntoAProjectOfTheTreeIsRefused()
+{
+    QFETCH(bool, unloaded);
+    makeSub(QStringLiteral("sub/Sub.gvp"));
+    QZStSubProject* sub = _project->addSubProject(path(QStringLiteral("sub/Sub.gvp")));
+    QVERIFY(sub);
+    if (unloaded)
+        sub->unload();
+    QVERIFY(_project->saveProcess());
+    auto* g = new QZStNodeGroup(QStringLiteral("Later"), _project, _project->last());
+    _project->addChild(g, g->previousSibling());
+    const QByteArray top = contents(_project->path());
+    const QByteArray subBytes = contents(sub->path());
+    const QString topPath = _project->path();
+    ModalAnswer reply(button(QMessageBox::Ok));
+    QVERIFY(!_project->saveAs(path(QStringLiteral("sub/Sub")), QStringLiteral("gvp")));
+    QVERIFY(reply.answered());
+    QVERIFY(reply.dialogText().contains(QStringLiteral("This file is the one of another project of the tree")));
+    QCOMPARE(contents(topPath), top);
+    QCOMPARE(contents(path(QStringLiteral("sub/Sub.gvp"))), subBytes);
+    QCOMPARE(_project->path(), topPath);
+    QVERIFY(_project->isModified());
 }
 
 void TestQZStProjectSubProjects::runningSubProjectRefusesUnloadAndDelete()

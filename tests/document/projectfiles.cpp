@@ -9,8 +9,6 @@
 #include <QFile>
 #include <QProcess>
 
-#include <csignal>
-
 namespace ProjectFiles {
 
 QByteArray contents(const QString& path)
@@ -79,21 +77,6 @@ QString xmllintProblems(const QString& path)
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return err.isEmpty() ? QStringLiteral("xmllint failed (%1)").arg(p.exitCode()) : err;
     return err;
-}
-
-FileSizeLimit::FileSizeLimit(rlim_t bytes)
-{
-    getrlimit(RLIMIT_FSIZE, &_saved);
-    _handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = _saved;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-}
-
-FileSizeLimit::~FileSizeLimit()
-{
-    setrlimit(RLIMIT_FSIZE, &_saved);
-    std::signal(SIGXFSZ, _handler);
 }
 
 } // namespace ProjectFiles

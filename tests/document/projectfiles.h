@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <sys/resource.h>
+#include "filesizelimit.h"
 
 class QZStProject;
 
@@ -26,20 +26,7 @@ bool makeProject(QZStProject& project, const QString& path);
 // xmllint --valid --noout on the file: its diagnostics, or an empty text when it is valid.
 QString xmllintProblems(const QString& path);
 
-// Files of this process may grow to `bytes` at most while it lives; a write beyond fails with
-// EFBIG instead of raising SIGXFSZ. Holds for root as well.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes);
-    ~FileSizeLimit();
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit _saved{};
-    void (*_handler)(int) = nullptr;
-};
+using ::FileSizeLimit;
 
 } // namespace ProjectFiles
 

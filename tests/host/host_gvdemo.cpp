@@ -169,6 +169,7 @@ private slots:
     void editingScript();
     void saving_data();
     void saving();
+    void savingATemplate();
     void addStepsNaming();
     void brokenInput_data();
     void brokenInput();
@@ -455,6 +456,21 @@ void TestGvdemo::saving()
              qPrintable(failed.err));
     QVERIFY(failed.err.contains(QLatin1String("fail.gvs:2: the project was not saved as blocker/p.gvp")));
     QCOMPARE(contents(_dir->filePath(QStringLiteral("blocker"))), QByteArray("not a directory"));
+}
+
+// `save` of a template in batch mode: nothing can answer a file dialog, so nothing is written,
+// the console says how to save it, and the run fails.
+void TestGvdemo::savingATemplate()
+{
+    QVERIFY(QDir().mkpath(_dir->filePath(QStringLiteral("tpl"))));
+    const QString tpl = writeFile(QStringLiteral("tpl/calc.gvpl"), contents(exampleProject()));
+    const Run r = gvdemo({QStringLiteral("--batch"), QStringLiteral("--script"),
+                          writeFile(QStringLiteral("save.gvs"), "save\n"), tpl});
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.err.contains(QLatin1String("save.gvs:1: the project was not saved")), qPrintable(r.err));
+    QVERIFY2((r.out + r.err).contains(QLatin1String("save it with save-as FILE")), qPrintable(r.out + r.err));
+    QVERIFY(!(r.out + r.err).contains(QLatin1String("gvdemo: saved")));
+    QVERIFY(!(r.out + r.err).contains(QLatin1String("Save project As")));
 }
 
 // New steps take "Step" and the lowest numbers that no node bears.

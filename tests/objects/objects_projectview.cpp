@@ -205,13 +205,14 @@ void TestQZStProjectView::damagedViewKeptAside()
     QCOMPARE(outline(again.rootFolder()), kFixedFolders);
 }
 
-// The project file is written, the view is not: the console says so, the old view stays on
-// disk, and the project still counts as changed until a save writes both.
+// The view cannot be written: neither file is replaced (the pair stays one), the message says
+// why, and the project still counts as changed until a save writes both.
 void TestQZStProjectView::unwritableViewKeepsItsChanges()
 {
     makeViewProject();
     const QByteArray oldInf = contents(path(QStringLiteral("P.inf")));
-    const qint64 projectSize = contents(path(QStringLiteral("P.gvp"))).size();
+    const QByteArray oldProject = contents(path(QStringLiteral("P.gvp")));
+    const qint64 projectSize = oldProject.size();
     QStringList paths;
     for (int i = 0; i < 200; ++i)
         paths << path(QStringLiteral("src/file%1.c").arg(i));
@@ -219,10 +220,13 @@ void TestQZStProjectView::unwritableViewKeepsItsChanges()
     QVERIFY(_project->isModified());
     {
         FileSizeLimit limit(rlim_t(qMax(projectSize, qint64(oldInf.size()))));
-        QVERIFY(_project->saveProcess());
+        ModalAnswer answer(ModalAnswer::clickButton(QMessageBox::Ok));
+        QVERIFY(!_project->saveProcess());
+        QCOMPARE(answer.dialogText(),
+                 "Unable to write file information\n" + path(QStringLiteral("P.inf")) + "\nFile too large");
     }
-    QCOMPARE(_host.console2Text(), "Unable to write file information\n" + path(QStringLiteral("P.inf")));
     QCOMPARE(contents(path(QStringLiteral("P.inf"))), oldInf);
+    QCOMPARE(contents(path(QStringLiteral("P.gvp"))), oldProject);
     QVERIFY(_project->isModified());
     QVERIFY(_project->rootFolder()->isModified());
     QVERIFY(_project->saveProcess());
@@ -253,7 +257,8 @@ void TestQZStProjectView::saveAsMovesTheView()
     QZStFile* back = moved.file(path(QStringLiteral("a.c")));
     QVERIFY(back);
     QCOMPARE(back->absolutePath(), path(QStringLiteral("a.c")));
-    QCOMPARE(back->dependencies(), QStringList{"./inc/a.h"});
+    // The dependency is re-keyed as the file's own key: it names the same header from there.
+    QCOMPARE(back->dependencies(), QStringList{"../project/inc/a.h"});
 }
 
 void TestQZStProjectView::fileQueries()
@@ -287,8 +292,9 @@ void TestQZStProjectView::viewNameStaysInTheDirectory_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("file");
-    QTest::newRow("a directory in the name") << "sub/evil" << "evil.inf";
-    QTest::newRow("a parent directory") << "../up" << "up.inf";
+    // The view is named after the project file, whatever name the file holds.
+    QTest::newRow("a directory in the name") << "sub/evil" << "P.inf";
+    QTest::newRow("a parent directory") << "../up" << "P.inf";
 }
 
 // The name comes from the project file: whatever it holds, the view lies beside the project.

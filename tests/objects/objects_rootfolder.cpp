@@ -304,7 +304,7 @@ void TestQZStRootFolder::unwritableFile()
         FileSizeLimit limit(rlim_t(old.size()));
         QVERIFY(!_root->save(file));
     }
-    QCOMPARE(_host.console2Text(), "Unable to write file information\n" + file);
+    QCOMPARE(_host.console2Text(), "Unable to write file information\n" + file + "\nFile too large");
     QCOMPARE(contents(file), old);
     QVERIFY(_root->isModified());
     QCOMPARE(QDir(_projectDir).entryList(QDir::Files), QStringList{"fixture.inf"});

@@ -3,12 +3,16 @@
 // names, locale variants, file copy (with /dev/full and copies onto the same file), and the
 // Perl assignment writers judged by perl itself.
 
+#include "filesizelimit.h"
 #include "qzfileutil.h"
+#include "qzfiltersmgr.h"
 #include "stdcapture.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QProcess>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
@@ -71,6 +75,8 @@ private slots:
     void perlWritersRefuseBadNames();
     void fopenAndOpen();
     void copyFile();
+    void failedWriteKeepsTheOldFile_data();
+    void failedWriteKeepsTheOldFile();
     void copyFileErrors();
     void wildcard_data();
     void wildcard();
@@ -465,6 +471,71 @@ void TestQZFileUtil::fopenAndOpen()
     struct stat st;
     QCOMPARE(::stat(QFile::encodeName(tmp.filePath("created")).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0644);
+}
+
+// Every writer through a QSaveFile, with a write that fails after the open (the file may not
+// grow past a limit): the old file stays byte for byte, the failure and its reason are told,
+// no temporary file is left.
+void TestQZFileUtil::failedWriteKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("writer");
+    QTest::newRow("bytes") << 0;
+    QTest::newRow("a text stream") << 1;
+    QTest::newRow("the filters file") << 2;
+    QTest::newRow("a copy") << 3;
+}
+
+void TestQZFileUtil::failedWriteKeepsTheOldFile()
+{
+    QFETCH(int, writer);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("prefs"));
+    const QByteArray old("the old content\n");
+    writeFile(target, old);
+    const QByteArray big(64 * 1024, 'x');
+    const QString source = dir.filePath(QStringLiteral("big"));
+    writeFile(source, big);
+    bool ok = true;
+    QString reason;
+    {
+        FileSizeLimit limit(16 * 1024);
+        switch (writer) {
+        case 0:
+            ok = QZFileUtil::writeFile(target, big, &reason);
+            break;
+        case 1: {
+            QSaveFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QTextStream ts(&f);
+            ts << big;
+            ts.flush();
+            ok = QZFileUtil::flushSaveFile(f, &reason, ts.status() == QTextStream::Ok)
+                && QZFileUtil::commitSaveFile(f, &reason);
+            break;
+        }
+        case 2: {
+            QDomDocument doc;
+            doc.appendChild(doc.createElement(QStringLiteral("filters")))
+                .toElement()
+                .setAttribute(QStringLiteral("x"), QString::fromLatin1(big));
+            ok = QZFiltersMgr::writeFilterFile(target, doc);
+            reason = QStringLiteral("File too large");
+            break;
+        }
+        default:
+            ok = QZFileUtil::copyFile(source, target);
+            reason = QStringLiteral("File too large");
+            break;
+        }
+    }
+    QVERIFY(!ok);
+    QCOMPARE(reason, QStringLiteral("File too large"));
+    QFile back(target);
+    QVERIFY(back.open(QIODevice::ReadOnly));
+    QCOMPARE(back.readAll(), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"big", "prefs"}));
+    // Without the limit the same write goes through.
+    QVERIFY(QZFileUtil::writeFile(target, big, &reason));
 }
 
 void TestQZFileUtil::copyFile()

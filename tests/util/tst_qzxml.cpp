@@ -56,6 +56,7 @@ void TestQZXML::writtenForm_data()
     QTest::newRow("double") << QVariant(1.5) << "  <v>null</v>";
     QTest::newRow("colour") << QVariant(QColor(Qt::red)) << "  <v>null</v>";
     QTest::newRow("invalid") << QVariant() << "  <v>null</v>";
+    QTest::newRow("control character") << QVariant(QStringLiteral("\x19 }\r")) << "  <v>#c19# }#cd#</v>";
 }
 
 void TestQZXML::writtenForm()
@@ -82,6 +83,19 @@ void TestQZXML::stringsRoundTrip_data()
     QTest::newRow("line breaks") << "one\ntwo\n";
     QTest::newRow("equals") << "a=b=c";
     QTest::newRow("non-ascii") << QString::fromUtf8("\xC3\xA9t\xC3\xA9 \xE2\x82\xAC");
+    // Characters XML cannot hold, or would not hand back as written.
+    QTest::newRow("control character") << QStringLiteral("\x19 } ");
+    QTest::newRow("every C0 control") << [] {
+        QString s;
+        for (char16_t c = 1; c < 0x20; ++c)
+            s += QChar(c);
+        return s;
+    }();
+    QTest::newRow("nul") << QString(QChar(char16_t(0)));
+    QTest::newRow("carriage return") << "a\r\nb\r";
+    QTest::newRow("non-characters") << QString(QChar(char16_t(0xfffe))) + QChar(char16_t(0xffff));
+    QTest::newRow("literal control escape") << "#c19# and #c1f";
+    QTest::newRow("control beside an escape") << QStringLiteral("#c\x01#,");
 }
 
 void TestQZXML::stringsRoundTrip()
@@ -92,7 +106,7 @@ void TestQZXML::stringsRoundTrip()
 
 void TestQZXML::lists()
 {
-    const QStringList list{"a", "b,c", "<x>", "&", "#comma#"};
+    const QStringList list{"a", "b,c", "<x>", "&", "#comma#", "\x01,\x02"};
     QCOMPARE(QZXML::toStringList(throughXml(list)), list);
     // Empty items cannot be written, so they are lost.
     QCOMPARE(QZXML::toStringList(throughXml(QStringList{"a", "", "b"})), (QStringList{"a", "b"}));

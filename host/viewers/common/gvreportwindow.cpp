@@ -1,13 +1,13 @@
 #include "gvreportwindow.h"
 
 #include "gvreportmodel.h"
+#include "qzfileutil.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QHeaderView>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QTreeView>
 
@@ -172,9 +172,5 @@ void GvReportWindow::exportHTML(const QString& path, const QString& title, QZIPr
     for (const QString& e : r.errors)
         html += QStringLiteral("<p>%1</p>\n").arg(e.toHtmlEscaped());
     html += QStringLiteral("</body></html>\n");
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return;
-    out.write(html.toUtf8());
-    out.commit();
+    QZFileUtil::writeFile(path, html.toUtf8());
 }

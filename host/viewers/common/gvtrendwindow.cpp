@@ -1,6 +1,7 @@
 #include "gvtrendwindow.h"
 
 #include "gvzrdparser.h"
+#include "qzfileutil.h"
 #include "qzstdata.h"
 #include "qzstpluginids.h"
 #include "qzstprojectinterface.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 
 namespace {
@@ -181,12 +181,12 @@ GvReport GvTrendWindow::read(const QVector<GvInput>&)
         added += runLine(run);
     }
     if (!added.isEmpty() && historyReadable) {
-        QSaveFile out(historyPath);
         QDir().mkpath(QFileInfo(historyPath).absolutePath());
         if (!historyBytes.isEmpty() && !historyBytes.endsWith('\n'))
             historyBytes += '\n';
-        if (!out.open(QIODevice::WriteOnly) || out.write(historyBytes + added.toUtf8()) < 0 || !out.commit())
-            report.error(historyPath, 0, out.errorString());
+        QString reason;
+        if (!QZFileUtil::writeFile(historyPath, historyBytes + added.toUtf8(), &reason))
+            report.error(historyPath, 0, reason);
     }
 
     // A row per node, a column per run, oldest first.
