@@ -1,7 +1,7 @@
 #ifndef GVREPORTWINDOW_H
 #define GVREPORTWINDOW_H
 
-#include "gvinertwindow.h"
+#include "qzstinertwindow.h"
 #include "gvreport.h"
 #include "qzstviewerwindow.h"
 
@@ -13,7 +13,7 @@ class QTreeView;
 // the errors ("file:line: reason"). It reads the files when it is given them and again on each
 // reloadFile(); copy() puts the selected rows on the clipboard, exportHTML(path, title) writes
 // the tree as an HTML table.
-class GvReportWindow : public GvInertWindow<QZStViewerWindow>
+class GvReportWindow : public QZStInertWindow<QZStViewerWindow>
 {
     Q_OBJECT
 public:

@@ -5,15 +5,15 @@
 #include "qzstviewerplugin.h"
 #include "qzstviewerwindow.h"
 #include "sampleinformation.h"
-#include "gvinertwindow.h"
+#include "qzstinertwindow.h"
 
 #include <QPointer>
 #include <QtPlugin>
 
-class SampleViewerWindow : public GvInertWindow<QZStViewerWindow>
+class SampleViewerWindow : public QZStInertWindow<QZStViewerWindow>
 {
 public:
-    using GvInertWindow<QZStViewerWindow>::GvInertWindow;
+    using QZStInertWindow<QZStViewerWindow>::QZStInertWindow;
     void setFiles(QStringList* files, QStringList* more, ViewerMode mode) override
     {
         kept = files ? *files : QStringList();
