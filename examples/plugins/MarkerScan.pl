@@ -38,7 +38,7 @@ for my $source (@sources) {
     };
     while (my $line = <$in>) {
         next unless $line =~ /\b(TODO|FIXME|XXX)\b:?\s*(.*?)\s*$/;
-        push @found, "$source:$.: $1 $2\n";
+        push @found, "$source:$.: $1" . (length $2 ? " $2" : '') . "\n";
     }
     close $in;
 }
