@@ -154,7 +154,10 @@ QString GvPluginHost::vet()
                 verdict = started ? QStringLiteral("timeout\tgave no answer within %1 s; skipped").arg(kProbeMs / 1000)
                                   : QStringLiteral("failed\tnot probed: %1").arg(child.errorString());
             } else if (child.exitStatus() == QProcess::CrashExit) {
-                verdict = QStringLiteral("crashed\tcrashed while loading (signal %1); skipped until it changes")
+                // The probe says "initialize()" before it calls into the node kinds.
+                const bool initializing = child.readAllStandardOutput().split('\n').contains("initialize()");
+                verdict = QStringLiteral("crashed\tcrashed %1 (signal %2); skipped until it changes")
+                              .arg(initializing ? QStringLiteral("in initialize()") : QStringLiteral("while loading"))
                               .arg(child.exitCode());
             } else if (child.exitCode() == 0) {
                 verdict = QStringLiteral("ok\t");
@@ -316,6 +319,7 @@ int GvPluginHost::probe(const QString& file)
         && unknown->queryInterface(IID_QZStTestNode, &nodeKinds) == 0 && nodeKinds) {
         // What the registry does first with a test-node module: initialize() once per node kind.
         auto* nodes = static_cast<QZStTestNodeInterface*>(nodeKinds);
+        say(QStringLiteral("initialize()"));
         const QString prefix = QStringLiteral(QZST_NODE_FEATURE_PREFIX);
         for (const QString& feature : nodes->featureList())
             if (feature.startsWith(prefix))

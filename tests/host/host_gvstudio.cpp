@@ -730,7 +730,7 @@ private slots:
                      .match(reports).hasMatch(),
                  qPrintable(reports));
         // The probe runs a test-node module's initialize(), as the registry would.
-        QVERIFY2(QRegularExpression("plug-in libinitcrash.so: crashed while loading \\(signal \\d+\\)").match(reports).hasMatch(),
+        QVERIFY2(QRegularExpression("plug-in libinitcrash.so: crashed in initialize\\(\\) \\(signal \\d+\\)").match(reports).hasMatch(),
                  qPrintable(reports));
         QVERIFY2(reports.contains("plug-in libgvreporter.so: ended gvstudio during create last time; disabled"),
                  qPrintable(reports));
