@@ -1,9 +1,9 @@
 #ifndef TESTSTUDIOVIEWER_H
 #define TESTSTUDIOVIEWER_H
 
+#include "qzstinertwindow.h"
 #include "qzstviewerplugin.h"
 #include "qzstviewerwindow.h"
-#include "qzstinertwindow.h"
 
 #include <QDate>
 #include <QList>

@@ -7,9 +7,9 @@
 #include "teststudio.h"
 
 #include "qzpropertymap.h"
-#include "qzstplaintestnodeplugin.h"
 #include "qzstconfiguration.h"
 #include "qzstdata.h"
+#include "qzstplaintestnodeplugin.h"
 #include "qzsttargetpackage.h"
 
 #include <QDomDocument>

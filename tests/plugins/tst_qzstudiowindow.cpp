@@ -3,13 +3,13 @@
 
 #include "preferenceemptypage.h"
 #include "preferenceitem.h"
+#include "qzstinertwindow.h"
 #include "qzstprojectpref.h"
 #include "qzstprojectprefdir.h"
 #include "qzstprojectpreffiletypes.h"
 #include "qzstprojectprefgeneral.h"
 #include "qzstudiowidget.h"
 #include "qzstudiowindow.h"
-#include "qzstinertwindow.h"
 
 #include <QPointer>
 #include <QtTest>

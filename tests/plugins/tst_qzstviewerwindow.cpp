@@ -3,8 +3,8 @@
 
 #include "qzfilesurvey.h"
 #include "qzsteditorwindow.h"
-#include "qzstviewerwindow.h"
 #include "qzstinertwindow.h"
+#include "qzstviewerwindow.h"
 
 #include <QDateTime>
 #include <QFile>

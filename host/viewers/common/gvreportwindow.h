@@ -1,8 +1,8 @@
 #ifndef GVREPORTWINDOW_H
 #define GVREPORTWINDOW_H
 
-#include "qzstinertwindow.h"
 #include "gvreport.h"
+#include "qzstinertwindow.h"
 #include "qzstviewerwindow.h"
 
 class GvReportModel;

@@ -1,8 +1,8 @@
 // An editor module "sampleeditor" for "*.txt" files, which makes plain editor windows.
 
 #include "qzsteditorplugin.h"
-#include "qzstinertwindow.h"
 #include "qzsteditorwindow.h"
+#include "qzstinertwindow.h"
 
 #include <QtPlugin>
 

@@ -2,10 +2,10 @@
 // makes plain viewer windows, which keep the files they were given; a window
 // named "none" is not made. It keeps the calls it received in its root's property "calls".
 
+#include "qzstinertwindow.h"
 #include "qzstviewerplugin.h"
 #include "qzstviewerwindow.h"
 #include "sampleinformation.h"
-#include "qzstinertwindow.h"
 
 #include <QPointer>
 #include <QtPlugin>
