@@ -8,7 +8,7 @@
 #include "qzstdata.h"
 #include "qzsttestnode.h"
 #include "qzstdataundo.h"
-#include "plainnodeplugin.h"
+#include "qzstplaintestnodeplugin.h"
 
 #include <QCoreApplication>
 #include <QDomElement>
@@ -39,12 +39,12 @@ public:
     }
 };
 
-class FuzzBoxPlugin : public PlainNodePlugin
+class FuzzBoxPlugin : public QZStPlainTestNodePlugin
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QZST_NODETEST_IID)
 public:
-    using PlainNodePlugin::nodeTest;
+    using QZStPlainTestNodePlugin::nodeTest;
     QStringList nodeList() override { return {QStringLiteral("box")}; }
     QZStData* nodeTest(const QString&, const QDomElement& e, int version, QZStData* parent, QZStData* after) override
     {

@@ -7,7 +7,7 @@
 #include "fuzzfiles.h"
 #include "qzstdata.h"
 #include "qzstdatafactory.h"
-#include "plainnodeplugin.h"
+#include "qzstplaintestnodeplugin.h"
 #include "qzsttestnode.h"
 
 #include <QCoreApplication>
@@ -38,13 +38,13 @@ public:
     }
 };
 
-class FuzzPlugin : public PlainNodePlugin
+class FuzzPlugin : public QZStPlainTestNodePlugin
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QZST_NODETEST_IID)
 public:
-    using PlainNodePlugin::nodeTag;
-    using PlainNodePlugin::nodeTest;
+    using QZStPlainTestNodePlugin::nodeTag;
+    using QZStPlainTestNodePlugin::nodeTest;
     QStringList nodeList() override { return {QStringLiteral("step")}; }
     QStringList tagList() override { return {QStringLiteral("mark")}; }
     QZStData* nodeTest(const QString&, const QDomElement& e, int version, QZStData* parent, QZStData* after) override

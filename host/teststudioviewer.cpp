@@ -25,7 +25,7 @@ void merge(QStringList& into, const QStringList* from, QZStViewerWindow::ViewerM
 } // namespace
 
 TestStudioViewerWindow::TestStudioViewerWindow(QWidget* parent, const QString& name, bool followsJavaOutput)
-    : GvInertWindow<QZStViewerWindow>(parent), _followsJavaOutput(followsJavaOutput)
+    : QZStInertWindow<QZStViewerWindow>(parent), _followsJavaOutput(followsJavaOutput)
 {
     setObjectName(name);
 }

@@ -1,9 +1,9 @@
 #ifndef TESTSTUDIOVIEWER_H
 #define TESTSTUDIOVIEWER_H
 
+#include "qzstinertwindow.h"
 #include "qzstviewerplugin.h"
 #include "qzstviewerwindow.h"
-#include "viewers/common/gvinertwindow.h"
 
 #include <QDate>
 #include <QList>
@@ -22,7 +22,7 @@ class QZSTSplitJavaPSurvey;
 // memory file, Java output, source directories...], it splits the output into the two files and
 // records "JAVA_Split_end" when the output has ended. It keeps the files it was given: mode 1
 // adds those not kept yet, the other modes replace them.
-class TestStudioViewerWindow : public GvInertWindow<QZStViewerWindow>
+class TestStudioViewerWindow : public QZStInertWindow<QZStViewerWindow>
 {
     Q_OBJECT
 public:

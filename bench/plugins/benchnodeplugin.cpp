@@ -1,11 +1,11 @@
 // The test-node module of the registry benchmark: three node kinds named after its file.
 
 #include "benchmodulename.h"
-#include "plainnodeplugin.h"
+#include "qzstplaintestnodeplugin.h"
 
 #include <QtPlugin>
 
-class BenchNodePlugin : public PlainNodePlugin
+class BenchNodePlugin : public QZStPlainTestNodePlugin
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QZST_NODETEST_IID FILE "gravik/gravikplugin.json")

@@ -13,7 +13,7 @@ class QZStActivityPluginPrivate;
 // Base of a plug-in that offers the host activities, guided pieces of work: featureList()
 // names them, and the host starts one with start(). The module's class derives from it and
 // declares
-//     Q_PLUGIN_METADATA(IID QZST_ACTIVITY_IID)
+//     Q_PLUGIN_METADATA(IID QZST_ACTIVITY_IID FILE "gravik/gravikplugin.json")
 class GRAVIK_EXPORT QZStActivityPlugin : public QGPlugin
 {
     Q_OBJECT

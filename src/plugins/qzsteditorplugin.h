@@ -16,7 +16,7 @@ class QZStEditorPluginPrivate;
 class QZStEditorWindow;
 
 // Base of a file editor of the host. The module's class derives from it and declares
-//     Q_PLUGIN_METADATA(IID QZST_EDITOR_IID)
+//     Q_PLUGIN_METADATA(IID QZST_EDITOR_IID FILE "gravik/gravikplugin.json")
 // Its feature is its name(). The module may be unloaded once every editor window it made is
 // gone.
 class GRAVIK_EXPORT QZStEditorPlugin : public QGPlugin

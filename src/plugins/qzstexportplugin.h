@@ -12,7 +12,7 @@ class QZStExportPluginPrivate;
 
 // Base of a plug-in that offers the host exports: featureList() names them, and the host
 // starts one with doExport(). The module's class derives from it and declares
-//     Q_PLUGIN_METADATA(IID QZST_EXPORT_IID)
+//     Q_PLUGIN_METADATA(IID QZST_EXPORT_IID FILE "gravik/gravikplugin.json")
 class GRAVIK_EXPORT QZStExportPlugin : public QGPlugin
 {
     Q_OBJECT

@@ -12,7 +12,7 @@ class QZStImportPluginPrivate;
 
 // Base of a plug-in that offers the host imports: featureList() names them, and the host
 // starts one with import(). The module's class derives from it and declares
-//     Q_PLUGIN_METADATA(IID QZST_IMPORT_IID)
+//     Q_PLUGIN_METADATA(IID QZST_IMPORT_IID FILE "gravik/gravikplugin.json")
 class GRAVIK_EXPORT QZStImportPlugin : public QGPlugin
 {
     Q_OBJECT

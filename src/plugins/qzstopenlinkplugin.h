@@ -14,7 +14,7 @@ class QZStOpenLinkPluginPrivate;
 
 // Base of a plug-in that opens one kind of link for the host. The module's class derives from
 // it and declares
-//     Q_PLUGIN_METADATA(IID QZST_OPENLINK_IID)
+//     Q_PLUGIN_METADATA(IID QZST_OPENLINK_IID FILE "gravik/gravikplugin.json")
 // Its feature is its name().
 class GRAVIK_EXPORT QZStOpenLinkPlugin : public QGPlugin
 {

@@ -20,7 +20,7 @@ class QZStudioWidget;
 
 // Base of the plug-in through which the host drives a whole project document. The module's
 // class derives from it and declares
-//     Q_PLUGIN_METADATA(IID QZST_PROJECT_IID)
+//     Q_PLUGIN_METADATA(IID QZST_PROJECT_IID FILE "gravik/gravikplugin.json")
 // The project and its window are the plug-in's; the module does not track them.
 class GRAVIK_EXPORT QZStProjectPlugin : public QGPlugin
 {

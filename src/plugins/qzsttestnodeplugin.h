@@ -23,7 +23,7 @@ class QZStTestNodePluginPrivate;
 
 // Base of a plug-in that adds node kinds, tag kinds and configuration blocks to the project
 // model. The module's class derives from it and declares
-//     Q_PLUGIN_METADATA(IID QZST_NODETEST_IID)
+//     Q_PLUGIN_METADATA(IID QZST_NODETEST_IID FILE "gravik/gravikplugin.json")
 // The registry offers its kinds and blocks under the feature names "node:", "tag:" and "conf:"
 // followed by the names of nodeList(), tagList() and configurationList().
 class GRAVIK_EXPORT QZStTestNodePlugin : public QGPlugin

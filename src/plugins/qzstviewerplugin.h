@@ -17,7 +17,7 @@ class QZStViewerPluginPrivate;
 class QZStViewerWindow;
 
 // Base of a report viewer of the host. The module's class derives from it and declares
-//     Q_PLUGIN_METADATA(IID QZST_VIEWER_IID)
+//     Q_PLUGIN_METADATA(IID QZST_VIEWER_IID FILE "gravik/gravikplugin.json")
 // Its feature is its name(). The windows it makes through the viewer interface stay
 // registered with the module until they are destroyed.
 class GRAVIK_EXPORT QZStViewerPlugin : public QGPlugin

@@ -7,9 +7,9 @@
 #include "teststudio.h"
 
 #include "qzpropertymap.h"
-#include "plainnodeplugin.h"
 #include "qzstconfiguration.h"
 #include "qzstdata.h"
+#include "qzstplaintestnodeplugin.h"
 #include "qzsttargetpackage.h"
 
 #include <QDomDocument>
@@ -18,7 +18,7 @@
 #include <QtPlugin>
 #include <QtTest>
 
-class BlockPlugin : public PlainNodePlugin
+class BlockPlugin : public QZStPlainTestNodePlugin
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QZST_NODETEST_IID)

@@ -426,6 +426,9 @@ private slots:
         int opened = 0;
         while (it.hasNext()) {
             const QFileInfo gvp(it.next());
+            // The example plug-ins' project needs them installed: examples_installed opens it.
+            if (gvp.dir().dirName() == QLatin1String("plugins"))
+                continue;
             const QString work = copyOf(gvp.dir().dirName());
             const Run r = run({QStringLiteral("--answer-default"), QStringLiteral("--script"), quit, gvp.fileName()}, work);
             QVERIFY2(r.code == 0, qPrintable(gvp.filePath() + QLatin1String(": ") + r.out.right(2000)));

@@ -1,11 +1,11 @@
 // A configuration-block plug-in for the factory test: blocks "coverage" and "dual". Linked into
 // the test as a static plug-in.
 
-#include "plainnodeplugin.h"
+#include "qzstplaintestnodeplugin.h"
 
 #include <QtPlugin>
 
-class TestConfPlugin : public PlainNodePlugin
+class TestConfPlugin : public QZStPlainTestNodePlugin
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QZST_NODETEST_IID)

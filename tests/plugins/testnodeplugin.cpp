@@ -1,12 +1,12 @@
 // A node and tag plug-in for the factory test: node kinds "step", "cached" and "dual" make step
 // nodes, tag kind "mark" makes marks. Linked into the test as a static plug-in.
 
-#include "plainnodeplugin.h"
+#include "qzstplaintestnodeplugin.h"
 #include "testnodeplugin.h"
 
 #include <QtPlugin>
 
-class TestNodePlugin : public PlainNodePlugin
+class TestNodePlugin : public QZStPlainTestNodePlugin
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QZST_NODETEST_IID)
@@ -36,7 +36,7 @@ public:
         return node;
     }
 
-    using PlainNodePlugin::nodeTag;
+    using QZStPlainTestNodePlugin::nodeTag;
     QZStData* nodeTag(const QString&, const QDomElement& element, int version, QZStData* parent,
                       QZStData* after) override
     {

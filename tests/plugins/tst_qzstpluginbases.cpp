@@ -21,7 +21,7 @@
 #include "qzstconfigurationblockinterface.h"
 #include "qzstviewerinterface.h"
 #include "qzstviewerwindow.h"
-#include "plainnodeplugin.h"
+#include "qzstplaintestnodeplugin.h"
 #include "teststudio.h"
 
 #include <QPluginLoader>
@@ -139,7 +139,7 @@ private:
     bool* _gone;
 };
 
-class Counted : public PlainNodePlugin
+class Counted : public QZStPlainTestNodePlugin
 {
 public:
     explicit Counted(bool* gone) : _gone(gone) {}

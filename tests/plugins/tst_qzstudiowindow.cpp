@@ -3,13 +3,13 @@
 
 #include "preferenceemptypage.h"
 #include "preferenceitem.h"
+#include "qzstinertwindow.h"
 #include "qzstprojectpref.h"
 #include "qzstprojectprefdir.h"
 #include "qzstprojectpreffiletypes.h"
 #include "qzstprojectprefgeneral.h"
 #include "qzstudiowidget.h"
 #include "qzstudiowindow.h"
-#include "viewers/common/gvinertwindow.h"
 
 #include <QPointer>
 #include <QtTest>
@@ -58,10 +58,10 @@ public:
     void exportDoc() override {}
 };
 
-class Window : public GvInertEditorWindow<QZStudioWindow>
+class Window : public QZStInertEditorWindow<QZStudioWindow>
 {
 public:
-    using GvInertEditorWindow<QZStudioWindow>::GvInertEditorWindow;
+    using QZStInertEditorWindow<QZStudioWindow>::QZStInertEditorWindow;
     QStringList found;
     using QZStudioWindow::find;
     void find(const QString& text) override { found << (text.isNull() ? QStringLiteral("<null>") : text); }

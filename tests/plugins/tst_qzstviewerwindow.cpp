@@ -3,8 +3,8 @@
 
 #include "qzfilesurvey.h"
 #include "qzsteditorwindow.h"
+#include "qzstinertwindow.h"
 #include "qzstviewerwindow.h"
-#include "viewers/common/gvinertwindow.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -20,10 +20,10 @@
 
 namespace {
 
-class Viewer : public GvInertWindow<QZStViewerWindow>
+class Viewer : public QZStInertWindow<QZStViewerWindow>
 {
 public:
-    using GvInertWindow<QZStViewerWindow>::GvInertWindow;
+    using QZStInertWindow<QZStViewerWindow>::QZStInertWindow;
     bool isSurveying() const
     {
         if (surveys().isEmpty())
@@ -36,10 +36,10 @@ public:
     QZFileSurvey* firstSurvey() const { return surveys().value(0); }
 };
 
-class Editor : public GvInertEditorWindow<QZStEditorWindow>
+class Editor : public QZStInertEditorWindow<QZStEditorWindow>
 {
 public:
-    using GvInertEditorWindow<QZStEditorWindow>::GvInertEditorWindow;
+    using QZStInertEditorWindow<QZStEditorWindow>::QZStInertEditorWindow;
 };
 
 // Writes `text` and moves the modification time on by `seconds`, so that the change is seen

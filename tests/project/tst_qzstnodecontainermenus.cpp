@@ -11,7 +11,7 @@
 #include "qzstconfiguration.h"
 #include "qzstdataundo.h"
 #include "qzstnodecontainer.h"
-#include "plainnodeplugin.h"
+#include "qzstplaintestnodeplugin.h"
 #include "qzstproject.h"
 #include "qzstprojectpref.h"
 #include "qzstviewerwindow.h"
@@ -38,12 +38,12 @@
 namespace {
 
 // Test-node kinds "alpha" and "beta"; a "beta" node is a container.
-class MenuTestPlugin : public PlainNodePlugin
+class MenuTestPlugin : public QZStPlainTestNodePlugin
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QZST_NODETEST_IID)
 public:
-    using PlainNodePlugin::nodeTest;
+    using QZStPlainTestNodePlugin::nodeTest;
     QStringList nodeList() override { return {QStringLiteral("alpha"), QStringLiteral("beta")}; }
     QString name(const QString& feature) override { return feature == QLatin1String("alpha") ? "Alpha Test" : "Beta Test"; }
     QZStData* nodeTest(const QString&, const QString& name, QZStData* parent, QZStData* after) override

@@ -2,7 +2,7 @@
 
 #include "qzsttestbox.h"
 
-#include "plainnodeplugin.h"
+#include "qzstplaintestnodeplugin.h"
 
 #include <QDomElement>
 #include <QTextStream>
@@ -38,7 +38,7 @@ void QZStTestBox::write(QTextStream& stream, int indent)
                      [this](QTextStream& s, int level) { QZStTestNode::write(s, level); });
 }
 
-class QZStTestBoxPlugin : public PlainNodePlugin
+class QZStTestBoxPlugin : public QZStPlainTestNodePlugin
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QZST_NODETEST_IID)

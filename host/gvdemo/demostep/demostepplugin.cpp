@@ -3,21 +3,18 @@
 
 #include "demostepnode.h"
 #include "qzstdata.h"
-#include "qzsttestnodeplugin.h"
+#include "qzstplaintestnodeplugin.h"
 
 #include <QDate>
 #include <QDomElement>
 #include <QtPlugin>
 
-class DemoStepPlugin : public QZStTestNodePlugin
+class DemoStepPlugin : public QZStPlainTestNodePlugin
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QZST_NODETEST_IID)
 public:
-    void initialize() override {}
     QStringList nodeList() override { return {DemoStepNode::elementName()}; }
-    QStringList tagList() override { return {}; }
-    QStringList configurationList() override { return {}; }
 
     QString name(const QString& key) override
     {
@@ -43,15 +40,6 @@ public:
             return nullptr;
         return new DemoStepNode(element, version, parent, after);
     }
-
-    // The demo offers no tag kinds and no configuration blocks.
-    QZStData* nodeTag(const QString&, const QDomElement&, int, QZStData*, QZStData*) override { return nullptr; }
-    QZStData* nodeTag(const QString&, QMap<QString, QVariant>&, int, QZStData*, QZStData*) override { return nullptr; }
-    QZPropertyGroup* propertyDescriptor(const QString&) override { return nullptr; }
-    void init(const QString&, QZStConfiguration*) override {}
-    void init(const QString&, QZStConfiguration*, const QZStTargetPackage&) override {}
-    void reset(const QString&, QZStConfiguration*, const QZStTargetPackage&) override {}
-    void init(const QString&, QZStConfiguration*, const QDomElement&, int) override {}
 
     // A step may stand under any container, and next to any node that has a parent.
     bool toAddChild(const QString& key, QZStData* node, QZStData*) override

@@ -31,7 +31,7 @@ GvReport gvReadFiles(const QStringList& files, GvParser parser, const QVector<Gv
 }
 
 GvReportWindow::GvReportWindow(GvParser parser, const QStringList& headers, QWidget* parent, const char* name)
-    : GvInertWindow<QZStViewerWindow>(parent, name), _parser(parser)
+    : QZStInertWindow<QZStViewerWindow>(parent, name), _parser(parser)
 {
     auto* splitter = new QSplitter(Qt::Vertical, this);
     _model = new GvReportModel(headers, this);

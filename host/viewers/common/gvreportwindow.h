@@ -1,8 +1,8 @@
 #ifndef GVREPORTWINDOW_H
 #define GVREPORTWINDOW_H
 
-#include "gvinertwindow.h"
 #include "gvreport.h"
+#include "qzstinertwindow.h"
 #include "qzstviewerwindow.h"
 
 class GvReportModel;
@@ -13,7 +13,7 @@ class QTreeView;
 // the errors ("file:line: reason"). It reads the files when it is given them and again on each
 // reloadFile(); copy() puts the selected rows on the clipboard, exportHTML(path, title) writes
 // the tree as an HTML table.
-class GvReportWindow : public GvInertWindow<QZStViewerWindow>
+class GvReportWindow : public QZStInertWindow<QZStViewerWindow>
 {
     Q_OBJECT
 public:

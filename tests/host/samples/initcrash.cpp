@@ -1,13 +1,13 @@
 // A test-node module that loads and answers for its kind "initcrash", and raises SIGSEGV in
 // initialize().
 
-#include "plainnodeplugin.h"
+#include "qzstplaintestnodeplugin.h"
 
 #include <QtPlugin>
 
 #include <csignal>
 
-class InitCrashPlugin : public PlainNodePlugin
+class InitCrashPlugin : public QZStPlainTestNodePlugin
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QZST_NODETEST_IID FILE "gravik/gravikplugin.json")

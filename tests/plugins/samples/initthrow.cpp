@@ -1,13 +1,13 @@
 // A test-node module offering the kind "initthrow" and the tag "throwtag", whose initialize()
 // throws a std::runtime_error.
 
-#include "plainnodeplugin.h"
+#include "qzstplaintestnodeplugin.h"
 
 #include <QtPlugin>
 
 #include <stdexcept>
 
-class InitThrowPlugin : public PlainNodePlugin
+class InitThrowPlugin : public QZStPlainTestNodePlugin
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QZST_NODETEST_IID FILE "gravik/gravikplugin.json")

@@ -1,12 +1,12 @@
 // A test-node module linked against a library that the loader cannot find.
 
-#include "plainnodeplugin.h"
+#include "qzstplaintestnodeplugin.h"
 
 #include <QtPlugin>
 
 int missingDependencyAnswer();
 
-class MissingDepPlugin : public PlainNodePlugin
+class MissingDepPlugin : public QZStPlainTestNodePlugin
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QZST_NODETEST_IID FILE "gravik/gravikplugin.json")

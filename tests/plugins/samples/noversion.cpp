@@ -1,13 +1,13 @@
 // A test-node module whose metadata names no Gravik version; its root aborts the process if it
 // is ever instantiated.
 
-#include "plainnodeplugin.h"
+#include "qzstplaintestnodeplugin.h"
 
 #include <QtPlugin>
 
 #include <cstdlib>
 
-class NoVersionPlugin : public PlainNodePlugin
+class NoVersionPlugin : public QZStPlainTestNodePlugin
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QZST_NODETEST_IID)

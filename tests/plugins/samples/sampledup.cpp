@@ -2,11 +2,11 @@
 // and a configuration block with an empty name (the feature "conf:" alone). It says
 // "sampledup: initialize()" on each initialize().
 
-#include "plainnodeplugin.h"
+#include "qzstplaintestnodeplugin.h"
 
 #include <QtPlugin>
 
-class SampleDupPlugin : public PlainNodePlugin
+class SampleDupPlugin : public QZStPlainTestNodePlugin
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QZST_NODETEST_IID FILE "gravik/gravikplugin.json")

@@ -1,8 +1,8 @@
 // An editor module "sampleeditor" for "*.txt" files, which makes plain editor windows.
 
 #include "qzsteditorplugin.h"
-#include "gvinertwindow.h"
 #include "qzsteditorwindow.h"
+#include "qzstinertwindow.h"
 
 #include <QtPlugin>
 
@@ -15,7 +15,7 @@ public:
     void initialize(QUnknownInterface*, QZRes*) override {}
     QStringList accept() override { return {QStringLiteral("*.txt")}; }
     QStringList filters() override { return {QStringLiteral("Text (*.txt)")}; }
-    QZStEditorWindow* create(QWidget* parent, const char* name) override { return new GvInertEditorWindow<QZStEditorWindow>(parent, name); }
+    QZStEditorWindow* create(QWidget* parent, const char* name) override { return new QZStInertEditorWindow<QZStEditorWindow>(parent, name); }
     void connectAccepted(QObject*, const char*) override {}
     void connectRejected(QObject*, const char*) override {}
 };

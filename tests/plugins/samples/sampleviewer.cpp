@@ -2,18 +2,18 @@
 // makes plain viewer windows, which keep the files they were given; a window
 // named "none" is not made. It keeps the calls it received in its root's property "calls".
 
+#include "qzstinertwindow.h"
 #include "qzstviewerplugin.h"
 #include "qzstviewerwindow.h"
 #include "sampleinformation.h"
-#include "gvinertwindow.h"
 
 #include <QPointer>
 #include <QtPlugin>
 
-class SampleViewerWindow : public GvInertWindow<QZStViewerWindow>
+class SampleViewerWindow : public QZStInertWindow<QZStViewerWindow>
 {
 public:
-    using GvInertWindow<QZStViewerWindow>::GvInertWindow;
+    using QZStInertWindow<QZStViewerWindow>::QZStInertWindow;
     void setFiles(QStringList* files, QStringList* more, ViewerMode mode) override
     {
         kept = files ? *files : QStringList();

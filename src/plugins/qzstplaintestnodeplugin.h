@@ -1,14 +1,16 @@
-#ifndef PLAINNODEPLUGIN_H
-#define PLAINNODEPLUGIN_H
+#ifndef QZSTPLAINTESTNODEPLUGIN_H
+#define QZSTPLAINTESTNODEPLUGIN_H
 
 #include "qzsttestnodeplugin.h"
 
 #include <QDate>
 
-// A test-node plug-in that offers nothing and answers every operation with nothing: the tests'
-// plug-ins derive from it and override what they use. A class that overrides one form of
-// nodeTest, nodeTag or init brings the others in with a using-declaration.
-class PlainNodePlugin : public QZStTestNodePlugin
+// A test-node plug-in with the default answers: it offers no kind, tag or block, makes nothing,
+// refuses every place for a node, names a kind by its key and itself by its class name. A
+// module's class derives from it and overrides what its kinds use (nodeList(), name(), the two
+// nodeTest forms, toAddChild(), toAddNext()). A class that overrides one form of nodeTest,
+// nodeTag or init brings the others in with a using-declaration.
+class QZStPlainTestNodePlugin : public QZStTestNodePlugin
 {
 public:
     void initialize() override {}

@@ -1,16 +1,17 @@
-#ifndef GVINERTWINDOW_H
-#define GVINERTWINDOW_H
+#ifndef QZSTINERTWINDOW_H
+#define QZSTINERTWINDOW_H
 
 #include <QString>
 
 class QZILogMonitor;
 class QZIProgressMonitor;
 
-// The document commands of a window that offers none: every command is disabled and does
-// nothing. `Base` is QZStViewerWindow or QZStEditorWindow; windows that implement some commands
-// override them.
+// The default answers of a document window for the host's commands: every command is disabled
+// and does nothing. `Base` is QZStViewerWindow, QZStEditorWindow or QZStudioWindow; a window
+// derives from QZStInertWindow<Base> and overrides only the commands it offers and what it
+// shows (a viewer: setFiles() and reload(), reading the files it was given).
 template <class Base>
-class GvInertWindow : public Base
+class QZStInertWindow : public Base
 {
 public:
     using Base::Base;
@@ -59,10 +60,10 @@ public:
 
 // An editor's own operations, inert as well.
 template <class Base>
-class GvInertEditorWindow : public GvInertWindow<Base>
+class QZStInertEditorWindow : public QZStInertWindow<Base>
 {
 public:
-    using GvInertWindow<Base>::GvInertWindow;
+    using QZStInertWindow<Base>::QZStInertWindow;
 
     void setFile(const QString&) override {}
     void exportHTML(const QString&, const QString&, QZIProgressMonitor*, QZILogMonitor*) override {}
