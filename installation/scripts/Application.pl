@@ -192,7 +192,7 @@ says "ok" for exit 0 and "failed" otherwise; the report is logged as ZRD.
 
 With a runtime-analysis tool on (C or C++, see L<Instrument>), the link also compiles the
 runtime F<targets/HostC/runtime/gvrt.c> into C<$INTDIR/gvrt.o> and links it with
-C<-rdynamic -Wl,--wrap=malloc,--wrap=free -ldl>. The run hands the runtime the combined output
+C<-rdynamic -Wl,--wrap=malloc,--wrap=free,--wrap=calloc,--wrap=realloc -ldl>. The run hands the runtime the combined output
 C<$INTDIR/NODE.zrt> (NODE file-safe) and the tools in C<GRAVIK_ZRT> and C<GRAVIK_RT_TOOLS>, and
 logs the output as ZRT. When the library follows the run (C<$KXL_ON_THE_FLY> 1), its splitter
 writes the result files. Otherwise the last output is removed before the run and split here

@@ -223,6 +223,17 @@ void TestGvReportViewers::modules_data()
                                             "Leaks | 1 | 8 bytes", "  0x2000 | 8 | ", "Errors | 2 | ",
                                             "  line 5 |  | free of an unknown block 3000",
                                             "  line 6 |  | allocation of 99 bytes failed"};
+    QTest::newRow("Memview: the runtime's errors and list at exit")
+        << "libgvmemview.so" << "Memview" << QStringList{"*.zxf;*.zmf;*.zjt", "*.zmf"}
+        << Files{{"heap.zmf", "PT \"\" \"Mon Dec 28 05:42:25 2026\"\nPU 0x10 16 \"table\"\nPU 0x20 8 \"main\"\n"
+                              "PF 0x20 8 \"grow\"\nPU 0x30 4096 \"BloomLike::add(char const*)\"\nPF 0x30 4096 \"main\"\n"
+                              "PE FFM 0x30 \"main\"\nPE FUM 0x99 \"Ns::free_it(void*)\"\n"
+                              "PO 0x10 16 \"calloc\" \"table\"\nPO 0x40 5 \"realloc\" \"main\"\nPS 4 2 21 4112\n"}}
+        << QStringList{"%DIR%/heap.zmf |  | ", "  Allocations | 3 | ", "  Frees | 2 | ", "  Bytes allocated | 4120 | ",
+                       "  Peak bytes | 4112 | ", "  At exit | 4 allocations, 2 frees, 21 bytes in use, 4112 at most | ",
+                       "Leaks | 2 | 21 bytes", "  0x10 | 16 | calloc in table", "  0x40 | 5 | realloc in main",
+                       "Errors | 2 | ", "  line 7 |  | block freed twice 0x30 in main",
+                       "  line 8 |  | free of unknown memory 0x99 in Ns::free_it(void*)"};
     QTest::newRow("Timeview") << "libgvtimeview.so" << "Timeview" << QStringList{"*.zpf"}
                               << Files{{"calc.zpf", "QD 2026\nQF add 100\nQF main 700\nQF add 200\n"}}
                               << QStringList{"main | 1 | 700 | 700 | 70.0%", "add | 2 | 300 | 200 | 30.0%"};
@@ -285,8 +296,9 @@ void TestGvReportViewers::recordsBadInput_data()
                                       << QStringList{":1: bad CI record", ":3: bad MR record"};
     QTest::newRow("trace: returns past the top") << "trace" << QByteArray("MR a 1\nMR a 1\nCI b 1 0\n") << 2
                                                  << QStringList();
-    QTest::newRow("memory: bad address") << "memory" << QByteArray("PU zz 1\nPU 10 -4\nPF\n") << 7
-                                         << QStringList{":1: bad PU record", ":2: bad PU record", ":3: bad PF record"};
+    QTest::newRow("memory: bad address") << "memory" << QByteArray("PU zz 1\nPU 10 -4\nPF\nPE FFM zz \"f\"\nPO 1\n") << 7
+                                         << QStringList{":1: bad PU record", ":2: bad PU record", ":3: bad PF record",
+                                                        ":4: bad PE record", ":5: bad PO record"};
     QTest::newRow("performance: bad time") << "performance" << QByteArray("QF a\nQF b -1\nQF c 5\n") << 1
                                            << QStringList{":1: bad QF record", ":2: bad QF record"};
     QTest::newRow("review: no finding") << "review" << QByteArray("a.c:1:1: Error: R: m\nbroken\n") << 1

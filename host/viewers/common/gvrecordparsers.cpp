@@ -68,6 +68,17 @@ public:
             return Fields{QByteArrayView()};
         qsizetype at = 3;
         for (;;) {
+            if (at < line.size() && line[at] == '"') {
+                // A quoted string (a C++ name holds blanks): its text, escapes kept.
+                qsizetype end = at + 1;
+                while (end < line.size() && line[end] != '"')
+                    end += line[end] == '\\' ? 2 : 1;
+                f.append(line.sliced(at + 1, std::min(end, line.size()) - at - 1));
+                if (end + 1 >= line.size())
+                    return f;
+                at = end + 2;
+                continue;
+            }
             const qsizetype blank = line.indexOf(' ', at);
             if (blank < 0) {
                 f.append(line.sliced(at));
@@ -240,10 +251,19 @@ void gvParseTraceOne(const QString& file, const QByteArray& bytes, GvReport& rep
 void gvParseMemoryOne(const QString& file, const QByteArray& bytes, GvReport& report)
 {
     Lines lines(file, bytes, report);
-    QMap<qint64, qint64> live; // address -> size, in address order
+    struct Block
+    {
+        qint64 size = 0;
+        QString detail;
+    };
+    QMap<qint64, Block> live; // address -> block, in address order
+    QMap<qint64, Block> atExit; // the blocks the runtime found live at exit (PO)
     qint64 allocations = 0, frees = 0, bytesAllocated = 0, current = 0, peak = 0;
     QStringList errors;
     QString exitLine;
+    auto in = [](const Fields& f, int i) {
+        return f.size() > i && !f[i].isEmpty() ? QStringLiteral(" in ") + QString::fromUtf8(f[i]) : QString();
+    };
     lines.each([&](qint64 n, QByteArrayView line) {
         if (!Lines::isRecord(line))
             return lines.notRecord(n);
@@ -255,8 +275,8 @@ void gvParseMemoryOne(const QString& file, const QByteArray& bytes, GvReport& re
                 return lines.bad(n, code);
             ++allocations;
             bytesAllocated += size;
-            current += size - live.value(address);
-            live.insert(address, size);
+            current += size - live.value(address).size;
+            live.insert(address, Block{size, in(f, 2).mid(1)});
             peak = std::max(peak, current);
         } else if (code == "PF") {
             if (f.isEmpty() || !number(f[0], &address, 16))
@@ -266,17 +286,39 @@ void gvParseMemoryOne(const QString& file, const QByteArray& bytes, GvReport& re
             if (it == live.end()) {
                 errors << QStringLiteral("%1: free of an unknown block %2").arg(n).arg(QString::fromLatin1(f[0]));
             } else {
-                current -= it.value();
+                current -= it->size;
                 live.erase(it);
             }
         } else if (code == "PE") {
+            if (f.size() >= 2 && (f[0] == "FFM" || f[0] == "FUM")) {
+                if (!number(f[1], &address, 16))
+                    return lines.bad(n, code);
+                errors << QStringLiteral("%1: %2 %3%4")
+                              .arg(n)
+                              .arg(f[0] == "FFM" ? QStringLiteral("block freed twice") : QStringLiteral("free of unknown memory"),
+                                   QString::fromLatin1(f[1]), in(f, 2));
+                return;
+            }
             if (f.isEmpty() || !number(f[0], &size))
                 return lines.bad(n, code);
             errors << QStringLiteral("%1: allocation of %2 bytes failed").arg(n).arg(size);
+        } else if (code == "PO") {
+            if (f.size() < 2 || !number(f[0], &address, 16) || !number(f[1], &size) || size < 0)
+                return lines.bad(n, code);
+            QString detail = f.size() > 2 ? QString::fromUtf8(f[2]) : QString();
+            detail += in(f, 3);
+            atExit.insert(address, Block{size, detail.trimmed()});
+        } else if (code == "PS") {
+            if (f.size() >= 4)
+                exitLine = QStringLiteral("%1 allocations, %2 frees, %3 bytes in use, %4 at most")
+                               .arg(QString::fromLatin1(f[0]), QString::fromLatin1(f[1]), QString::fromLatin1(f[2]),
+                                    QString::fromLatin1(f[3]));
         } else if (code == "PX") {
             exitLine = QString::fromUtf8(line.sliced(3));
         }
     });
+    // The runtime's own list at exit, when there is one, names each block's allocator.
+    const QMap<qint64, Block>& leaked = atExit.isEmpty() ? live : atExit;
     const int summary = report.add(0, {file, QString(), QString()});
     report.add(summary, {QStringLiteral("Allocations"), QString::number(allocations), QString()});
     report.add(summary, {QStringLiteral("Frees"), QString::number(frees), QString()});
@@ -284,14 +326,14 @@ void gvParseMemoryOne(const QString& file, const QByteArray& bytes, GvReport& re
     report.add(summary, {QStringLiteral("Peak bytes"), QString::number(peak), QString()});
     if (!exitLine.isEmpty())
         report.add(summary, {QStringLiteral("At exit"), exitLine, QString()});
-    qint64 leaked = 0;
-    for (qint64 size : std::as_const(live))
-        leaked += size;
-    const int leaks = report.add(0, {QStringLiteral("Leaks"), QString::number(live.size()),
-                                     QStringLiteral("%1 bytes").arg(leaked)},
-                                 !live.isEmpty());
-    for (auto it = live.cbegin(); it != live.cend(); ++it)
-        report.add(leaks, {QStringLiteral("0x") + QString::number(it.key(), 16), QString::number(it.value()), QString()}, true);
+    qint64 leakedBytes = 0;
+    for (const Block& b : leaked)
+        leakedBytes += b.size;
+    const int leaks = report.add(0, {QStringLiteral("Leaks"), QString::number(leaked.size()),
+                                     QStringLiteral("%1 bytes").arg(leakedBytes)},
+                                 !leaked.isEmpty());
+    for (auto it = leaked.cbegin(); it != leaked.cend(); ++it)
+        report.add(leaks, {QStringLiteral("0x") + QString::number(it.key(), 16), QString::number(it->size), it->detail}, true);
     const int errs = report.add(0, {QStringLiteral("Errors"), QString::number(errors.size()), QString()}, !errors.isEmpty());
     for (const QString& e : std::as_const(errors))
         report.add(errs, {QStringLiteral("line %1").arg(e.section(QLatin1Char(':'), 0, 0)), QString(),

@@ -21,9 +21,11 @@ extern const QStringList gvCoverageHeaders;
 void gvParseTrace(const QVector<GvInput>& inputs, GvReport& report);
 extern const QStringList gvTraceHeaders;
 
-// Memory profile ("PU address size", "PF address", "PE size", "PX allocated freed", "PS", "PO"):
-// a summary row, the blocks never freed (leaks) and the errors (failed allocations, frees of
-// unknown blocks).
+// Memory profile ("PU address size [caller]", "PF address [size caller]", "PE size", "PE FFM|FUM
+// address caller", "PO address size allocator caller", "PS allocations frees in-use peak", "PX
+// allocated freed"; strings may be quoted): a summary row, the blocks never freed (leaks: the
+// runtime's PO list at exit when there is one, else the blocks allocated and not freed) and the
+// errors (failed allocations, blocks freed twice, frees of unknown memory).
 void gvParseMemory(const QVector<GvInput>& inputs, GvReport& report);
 extern const QStringList gvMemoryHeaders;
 

@@ -89,7 +89,7 @@ my $CXX_WRAP = join ',', map { "--wrap=$_" } qw(_Znwm _Znam _ZdlPv _ZdaPv _ZdlPv
 # Options that link the runtime object into a program, after the program's own objects.
 sub link_options {
     my ($runtime) = @_;
-    return ('-rdynamic', '-Wl,--wrap=malloc,--wrap=free', "-Wl,$CXX_WRAP", $runtime, '-ldl');
+    return ('-rdynamic', '-Wl,--wrap=malloc,--wrap=free,--wrap=calloc,--wrap=realloc', "-Wl,$CXX_WRAP", $runtime, '-ldl');
 }
 
 # The functions an object defines: [name, 'T' (global) or 't' (local)], in nm's order.

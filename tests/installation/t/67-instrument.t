@@ -63,7 +63,7 @@ $r = run_with('Application.pl', 'my app', STAGE => 'cptl', OBJECTS => ['obj/prog
               TESTPROGRAM_ABS => "$project/obj/app", %tools);
 is($r->{exit}, 0, 'the program links with the runtime') or diag($r->{err});
 like($r->{out}, qr{-x c -O2 -fPIC -c \S+/targets/HostC/runtime/gvrt\.c -o \Q$project\E/obj/gvrt\.o\n}, 'which is compiled');
-my $wrap = '-Wl,--wrap=malloc,--wrap=free -Wl,--wrap=_Znwm,--wrap=_Znam,--wrap=_ZdlPv,--wrap=_ZdaPv,--wrap=_ZdlPvm,--wrap=_ZdaPvm';
+my $wrap = '-Wl,--wrap=malloc,--wrap=free,--wrap=calloc,--wrap=realloc -Wl,--wrap=_Znwm,--wrap=_Znam,--wrap=_ZdlPv,--wrap=_ZdaPv,--wrap=_ZdlPvm,--wrap=_ZdaPvm';
 like($r->{out}, qr{obj/prog\.o -rdynamic \Q$wrap\E \Q$project\E/obj/gvrt\.o -ldl}, 'and linked');
 
 # Nothing follows the run: the last output goes, the new one is split here.
@@ -86,8 +86,8 @@ like($zcr, qr/\ADT $date\nFT main\nFT area\nFT square\n\z/, 'coverage: stamped, 
 my $zdf = read_file("$project/obj/trace.zdf") // '';
 like($zdf, qr/\AST \d+\nCI main 0 \S+\nCI area 1 \S+\nCI square 2 \S+\nMR square 2\nMR area 1\nMR main 0\n\z/,
      'trace: calls and returns, nested, exported and static functions by name');
-like(read_file("$project/obj/mem.zmf") // '', qr/\APT "" $date\nPU (0x[0-9a-f]+) 4\nPF \1\nPX 1 1\n\z/,
-     'memory: the block, its free and the counts');
+like(read_file("$project/obj/mem.zmf") // '', qr/\APT "" $date\nPU (0x[0-9a-f]+) 4 "area"\nPF \1 4 "area"\nPS 1 1 0 4\n\z/,
+     'memory: the block and its free by their caller, and the counts');
 like(read_file("$project/obj/perf.zpf") // '', qr/\AQD $date\nQF square \d+\nQF area \d+\nQF main \d+\n\z/,
      'performance: a time per call');
 like(read_file("$project/obj/kxlendtest.txt") // '', qr/\At end \d+ \d+\n\z/, 'the end-of-test line');
@@ -148,8 +148,50 @@ subtest 'C++ program' => sub {
     like(read_file("$project/obj/tracer.zdf") // '',
          qr/^CI _Z4areai 1 \S+\nCI _ZL5twicei 2 \S+\nMR _ZL5twicei 2\nCI _ZN12_GLOBAL__N_14halfEi 2 \S+\nMR _ZN12_GLOBAL__N_14halfEi 2\n/m,
          'so does the trace, static and anonymous-namespace functions as well');
-    like(read_file("$project/obj/memvanelt.zmf") // '', qr/^PU (0x[0-9a-f]+) 4\nPF \1$/m,
+    like(read_file("$project/obj/memvanelt.zmf") // '', qr/^PU (0x[0-9a-f]+) 4 "\S+"\nPF \1 4 "\S+"$/m,
          'operator new and delete are recorded');
+};
+
+# Every allocator is recorded with its caller; a block freed twice and a free of memory never
+# allocated are errors the program survives; the leak list at exit names each block's allocator.
+subtest 'memory errors and allocators' => sub {
+    write_file("$project/src/heap.c", <<'C');
+#include <stdlib.h>
+#include <string.h>
+static int *table(void) { return calloc(4, sizeof(int)); }
+static char *grow(char *p) { return realloc(p, 4096); }
+int main(void)
+{
+    static char outside[16];
+    int *leak = table();
+    char *text = grow(malloc(8));
+    char *spare = malloc(3);
+    strcpy(text, "kept");
+    spare = realloc(spare, 5);
+    free(text);
+    free(text);
+    free(outside + 1);
+    return leak[0] + (spare[0] = 0);
+}
+C
+    my $c = run_with('Source.pl', 'heap.c', FILENAME => 'src/heap.c', CODE_INSERTION => 1, KXAMODE => 1);
+    is($c->{exit}, 0, 'compiles') or diag($c->{err});
+    $c = run_with('Application.pl', 'heap', STAGE => 'cptle', OBJECTS => ['obj/heap.o'], TESTPROGRAM_ABS => "$project/obj/heap",
+                  KXAMODE => 1, KXL_ON_THE_FLY => 0, KXA_ZMF_NAME => 'obj/heap.zmf');
+    is($c->{exit}, 0, 'links and runs') or diag($c->{err});
+    like($c->{out}, qr/heap: ok \(exit 0\)/, 'to its end: neither error aborts the program');
+    my $zmf = read_file("$project/obj/heap.zmf") // '';
+    my $a = qr/0x[0-9a-f]+/;
+    like($zmf, qr/\APT "" $date\nPU ($a) 16 "table"\nPU ($a) 8 "main"\nPF \2 8 "grow"\nPU ($a) 4096 "grow"\n/,
+         'calloc, and a realloc as the free of the old block and the new block, by their callers') or diag($zmf);
+    my ($leak, $text) = $zmf =~ /^PU ($a) 16 .*\n(?:.*\n)*?PU ($a) 4096 /m;
+    like($zmf, qr/^PF \Q$text\E 4096 "main"\nPE FFM \Q$text\E "main"\nPE FUM $a "main"\n/m,
+         'the second free of a block and a free of a static array are errors');
+    my @leaks = sort map { s/ 0x[0-9a-f]+ / ADDR /r } $zmf =~ /^(PO .*)$/mg;
+    is_deeply(\@leaks, ['PO ADDR 16 "calloc" "table"', 'PO ADDR 5 "realloc" "main"'],
+              'at exit the blocks never freed, by allocator and caller');
+    like($zmf, qr/^PO \Q$leak\E 16 /m, 'the calloc block by its address');
+    like($zmf, qr/\nPS 5 3 21 4117\n\z/, 'then the counts: allocations, frees, bytes in use and at most');
 };
 
 # Java: the runtime runs the main class and writes the memory snapshots and trace blocks.
