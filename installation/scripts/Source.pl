@@ -73,7 +73,7 @@ sub compile_c {
         return 1 unless defined $compiled;
     }
     my @command = (Build::words($compiler), Build::words(Build::var('CPPFLAGS')), Build::words(Build::var('CFLAGS')),
-                   '-fPIC', ($hooks ? '-finstrument-functions' : ()),
+                   '-fPIC', ($hooks ? Instrument::hook_options([Build::words($compiler)], Build::language_of($source)) : ()),
                    ($compiled ne $source ? ('-iquote', File::Basename::dirname($source)) : ()),
                    include_flags(), map({ "-D$_" } Build::list('GENERATION_CONDITION')),
                    '-c', $compiled, '-o', $object);

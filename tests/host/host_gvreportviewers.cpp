@@ -210,6 +210,17 @@ void TestGvReportViewers::modules_data()
                                       {"calc.zcr", "DT 0 2026-12-28 09:00:00\nFT add\nFT main\nFT add\n"}}
                              << QStringList{"/p/calc.c | 1/3 | 33.3%", "  add | 2 | yes", "  div | 0 | no",
                                             "  +0x1a | 0 | no", "%DIR%/calc.zcr | 1 | ", "  main | 1 | yes"};
+    QTest::newRow("Covview: C++ names demangled, joined by their symbols")
+        << "libgvcovview.so" << "Covview" << QStringList{"*.zcs;*.zcr", "*.zcs"}
+        << Files{{"bloom.zcs", "SRC /p/bloom.cpp\nFN _ZN9BloomLike3addEPKc T\nFN _ZL5twicei t\nFN _ZN12_GLOBAL__N_14halfEi t\n"},
+                 {"bloom.zcr", "DT 0\nFT _ZN9BloomLike3addEPKc\nFT main\nFT _ZN12_GLOBAL__N_14halfEi\nFT _Zbroken\n"}}
+        << QStringList{"/p/bloom.cpp | 2/3 | 66.7%", "  BloomLike::add(char const*) | 1 | yes", "  twice(int) | 0 | no",
+                       "  (anonymous namespace)::half(int) | 1 | yes", "%DIR%/bloom.zcr | 2 | ", "  main | 1 | yes",
+                       "  _Zbroken | 1 | yes"};
+    QTest::newRow("Tracer: C++ names demangled")
+        << "libgvtracer.so" << "Tracer" << QStringList{"*.zsf;*.zdf", "*.zdf", "*.zsd"}
+        << Files{{"bloom.zdf", "CI main 0 0x1\nCI _ZN9BloomLike3addEPKc 1 0x2\nMR _ZN9BloomLike3addEPKc 1\nMR main 0\n"}}
+        << QStringList{"%DIR%/bloom.zdf | 1 | ", "  main | 1 | ", "    BloomLike::add(char const*) | 1 | "};
     QTest::newRow("Tracer") << "libgvtracer.so" << "Tracer" << QStringList{"*.zsf;*.zdf", "*.zdf", "*.zsd"}
                             << Files{{"calc.zdf", "ST 42\nCI main 1 0x1\nCI add 2 0x2\nMR add 2\nCI add 2 0x2\n"
                                                   "MR add 2\nID t1\nMR main 1\nCI exit 1 0x3\n"}}

@@ -6,7 +6,10 @@
 
 #include <QVarLengthArray>
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 #include <unordered_map>
 
@@ -112,6 +115,26 @@ bool number(QByteArrayView text, qint64* value, int base = 10)
     return ok;
 }
 
+} // namespace
+
+QString gvFunctionName(QByteArrayView name)
+{
+    if (name.size() > 2 && name.startsWith("_Z")) {
+        const QByteArray mangled = name.toByteArray();
+        int status = 0;
+        char* text = abi::__cxa_demangle(mangled.constData(), nullptr, nullptr, &status);
+        if (status == 0 && text) {
+            const QString demangled = QString::fromUtf8(text);
+            std::free(text);
+            return demangled;
+        }
+        std::free(text);
+    }
+    return QString::fromUtf8(name);
+}
+
+namespace {
+
 QString percent(qint64 part, qint64 whole)
 {
     return whole > 0 ? QString::number(100.0 * double(part) / double(whole), 'f', 1) + QLatin1Char('%') : QStringLiteral("-");
@@ -175,7 +198,7 @@ void gvParseCoverage(const QVector<GvInput>& inputs, GvReport& report)
                                    covered < s.functions.size());
         for (const QString& fn : s.functions) {
             listed.insert(fn);
-            report.add(row, {fn, QString::number(hits.value(fn)), hits.contains(fn) ? QStringLiteral("yes") : QStringLiteral("no")},
+            report.add(row, {gvFunctionName(fn.toUtf8()), QString::number(hits.value(fn)), hits.contains(fn) ? QStringLiteral("yes") : QStringLiteral("no")},
                        !hits.contains(fn));
         }
     }
@@ -186,7 +209,7 @@ void gvParseCoverage(const QVector<GvInput>& inputs, GvReport& report)
     if (!others.isEmpty()) {
         const int row = report.add(0, {resultFile, QString::number(others.size()), QString()});
         for (const QString& fn : std::as_const(others))
-            report.add(row, {fn, QString::number(hits.value(fn)), QStringLiteral("yes")});
+            report.add(row, {gvFunctionName(fn.toUtf8()), QString::number(hits.value(fn)), QStringLiteral("yes")});
     }
 }
 
@@ -225,7 +248,7 @@ void gvParseTraceOne(const QString& file, const QByteArray& bytes, GvReport& rep
             const Path path{stack.last(), key(f[0])};
             auto it = paths.find(path);
             if (it == paths.end()) {
-                it = paths.emplace(path, report.add(stack.last(), {QString::fromUtf8(f[0]), QString(), QString()})).first;
+                it = paths.emplace(path, report.add(stack.last(), {gvFunctionName(f[0]), QString(), QString()})).first;
                 if (calls.size() < report.rows.size())
                     calls.resize(report.rows.size());
             }
@@ -262,7 +285,7 @@ void gvParseMemoryOne(const QString& file, const QByteArray& bytes, GvReport& re
     QStringList errors;
     QString exitLine;
     auto in = [](const Fields& f, int i) {
-        return f.size() > i && !f[i].isEmpty() ? QStringLiteral(" in ") + QString::fromUtf8(f[i]) : QString();
+        return f.size() > i && !f[i].isEmpty() ? QStringLiteral(" in ") + gvFunctionName(f[i]) : QString();
     };
     lines.each([&](qint64 n, QByteArrayView line) {
         if (!Lines::isRecord(line))
@@ -373,7 +396,7 @@ void gvParsePerformanceOne(const QString& file, const QByteArray& bytes, GvRepor
     });
     for (const QString& name : std::as_const(names)) {
         const Time& t = times[name];
-        report.add(0, {name, QString::number(t.calls), QString::number(t.total), QString::number(t.max), percent(t.total, all)});
+        report.add(0, {gvFunctionName(name.toUtf8()), QString::number(t.calls), QString::number(t.total), QString::number(t.max), percent(t.total, all)});
     }
 }
 

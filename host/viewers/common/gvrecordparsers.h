@@ -9,6 +9,10 @@
 // of the viewer's own codes with missing or bad fields, is an error "file:line: reason" (the
 // first 50 of a file); records of other codes are skipped.
 
+// A function name as the user reads it: a C++ symbol (_Z…) demangled, any other as it is. The
+// files keep the symbol, the key that joins results to the static files.
+QString gvFunctionName(QByteArrayView name);
+
 // Coverage: static files ("SRC path", "FN name T|t") and results ("FT function"), read together:
 // a row per source file (functions hit of functions, %) with a row per function (hits), then
 // the functions hit that no static file lists.

@@ -54,6 +54,46 @@ sub hooks {
     return tools() & (COVERAGE | TRACE | PERFORMANCE) ? 1 : 0;
 }
 
+# The compile options of the function hooks: -finstrument-functions, and the compiler's own
+# include folders (its system and standard-library headers) left out, so that inline functions
+# and templates of those headers are not taken for the program's. The folders are asked of the
+# compiler once per process and language.
+my %SYSTEM_DIRS;
+sub hook_options {
+    my ($compiler, $language) = @_;
+    my @command = (@$compiler, '-E', '-v', '-x', $language eq 'cpp' ? 'c++' : 'c', File::Spec->devnull);
+    my $key = join "\0", @command;
+    $SYSTEM_DIRS{$key} //= [_system_dirs(@command)];
+    my @dirs = map { s/,/\\,/gr } @{ $SYSTEM_DIRS{$key} };
+    return ('-finstrument-functions', @dirs ? '-finstrument-functions-exclude-file-list=' . join(',', @dirs) : ());
+}
+
+# The folders of the "#include <...>" search list that the compiler prints with -v.
+sub _system_dirs {
+    my @command = @_;
+    my $pid = open my $out, '-|';
+    return unless defined $pid;
+    if ($pid == 0) {
+        open STDERR, '>&', \*STDOUT;
+        open STDIN, '<', File::Spec->devnull;
+        { exec { $command[0] } @command; }
+        require POSIX;
+        POSIX::_exit(127);
+    }
+    my ($in, @dirs) = (0);
+    while (my $line = <$out>) {
+        if ($line =~ /^#include <\.\.\.> search starts here:/) {
+            $in = 1;
+        } elsif ($line =~ /^End of search list\./) {
+            $in = 0;
+        } elsif ($in && $line =~ /^ (\S.*?)(?: \(framework directory\))?\n?\z/) {
+            push @dirs, File::Spec->canonpath($1);
+        }
+    }
+    close $out;
+    return @dirs;
+}
+
 # The node name made file-safe, as the library names the run's files.
 sub file_name {
     my ($name) = @_;
@@ -224,7 +264,11 @@ Instrument - the runtime-analysis tools of the C and C++ build scripts
 
 C<tools> reads the tool modes of the environment (C<$KXCMODE> coverage 0x200, C<$KXTMODE>
 tracing 0x400, C<$KXAMODE> memory profiling 0x800, C<$KXFMODE> performance profiling 0x1000).
-C<hooks> is true when compiled code needs the C<-finstrument-functions> hooks.
+C<hooks> is true when compiled code needs the C<-finstrument-functions> hooks;
+C<hook_options(\@compiler, LANGUAGE)> gives them, with the compiler's own include folders (the
+C<#include E<lt>...E<gt>> search list of C<-E -v>, LANGUAGE C<c> or C<cpp>) in
+C<-finstrument-functions-exclude-file-list>, so that functions of system and standard-library
+headers (C<std::> templates) get no hooks.
 C<file_name> makes a node name file-safe (each of C</+*?~|,:"'`> and blank becomes C<_>), as
 the library names a run's C<.zrt>. C<runtime_source> is the runtime C<gvrt.c> of the Host C
 package (its README lists the records), C<link_options> what links it.

@@ -51,7 +51,7 @@ is($r->{log}, "OBJ ./obj/prog.o\nZSF ./obj/prog.zsf\n", 'and writes the static t
 
 $r = run_with('Source.pl', 'prog.c', FILENAME => 'src/prog.c', CODE_INSERTION => 1, %tools);
 is($r->{exit}, 0, 'an instrumented source compiles') or diag($r->{err});
-like($r->{out}, qr/ -fPIC -finstrument-functions -c /, 'with the hooks');
+like($r->{out}, qr/ -fPIC -finstrument-functions -finstrument-functions-exclude-file-list=\S+ -c /, 'with the hooks');
 is($r->{log}, "OBJ ./obj/prog.o\nZCS ./obj/prog.zcs\nZSF ./obj/prog.zsf\n", 'both static files are logged');
 my $zcs = read_file("$project/obj/prog.zcs") // '';
 like($zcs, qr{\ASRC \Q$project\E/src/prog\.c\n}, 'the static file names the source');
@@ -126,13 +126,25 @@ is($r->{log}, "ZRD ./obj/plain.zrd\n", 'and logs the report alone');
 
 # C++ (the Host C++ package): the same runtime, compiled as C by the package's g++.
 subtest 'C++ program' => sub {
-    write_file("$project/src/shape.cpp", "#include <memory>\nstatic int twice(int x) { return 2 * x; }\n"
-               . "namespace { int half(int x) { return x / 2; } }\n"
-               . "int area(int n) { auto p = std::make_unique<int>(half(twice(n * n))); return *p; }\n"
-               . "int main() { return area(3) == 9 ? 0 : 1; }\n");
+    write_file("$project/src/shape.cpp", <<'CPP');
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+static int twice(int x) { return 2 * x; }
+namespace { int half(int x) { return x / 2; } }
+int area(int n) { auto p = std::make_unique<int>(half(twice(n * n))); return *p; }
+class BloomLike {
+public:
+    void add(const char* key) { bits.push_back(std::min<unsigned long>(std::string(key).size(), 63)); }
+    std::vector<unsigned long> bits;
+};
+int main() { BloomLike b; b.add("key"); return area(3) == 9 && b.bits.size() == 1 ? 0 : 1; }
+CPP
     my $c = run_with('Source.pl', 'shape.cpp', FILENAME => 'src/shape.cpp', CODE_INSERTION => 1, KXCMODE => 1, KXAMODE => 1);
     is($c->{exit}, 0, 'an instrumented C++ source compiles') or diag($c->{err});
-    like($c->{out}, qr/^g\+\+ .*-finstrument-functions/m, 'with g++ and the hooks');
+    like($c->{out}, qr/^g\+\+ .*-finstrument-functions -finstrument-functions-exclude-file-list=\S*\/usr\/include/m,
+         'with g++ and the hooks, the system headers left out');
     my $zcs = read_file("$project/obj/shape.zcs") // '';
     like($zcs, qr/^FN _Z4areai T$/m, 'its functions keep their C++ names');
     like($zcs, qr/^FN _ZL5twicei t\nFN _ZN12_GLOBAL__N_14halfEi t$/m, 'local ones too');
@@ -145,6 +157,13 @@ subtest 'C++ program' => sub {
     is($c->{exit}, 0, 'and runs') or diag($c->{err});
     like(read_file("$project/obj/korvexcov.zcr") // '', qr/^FT _Z4areai\nFT _ZL5twicei\nFT _ZN12_GLOBAL__N_14halfEi$/m,
          'coverage names the functions as the static file does');
+    # Only the program's own functions: standard-library templates and inline functions get no hooks.
+    my $zcr = read_file("$project/obj/korvexcov.zcr") // '';
+    like($zcr, qr/^FT _ZN9BloomLike3addEPKc$/m, 'a member function defined in its class is covered');
+    my @names = map { /^(?:FT|CI) (\S+)/ ? $1 : () } split /\n/, $zcr . (read_file("$project/obj/tracer.zdf") // '');
+    my @demangled = split /\n/, `c++filt @names`;
+    is_deeply([grep { /^(?:std|__gnu_cxx)::/ } @demangled], [], 'no standard-library function in coverage or trace');
+    like(join("\n", @demangled), qr/^BloomLike::add\(char const\*\)$/m, 'which the viewers read demangled');
     like(read_file("$project/obj/tracer.zdf") // '',
          qr/^CI _Z4areai 1 \S+\nCI _ZL5twicei 2 \S+\nMR _ZL5twicei 2\nCI _ZN12_GLOBAL__N_14halfEi 2 \S+\nMR _ZN12_GLOBAL__N_14halfEi 2\n/m,
          'so does the trace, static and anonymous-namespace functions as well');
