@@ -6,6 +6,7 @@ use strict;
 use warnings;
 use FindBin;
 use lib "$FindBin::RealBin/lib";
+use Cwd ();
 use File::Basename ();
 use File::Path ();
 use POSIX ();
@@ -48,16 +49,45 @@ sub link_program {
     my @objects = map { Build::absolute($_) } Build::list('OBJECTS');
     my @libraries = map { Build::absolute($_) } Build::list('ADDITIONAL_LIBRARIES');
     my @runtime;
+    my $ada = (Build::var('TSP_LANGUAGE') || '') =~ /\AADA/ || grep { -f s/\.o\z/.ali/r } @objects;
     if ($tools && !$java) {
         my $object = Build::intdir() . '/gvrt.o';
-        my $status = Build::command(Build::words(Build::tool('COMPILER', 'gcc')), '-x', 'c', '-O2', '-fPIC', '-c',
-                                    Instrument::runtime_source(), '-o', $object);
+        # Compiled as C by the C compiler (an Ada package's compiler is gnatmake).
+        my $status = Build::command(Build::words($ada ? 'gcc' : Build::tool('COMPILER', 'gcc')), '-x', 'c', '-O2', '-fPIC',
+                                    '-c', Instrument::runtime_source(), '-o', $object);
         return $status if $status;
         @runtime = Instrument::link_options($object);
     }
+    return link_ada(\@objects, \@libraries, \@runtime) if $ada;
     return Build::command(Build::words(Build::tool('LINKER', 'gcc')), @objects, @libraries, @runtime,
                           Build::words(Build::var('LIBRARIES')), Build::words(Build::var('LDFLAGS')),
                           '-o', $program);
+}
+
+# An Ada program: the main unit's compiled closure bound (gnatbind -x: the objects as compiled,
+# none compiled again) and linked by gnatlink, in the main's folder where the binder's files go.
+sub link_ada {
+    my ($objects, $libraries, $runtime) = @_;
+    my $intdir = Build::intdir();
+    (my $main = lc(Build::var('KXL_MAIN_PROCEDURE') || 'main')) =~ s/\./-/g;
+    my %seen;
+    my @dirs = grep { !$seen{$_}++ } ($intdir, map({ File::Basename::dirname($_) } @$objects, @$libraries),
+                                     grep { -d } "$intdir/tsp/ada");
+    my ($ali) = grep { -f } map { "$_/$main.ali" } @dirs;
+    unless ($ali) {
+        print STDERR "$program:0: the main unit $main is not compiled (no $main.ali in the objects' folders)\n";
+        return 1;
+    }
+    my @coverage = $tools & Instrument::COVERAGE ? ('--coverage') : ();
+    # gnatlink reads the main's ALI and the binder's files by their names in the current folder.
+    my ($dir, $name) = (File::Basename::dirname($ali), File::Basename::basename($ali));
+    my $cwd = Cwd::getcwd();
+    chdir $dir or do { print STDERR "$dir:0: cannot enter: $!\n"; return 1 };
+    my $status = Build::command('gnatbind', '-x', map({ "-aO$_" } @dirs), $name)
+              || Build::command('gnatlink', $name, '-o', $program, @$libraries, @$runtime, @coverage, Build::words(Build::var('LIBRARIES')),
+                                Build::words(Build::var('LDFLAGS')));
+    chdir $cwd;
+    return $status ? 1 : 0;
 }
 
 # The combined output of an instrumented run, named as the library names it.
@@ -199,6 +229,14 @@ writes the result files. Otherwise the last output is removed before the run and
 afterwards with the same code table into C<$KXC_ZCR_NAME>, C<$KXT_ZDF_NAME>, C<$KXA_ZMF_NAME>
 and C<$KXF_ZPF_NAME> (end-of-test and other lines beside the output); the results of the tools
 that are on are logged as ZCR, ZDF, ZMF and ZPF.
+
+An Ada program (C<$TSP_LANGUAGE> ADA..., or objects with their C<.ali> beside them) is bound
+and linked from the objects as the source nodes compiled them, none compiled again: in the
+folder of the main's C<.ali> (C<$KXL_MAIN_PROCEDURE>, by default "main", lower case, dots as
+C<->), C<gnatbind -x> with C<-aO> for the intermediate folder, the folders of the objects and
+libraries and C<$INTDIR/tsp/ada>, then C<gnatlink MAIN.ali -o $TESTPROGRAM_ABS> with the libraries,
+the runtime (compiled by C<gcc>), C<--coverage> when coverage is on, C<$LIBRARIES> and
+C<$LDFLAGS>. No compiled main fails the link (exit 1).
 
 A Java run with a tool on runs the main class through the package's runtime
 (C<gravik.runtime.GravikRuntime> in C<$INTDIR/tsp/gravik-rt.jar>, built here when
