@@ -83,8 +83,12 @@ sub link_ada {
     my ($dir, $name) = (File::Basename::dirname($ali), File::Basename::basename($ali));
     my $cwd = Cwd::getcwd();
     chdir $dir or do { print STDERR "$dir:0: cannot enter: $!\n"; return 1 };
+    # The binder's main is compiled here, without the main's switches (gnatlink would give it
+    # the hooks, and the binder's functions would count as the program's).
+    (my $binder = "b~$name") =~ s/\.ali\z/.adb/;
     my $status = Build::command('gnatbind', '-x', map({ "-aO$_" } @dirs), $name)
-              || Build::command('gnatlink', $name, '-o', $program, @$libraries, @$runtime, @coverage, Build::words(Build::var('LIBRARIES')),
+              || Build::command('gcc', '-c', '-gnatA', '-gnatWb', '-gnatiw', '-gnatws', $binder)
+              || Build::command('gnatlink', '-n', $name, '-o', $program, @$libraries, @$runtime, @coverage, Build::words(Build::var('LIBRARIES')),
                                 Build::words(Build::var('LDFLAGS')));
     chdir $cwd;
     return $status ? 1 : 0;
@@ -234,7 +238,8 @@ An Ada program (C<$TSP_LANGUAGE> ADA..., or objects with their C<.ali> beside th
 and linked from the objects as the source nodes compiled them, none compiled again: in the
 folder of the main's C<.ali> (C<$KXL_MAIN_PROCEDURE>, by default "main", lower case, dots as
 C<->), C<gnatbind -x> with C<-aO> for the intermediate folder, the folders of the objects and
-libraries and C<$INTDIR/tsp/ada>, then C<gnatlink MAIN.ali -o $TESTPROGRAM_ABS> with the libraries,
+libraries and C<$INTDIR/tsp/ada>, the binder's C<b~MAIN.adb> compiled by C<gcc> without the main's switches
+(no hooks), then C<gnatlink -n MAIN.ali -o $TESTPROGRAM_ABS> with the libraries,
 the runtime (compiled by C<gcc>), C<--coverage> when coverage is on, C<$LIBRARIES> and
 C<$LDFLAGS>. No compiled main fails the link (exit 1).
 

@@ -280,7 +280,7 @@ C<@GENERATION_CONDITION>: C<$INTDIR/BASE.$OBJEXT>, logged as OBJ.
 
 =item Ada
 
-C<gnatmake -c -u -D $INTDIR -aI...  FILE -cargs $CFLAGS> (a declaration C<.ads> whose body
+C<gnatmake -c -u -D $INTDIR -aI... FILE -cargs $CFLAGS> (a declaration C<.ads> whose body
 C<.adb> is beside it through its body), C<-aI> for each of C<@INCLUDE_DIR_LIST> and the
 package's F<runtime> folder, C<-aO$INTDIR/tsp/ada> when F<AdaTSP.pl> built the runtime there; the
 object logged as OBJ. Instrumented with a tool on: C<-finstrument-functions> when coverage,

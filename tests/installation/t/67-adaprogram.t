@@ -54,16 +54,17 @@ subtest 'the program' => sub {
     is($l->{exit}, 0, 'binds and links') or diag($l->{out}, $l->{err});
     like($l->{out}, qr/^gcc -x c -O2 -fPIC -c \S+gvrt\.c /m, 'the runtime compiled by the C compiler');
     like($l->{out}, qr/^gnatbind -x -aO\Q$project\E\/obj -aO\Q$project\E\/obj\/tsp\/ada main\.ali$/m, 'the compiled closure bound');
-    like($l->{out}, qr/^gnatlink main\.ali -o \Q$project\E\/obj\/main -rdynamic .*gvrt\.o -ldl --coverage$/m,
+    like($l->{out}, qr/^gcc -c -gnatA -gnatWb -gnatiw -gnatws b~main\.adb$/m, 'the binder\'s main compiled without hooks');
+    like($l->{out}, qr/^gnatlink -n main\.ali -o \Q$project\E\/obj\/main -rdynamic .*gvrt\.o -ldl --coverage$/m,
          'and linked with the runtime and the coverage library');
-    unlike($l->{out}, qr/^gnatmake|gcc -c .*\.adb/m, 'no unit compiled again');
+    unlike($l->{out}, qr/^gnatmake|gcc -c .*(?<!b~main)\.adb/m, 'no unit compiled again');
     my $e = run_with('Application.pl', 'Ada App', %ada, STAGE => 'e', TESTPROGRAM_ABS => "$project/obj/main",
                      KXL_ON_THE_FLY => 0);
     is($e->{exit}, 0, 'runs') or diag($e->{err});
     like($e->{out}, qr/Ada App: ok \(exit 0\)/, 'to its end');
     my $zcr = read_file("$project/obj/korvexcov.zcr") // '';
-    like($zcr, qr/^FT _ada_main\nFT counter__twice$/m, 'the functions entered are covered');
-    unlike($zcr, qr/unused|ada__|system__/, 'those never entered, and GNAT\'s own units, are not');
+    like($zcr, qr/\ADT \S.*\nFT _ada_main\nFT counter__twice\n\z/, 'the functions entered are covered, the main first');
+    unlike($zcr, qr/unused|ada__|system__|adainit|adafinal/, 'those never entered, GNAT\'s units and the binder\'s, are not');
     ok(-f "$project/obj/counter.gcda", 'gnat\'s coverage data of the run');
     my $m = run_with('Application.pl', 'Ada App', %ada, STAGE => 'l', OBJECTS => ['obj/counter.o'],
                      KXL_MAIN_PROCEDURE => 'Absent', TESTPROGRAM_ABS => "$project/obj/absent");
