@@ -58,6 +58,7 @@ sub link_program {
         return $status if $status;
         @runtime = Instrument::link_options($object);
     }
+    push @runtime, '--coverage' if $tools & Instrument::COVERAGE;
     return link_ada(\@objects, \@libraries, \@runtime) if $ada;
     return Build::command(Build::words(Build::tool('LINKER', 'gcc')), @objects, @libraries, @runtime,
                           Build::words(Build::var('LIBRARIES')), Build::words(Build::var('LDFLAGS')),
@@ -78,7 +79,6 @@ sub link_ada {
         print STDERR "$program:0: the main unit $main is not compiled (no $main.ali in the objects' folders)\n";
         return 1;
     }
-    my @coverage = $tools & Instrument::COVERAGE ? ('--coverage') : ();
     # gnatlink reads the main's ALI and the binder's files by their names in the current folder.
     my ($dir, $name) = (File::Basename::dirname($ali), File::Basename::basename($ali));
     my $cwd = Cwd::getcwd();
@@ -88,7 +88,7 @@ sub link_ada {
     (my $binder = "b~$name") =~ s/\.ali\z/.adb/;
     my $status = Build::command('gnatbind', '-x', map({ "-aO$_" } @dirs), $name)
               || Build::command('gcc', '-c', '-gnatA', '-gnatWb', '-gnatiw', '-gnatws', $binder)
-              || Build::command('gnatlink', '-n', $name, '-o', $program, @$libraries, @$runtime, @coverage, Build::words(Build::var('LIBRARIES')),
+              || Build::command('gnatlink', '-n', $name, '-o', $program, @$libraries, @$runtime, Build::words(Build::var('LIBRARIES')),
                                 Build::words(Build::var('LDFLAGS')));
     chdir $cwd;
     return $status ? 1 : 0;
@@ -133,6 +133,9 @@ sub run_program {
         $ENV{GRAVIK_ZRT} = $zrt;
         $ENV{GRAVIK_RT_TOOLS} = sprintf '0x%x', $tools;
     }
+    # gcov's counts of this run alone.
+    my @covered = $tools & Instrument::COVERAGE && !$java ? map { Build::absolute($_) } Build::list('OBJECTS') : ();
+    unlink map { s/\.[^.\/]*\z/.gcda/r } @covered;
     print STDOUT join(' ', @command), "\n";
     my $limit = $ENV{GRAVIK_TIME_LIMIT} || 60;
     my $pid = fork;
@@ -156,6 +159,10 @@ sub run_program {
     my $why = $timedOut ? "killed after $limit s" : $rc & 127 ? 'signal ' . ($rc & 127) : 'exit ' . ($rc >> 8);
     print STDOUT "$node: $state ($why)\n";
     push @log, ['ZRD', write_report($state)];
+    if (@covered && open my $out, '>>', $zrt) {
+        print $out Instrument::gcov_records(@covered);
+        close $out;
+    }
     return $tools && !$java ? results($zrt, $live) : 0;
 }
 

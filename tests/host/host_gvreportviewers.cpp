@@ -217,6 +217,14 @@ void TestGvReportViewers::modules_data()
         << QStringList{"/p/bloom.cpp | 2/3 | 66.7%", "  BloomLike::add(char const*) | 1 | yes", "  twice(int) | 0 | no",
                        "  (anonymous namespace)::half(int) | 1 | yes", "%DIR%/bloom.zcr | 2 | ", "  main | 1 | yes",
                        "  _Zbroken | 1 | yes"};
+    QTest::newRow("Covview: lines and decisions from gcov")
+        << "libgvcovview.so" << "Covview" << QStringList{"*.zcs;*.zcr", "*.zcs"}
+        << Files{{"calc.zcr", "DT 0\nFT main\nCO \"/p/calc.c\"\nFT \"_ZL5twicei\" 2 0 3\nFT \"main\" 4 1 7\n"
+                              "TB 2 0\nTB 3 0\nTB 4 1\nTB 5 1\nDC 5 1 2\nTB 7 1\nEI\n"}}
+        << QStringList{"/p/calc.c | lines 3/5, decisions 1/2 | 60.0% lines, 50.0% decisions",
+                       "  twice(int) | 0 | 0.0% lines, - decisions", "    line 2 | 0 | no", "    line 3 | 0 | no",
+                       "  main | 1 | 100.0% lines, 50.0% decisions", "    line 4 | 1 | yes", "    line 5 | 1 | decisions 1/2",
+                       "    line 7 | 1 | yes", "%DIR%/calc.zcr | 1 | ", "  main | 1 | yes"};
     QTest::newRow("Tracer: C++ names demangled")
         << "libgvtracer.so" << "Tracer" << QStringList{"*.zsf;*.zdf", "*.zdf", "*.zsd"}
         << Files{{"bloom.zdf", "CI main 0 0x1\nCI _ZN9BloomLike3addEPKc 1 0x2\nMR _ZN9BloomLike3addEPKc 1\nMR main 0\n"}}
@@ -302,6 +310,8 @@ void TestGvReportViewers::recordsBadInput_data()
     QTest::addColumn<QStringList>("errors");
     QTest::newRow("coverage: no record") << "coverage" << QByteArray("FT a\nhello\nFN\n") << 2
                                          << QStringList{":2: not a result record", ":3: bad FN record"};
+    QTest::newRow("coverage: bad gcov records") << "coverage" << QByteArray("CO \"a.c\"\nFT \"f\" x 1\nTB 1\nDC 1 3 2\nEI\n") << 1
+                                                << QStringList{":2: bad FT record", ":3: bad TB record", ":4: bad DC record"};
     QTest::newRow("coverage: last line being written") << "coverage" << QByteArray("FT a\nFT b") << 2 << QStringList();
     QTest::newRow("trace: bad depth") << "trace" << QByteArray("CI a x 0\nCI b 1 0\nMR\n") << 2
                                       << QStringList{":1: bad CI record", ":3: bad MR record"};

@@ -9,7 +9,9 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 #include <unordered_map>
 
@@ -154,9 +156,62 @@ void gvParseCoverage(const QVector<GvInput>& inputs, GvReport& report)
     std::unordered_map<std::string_view, qint64> hitCount;
     std::vector<std::string_view> hitOrder;
     QString resultFile;
+    // gcov's figures of a run: per source (CO … EI) its functions, lines and decisions.
+    struct Function
+    {
+        QString name;
+        qint64 first = 0, last = 0, hits = 0;
+    };
+    struct Measured
+    {
+        QString path;
+        QVector<Function> functions;
+        QMap<qint64, qint64> lineHits; // line -> count
+        QMap<qint64, QPair<qint64, qint64>> decisions; // line -> (branches taken, branches)
+    };
+    QVector<Measured> measured;
+    bool inSource = false;
     for (const GvInput& input : inputs) {
         Lines lines(input.file, input.bytes, report);
         lines.each([&](qint64 n, QByteArrayView line) {
+            if (Lines::isRecord(line)) {
+                const QByteArrayView code = line.first(2);
+                const Fields f = Lines::fields(line);
+                qint64 a = 0, b = 0, c = 0;
+                if (code == "CO") {
+                    if (f.isEmpty() || f[0].isEmpty())
+                        return lines.bad(n, code);
+                    measured.append(Measured{QString::fromUtf8(f[0]), {}, {}, {}});
+                    inSource = true;
+                    return;
+                }
+                if (code == "EI") {
+                    inSource = false;
+                    return;
+                }
+                if (inSource && code == "FT") {
+                    if (f.size() < 3 || f[0].isEmpty() || !number(f[1], &a) || !number(f[2], &b))
+                        return lines.bad(n, code);
+                    if (f.size() < 4 || !number(f[3], &c))
+                        c = a;
+                    measured.last().functions.append(Function{QString::fromUtf8(f[0]), a, c, b});
+                    return;
+                }
+                if (inSource && code == "TB") {
+                    if (f.size() < 2 || !number(f[0], &a) || !number(f[1], &b))
+                        return lines.bad(n, code);
+                    measured.last().lineHits[a] += b;
+                    return;
+                }
+                if (inSource && code == "DC") {
+                    if (f.size() < 3 || !number(f[0], &a) || !number(f[1], &b) || !number(f[2], &c) || b > c)
+                        return lines.bad(n, code);
+                    auto& d = measured.last().decisions[a];
+                    d.first += b;
+                    d.second += c;
+                    return;
+                }
+            }
             if (line.startsWith("SRC ")) {
                 sources.append(Source{QString::fromUtf8(line.sliced(4)), {}});
                 return;
@@ -200,6 +255,42 @@ void gvParseCoverage(const QVector<GvInput>& inputs, GvReport& report)
             listed.insert(fn);
             report.add(row, {gvFunctionName(fn.toUtf8()), QString::number(hits.value(fn)), hits.contains(fn) ? QStringLiteral("yes") : QStringLiteral("no")},
                        !hits.contains(fn));
+        }
+    }
+    for (const Measured& m : std::as_const(measured)) {
+        // The lines and decisions between two lines, with their covered parts.
+        auto figures = [&m](qint64 first, qint64 last) {
+            qint64 lines = 0, hit = 0, taken = 0, branches = 0;
+            for (auto it = m.lineHits.lowerBound(first); it != m.lineHits.cend() && it.key() <= last; ++it) {
+                ++lines;
+                hit += it.value() > 0 ? 1 : 0;
+            }
+            for (auto it = m.decisions.lowerBound(first); it != m.decisions.cend() && it.key() <= last; ++it) {
+                taken += it->first;
+                branches += it->second;
+            }
+            return std::array<qint64, 4>{hit, lines, taken, branches};
+        };
+        auto text = [](const std::array<qint64, 4>& v) {
+            return QStringList{QStringLiteral("lines %1/%2, decisions %3/%4").arg(v[0]).arg(v[1]).arg(v[2]).arg(v[3]),
+                               QStringLiteral("%1 lines, %2 decisions").arg(percent(v[0], v[1]), percent(v[2], v[3]))};
+        };
+        const auto all = figures(0, std::numeric_limits<qint64>::max());
+        const QStringList t = text(all);
+        const int row = report.add(0, {m.path, t[0], t[1]}, all[0] < all[1] || all[2] < all[3]);
+        for (const Function& fn : m.functions) {
+            const auto v = figures(fn.first, fn.last);
+            const QStringList ft = text(v);
+            const int fr = report.add(row, {gvFunctionName(fn.name.toUtf8()), QString::number(fn.hits), ft[1]},
+                                      fn.hits == 0 || v[0] < v[1] || v[2] < v[3]);
+            for (auto it = m.lineHits.lowerBound(fn.first); it != m.lineHits.cend() && it.key() <= fn.last; ++it) {
+                const auto d = m.decisions.value(it.key());
+                const QString covered = it.value() == 0 ? QStringLiteral("no")
+                                        : d.second ? QStringLiteral("decisions %1/%2").arg(d.first).arg(d.second)
+                                                   : QStringLiteral("yes");
+                report.add(fr, {QStringLiteral("line %1").arg(it.key()), QString::number(it.value()), covered},
+                           it.value() == 0 || d.first < d.second);
+            }
         }
     }
     QStringList others;

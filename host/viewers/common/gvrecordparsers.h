@@ -14,8 +14,11 @@
 QString gvFunctionName(QByteArrayView name);
 
 // Coverage: static files ("SRC path", "FN name T|t") and results ("FT function"), read together:
-// a row per source file (functions hit of functions, %) with a row per function (hits), then
-// the functions hit that no static file lists.
+// a row per source file (functions hit of functions, %) with a row per function (hits); then
+// gcov's figures of the run ("CO source", "FT function line hits last-line", "TB line count",
+// "DC line taken branches", "EI"): a row per source (lines and decisions covered, %), a row per
+// function (calls, %) and per line (count, decisions); then the functions hit that no static
+// file lists.
 void gvParseCoverage(const QVector<GvInput>& inputs, GvReport& report);
 extern const QStringList gvCoverageHeaders;
 

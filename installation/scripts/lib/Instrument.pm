@@ -94,6 +94,55 @@ sub _system_dirs {
     return @dirs;
 }
 
+# The coverage records of a run from gcc's own gcov, for each object compiled with --coverage
+# (its .gcno beside it): per source "CO", "FT name line hits last-line", "TB line count", "DC line
+# taken branches", then "EI". Sources of the system's folders are left out.
+sub gcov_records {
+    my (@objects) = @_;
+    require JSON::PP;
+    my $text = '';
+    my %seen;
+    for my $object (@objects) {
+        (my $notes = $object) =~ s/\.[^.\/]*\z/.gcno/;
+        next unless -f $notes && !$seen{$notes}++;
+        my $pid = open my $out, '-|';
+        next unless defined $pid;
+        if ($pid == 0) {
+            open STDERR, '>', File::Spec->devnull;
+            my @command = ('gcov', '-b', '--stdout', '--json-format', '-o', File::Basename::dirname($notes), $notes);
+            { exec { $command[0] } @command; }
+            require POSIX;
+            POSIX::_exit(127);
+        }
+        my $json = do { local $/; <$out> };
+        close $out;
+        my $data = eval { JSON::PP::decode_json($json // '') } or next;
+        my $cwd = $data->{current_working_directory} // '';
+        for my $file (@{ $data->{files} || [] }) {
+            my $path = File::Spec->rel2abs($file->{file} // next, $cwd);
+            next if $path =~ m{\A/usr/(?:include|lib)/};
+            $text .= 'CO ' . _quoted($path) . "\n";
+            for my $fn (@{ $file->{functions} || [] }) {
+                $text .= sprintf "FT %s %d %d %d\n", _quoted($fn->{name}), $fn->{start_line}, $fn->{execution_count},
+                                 $fn->{end_line};
+            }
+            for my $line (@{ $file->{lines} || [] }) {
+                $text .= "TB $line->{line_number} $line->{count}\n";
+                my @branches = grep { !$_->{throw} } @{ $line->{branches} || [] };
+                $text .= sprintf "DC %d %d %d\n", $line->{line_number}, scalar(grep { $_->{count} > 0 } @branches),
+                                 scalar @branches if @branches;
+            }
+            $text .= "EI\n";
+        }
+    }
+    return $text;
+}
+
+sub _quoted {
+    (my $text = shift) =~ s/(["\\])/\\$1/g;
+    return qq{"$text"};
+}
+
 # The node name made file-safe, as the library names the run's files.
 sub file_name {
     my ($name) = @_;
@@ -280,6 +329,11 @@ returns the exit status and the jar (undef when the package has no runtime).
 C<functions> lists the functions an object defines (C<nm -P>); C<write_static> writes them as a
 static coverage (C<.zcs>) or trace (C<.zsf>) file: a C<SRC path> line, then C<FN name T> for an
 exported function and C<FN name t> for a local one.
+
+C<gcov_records(OBJECTS)> runs C<gcov -b --json-format> on each object's notes (F<.gcno>,
+from C<--coverage>) and gives the run's line and decision coverage as records: per source
+C<CO "SOURCE">, C<FT "FUNCTION" LINE HITS LAST-LINE> per function, C<TB LINE COUNT> per line of
+code, C<DC LINE TAKEN BRANCHES> per line with branches, then C<EI>.
 
 C<split_output> routes every line of a run's combined output by its first two characters, with
 the record-code table of the library's output splitter: memory, performance, coverage and trace

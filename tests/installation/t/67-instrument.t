@@ -15,7 +15,7 @@ mkdir "$project/src";
 write_file("$project/src/prog.c", <<'C');
 #include <stdlib.h>
 static int square(int x) { return x * x; }
-int area(int n) { int *p = malloc(sizeof *p); *p = square(n); n = *p; free(p); return n; }
+int area(int n) { int *p = malloc(sizeof *p); if (!p) return 0; *p = square(n); n = *p; free(p); return n; }
 int main(void) { return area(3) == 9 ? 0 : 1; }
 C
 my $log = "$project/node.log";
@@ -51,7 +51,8 @@ is($r->{log}, "OBJ ./obj/prog.o\nZSF ./obj/prog.zsf\n", 'and writes the static t
 
 $r = run_with('Source.pl', 'prog.c', FILENAME => 'src/prog.c', CODE_INSERTION => 1, %tools);
 is($r->{exit}, 0, 'an instrumented source compiles') or diag($r->{err});
-like($r->{out}, qr/ -fPIC -finstrument-functions -finstrument-functions-exclude-file-list=\S+ -c /, 'with the hooks');
+like($r->{out}, qr/ -fPIC -finstrument-functions -finstrument-functions-exclude-file-list=\S+ --coverage -c /,
+     'with the hooks and gcc\'s coverage');
 is($r->{log}, "OBJ ./obj/prog.o\nZCS ./obj/prog.zcs\nZSF ./obj/prog.zsf\n", 'both static files are logged');
 my $zcs = read_file("$project/obj/prog.zcs") // '';
 like($zcs, qr{\ASRC \Q$project\E/src/prog\.c\n}, 'the static file names the source');
@@ -93,6 +94,30 @@ like(read_file("$project/obj/perf.zpf") // '', qr/\AQD $date\nQF square \d+\nQF 
 like(read_file("$project/obj/kxlendtest.txt") // '', qr/\At end \d+ \d+\n\z/, 'the end-of-test line');
 ok(!-e "$project/obj/kxlout.zri", 'no other line, no other-lines file');
 
+# Line and decision coverage from gcov, after the function-entry records of the run.
+subtest 'coverage from gcov' => sub {
+    my $r = run_with('Application.pl', 'my app', STAGE => 'e', TESTPROGRAM_ABS => "$project/obj/app", KXCMODE => 1,
+                     OBJECTS => ['obj/prog.o'], KXC_ZCR_NAME => 'obj/gcov.zcr', KXL_ON_THE_FLY => 0);
+    is($r->{exit}, 0, 'the run') or diag($r->{err});
+    my $zcr = read_file("$project/obj/gcov.zcr") // '';
+    like($zcr, qr/\ADT $date\nFT main\nFT area\nFT square\nCO "\Q$project\E\/src\/prog\.c"\n/, 'the live records, then the source');
+    like($zcr, qr/^FT "square" 2 1 2\nFT "area" 3 1 3\nFT "main" 4 1 4$/m, 'each function by its lines and calls');
+    like($zcr, qr/^TB 3 \d+\nDC 3 1 2$/m, 'a decision with one of its two branches taken');
+    like($zcr, qr/\nEI\n\z/, 'and the end of the source');
+    # The same counts as gcov's own report of the run.
+    my %ours = $zcr =~ /^TB (\d+) (\d+)$/mg;
+    my $dir = "$project/gcov";
+    mkdir $dir;
+    is(system("cd '$dir' && gcov -b -o '$project/obj' '$project/obj/prog.gcno' >/dev/null 2>&1"), 0, 'gcov reports');
+    my %theirs = map { /^\s*(\d+)\*?:\s*(\d+):/ ? ($2 => $1) : /^\s*#####:\s*(\d+):/ ? ($1 => 0) : () }
+                 split /\n/, read_file("$dir/prog.c.gcov") // '';
+    ok(%theirs, 'counts per line');
+    is_deeply(\%ours, \%theirs, 'every line as gcov counts it');
+    $r = run_with('Application.pl', 'my app', STAGE => 'e', TESTPROGRAM_ABS => "$project/obj/app", KXCMODE => 1,
+                  OBJECTS => ['obj/prog.o'], KXC_ZCR_NAME => 'obj/gcov.zcr', KXL_ON_THE_FLY => 0);
+    like(read_file("$project/obj/gcov.zcr") // '', qr/^FT "area" 3 1 3$/m, 'a second run counts itself alone');
+};
+
 # A static function has no exported name: a stripped program, which has no symbol table left,
 # names it by its offset in the file, the address nm gives it in the program before stripping.
 subtest 'stripped program' => sub {
@@ -118,6 +143,7 @@ is($r->{log}, "ZRD ./obj/my_app.zrd\nZRT ./obj/my_app.zrt\n", 'logs the output a
 ok(!-e "$project/obj/cov.zcr", 'and writes no result');
 
 # Without a tool the program links and runs as before.
+is(run_with('Source.pl', 'prog.c', FILENAME => 'src/prog.c', CODE_INSERTION => 0)->{exit}, 0, 'compiled plainly');
 $r = run_with('Application.pl', 'plain', STAGE => 'cptle', OBJECTS => ['obj/prog.o'],
               TESTPROGRAM_ABS => "$project/obj/plain");
 is($r->{exit}, 0, 'a plain build links') or diag($r->{err});
