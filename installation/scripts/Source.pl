@@ -74,7 +74,6 @@ sub compile_c {
     }
     my @command = (Build::words($compiler), Build::words(Build::var('CPPFLAGS')), Build::words(Build::var('CFLAGS')),
                    '-fPIC', ($hooks ? Instrument::hook_options([Build::words($compiler)], Build::language_of($source)) : ()),
-                   ($instrumented && (Instrument::tools() & Instrument::COVERAGE) ? '--coverage' : ()),
                    ($compiled ne $source ? ('-iquote', File::Basename::dirname($source)) : ()),
                    include_flags(), map({ "-D$_" } Build::list('GENERATION_CONDITION')),
                    '-c', $compiled, '-o', $object);

@@ -51,8 +51,7 @@ is($r->{log}, "OBJ ./obj/prog.o\nZSF ./obj/prog.zsf\n", 'and writes the static t
 
 $r = run_with('Source.pl', 'prog.c', FILENAME => 'src/prog.c', CODE_INSERTION => 1, %tools);
 is($r->{exit}, 0, 'an instrumented source compiles') or diag($r->{err});
-like($r->{out}, qr/ -fPIC -finstrument-functions -finstrument-functions-exclude-file-list=\S+ --coverage -c /,
-     'with the hooks and gcc\'s coverage');
+like($r->{out}, qr/ -fPIC -finstrument-functions -finstrument-functions-exclude-file-list=\S+ -c /, 'with the hooks');
 is($r->{log}, "OBJ ./obj/prog.o\nZCS ./obj/prog.zcs\nZSF ./obj/prog.zsf\n", 'both static files are logged');
 my $zcs = read_file("$project/obj/prog.zcs") // '';
 like($zcs, qr{\ASRC \Q$project\E/src/prog\.c\n}, 'the static file names the source');
@@ -94,9 +93,15 @@ like(read_file("$project/obj/perf.zpf") // '', qr/\AQD $date\nQF square \d+\nQF 
 like(read_file("$project/obj/kxlendtest.txt") // '', qr/\At end \d+ \d+\n\z/, 'the end-of-test line');
 ok(!-e "$project/obj/kxlout.zri", 'no other line, no other-lines file');
 
-# Line and decision coverage from gcov, after the function-entry records of the run.
+# Line and decision coverage from gcov, after the function-entry records of the run, for objects
+# compiled with --coverage.
 subtest 'coverage from gcov' => sub {
-    my $r = run_with('Application.pl', 'my app', STAGE => 'e', TESTPROGRAM_ABS => "$project/obj/app", KXCMODE => 1,
+    my $r = run_with('Source.pl', 'prog.c', FILENAME => 'src/prog.c', CODE_INSERTION => 1, CFLAGS => '--coverage', %tools);
+    is($r->{exit}, 0, 'compiled for gcov') or diag($r->{err});
+    $r = run_with('Application.pl', 'my app', STAGE => 'l', OBJECTS => ['obj/prog.o'], TESTPROGRAM_ABS => "$project/obj/app",
+                  %tools);
+    like($r->{out}, qr/ -ldl --coverage -o /, 'linked with gcov\'s library') or diag($r->{err});
+    $r = run_with('Application.pl', 'my app', STAGE => 'e', TESTPROGRAM_ABS => "$project/obj/app", KXCMODE => 1,
                      OBJECTS => ['obj/prog.o'], KXC_ZCR_NAME => 'obj/gcov.zcr', KXL_ON_THE_FLY => 0);
     is($r->{exit}, 0, 'the run') or diag($r->{err});
     my $zcr = read_file("$project/obj/gcov.zcr") // '';
