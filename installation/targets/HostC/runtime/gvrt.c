@@ -242,25 +242,32 @@ GVRT_NOINSTR static const char* gvrt_symtab_name(void* fn, const Dl_info* info, 
     return NULL;
 }
 
+/* The name of `at` from its module's symbol table (`info` from dladdr, NULL when it found no
+   module), else "+0xOFFSET" of `shown` from the module's base, else the address `shown`. */
+GVRT_NOINSTR static const char* gvrt_local_name(void* at, void* shown, const Dl_info* info, const struct link_map* map,
+                                                int containing, char* buffer, size_t size)
+{
+    if (info && info->dli_fbase) {
+        const char* name = gvrt_symtab_name(at, info, map, containing);
+        if (name)
+            return name;
+        snprintf(buffer, size, "+0x%lx", (unsigned long)((uintptr_t)shown - (uintptr_t)info->dli_fbase));
+        return buffer;
+    }
+    snprintf(buffer, size, "0x%lx", (unsigned long)(uintptr_t)shown);
+    return buffer;
+}
+
 /* The function's symbol name: exported (dladdr), else from its module's symbol table, else
    "+0xOFFSET" from the module's base (a stripped file), else its address. */
 GVRT_NOINSTR static const char* gvrt_name(void* fn, char* buffer, size_t size)
 {
     Dl_info info;
     struct link_map* map = NULL;
-    const char* name;
     const int found = dladdr1(fn, &info, (void**)&map, RTLD_DL_LINKMAP);
     if (found && info.dli_sname && info.dli_saddr == fn)
         return info.dli_sname;
-    if (found && info.dli_fbase) {
-        name = gvrt_symtab_name(fn, &info, map, 0);
-        if (name)
-            return name;
-        snprintf(buffer, size, "+0x%lx", (unsigned long)((uintptr_t)fn - (uintptr_t)info.dli_fbase));
-        return buffer;
-    }
-    snprintf(buffer, size, "0x%lx", (unsigned long)(uintptr_t)fn);
-    return buffer;
+    return gvrt_local_name(fn, fn, found ? &info : NULL, map, 0, buffer, size);
 }
 
 /* The function holding the return address `site` (the caller of an allocator), named as
@@ -271,21 +278,13 @@ GVRT_NOINSTR static const char* gvrt_caller(void* site, char* buffer, size_t siz
     const ElfW(Sym)* symbol = NULL;
     struct link_map* map = NULL;
     void* at = (char*)site - 1;
-    const char* name;
     if (!site)
         return "";
     if (dladdr1(at, &info, (void**)&symbol, RTLD_DL_SYMENT) && info.dli_sname && symbol
         && (uintptr_t)at - (uintptr_t)info.dli_saddr < symbol->st_size)
         return info.dli_sname;
-    if (dladdr1(at, &info, (void**)&map, RTLD_DL_LINKMAP) && info.dli_fbase) {
-        name = gvrt_symtab_name(at, &info, map, 1);
-        if (name)
-            return name;
-        snprintf(buffer, size, "+0x%lx", (unsigned long)((uintptr_t)site - (uintptr_t)info.dli_fbase));
-        return buffer;
-    }
-    snprintf(buffer, size, "0x%lx", (unsigned long)(uintptr_t)site);
-    return buffer;
+    return gvrt_local_name(at, site, dladdr1(at, &info, (void**)&map, RTLD_DL_LINKMAP) ? &info : NULL, map, 1, buffer,
+                           size);
 }
 
 GVRT_NOINSTR static long long gvrt_ns(const struct timespec* from, const struct timespec* to)
