@@ -1,6 +1,6 @@
 #!/usr/bin/perl
-# The Ada preparation of application and library nodes: compiles the target package's runtime,
-# then each Ada source against it; see the documentation at the end (perldoc AdaTSP.pl).
+# The Ada preparation of application and library nodes: compiles the target package's runtime;
+# see the documentation at the end (perldoc AdaTSP.pl).
 use strict;
 use warnings;
 # The modules beside the script, symbolic links resolved (FindBin and lib cost more to load).
@@ -21,22 +21,15 @@ if (length $runtime && -f $runtime) {
 } else {
     print STDOUT "Compiling Ada TSP: the target package has no runtime to build\n";
 }
-# A declaration with its body beside it is compiled through the body (gnatmake generates no code
-# for such a declaration alone), each unit once.
-my %seen;
-for my $source (grep { !$seen{$_}++ } map { my $b = s/\.ads\z/.adb/r; /\.ads\z/ && -f $b ? $b : $_ }
-                map { Build::absolute($_) } Build::list('SOURCES')) {
-    my $status = Build::command('gnatmake', '-c', '-u', '-D', $tsp, "-aO$tsp", $source,
-                                '-cargs', Build::words(Build::var('CFLAGS')));
-    exit $status if $status;
-}
+# The sources are compiled by their own nodes (Source.pl), each unit once, so that a broken unit
+# fails its own node alone.
 exit 0;
 
 __END__
 
 =head1 NAME
 
-AdaTSP.pl - compiles the Ada target package's runtime and the Ada sources against it
+AdaTSP.pl - compiles the Ada target package's runtime
 
 =head1 SYNOPSIS
 
@@ -45,9 +38,9 @@ AdaTSP.pl - compiles the Ada target package's runtime and the Ada sources agains
 =head1 DESCRIPTION
 
 C<gnatmake -c -u -D $INTDIR/tsp/ada $LP_TARGETDIR/runtime/gravik_rt.adb -cargs -gnat95 -g>
-when the package has that runtime, then each of C<@SOURCES> the same way against it (with
-C<$CFLAGS>); a declaration (C<.ads>) whose body (C<.adb>) is beside it is compiled through its
-body, and each unit once. The caller relies on the exit status only.
+when the package has that runtime. The sources (C<@SOURCES>) are compiled by their own source
+nodes (F<Source.pl>, with this folder on their object path), each unit once, so that a broken
+unit fails its own node and no other. The caller relies on the exit status only.
 
 =head1 EXIT CODES
 

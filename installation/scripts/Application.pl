@@ -48,17 +48,50 @@ sub link_program {
     my @objects = map { Build::absolute($_) } Build::list('OBJECTS');
     my @libraries = map { Build::absolute($_) } Build::list('ADDITIONAL_LIBRARIES');
     my @runtime;
+    my $ada = (Build::var('TSP_LANGUAGE') || '') =~ /\AADA/ || grep { -f s/\.o\z/.ali/r } @objects;
     if ($tools && !$java) {
         my $object = Build::intdir() . '/gvrt.o';
-        my $status = Build::command(Build::words(Build::tool('COMPILER', 'gcc')), '-x', 'c', '-O2', '-fPIC', '-c',
-                                    Instrument::runtime_source(), '-o', $object);
+        # Compiled as C by the C compiler (an Ada package's compiler is gnatmake).
+        my $status = Build::command(Build::words($ada ? 'gcc' : Build::tool('COMPILER', 'gcc')), '-x', 'c', '-O2', '-fPIC',
+                                    '-c', Instrument::runtime_source(), '-o', $object);
         return $status if $status;
         push @log, ['DUM', $object];
         @runtime = Instrument::link_options($object);
     }
+    push @runtime, '--coverage' if $tools & Instrument::COVERAGE;
+    return link_ada(\@objects, \@libraries, \@runtime) if $ada;
     return Build::command(Build::words(Build::tool('LINKER', 'gcc')), @objects, @libraries, @runtime,
                           Build::words(Build::var('LIBRARIES')), Build::words(Build::var('LDFLAGS')),
                           '-o', $program);
+}
+
+# An Ada program: the main unit's compiled closure bound (gnatbind -x: the objects as compiled,
+# none compiled again) and linked by gnatlink, in the main's folder where the binder's files go.
+sub link_ada {
+    my ($objects, $libraries, $runtime) = @_;
+    my $intdir = Build::intdir();
+    (my $main = lc(Build::var('KXL_MAIN_PROCEDURE') || 'main')) =~ s/\./-/g;
+    my %seen;
+    my @dirs = grep { !$seen{$_}++ } ($intdir, map({ File::Basename::dirname($_) } @$objects, @$libraries),
+                                     grep { -d } "$intdir/tsp/ada");
+    my ($ali) = grep { -f } map { "$_/$main.ali" } @dirs;
+    unless ($ali) {
+        print STDERR "$program:0: the main unit $main is not compiled (no $main.ali in the objects' folders)\n";
+        return 1;
+    }
+    # gnatlink reads the main's ALI and the binder's files by their names in the current folder.
+    my ($dir, $name) = (File::Basename::dirname($ali), File::Basename::basename($ali));
+    my $cwd = Cwd::getcwd();
+    chdir $dir or do { print STDERR "$dir:0: cannot enter: $!\n"; return 1 };
+    # The binder's main is compiled here, without the main's switches (gnatlink would give it
+    # the hooks, and the binder's functions would count as the program's).
+    (my $binder = "b~$name") =~ s/\.ali\z/.adb/;
+    my $status = Build::command('gnatbind', '-x', map({ "-aO$_" } @dirs), $name)
+              || Build::command('gcc', '-c', '-gnatA', '-gnatWb', '-gnatiw', '-gnatws', $binder)
+              || Build::command('gnatlink', '-n', $name, '-o', $program, @$libraries, @$runtime, Build::words(Build::var('LIBRARIES')),
+                                Build::words(Build::var('LDFLAGS')));
+    chdir $cwd;
+    return $status ? 1 : 0;
 }
 
 # The combined output of an instrumented run, named as the library names it.
@@ -100,6 +133,9 @@ sub run_program {
         $ENV{GRAVIK_ZRT} = $zrt;
         $ENV{GRAVIK_RT_TOOLS} = sprintf '0x%x', $tools;
     }
+    # gcov's counts of this run alone.
+    my @covered = $tools & Instrument::COVERAGE && !$java ? map { Build::absolute($_) } Build::list('OBJECTS') : ();
+    unlink map { s/\.[^.\/]*\z/.gcda/r } @covered;
     print STDOUT join(' ', @command), "\n";
     my $limit = $ENV{GRAVIK_TIME_LIMIT} || 60;
     # The program runs in a process group of its own, killed whole at the time limit and after
@@ -116,6 +152,10 @@ sub run_program {
     my $why = $timedOut ? "killed after $limit s" : $rc & 127 ? 'signal ' . ($rc & 127) : 'exit ' . ($rc >> 8);
     print STDOUT "$node: $state ($why)\n";
     push @log, ['ZRD', write_report($state)];
+    if (@covered && open my $out, '>>', $zrt) {
+        print $out Instrument::gcov_records(@covered);
+        close $out;
+    }
     return $tools && !$java ? results($zrt, $live) : 0;
 }
 
@@ -187,13 +227,22 @@ says "ok" for exit 0 and "failed" otherwise; the report is logged as ZRD.
 
 With a runtime-analysis tool on (C or C++, see L<Instrument>), the link also compiles the
 runtime F<targets/HostC/runtime/gvrt.c> into C<$INTDIR/gvrt.o> (logged as DUM) and links it with
-C<-rdynamic -Wl,--wrap=malloc,--wrap=free -ldl>. The run hands the runtime the combined output
+C<-rdynamic -Wl,--wrap=malloc,--wrap=free,--wrap=calloc,--wrap=realloc -ldl>. The run hands the runtime the combined output
 C<$INTDIR/NODE.zrt> (NODE file-safe) and the tools in C<GRAVIK_ZRT> and C<GRAVIK_RT_TOOLS>, and
 logs the output as ZRT. When the library follows the run (C<$KXL_ON_THE_FLY> 1), its splitter
 writes the result files. Otherwise the last output is removed before the run and split here
 afterwards with the same code table into C<$KXC_ZCR_NAME>, C<$KXT_ZDF_NAME>, C<$KXA_ZMF_NAME>
 and C<$KXF_ZPF_NAME> (end-of-test and other lines beside the output); the results of the tools
 that are on are logged as ZCR, ZDF, ZMF and ZPF.
+
+An Ada program (C<$TSP_LANGUAGE> ADA..., or objects with their C<.ali> beside them) is bound
+and linked from the objects as the source nodes compiled them, none compiled again: in the
+folder of the main's C<.ali> (C<$KXL_MAIN_PROCEDURE>, by default "main", lower case, dots as
+C<->), C<gnatbind -x> with C<-aO> for the intermediate folder, the folders of the objects and
+libraries and C<$INTDIR/tsp/ada>, the binder's C<b~MAIN.adb> compiled by C<gcc> without the main's switches
+(no hooks), then C<gnatlink -n MAIN.ali -o $TESTPROGRAM_ABS> with the libraries,
+the runtime (compiled by C<gcc>), C<--coverage> when coverage is on, C<$LIBRARIES> and
+C<$LDFLAGS>. No compiled main fails the link (exit 1).
 
 A Java run with a tool on runs the main class through the package's runtime
 (C<gravik.runtime.GravikRuntime> in C<$INTDIR/tsp/gravik-rt.jar>, built here when

@@ -72,7 +72,7 @@ sub compile_c {
         return 1 unless defined $compiled;
     }
     my @command = (Build::words($compiler), Build::words(Build::var('CPPFLAGS')), Build::words(Build::var('CFLAGS')),
-                   '-fPIC', ($hooks ? '-finstrument-functions' : ()),
+                   '-fPIC', ($hooks ? Instrument::hook_options([Build::words($compiler)], Build::language_of($source)) : ()),
                    ($compiled ne $source ? ('-iquote', File::Basename::dirname($source)) : ()),
                    include_flags(), map({ "-D$_" } Build::list('GENERATION_CONDITION')),
                    '-MMD', '-MF', $depends, '-MT', $object, '-c', $compiled, '-o', $object);
@@ -179,12 +179,21 @@ sub compile_ada {
     # gnatmake generates no code for a declaration whose body is beside it: the body is compiled.
     (my $body = $source) =~ s/\.ads\z/.adb/i;
     my $unit = $source =~ /\.ads\z/i && -f $body ? $body : $source;
-    my @command = ('gnatmake', '-c', '-u', '-D', $intdir, $unit, '-cargs', Build::words(Build::var('CFLAGS')));
-    my $status = Build::command(@command);
-    return $status if $status;
+    # The project's include folders and the package's runtime hold the specs a unit withs.
+    my $package = Build::package_dir();
+    my @search = map { "-aI$_" } (include_dirs(), defined $package && -d "$package/runtime" ? "$package/runtime" : ());
+    push @search, "-aO$intdir/tsp/ada" if -d "$intdir/tsp/ada";
+    my $instrumented = Build::var('CODE_INSERTION') && Instrument::tools();
+    # The hooks alone: gnatlink fails on an ALI that records an -finstrument-functions-exclude-*
+    # switch (GNAT's own units are compiled without hooks anyway).
+    my @instrument = $instrumented && Instrument::hooks() ? ('-finstrument-functions') : ();
+    push @instrument, '--coverage' if $instrumented && (Instrument::tools() & Instrument::COVERAGE);
+    my @command = ('gnatmake', '-c', '-u', '-D', $intdir, @search, $unit, '-cargs', Build::words(Build::var('CFLAGS')),
+                   @instrument);
+    return 1 if Build::command(@command);
     my $object = "$intdir/" . Build::base($source) . '.o';
     push @log, ['OBJ', $object] if -f $object;
-    return 0;
+    return $instrumented && -f $object ? static_files($object, {}) : 0;
 }
 
 sub compile_java {
@@ -276,8 +285,12 @@ whether or not the project's object view was ever refreshed.
 
 =item Ada
 
-C<gnatmake -c -u -D $INTDIR FILE -cargs $CFLAGS> (a declaration C<.ads> whose body C<.adb> is
-beside it through its body); the object logged as OBJ.
+C<gnatmake -c -u -D $INTDIR -aI... FILE -cargs $CFLAGS> (a declaration C<.ads> whose body
+C<.adb> is beside it through its body), C<-aI> for each of C<@INCLUDE_DIR_LIST> and the
+package's F<runtime> folder, C<-aO$INTDIR/tsp/ada> when F<AdaTSP.pl> built the runtime there; the
+object logged as OBJ. Instrumented with a tool on: C<-finstrument-functions> when coverage,
+tracing or performance profiling needs the hooks, gnat's C<--coverage> with coverage, and the
+static files as for C. A unit that does not compile exits 1.
 
 =item Java
 

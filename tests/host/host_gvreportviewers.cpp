@@ -212,6 +212,25 @@ void TestGvReportViewers::modules_data()
                                       {"calc.zcr", "DT 0 2026-12-28 09:00:00\nFT add\nFT main\nFT add\n"}}
                              << QStringList{"/p/calc.c | 1/3 | 33.3%", "  add | 2 | yes", "  div | 0 | no",
                                             "  +0x1a | 0 | no", "%DIR%/calc.zcr | 1 | ", "  main | 1 | yes"};
+    QTest::newRow("Covview: C++ names demangled, joined by their symbols")
+        << "libgvcovview.so" << "Covview" << QStringList{"*.zcs;*.zcr", "*.zcs"}
+        << Files{{"bloom.zcs", "SRC /p/bloom.cpp\nFN _ZN9BloomLike3addEPKc T\nFN _ZL5twicei t\nFN _ZN12_GLOBAL__N_14halfEi t\n"},
+                 {"bloom.zcr", "DT 0\nFT _ZN9BloomLike3addEPKc\nFT main\nFT _ZN12_GLOBAL__N_14halfEi\nFT _Zbroken\n"}}
+        << QStringList{"/p/bloom.cpp | 2/3 | 66.7%", "  BloomLike::add(char const*) | 1 | yes", "  twice(int) | 0 | no",
+                       "  (anonymous namespace)::half(int) | 1 | yes", "%DIR%/bloom.zcr | 2 | ", "  main | 1 | yes",
+                       "  _Zbroken | 1 | yes"};
+    QTest::newRow("Covview: lines and decisions from gcov")
+        << "libgvcovview.so" << "Covview" << QStringList{"*.zcs;*.zcr", "*.zcs"}
+        << Files{{"calc.zcr", "DT 0\nFT main\nCO \"/p/calc.c\"\nFT \"_ZL5twicei\" 2 0 3\nFT \"main\" 4 1 7\n"
+                              "TB 2 0\nTB 3 0\nTB 4 1\nTB 5 1\nDC 5 1 2\nTB 7 1\nEI\n"}}
+        << QStringList{"/p/calc.c | lines 3/5, decisions 1/2 | 60.0% lines, 50.0% decisions",
+                       "  twice(int) | 0 | 0.0% lines, - decisions", "    line 2 | 0 | no", "    line 3 | 0 | no",
+                       "  main | 1 | 100.0% lines, 50.0% decisions", "    line 4 | 1 | yes", "    line 5 | 1 | decisions 1/2",
+                       "    line 7 | 1 | yes", "%DIR%/calc.zcr | 1 | ", "  main | 1 | yes"};
+    QTest::newRow("Tracer: C++ names demangled")
+        << "libgvtracer.so" << "Tracer" << QStringList{"*.zsf;*.zdf", "*.zdf", "*.zsd"}
+        << Files{{"bloom.zdf", "CI main 0 0x1\nCI _ZN9BloomLike3addEPKc 1 0x2\nMR _ZN9BloomLike3addEPKc 1\nMR main 0\n"}}
+        << QStringList{"%DIR%/bloom.zdf | 1 | ", "  main | 1 | ", "    BloomLike::add(char const*) | 1 | "};
     QTest::newRow("Tracer") << "libgvtracer.so" << "Tracer" << QStringList{"*.zsf;*.zdf", "*.zdf", "*.zsd"}
                             << Files{{"calc.zdf", "ST 42\nCI main 1 0x1\nCI add 2 0x2\nMR add 2\nCI add 2 0x2\n"
                                                   "MR add 2\nID t1\nMR main 1\nCI exit 1 0x3\n"}}
@@ -225,6 +244,17 @@ void TestGvReportViewers::modules_data()
                                             "Leaks | 1 | 8 bytes", "  0x2000 | 8 | ", "Errors | 2 | ",
                                             "  line 5 |  | free of an unknown block 3000",
                                             "  line 6 |  | allocation of 99 bytes failed"};
+    QTest::newRow("Memview: the runtime's errors and list at exit")
+        << "libgvmemview.so" << "Memview" << QStringList{"*.zxf;*.zmf;*.zjt", "*.zmf"}
+        << Files{{"heap.zmf", "PT \"\" \"Mon Dec 28 05:42:25 2026\"\nPU 0x10 16 \"table\"\nPU 0x20 8 \"main\"\n"
+                              "PF 0x20 8 \"grow\"\nPU 0x30 4096 \"BloomLike::add(char const*)\"\nPF 0x30 4096 \"main\"\n"
+                              "PE FFM 0x30 \"main\"\nPE FUM 0x99 \"Ns::free_it(void*)\"\n"
+                              "PO 0x10 16 \"calloc\" \"table\"\nPO 0x40 5 \"realloc\" \"main\"\nPS 4 2 21 4112\n"}}
+        << QStringList{"%DIR%/heap.zmf |  | ", "  Allocations | 3 | ", "  Frees | 2 | ", "  Bytes allocated | 4120 | ",
+                       "  Peak bytes | 4112 | ", "  At exit | 4 allocations, 2 frees, 21 bytes in use, 4112 at most | ",
+                       "Leaks | 2 | 21 bytes", "  0x10 | 16 | calloc in table", "  0x40 | 5 | realloc in main",
+                       "Errors | 2 | ", "  line 7 |  | block freed twice 0x30 in main",
+                       "  line 8 |  | free of unknown memory 0x99 in Ns::free_it(void*)"};
     QTest::newRow("Timeview") << "libgvtimeview.so" << "Timeview" << QStringList{"*.zpf"}
                               << Files{{"calc.zpf", "QD 2026\nQF add 100\nQF main 700\nQF add 200\n"}}
                               << QStringList{"main | 1 | 700 | 700 | 70.0%", "add | 2 | 300 | 200 | 30.0%"};
@@ -282,13 +312,16 @@ void TestGvReportViewers::recordsBadInput_data()
     QTest::addColumn<QStringList>("errors");
     QTest::newRow("coverage: no record") << "coverage" << QByteArray("FT a\nhello\nFN\n") << 2
                                          << QStringList{":2: not a result record", ":3: bad FN record"};
+    QTest::newRow("coverage: bad gcov records") << "coverage" << QByteArray("CO \"a.c\"\nFT \"f\" x 1\nTB 1\nDC 1 3 2\nEI\n") << 1
+                                                << QStringList{":2: bad FT record", ":3: bad TB record", ":4: bad DC record"};
     QTest::newRow("coverage: last line being written") << "coverage" << QByteArray("FT a\nFT b") << 2 << QStringList();
     QTest::newRow("trace: bad depth") << "trace" << QByteArray("CI a x 0\nCI b 1 0\nMR\n") << 2
                                       << QStringList{":1: bad CI record", ":3: bad MR record"};
     QTest::newRow("trace: returns past the top") << "trace" << QByteArray("MR a 1\nMR a 1\nCI b 1 0\n") << 2
                                                  << QStringList();
-    QTest::newRow("memory: bad address") << "memory" << QByteArray("PU zz 1\nPU 10 -4\nPF\n") << 7
-                                         << QStringList{":1: bad PU record", ":2: bad PU record", ":3: bad PF record"};
+    QTest::newRow("memory: bad address") << "memory" << QByteArray("PU zz 1\nPU 10 -4\nPF\nPE FFM zz \"f\"\nPO 1\n") << 7
+                                         << QStringList{":1: bad PU record", ":2: bad PU record", ":3: bad PF record",
+                                                        ":4: bad PE record", ":5: bad PO record"};
     QTest::newRow("performance: bad time") << "performance" << QByteArray("QF a\nQF b -1\nQF c 5\n") << 1
                                            << QStringList{":1: bad QF record", ":2: bad QF record"};
     QTest::newRow("review: no finding") << "review" << QByteArray("a.c:1:1: Error: R: m\nbroken\n") << 1

@@ -439,7 +439,7 @@ void TestQZStNodeOnTheFly::instrumentedRunIsFollowedLive()
              coverage.constData());
     QVERIFY(read(zdf).endsWith("MR finish 1\nMR main 0\n"));
     QVERIFY(read(QStringLiteral("out/Calc_Test.zpf")).contains("QF finish "));
-    QVERIFY(read(QStringLiteral("out/Calc_Test.zmf")).endsWith("PX 1 1\n"));
+    QVERIFY(read(QStringLiteral("out/Calc_Test.zmf")).endsWith("PS 1 1 0 4\n"));
 
     // The viewers got the static files of the build and the results of the splitter.
     const QString zcs = file(QStringLiteral("obj/prog.zcs"));

@@ -6,7 +6,12 @@
 
 #include <QVarLengthArray>
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <limits>
 #include <string_view>
 #include <unordered_map>
 
@@ -68,6 +73,17 @@ public:
             return Fields{QByteArrayView()};
         qsizetype at = 3;
         for (;;) {
+            if (at < line.size() && line[at] == '"') {
+                // A quoted string (a C++ name holds blanks): its text, escapes kept.
+                qsizetype end = at + 1;
+                while (end < line.size() && line[end] != '"')
+                    end += line[end] == '\\' ? 2 : 1;
+                f.append(line.sliced(at + 1, std::min(end, line.size()) - at - 1));
+                if (end + 1 >= line.size())
+                    return f;
+                at = end + 2;
+                continue;
+            }
             const qsizetype blank = line.indexOf(' ', at);
             if (blank < 0) {
                 f.append(line.sliced(at));
@@ -101,6 +117,26 @@ bool number(QByteArrayView text, qint64* value, int base = 10)
     return ok;
 }
 
+} // namespace
+
+QString gvFunctionName(QByteArrayView name)
+{
+    if (name.size() > 2 && name.startsWith("_Z")) {
+        const QByteArray mangled = name.toByteArray();
+        int status = 0;
+        char* text = abi::__cxa_demangle(mangled.constData(), nullptr, nullptr, &status);
+        if (status == 0 && text) {
+            const QString demangled = QString::fromUtf8(text);
+            std::free(text);
+            return demangled;
+        }
+        std::free(text);
+    }
+    return QString::fromUtf8(name);
+}
+
+namespace {
+
 QString percent(qint64 part, qint64 whole)
 {
     return whole > 0 ? QString::number(100.0 * double(part) / double(whole), 'f', 1) + QLatin1Char('%') : QStringLiteral("-");
@@ -120,9 +156,62 @@ void gvParseCoverage(const QVector<GvInput>& inputs, GvReport& report)
     std::unordered_map<std::string_view, qint64> hitCount;
     std::vector<std::string_view> hitOrder;
     QString resultFile;
+    // gcov's figures of a run: per source (CO … EI) its functions, lines and decisions.
+    struct Function
+    {
+        QString name;
+        qint64 first = 0, last = 0, hits = 0;
+    };
+    struct Measured
+    {
+        QString path;
+        QVector<Function> functions;
+        QMap<qint64, qint64> lineHits; // line -> count
+        QMap<qint64, QPair<qint64, qint64>> decisions; // line -> (branches taken, branches)
+    };
+    QVector<Measured> measured;
+    bool inSource = false;
     for (const GvInput& input : inputs) {
         Lines lines(input.file, input.bytes, report);
         lines.each([&](qint64 n, QByteArrayView line) {
+            if (Lines::isRecord(line)) {
+                const QByteArrayView code = line.first(2);
+                const Fields f = Lines::fields(line);
+                qint64 a = 0, b = 0, c = 0;
+                if (code == "CO") {
+                    if (f.isEmpty() || f[0].isEmpty())
+                        return lines.bad(n, code);
+                    measured.append(Measured{QString::fromUtf8(f[0]), {}, {}, {}});
+                    inSource = true;
+                    return;
+                }
+                if (code == "EI") {
+                    inSource = false;
+                    return;
+                }
+                if (inSource && code == "FT") {
+                    if (f.size() < 3 || f[0].isEmpty() || !number(f[1], &a) || !number(f[2], &b))
+                        return lines.bad(n, code);
+                    if (f.size() < 4 || !number(f[3], &c))
+                        c = a;
+                    measured.last().functions.append(Function{QString::fromUtf8(f[0]), a, c, b});
+                    return;
+                }
+                if (inSource && code == "TB") {
+                    if (f.size() < 2 || !number(f[0], &a) || !number(f[1], &b))
+                        return lines.bad(n, code);
+                    measured.last().lineHits[a] += b;
+                    return;
+                }
+                if (inSource && code == "DC") {
+                    if (f.size() < 3 || !number(f[0], &a) || !number(f[1], &b) || !number(f[2], &c) || b > c)
+                        return lines.bad(n, code);
+                    auto& d = measured.last().decisions[a];
+                    d.first += b;
+                    d.second += c;
+                    return;
+                }
+            }
             if (line.startsWith("SRC ")) {
                 sources.append(Source{QString::fromUtf8(line.sliced(4)), {}});
                 return;
@@ -164,8 +253,44 @@ void gvParseCoverage(const QVector<GvInput>& inputs, GvReport& report)
                                    covered < s.functions.size());
         for (const QString& fn : s.functions) {
             listed.insert(fn);
-            report.add(row, {fn, QString::number(hits.value(fn)), hits.contains(fn) ? QStringLiteral("yes") : QStringLiteral("no")},
+            report.add(row, {gvFunctionName(fn.toUtf8()), QString::number(hits.value(fn)), hits.contains(fn) ? QStringLiteral("yes") : QStringLiteral("no")},
                        !hits.contains(fn));
+        }
+    }
+    for (const Measured& m : std::as_const(measured)) {
+        // The lines and decisions between two lines, with their covered parts.
+        auto figures = [&m](qint64 first, qint64 last) {
+            qint64 lines = 0, hit = 0, taken = 0, branches = 0;
+            for (auto it = m.lineHits.lowerBound(first); it != m.lineHits.cend() && it.key() <= last; ++it) {
+                ++lines;
+                hit += it.value() > 0 ? 1 : 0;
+            }
+            for (auto it = m.decisions.lowerBound(first); it != m.decisions.cend() && it.key() <= last; ++it) {
+                taken += it->first;
+                branches += it->second;
+            }
+            return std::array<qint64, 4>{hit, lines, taken, branches};
+        };
+        auto text = [](const std::array<qint64, 4>& v) {
+            return QStringList{QStringLiteral("lines %1/%2, decisions %3/%4").arg(v[0]).arg(v[1]).arg(v[2]).arg(v[3]),
+                               QStringLiteral("%1 lines, %2 decisions").arg(percent(v[0], v[1]), percent(v[2], v[3]))};
+        };
+        const auto all = figures(0, std::numeric_limits<qint64>::max());
+        const QStringList t = text(all);
+        const int row = report.add(0, {m.path, t[0], t[1]}, all[0] < all[1] || all[2] < all[3]);
+        for (const Function& fn : m.functions) {
+            const auto v = figures(fn.first, fn.last);
+            const QStringList ft = text(v);
+            const int fr = report.add(row, {gvFunctionName(fn.name.toUtf8()), QString::number(fn.hits), ft[1]},
+                                      fn.hits == 0 || v[0] < v[1] || v[2] < v[3]);
+            for (auto it = m.lineHits.lowerBound(fn.first); it != m.lineHits.cend() && it.key() <= fn.last; ++it) {
+                const auto d = m.decisions.value(it.key());
+                const QString covered = it.value() == 0 ? QStringLiteral("no")
+                                        : d.second ? QStringLiteral("decisions %1/%2").arg(d.first).arg(d.second)
+                                                   : QStringLiteral("yes");
+                report.add(fr, {QStringLiteral("line %1").arg(it.key()), QString::number(it.value()), covered},
+                           it.value() == 0 || d.first < d.second);
+            }
         }
     }
     QStringList others;
@@ -175,7 +300,7 @@ void gvParseCoverage(const QVector<GvInput>& inputs, GvReport& report)
     if (!others.isEmpty()) {
         const int row = report.add(0, {resultFile, QString::number(others.size()), QString()});
         for (const QString& fn : std::as_const(others))
-            report.add(row, {fn, QString::number(hits.value(fn)), QStringLiteral("yes")});
+            report.add(row, {gvFunctionName(fn.toUtf8()), QString::number(hits.value(fn)), QStringLiteral("yes")});
     }
 }
 
@@ -214,7 +339,7 @@ void gvParseTraceOne(const QString& file, const QByteArray& bytes, GvReport& rep
             const Path path{stack.last(), key(f[0])};
             auto it = paths.find(path);
             if (it == paths.end()) {
-                it = paths.emplace(path, report.add(stack.last(), {QString::fromUtf8(f[0]), QString(), QString()})).first;
+                it = paths.emplace(path, report.add(stack.last(), {gvFunctionName(f[0]), QString(), QString()})).first;
                 if (calls.size() < report.rows.size())
                     calls.resize(report.rows.size());
             }
@@ -240,10 +365,19 @@ void gvParseTraceOne(const QString& file, const QByteArray& bytes, GvReport& rep
 void gvParseMemoryOne(const QString& file, const QByteArray& bytes, GvReport& report)
 {
     Lines lines(file, bytes, report);
-    QMap<qint64, qint64> live; // address -> size, in address order
+    struct Block
+    {
+        qint64 size = 0;
+        QString detail;
+    };
+    QMap<qint64, Block> live; // address -> block, in address order
+    QMap<qint64, Block> atExit; // the blocks the runtime found live at exit (PO)
     qint64 allocations = 0, frees = 0, bytesAllocated = 0, current = 0, peak = 0;
     QStringList errors;
     QString exitLine;
+    auto in = [](const Fields& f, int i) {
+        return f.size() > i && !f[i].isEmpty() ? QStringLiteral(" in ") + gvFunctionName(f[i]) : QString();
+    };
     lines.each([&](qint64 n, QByteArrayView line) {
         if (!Lines::isRecord(line))
             return lines.notRecord(n);
@@ -255,8 +389,8 @@ void gvParseMemoryOne(const QString& file, const QByteArray& bytes, GvReport& re
                 return lines.bad(n, code);
             ++allocations;
             bytesAllocated += size;
-            current += size - live.value(address);
-            live.insert(address, size);
+            current += size - live.value(address).size;
+            live.insert(address, Block{size, in(f, 2).mid(1)});
             peak = std::max(peak, current);
         } else if (code == "PF") {
             if (f.isEmpty() || !number(f[0], &address, 16))
@@ -266,17 +400,39 @@ void gvParseMemoryOne(const QString& file, const QByteArray& bytes, GvReport& re
             if (it == live.end()) {
                 errors << QStringLiteral("%1: free of an unknown block %2").arg(n).arg(QString::fromLatin1(f[0]));
             } else {
-                current -= it.value();
+                current -= it->size;
                 live.erase(it);
             }
         } else if (code == "PE") {
+            if (f.size() >= 2 && (f[0] == "FFM" || f[0] == "FUM")) {
+                if (!number(f[1], &address, 16))
+                    return lines.bad(n, code);
+                errors << QStringLiteral("%1: %2 %3%4")
+                              .arg(n)
+                              .arg(f[0] == "FFM" ? QStringLiteral("block freed twice") : QStringLiteral("free of unknown memory"),
+                                   QString::fromLatin1(f[1]), in(f, 2));
+                return;
+            }
             if (f.isEmpty() || !number(f[0], &size))
                 return lines.bad(n, code);
             errors << QStringLiteral("%1: allocation of %2 bytes failed").arg(n).arg(size);
+        } else if (code == "PO") {
+            if (f.size() < 2 || !number(f[0], &address, 16) || !number(f[1], &size) || size < 0)
+                return lines.bad(n, code);
+            QString detail = f.size() > 2 ? QString::fromUtf8(f[2]) : QString();
+            detail += in(f, 3);
+            atExit.insert(address, Block{size, detail.trimmed()});
+        } else if (code == "PS") {
+            if (f.size() >= 4)
+                exitLine = QStringLiteral("%1 allocations, %2 frees, %3 bytes in use, %4 at most")
+                               .arg(QString::fromLatin1(f[0]), QString::fromLatin1(f[1]), QString::fromLatin1(f[2]),
+                                    QString::fromLatin1(f[3]));
         } else if (code == "PX") {
             exitLine = QString::fromUtf8(line.sliced(3));
         }
     });
+    // The runtime's own list at exit, when there is one, names each block's allocator.
+    const QMap<qint64, Block>& leaked = atExit.isEmpty() ? live : atExit;
     const int summary = report.add(0, {file, QString(), QString()});
     report.add(summary, {QStringLiteral("Allocations"), QString::number(allocations), QString()});
     report.add(summary, {QStringLiteral("Frees"), QString::number(frees), QString()});
@@ -284,14 +440,14 @@ void gvParseMemoryOne(const QString& file, const QByteArray& bytes, GvReport& re
     report.add(summary, {QStringLiteral("Peak bytes"), QString::number(peak), QString()});
     if (!exitLine.isEmpty())
         report.add(summary, {QStringLiteral("At exit"), exitLine, QString()});
-    qint64 leaked = 0;
-    for (qint64 size : std::as_const(live))
-        leaked += size;
-    const int leaks = report.add(0, {QStringLiteral("Leaks"), QString::number(live.size()),
-                                     QStringLiteral("%1 bytes").arg(leaked)},
-                                 !live.isEmpty());
-    for (auto it = live.cbegin(); it != live.cend(); ++it)
-        report.add(leaks, {QStringLiteral("0x") + QString::number(it.key(), 16), QString::number(it.value()), QString()}, true);
+    qint64 leakedBytes = 0;
+    for (const Block& b : leaked)
+        leakedBytes += b.size;
+    const int leaks = report.add(0, {QStringLiteral("Leaks"), QString::number(leaked.size()),
+                                     QStringLiteral("%1 bytes").arg(leakedBytes)},
+                                 !leaked.isEmpty());
+    for (auto it = leaked.cbegin(); it != leaked.cend(); ++it)
+        report.add(leaks, {QStringLiteral("0x") + QString::number(it.key(), 16), QString::number(it->size), it->detail}, true);
     const int errs = report.add(0, {QStringLiteral("Errors"), QString::number(errors.size()), QString()}, !errors.isEmpty());
     for (const QString& e : std::as_const(errors))
         report.add(errs, {QStringLiteral("line %1").arg(e.section(QLatin1Char(':'), 0, 0)), QString(),
@@ -331,7 +487,7 @@ void gvParsePerformanceOne(const QString& file, const QByteArray& bytes, GvRepor
     });
     for (const QString& name : std::as_const(names)) {
         const Time& t = times[name];
-        report.add(0, {name, QString::number(t.calls), QString::number(t.total), QString::number(t.max), percent(t.total, all)});
+        report.add(0, {gvFunctionName(name.toUtf8()), QString::number(t.calls), QString::number(t.total), QString::number(t.max), percent(t.total, all)});
     }
 }
 

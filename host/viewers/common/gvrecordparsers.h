@@ -9,9 +9,16 @@
 // of the viewer's own codes with missing or bad fields, is an error "file:line: reason" (the
 // first 50 of a file); records of other codes are skipped.
 
+// A function name as the user reads it: a C++ symbol (_Z…) demangled, any other as it is. The
+// files keep the symbol, the key that joins results to the static files.
+QString gvFunctionName(QByteArrayView name);
+
 // Coverage: static files ("SRC path", "FN name T|t") and results ("FT function"), read together:
-// a row per source file (functions hit of functions, %) with a row per function (hits), then
-// the functions hit that no static file lists.
+// a row per source file (functions hit of functions, %) with a row per function (hits); then
+// gcov's figures of the run ("CO source", "FT function line hits last-line", "TB line count",
+// "DC line taken branches", "EI"): a row per source (lines and decisions covered, %), a row per
+// function (calls, %) and per line (count, decisions); then the functions hit that no static
+// file lists.
 void gvParseCoverage(const QVector<GvInput>& inputs, GvReport& report);
 extern const QStringList gvCoverageHeaders;
 
@@ -21,9 +28,11 @@ extern const QStringList gvCoverageHeaders;
 void gvParseTrace(const QVector<GvInput>& inputs, GvReport& report);
 extern const QStringList gvTraceHeaders;
 
-// Memory profile ("PU address size", "PF address", "PE size", "PX allocated freed", "PS", "PO"):
-// a summary row, the blocks never freed (leaks) and the errors (failed allocations, frees of
-// unknown blocks).
+// Memory profile ("PU address size [caller]", "PF address [size caller]", "PE size", "PE FFM|FUM
+// address caller", "PO address size allocator caller", "PS allocations frees in-use peak", "PX
+// allocated freed"; strings may be quoted): a summary row, the blocks never freed (leaks: the
+// runtime's PO list at exit when there is one, else the blocks allocated and not freed) and the
+// errors (failed allocations, blocks freed twice, frees of unknown memory).
 void gvParseMemory(const QVector<GvInput>& inputs, GvReport& report);
 extern const QStringList gvMemoryHeaders;
 

@@ -51,6 +51,95 @@ sub hooks {
     return tools() & (COVERAGE | TRACE | PERFORMANCE) ? 1 : 0;
 }
 
+# The compile options of the function hooks: -finstrument-functions, and the compiler's own
+# include folders (its system and standard-library headers) left out, so that inline functions
+# and templates of those headers are not taken for the program's. The folders are asked of the
+# compiler once per process and language.
+my %SYSTEM_DIRS;
+sub hook_options {
+    my ($compiler, $language) = @_;
+    my @command = (@$compiler, '-E', '-v', '-x', $language eq 'cpp' ? 'c++' : 'c', File::Spec->devnull);
+    my $key = join "\0", @command;
+    $SYSTEM_DIRS{$key} //= [_system_dirs(@command)];
+    my @dirs = map { s/,/\\,/gr } @{ $SYSTEM_DIRS{$key} };
+    return ('-finstrument-functions', @dirs ? '-finstrument-functions-exclude-file-list=' . join(',', @dirs) : ());
+}
+
+# The folders of the "#include <...>" search list that the compiler prints with -v.
+sub _system_dirs {
+    my @command = @_;
+    my $pid = open my $out, '-|';
+    return unless defined $pid;
+    if ($pid == 0) {
+        open STDERR, '>&', \*STDOUT;
+        open STDIN, '<', File::Spec->devnull;
+        { exec { $command[0] } @command; }
+        require POSIX;
+        POSIX::_exit(127);
+    }
+    my ($in, @dirs) = (0);
+    while (my $line = <$out>) {
+        if ($line =~ /^#include <\.\.\.> search starts here:/) {
+            $in = 1;
+        } elsif ($line =~ /^End of search list\./) {
+            $in = 0;
+        } elsif ($in && $line =~ /^ (\S.*?)(?: \(framework directory\))?\n?\z/) {
+            push @dirs, File::Spec->canonpath($1);
+        }
+    }
+    close $out;
+    return @dirs;
+}
+
+# The coverage records of a run from gcc's own gcov, for each object compiled with --coverage
+# (its .gcno beside it): per source "CO", "FT name line hits last-line", "TB line count", "DC line
+# taken branches", then "EI". Sources of the system's folders are left out.
+sub gcov_records {
+    my (@objects) = @_;
+    require JSON::PP;
+    my $text = '';
+    my %seen;
+    for my $object (@objects) {
+        (my $notes = $object) =~ s/\.[^.\/]*\z/.gcno/;
+        next unless -f $notes && !$seen{$notes}++;
+        my $pid = open my $out, '-|';
+        next unless defined $pid;
+        if ($pid == 0) {
+            open STDERR, '>', File::Spec->devnull;
+            my @command = ('gcov', '-b', '--stdout', '--json-format', '-o', File::Basename::dirname($notes), $notes);
+            { exec { $command[0] } @command; }
+            require POSIX;
+            POSIX::_exit(127);
+        }
+        my $json = do { local $/; <$out> };
+        close $out;
+        my $data = eval { JSON::PP::decode_json($json // '') } or next;
+        my $cwd = $data->{current_working_directory} // '';
+        for my $file (@{ $data->{files} || [] }) {
+            my $path = File::Spec->rel2abs($file->{file} // next, $cwd);
+            next if $path =~ m{\A/usr/(?:include|lib)/};
+            $text .= 'CO ' . _quoted($path) . "\n";
+            for my $fn (@{ $file->{functions} || [] }) {
+                $text .= sprintf "FT %s %d %d %d\n", _quoted($fn->{name}), $fn->{start_line}, $fn->{execution_count},
+                                 $fn->{end_line};
+            }
+            for my $line (@{ $file->{lines} || [] }) {
+                $text .= "TB $line->{line_number} $line->{count}\n";
+                my @branches = grep { !$_->{throw} } @{ $line->{branches} || [] };
+                $text .= sprintf "DC %d %d %d\n", $line->{line_number}, scalar(grep { $_->{count} > 0 } @branches),
+                                 scalar @branches if @branches;
+            }
+            $text .= "EI\n";
+        }
+    }
+    return $text;
+}
+
+sub _quoted {
+    (my $text = shift) =~ s/(["\\])/\\$1/g;
+    return qq{"$text"};
+}
+
 # The node name made file-safe, as the library names the run's files.
 sub file_name {
     my ($name) = @_;
@@ -88,7 +177,7 @@ my $CXX_WRAP = join ',', map { "--wrap=$_" } qw(_Znwm _Znam _ZdlPv _ZdaPv _ZdlPv
 # Options that link the runtime object into a program, after the program's own objects.
 sub link_options {
     my ($runtime) = @_;
-    return ('-rdynamic', '-Wl,--wrap=malloc,--wrap=free', "-Wl,$CXX_WRAP", $runtime, '-ldl');
+    return ('-rdynamic', '-Wl,--wrap=malloc,--wrap=free,--wrap=calloc,--wrap=realloc', "-Wl,$CXX_WRAP", $runtime, '-ldl');
 }
 
 # The functions an object defines: [name, 'T' (global) or 't' (local)], in nm's order.
@@ -223,7 +312,11 @@ Instrument - the runtime-analysis tools of the C and C++ build scripts
 
 C<tools> reads the tool modes of the environment (C<$KXCMODE> coverage 0x200, C<$KXTMODE>
 tracing 0x400, C<$KXAMODE> memory profiling 0x800, C<$KXFMODE> performance profiling 0x1000).
-C<hooks> is true when compiled code needs the C<-finstrument-functions> hooks.
+C<hooks> is true when compiled code needs the C<-finstrument-functions> hooks;
+C<hook_options(\@compiler, LANGUAGE)> gives them, with the compiler's own include folders (the
+C<#include E<lt>...E<gt>> search list of C<-E -v>, LANGUAGE C<c> or C<cpp>) in
+C<-finstrument-functions-exclude-file-list>, so that functions of system and standard-library
+headers (C<std::> templates) get no hooks.
 C<file_name> makes a node name file-safe (each of C</+*?~|,:"'`> and blank becomes C<_>), as
 the library names a run's C<.zrt>. C<runtime_source> is the runtime C<gvrt.c> of the Host C
 package (its README lists the records), C<link_options> what links it.
@@ -235,6 +328,11 @@ returns the exit status and the jar (undef when the package has no runtime).
 C<functions> lists the functions an object defines (C<nm -P>); C<write_static> writes them as a
 static coverage (C<.zcs>) or trace (C<.zsf>) file: a C<SRC path> line, then C<FN name T> for an
 exported function and C<FN name t> for a local one.
+
+C<gcov_records(OBJECTS)> runs C<gcov -b --json-format> on each object's notes (F<.gcno>,
+from C<--coverage>) and gives the run's line and decision coverage as records: per source
+C<CO "SOURCE">, C<FT "FUNCTION" LINE HITS LAST-LINE> per function, C<TB LINE COUNT> per line of
+code, C<DC LINE TAKEN BRANCHES> per line with branches, then C<EI>.
 
 C<split_output> routes every line of a run's combined output by its first two characters, with
 the record-code table of the library's output splitter: memory, performance, coverage and trace

@@ -25,6 +25,8 @@ enum { GVRT_DEPTH = 256, GVRT_HITS = 4096, GVRT_LINE = 512, GVRT_MODULES = 32, G
 
 void* __real_malloc(size_t size);
 void __real_free(void* p);
+void* __real_calloc(size_t count, size_t size);
+void* __real_realloc(void* p, size_t size);
 /* C++ operators new and delete (new, new[], delete, delete[] and their sized forms), which
    libstdc++ serves from its own malloc calls: weak, so that a C program links without them. */
 GVRT_WEAK void* __real__Znwm(size_t size);
@@ -183,8 +185,10 @@ GVRT_NOINSTR static const struct gvrt_module* gvrt_module_at(uintptr_t base, con
     return i < GVRT_MODULES ? &gvrt_modules[i] : NULL;
 }
 
-/* The name of the function starting at `fn` in the module's own symbol table, or NULL. */
-GVRT_NOINSTR static const char* gvrt_symtab_name(void* fn, const Dl_info* info, const struct link_map* map)
+/* The name of the function starting at `fn` (holding it, when `containing`) in the module's
+   own symbol table, or NULL. */
+GVRT_NOINSTR static const char* gvrt_symtab_name(void* fn, const Dl_info* info, const struct link_map* map,
+                                                 int containing)
 {
     const struct gvrt_module* module;
     const char* path = info->dli_fname;
@@ -216,7 +220,9 @@ GVRT_NOINSTR static const char* gvrt_symtab_name(void* fn, const Dl_info* info, 
         const ElfW(Sym)* symbol = &module->symbols[i];
         const char* name;
         if (ELF32_ST_TYPE(symbol->st_info) != STT_FUNC || symbol->st_shndx == SHN_UNDEF
-            || (uintptr_t)symbol->st_value != value || symbol->st_name == 0 || symbol->st_name >= module->strings_size)
+            || (containing ? value < (uintptr_t)symbol->st_value || value - (uintptr_t)symbol->st_value >= symbol->st_size
+                           : (uintptr_t)symbol->st_value != value)
+            || symbol->st_name == 0 || symbol->st_name >= module->strings_size)
             continue;
         name = module->strings + symbol->st_name;
         if (!memchr(name, '\0', module->strings_size - symbol->st_name))
@@ -236,25 +242,49 @@ GVRT_NOINSTR static const char* gvrt_symtab_name(void* fn, const Dl_info* info, 
     return NULL;
 }
 
+/* The name of `at` from its module's symbol table (`info` from dladdr, NULL when it found no
+   module), else "+0xOFFSET" of `shown` from the module's base, else the address `shown`. */
+GVRT_NOINSTR static const char* gvrt_local_name(void* at, void* shown, const Dl_info* info, const struct link_map* map,
+                                                int containing, char* buffer, size_t size)
+{
+    if (info && info->dli_fbase) {
+        const char* name = gvrt_symtab_name(at, info, map, containing);
+        if (name)
+            return name;
+        snprintf(buffer, size, "+0x%lx", (unsigned long)((uintptr_t)shown - (uintptr_t)info->dli_fbase));
+        return buffer;
+    }
+    snprintf(buffer, size, "0x%lx", (unsigned long)(uintptr_t)shown);
+    return buffer;
+}
+
 /* The function's symbol name: exported (dladdr), else from its module's symbol table, else
    "+0xOFFSET" from the module's base (a stripped file), else its address. */
 GVRT_NOINSTR static const char* gvrt_name(void* fn, char* buffer, size_t size)
 {
     Dl_info info;
     struct link_map* map = NULL;
-    const char* name;
     const int found = dladdr1(fn, &info, (void**)&map, RTLD_DL_LINKMAP);
     if (found && info.dli_sname && info.dli_saddr == fn)
         return info.dli_sname;
-    if (found && info.dli_fbase) {
-        name = gvrt_symtab_name(fn, &info, map);
-        if (name)
-            return name;
-        snprintf(buffer, size, "+0x%lx", (unsigned long)((uintptr_t)fn - (uintptr_t)info.dli_fbase));
-        return buffer;
-    }
-    snprintf(buffer, size, "0x%lx", (unsigned long)(uintptr_t)fn);
-    return buffer;
+    return gvrt_local_name(fn, fn, found ? &info : NULL, map, 0, buffer, size);
+}
+
+/* The function holding the return address `site` (the caller of an allocator), named as
+   gvrt_name names functions; "" when there is none. */
+GVRT_NOINSTR static const char* gvrt_caller(void* site, char* buffer, size_t size)
+{
+    Dl_info info;
+    const ElfW(Sym)* symbol = NULL;
+    struct link_map* map = NULL;
+    void* at = (char*)site - 1;
+    if (!site)
+        return "";
+    if (dladdr1(at, &info, (void**)&symbol, RTLD_DL_SYMENT) && info.dli_sname && symbol
+        && (uintptr_t)at - (uintptr_t)info.dli_saddr < symbol->st_size)
+        return info.dli_sname;
+    return gvrt_local_name(at, site, dladdr1(at, &info, (void**)&map, RTLD_DL_LINKMAP) ? &info : NULL, map, 1, buffer,
+                           size);
 }
 
 GVRT_NOINSTR static long long gvrt_ns(const struct timespec* from, const struct timespec* to)
@@ -282,13 +312,15 @@ GVRT_NOINSTR static int gvrt_first_hit(void* fn)
     return 1;
 }
 
+GVRT_NOINSTR static void gvrt_memory_at_exit(void);
+
 GVRT_NOINSTR static void gvrt_stop(void)
 {
     if (gvrt_fd < 0)
         return;
     ++gvrt_busy;
     if (gvrt_tools & GVRT_MEMORY)
-        gvrt_record("PX %lu %lu", gvrt_allocated, gvrt_freed);
+        gvrt_memory_at_exit();
     gvrt_record("t end %ld %lu", (long)getpid(), gvrt_records + 1);
     close(gvrt_fd);
     gvrt_fd = -1;
@@ -366,51 +398,249 @@ GVRT_NOINSTR void __cyg_profile_func_exit(void* fn, void* site)
     --gvrt_busy;
 }
 
+/* Memory profiling: a table of the blocks seen, live or freed, by address. Entries are never
+   removed (a freed block stays as freed until its address is allocated again), so a lookup
+   needs no tombstones; the table lives in pages of its own, grown under a lock. */
+enum { GVRT_MALLOC, GVRT_CALLOC, GVRT_REALLOC, GVRT_NEW, GVRT_NEW_ARRAY };
+static const char* const gvrt_allocators[] = {"malloc", "calloc", "realloc", "new", "new[]"};
+
+struct gvrt_block {
+    void* address;
+    size_t size;
+    void* caller;
+    unsigned char allocator;
+    unsigned char live;
+};
+
+static struct gvrt_block* gvrt_blocks;
+static size_t gvrt_block_capacity;
+static size_t gvrt_block_count;
+static int gvrt_blocks_lock;
+static unsigned long gvrt_in_use;
+static unsigned long gvrt_peak;
+
+GVRT_NOINSTR static void gvrt_lock_blocks(void)
+{
+    while (__atomic_exchange_n(&gvrt_blocks_lock, 1, __ATOMIC_ACQUIRE))
+        sched_yield();
+}
+
+GVRT_NOINSTR static void gvrt_unlock_blocks(void)
+{
+    __atomic_store_n(&gvrt_blocks_lock, 0, __ATOMIC_RELEASE);
+}
+
+GVRT_NOINSTR static struct gvrt_block* gvrt_slot(struct gvrt_block* table, size_t capacity, void* p)
+{
+    size_t i = ((uintptr_t)p >> 4) * 0x9e3779b97f4a7c15ULL % capacity;
+    while (table[i].address && table[i].address != p)
+        i = (i + 1) % capacity;
+    return &table[i];
+}
+
+/* The entry of `p`, added (not live) when new; NULL when the table cannot grow. Locked. */
+GVRT_NOINSTR static struct gvrt_block* gvrt_entry(void* p, int add)
+{
+    struct gvrt_block* entry;
+    if (gvrt_block_capacity) {
+        entry = gvrt_slot(gvrt_blocks, gvrt_block_capacity, p);
+        if (entry->address)
+            return entry;
+    }
+    if (!add)
+        return NULL;
+    if ((gvrt_block_count + 1) * 4 > gvrt_block_capacity * 3) {
+        const size_t capacity = gvrt_block_capacity ? gvrt_block_capacity * 2 : 4096;
+        struct gvrt_block* table = mmap(NULL, capacity * sizeof *table, PROT_READ | PROT_WRITE,
+                                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        size_t i;
+        if (table == MAP_FAILED)
+            return NULL;
+        for (i = 0; i < gvrt_block_capacity; ++i)
+            if (gvrt_blocks[i].address)
+                *gvrt_slot(table, capacity, gvrt_blocks[i].address) = gvrt_blocks[i];
+        if (gvrt_blocks)
+            munmap(gvrt_blocks, gvrt_block_capacity * sizeof *gvrt_blocks);
+        gvrt_blocks = table;
+        gvrt_block_capacity = capacity;
+    }
+    entry = gvrt_slot(gvrt_blocks, gvrt_block_capacity, p);
+    if (!entry->address) {
+        entry->address = p;
+        ++gvrt_block_count;
+    }
+    return entry;
+}
+
+/* Whether memory profiling records this call; the runtime starts on the first allocation when
+   that comes before its constructor (another constructor allocating). */
+GVRT_NOINSTR static int gvrt_profiling(void)
+{
+    if (!__atomic_load_n(&gvrt_started, __ATOMIC_ACQUIRE) && !gvrt_busy)
+        gvrt_start();
+    return !gvrt_busy && gvrt_fd >= 0 && (gvrt_tools & GVRT_MEMORY);
+}
+
+/* Quotes `text` into `buffer` as the records' strings are quoted. */
+GVRT_NOINSTR static const char* gvrt_quoted(const char* text, char* buffer, size_t size)
+{
+    size_t n = 0;
+    buffer[n++] = '"';
+    for (; *text && n + 3 < size; ++text) {
+        if (*text == '"' || *text == '\\')
+            buffer[n++] = '\\';
+        buffer[n++] = *text;
+    }
+    buffer[n++] = '"';
+    buffer[n] = '\0';
+    return buffer;
+}
+
+GVRT_NOINSTR static void gvrt_note_allocated(void* p, size_t size, int allocator, void* caller)
+{
+    struct gvrt_block* entry;
+    char name[64];
+    char quoted[GVRT_LINE / 2];
+    ++gvrt_busy;
+    gvrt_lock_blocks();
+    entry = gvrt_entry(p, 1);
+    if (entry) {
+        entry->size = size;
+        entry->caller = caller;
+        entry->allocator = (unsigned char)allocator;
+        entry->live = 1;
+    }
+    ++gvrt_allocated;
+    gvrt_in_use += size;
+    if (gvrt_in_use > gvrt_peak)
+        gvrt_peak = gvrt_in_use;
+    gvrt_unlock_blocks();
+    gvrt_record("PU %p %lu %s", p, (unsigned long)size, gvrt_quoted(gvrt_caller(caller, name, sizeof name), quoted, sizeof quoted));
+    --gvrt_busy;
+}
+
+/* Records the free of `p`: 1 when it is a live block (to be freed for real, its size in
+   `freed`), 0 when it was freed already or never allocated here (recorded as an error, and not
+   freed again). */
+GVRT_NOINSTR static int gvrt_note_freed(void* p, void* caller, size_t* freed)
+{
+    struct gvrt_block* entry;
+    char name[64];
+    char quoted[GVRT_LINE / 2];
+    size_t size = 0;
+    int known = 0;
+    int live = 0;
+    ++gvrt_busy;
+    gvrt_lock_blocks();
+    entry = gvrt_entry(p, 0);
+    if (entry) {
+        known = 1;
+        live = entry->live;
+        size = entry->size;
+        if (live) {
+            entry->live = 0;
+            ++gvrt_freed;
+            gvrt_in_use -= size;
+        }
+    }
+    gvrt_unlock_blocks();
+    gvrt_quoted(gvrt_caller(caller, name, sizeof name), quoted, sizeof quoted);
+    if (live)
+        gvrt_record("PF %p %lu %s", p, (unsigned long)size, quoted);
+    else
+        gvrt_record("PE %s %p %s", known ? "FFM" : "FUM", p, quoted);
+    --gvrt_busy;
+    *freed = size;
+    return live;
+}
+
+/* The blocks still live at exit, then the counts. */
+GVRT_NOINSTR static void gvrt_memory_at_exit(void)
+{
+    size_t i;
+    gvrt_lock_blocks();
+    for (i = 0; i < gvrt_block_capacity; ++i) {
+        const struct gvrt_block* block = &gvrt_blocks[i];
+        char name[64];
+        char quoted[GVRT_LINE / 2];
+        if (!block->address || !block->live)
+            continue;
+        gvrt_record("PO %p %lu \"%s\" %s", block->address, (unsigned long)block->size,
+                    gvrt_allocators[block->allocator],
+                    gvrt_quoted(gvrt_caller(block->caller, name, sizeof name), quoted, sizeof quoted));
+    }
+    gvrt_record("PS %lu %lu %lu %lu", gvrt_allocated, gvrt_freed, gvrt_in_use, gvrt_peak);
+    gvrt_unlock_blocks();
+}
+
+GVRT_NOINSTR static void* gvrt_new_block(void* p, size_t size, int allocator, void* caller)
+{
+    if (!gvrt_profiling())
+        return p;
+    if (p) {
+        gvrt_note_allocated(p, size, allocator, caller);
+    } else {
+        ++gvrt_busy;
+        gvrt_record("PE %lu", (unsigned long)size);
+        --gvrt_busy;
+    }
+    return p;
+}
+
 GVRT_NOINSTR void* __wrap_malloc(size_t size)
 {
-    void* p = __real_malloc(size);
-    if (gvrt_busy || gvrt_fd < 0 || !(gvrt_tools & GVRT_MEMORY))
-        return p;
-    ++gvrt_busy;
-    if (p) {
-        __atomic_add_fetch(&gvrt_allocated, 1, __ATOMIC_RELAXED);
-        gvrt_record("PU %p %lu", p, (unsigned long)size);
-    } else {
-        gvrt_record("PE %lu", (unsigned long)size);
-    }
-    --gvrt_busy;
-    return p;
+    return gvrt_new_block(__real_malloc(size), size, GVRT_MALLOC, __builtin_return_address(0));
+}
+
+GVRT_NOINSTR void* __wrap_calloc(size_t count, size_t size)
+{
+    return gvrt_new_block(__real_calloc(count, size), count * size, GVRT_CALLOC, __builtin_return_address(0));
 }
 
 GVRT_NOINSTR void __wrap_free(void* p)
 {
-    if (p && !gvrt_busy && gvrt_fd >= 0 && (gvrt_tools & GVRT_MEMORY)) {
-        ++gvrt_busy;
-        __atomic_add_fetch(&gvrt_freed, 1, __ATOMIC_RELAXED);
-        gvrt_record("PF %p", p);
-        --gvrt_busy;
-    }
+    size_t size;
+    if (p && gvrt_profiling() && !gvrt_note_freed(p, __builtin_return_address(0), &size))
+        return;
     __real_free(p);
 }
 
-GVRT_NOINSTR static void gvrt_allocated_block(void* p, size_t size)
+/* A block moved or resized: the old one freed, the new one allocated by realloc. A block
+   freed already, or unknown, is not handed to the real realloc: the program gets a new block
+   (its old contents cannot be known) and goes on. */
+GVRT_NOINSTR void* __wrap_realloc(void* p, size_t size)
 {
-    if (gvrt_busy || gvrt_fd < 0 || !(gvrt_tools & GVRT_MEMORY))
-        return;
-    ++gvrt_busy;
-    __atomic_add_fetch(&gvrt_allocated, 1, __ATOMIC_RELAXED);
-    gvrt_record("PU %p %lu", p, (unsigned long)size);
-    --gvrt_busy;
+    void* caller = __builtin_return_address(0);
+    size_t old;
+    void* q;
+    if (!gvrt_profiling())
+        return __real_realloc(p, size);
+    if (!p)
+        return gvrt_new_block(__real_malloc(size), size, GVRT_REALLOC, caller);
+    if (!gvrt_note_freed(p, caller, &old))
+        return gvrt_new_block(__real_malloc(size), size, GVRT_REALLOC, caller);
+    q = __real_realloc(p, size);
+    if (!q && size) {
+        /* The old block stays the program's. */
+        gvrt_note_allocated(p, old, GVRT_REALLOC, caller);
+        ++gvrt_busy;
+        gvrt_record("PE %lu", (unsigned long)size);
+        --gvrt_busy;
+        return q;
+    }
+    return q ? gvrt_new_block(q, size, GVRT_REALLOC, caller) : q;
 }
 
-GVRT_NOINSTR static void gvrt_freed_block(void* p)
+GVRT_NOINSTR static void gvrt_allocated_block(void* p, size_t size, int allocator, void* caller)
 {
-    if (!p || gvrt_busy || gvrt_fd < 0 || !(gvrt_tools & GVRT_MEMORY))
-        return;
-    ++gvrt_busy;
-    __atomic_add_fetch(&gvrt_freed, 1, __ATOMIC_RELAXED);
-    gvrt_record("PF %p", p);
-    --gvrt_busy;
+    if (gvrt_profiling())
+        gvrt_note_allocated(p, size, allocator, caller);
+}
+
+GVRT_NOINSTR static int gvrt_freed_block(void* p, void* caller)
+{
+    size_t size;
+    return !p || !gvrt_profiling() || gvrt_note_freed(p, caller, &size);
 }
 
 /* The wrapped operators: the real one runs first (new throws on failure, as it would), and the
@@ -418,37 +648,37 @@ GVRT_NOINSTR static void gvrt_freed_block(void* p)
 GVRT_NOINSTR void* __wrap__Znwm(size_t size)
 {
     void* p = __real__Znwm(size);
-    gvrt_allocated_block(p, size);
+    gvrt_allocated_block(p, size, GVRT_NEW, __builtin_return_address(0));
     return p;
 }
 
 GVRT_NOINSTR void* __wrap__Znam(size_t size)
 {
     void* p = __real__Znam(size);
-    gvrt_allocated_block(p, size);
+    gvrt_allocated_block(p, size, GVRT_NEW_ARRAY, __builtin_return_address(0));
     return p;
 }
 
 GVRT_NOINSTR void __wrap__ZdlPv(void* p)
 {
-    gvrt_freed_block(p);
-    __real__ZdlPv(p);
+    if (gvrt_freed_block(p, __builtin_return_address(0)))
+        __real__ZdlPv(p);
 }
 
 GVRT_NOINSTR void __wrap__ZdaPv(void* p)
 {
-    gvrt_freed_block(p);
-    __real__ZdaPv(p);
+    if (gvrt_freed_block(p, __builtin_return_address(0)))
+        __real__ZdaPv(p);
 }
 
 GVRT_NOINSTR void __wrap__ZdlPvm(void* p, size_t size)
 {
-    gvrt_freed_block(p);
-    __real__ZdlPvm(p, size);
+    if (gvrt_freed_block(p, __builtin_return_address(0)))
+        __real__ZdlPvm(p, size);
 }
 
 GVRT_NOINSTR void __wrap__ZdaPvm(void* p, size_t size)
 {
-    gvrt_freed_block(p);
-    __real__ZdaPvm(p, size);
+    if (gvrt_freed_block(p, __builtin_return_address(0)))
+        __real__ZdaPvm(p, size);
 }
