@@ -64,7 +64,8 @@ sub type_of {
 my %SCALAR = map { $_ => 1 } ('char', 'signed char', 'unsigned char', 'short', 'short int', 'unsigned short',
     'unsigned short int', 'int', 'signed', 'signed int', 'unsigned', 'unsigned int', 'long', 'long int',
     'unsigned long', 'unsigned long int', 'long long', 'long long int', 'unsigned long long',
-    'unsigned long long int', 'float', 'double', 'long double', '_Bool', 'bool', 'size_t');
+    'unsigned long long int', 'float', 'double', 'long double', '_Bool', 'bool', 'size_t', 'ssize_t',
+    'ptrdiff_t', 'intptr_t', 'uintptr_t', map { ("int${_}_t", "uint${_}_t") } 8, 16, 32, 64);
 
 sub scalar_type {
     my ($type) = @_;
@@ -74,12 +75,124 @@ sub scalar_type {
     return $SCALAR{$t} ? $t : undef;
 }
 
-# The initial value of the parameter at `index`: scalars get 1, 2, 3... in parameter order (so
-# that exchanged operands show), pointers 0, anything else {0}.
+# The initial value of a scalar parameter at `index`: 1, 2, 3... in parameter order (so that
+# exchanged operands show); anything else {0}.
 sub init_value {
     my ($type, $index) = @_;
     return $index + 1 if scalar_type($type);
     return $type =~ /\*/ ? '0' : '{0}';
+}
+
+# The struct, union and enum types the test sees complete and its typedefs, from the files it
+# includes: { complete => { "struct s" => 1 }, typedef => { name => type } }.
+sub visible_types {
+    my (@files) = grep { defined && -f } @_;
+    my (%complete, %typedef);
+    for my $tag (@files ? ctags_tags(\@files, '--language-force=C', '--kinds-C=sugt') : ()) {
+        if ($tag->{kind} =~ /\A(struct|union|enum)\z/) {
+            $complete{"$1 $tag->{name}"} = 1;
+        } elsif ($tag->{kind} eq 'typedef') {
+            my $t = Ctags::field($tag, 'typeref');
+            next unless defined $t;
+            $typedef{ $tag->{name} } = $t =~ /\A(struct|union|enum):(.*)\z/ ? "$1 $2" : $t =~ s/\Atypename://r;
+        }
+    }
+    return { complete => \%complete, typedef => \%typedef };
+}
+
+sub strip_qualifiers {
+    my ($type) = @_;
+    (my $t = $type) =~ s/\b(?:const|volatile|restrict|__restrict)\b//g;
+    $t =~ s/\s*\*\s*/ */g;
+    $t =~ s/\s+/ /g;
+    $t =~ s/\A | \z//g;
+    return $t;
+}
+
+# A type with its typedefs replaced, qualifiers removed: "const text_t" is "char *".
+sub resolved {
+    my ($type, $types) = @_;
+    my $t = strip_qualifiers($type);
+    for (1 .. 8) {
+        my ($head, $stars) = $t =~ /\A(.*?)((?: \*)*)\z/;
+        my $target = $head =~ /\A[A-Za-z_]\w*\z/ && !$SCALAR{$head} ? $types->{typedef}{$head} : undef;
+        last unless defined $target;
+        $t = strip_qualifiers($target) . $stars;
+    }
+    return $t;
+}
+
+sub complete_type {
+    my ($type, $types) = @_;
+    my $t = resolved($type, $types);
+    return 1 if scalar_type($t) || $t =~ /\*\z/;
+    return $types->{complete}{$t} || $t =~ /\Aenum /;
+}
+
+my $BUFFER = 16;
+my $STRING = 'abc';
+my $LENGTH_NAME = qr/\A(?:n|len|length|size|sz|count|cnt|num|bytes|cap|capacity)\z|len\z|size\z|count\z|bytes\z|_n\z|\An_/i;
+
+# The variables that call a function: for each parameter [type, name, init] lines and the
+# comments before them, then whether a parameter still needs an initial value from the user.
+# Scalars count 1, 2, 3...; a pointer to a complete type gets the address of a local
+# zero-initialised object; char * a short writable string; void * (or a byte pointer) beside a
+# length a buffer of that length; a pointer to any other type is left to the user.
+sub call_variables {
+    my ($params, $types) = @_;
+    my @kind;
+    for my $i (0 .. $#$params) {
+        my $t = resolved($params->[$i][0], $types);
+        my ($pointee) = $t =~ /\A(.*?) \*\z/;
+        $kind[$i] = !defined $pointee ? 'value'
+                  : $pointee =~ /\A(?:signed )?char\z/ ? 'string'
+                  : $pointee eq 'void' || $pointee =~ /\A(?:unsigned char|u?int8_t)\z/ ? 'bytes'
+                  : 'object';
+    }
+    # A buffer's length is an integer parameter beside it with a length's type or name.
+    my (%length, %buffer);
+    for my $i (grep { $kind[$_] ne 'value' } 0 .. $#$params) {
+        for my $j ($i + 1, $i - 1) {
+            next if $j < 0 || $j > $#$params || $kind[$j] ne 'value' || defined $length{$j};
+            my $t = scalar_type(resolved($params->[$j][0], $types));
+            next unless defined $t && $t !~ /float|double|bool/i;
+            next unless $t =~ /size_t/ || $params->[$j][1] =~ $LENGTH_NAME;
+            ($length{$j}, $buffer{$i}) = ($i, $j);
+            last;
+        }
+    }
+    my (@vars, @missing);
+    for my $i (0 .. $#$params) {
+        my ($type, $name) = @{ $params->[$i] };
+        my $kind = $kind[$i];
+        if ($kind eq 'value') {
+            my $len = defined $length{$i} ? ($kind[ $length{$i} ] eq 'string' ? length $STRING : $BUFFER) : undef;
+            push @vars, [$type, $name, defined $len ? $len : init_value($type, $i)];
+        } elsif ($kind eq 'string') {
+            push @vars, [$type, $name, "(char[$BUFFER]){\"$STRING\"}"];
+        } elsif ($kind eq 'bytes' && defined $buffer{$i}) {
+            push @vars, [$type, $name, "(unsigned char[$BUFFER]){0}"];
+        } elsif ($kind eq 'object' && complete_type((my $object = pointee_text($type)), $types)) {
+            my $t = resolved($object, $types);
+            push @vars, [$object, "gv_$name", scalar_type($t) || $t =~ /\*\z/ ? '0' : '{0}'], [$type, $name, "&gv_$name"];
+        } elsif ($kind eq 'bytes' && resolved($params->[$i][0], $types) ne 'void *') {
+            push @vars, [$type, $name, "(unsigned char[$BUFFER]){0}"];
+        } else {
+            push @vars, "-- set an initial value of $name: " . strip_qualifiers($type)
+                      . " points to a type the test cannot create; then remove gv_todo_$name",
+                        [$type, $name, '0'], ['const char *', "gv_todo_$name", "\"set an initial value of $name\"", '"done"'];
+            push @missing, $name;
+        }
+    }
+    return (\@vars, \@missing);
+}
+
+# The type a pointer type points to, as written, without its own qualifiers: "const point_t *" is "point_t".
+sub pointee_text {
+    my ($type) = @_;
+    (my $t = $type) =~ s/\s*\*\s*(?:const\s*)?\z//;
+    $t =~ s/\A\s*const\s+|\s+const\s*\z//g;
+    return $t;
 }
 
 # The parameters of a signature "(int a, const char *s)" as [type, name] pairs.
@@ -143,6 +256,55 @@ sub header_of {
     return undef;
 }
 
+# The project headers a file includes ("#include \"x.h\"" found beside it or in an include
+# directory), and those they include, in order, each once.
+sub project_includes {
+    my ($file, $seen) = @_;
+    $seen ||= { $file => 1 };
+    my @found;
+    open my $fh, '<', $file or return ();
+    while (my $line = <$fh>) {
+        next unless $line =~ /\A\s*#\s*include\s*"([^"]+)"/;
+        my $name = $1;
+        my ($path) = grep { -f } map { "$_/$name" } File::Basename::dirname($file), @includeDirs;
+        next unless defined $path;
+        $path = Start::absolute($path);
+        next if $seen->{$path}++;
+        push @found, $path, project_includes($path, $seen);
+    }
+    close $fh;
+    return @found;
+}
+
+# The headers the test includes: the project headers the source includes, in its order, up to
+# the last that declares (itself or through its own includes) a function under test, and the
+# header named after the source before them when the source does not include it; every project
+# header the source includes when none declares one.
+sub declaring_headers {
+    my ($file, $chosen) = @_;
+    my @direct;
+    my %seen = ($file => 1);
+    open my $fh, '<', $file or return ();
+    while (my $line = <$fh>) {
+        next unless $line =~ /\A\s*#\s*include\s*"([^"]+)"/;
+        my $name = $1;
+        my ($path) = grep { -f } map { "$_/$name" } File::Basename::dirname($file), @includeDirs;
+        push @direct, Start::absolute($path) if defined $path && !$seen{ Start::absolute($path) }++;
+    }
+    close $fh;
+    my $own = header_of($file);
+    unshift @direct, $own if defined $own && !$seen{$own};
+    return () unless @direct;
+    my %wanted = map { $_->{name} => 1 } @$chosen;
+    my $last = -1;
+    for my $i (0 .. $#direct) {
+        my @files = ($direct[$i], project_includes($direct[$i]));
+        $last = $i if grep { $_->{kind} eq 'prototype' && $wanted{ $_->{name} } }
+                      ctags_tags(\@files, '--language-force=C', '--kinds-C=p');
+    }
+    return $last < 0 ? @direct : @direct[0 .. $last];
+}
+
 sub c_script {
     my $file = Start::absolute($tested, Start::project());
     Start::refuse($file, 0, 'the file under test does not exist') unless -f $file;
@@ -160,11 +322,10 @@ sub c_script {
         Start::refuse($file, 0, 'the file defines no function to test') unless @chosen;
     }
     my $insert = $options->{'-insert'};
-    my $header = header_of($file);
-    my $include = $insert ? $file : $header;
-    Start::refuse($include, 0, 'the path holds characters a USE line cannot carry')
-        if defined $include && $include !~ m{\A[A-Za-z0-9_./-]+\z};
+    my @uses = $insert ? ($file) : declaring_headers($file, \@chosen);
+    for (@uses) { Start::refuse($_, 0, 'the path holds characters a USE line cannot carry') unless m{\A[A-Za-z0-9_./-]+\z} }
 
+    my $types = visible_types(map { ($_, project_includes($_)) } @uses);
     my $stubs = stubs($file, \@chosen, $lines, \%defined);
     my $stubFile = $scriptDir . '/' . Start::base_name($scriptFile) . '_stubs.c';
     my @log = (['ZUT', $scriptFile]);
@@ -174,9 +335,9 @@ sub c_script {
         push @log, ['ZSB', $stubFile];
     }
 
-    my $expected = $options->{'-no_probe'} ? {} : probe($file, \@chosen, $include, @$stubs ? stub_text($stubs) : undef);
+    my $expected = $options->{'-no_probe'} ? {} : probe($file, \@chosen, \@uses, @$stubs ? stub_text($stubs) : undef, $types);
     my $zut = "# Generated by $Start::SCRIPT from " . $file . "\n";
-    $zut .= "USE $include\n" if defined $include;
+    $zut .= "USE $_\n" for @uses;
     $zut .= "USE $stubFile\n" if @$stubs;
     $zut .= "FAMILY nominal\n";
     for my $tag (@chosen) {
@@ -184,13 +345,12 @@ sub c_script {
         my $params = parameters(Ctags::field($tag, 'signature'));
         my $type = type_of($tag);
         $zut .= "SERVICE $name\n  TEST nominal\n    FAMILY nominal\n";
-        my @args;
-        for my $p (@{ $params || [] }) {
-            my ($ptype, $pname) = @$p;
-            $zut .= "    VAR $pname : $ptype INIT " . init_value($ptype, scalar @args) . "\n";
-            push @args, $pname;
+        my ($vars, $missing) = call_variables($params || [], $types);
+        for my $v (@$vars) {
+            $zut .= ref $v ? "    VAR $v->[1] : $v->[0] INIT $v->[2]" . (defined $v->[3] ? " EXPECTED $v->[3]" : '') . "\n"
+                           : "    $v\n";
         }
-        my $call = "$name(" . join(', ', @args) . ')';
+        my $call = "$name(" . join(', ', map { $_->[1] } @{ $params || [] }) . ')';
         my $probe = $expected->{$name};
         $zut .= "    -- probe: $probe->{why}\n" if $probe && defined $probe->{why};
         my $element;
@@ -201,8 +361,10 @@ sub c_script {
             $zut .= "    VAR gv_result : $type INIT " . (scalar_type($type) || $type =~ /\*/ ? '0' : '{0}') . "$ev\n";
             $element = "gv_result = $call;";
         }
+        # Not called until every pointer the test cannot create is set.
+        $element = 'if (' . join(' && ', @$missing) . ") $element" if @$missing;
         $zut .= "    ELEMENT\n";
-        $zut .= "      extern $type $name" . (Ctags::field($tag, 'signature') || '()') . ";\n" unless defined $include;
+        $zut .= "      extern $type $name" . (Ctags::field($tag, 'signature') || '()') . ";\n" unless @uses;
         $zut .= "      $element\n    END ELEMENT\n  END TEST\nEND SERVICE\n";
     }
     unshift @files, $scriptFile => $zut;
@@ -258,40 +420,47 @@ sub stub_text {
 # Runs each scalar service once with the initial values, built with the target package's
 # compiler: its result is the expected value of the fresh script.
 sub probe {
-    my ($file, $chosen, $include, $stubText) = @_;
+    my ($file, $chosen, $uses, $stubText, $types) = @_;
     my %result;
     my @probed;
     for my $tag (@$chosen) {
         my $params = parameters(Ctags::field($tag, 'signature'));
         my $type = type_of($tag);
         next if $type eq 'void';
-        my $rtype = scalar_type($type);
-        if (!$params || !$rtype || grep { !scalar_type($_->[0]) } @$params) {
-            $result{ $tag->{name} } = { why => 'not a scalar service, no expected value' };
+        my $rtype = scalar_type(resolved($type, $types));
+        my ($vars, $missing) = call_variables($params || [], $types);
+        if (!$params || !$rtype) {
+            $result{ $tag->{name} } = { why => 'not a scalar result, no expected value' };
             next;
         }
-        push @probed, [$tag, $params, $rtype];
+        if (@$missing) {
+            $result{ $tag->{name} } = { why => 'needs initial values, no expected value' };
+            next;
+        }
+        push @probed, [$tag, $params, $rtype, $vars];
     }
     return \%result unless @probed;
     my $work = File::Spec->catdir(Build::intdir(), 'startut', Start::base_name($scriptFile));
     File::Path::make_path($work) unless -d $work;
     my $c = "#include <stdio.h>\n#include <stdlib.h>\n";
-    $c .= '#include "' . $include . "\"\n" if defined $include;
+    $c .= '#include "' . $_ . "\"\n" for @$uses;
     # The stubs are not written yet: their text goes into the probe.
     $c .= $stubText if defined $stubText;
     for my $p (@probed) {
         my ($tag) = @$p;
         $c .= "extern " . type_of($tag) . " $tag->{name}" . (Ctags::field($tag, 'signature') || '()') . ";\n"
-            unless defined $include;
+            unless @$uses;
     }
     $c .= "int main(int argc, char **argv)\n{\n    int which = argc > 1 ? atoi(argv[1]) : 0;\n";
     my $n = 0;
     for my $p (@probed) {
-        my ($tag, $params, $rtype) = @$p;
-        my $call = "$tag->{name}(" . join(', ', map { init_value($params->[$_][0], $_) } 0 .. $#$params) . ')';
+        my ($tag, $params, $rtype, $vars) = @$p;
+        my $call = "$tag->{name}(" . join(', ', map { $_->[1] } @$params) . ')';
         my $float = $rtype =~ /float|double/;
-        $c .= "    if (which == $n) printf(\"" . ($float ? '%.17g' : '%lld') . "\\n\", "
-            . ($float ? "(double)$call" : "(long long)$call") . ");\n";
+        $c .= "    if (which == $n) {\n";
+        $c .= "        $_->[0] $_->[1] = $_->[2];\n" for grep { ref } @$vars;
+        $c .= "        printf(\"" . ($float ? '%.17g' : '%lld') . "\\n\", "
+            . ($float ? "(double)$call" : "(long long)$call") . ");\n    }\n";
         $n++;
     }
     $c .= "    return 0;\n}\n";
