@@ -129,7 +129,9 @@ sub complete_type {
     return $types->{complete}{$t} || $t =~ /\Aenum /;
 }
 
+# A buffer beside its length has that length; one without, and a string, room for common output.
 my $BUFFER = 16;
+my $ROOM = 64;
 my $STRING = 'abc';
 my $LENGTH_NAME = qr/\A(?:n|len|length|size|sz|count|cnt|num|bytes|cap|capacity)\z|len\z|size\z|count\z|bytes\z|_n\z|\An_/i;
 
@@ -169,14 +171,14 @@ sub call_variables {
             my $len = defined $length{$i} ? ($kind[ $length{$i} ] eq 'string' ? length $STRING : $BUFFER) : undef;
             push @vars, [$type, $name, defined $len ? $len : init_value($type, $i)];
         } elsif ($kind eq 'string') {
-            push @vars, [$type, $name, "(char[$BUFFER]){\"$STRING\"}"];
+            push @vars, [$type, $name, '(char[' . (defined $buffer{$i} ? $BUFFER : $ROOM) . "]){\"$STRING\"}"];
         } elsif ($kind eq 'bytes' && defined $buffer{$i}) {
             push @vars, [$type, $name, "(unsigned char[$BUFFER]){0}"];
         } elsif ($kind eq 'object' && complete_type((my $object = pointee_text($type)), $types)) {
             my $t = resolved($object, $types);
             push @vars, [$object, "gv_$name", scalar_type($t) || $t =~ /\*\z/ ? '0' : '{0}'], [$type, $name, "&gv_$name"];
         } elsif ($kind eq 'bytes' && resolved($params->[$i][0], $types) ne 'void *') {
-            push @vars, [$type, $name, "(unsigned char[$BUFFER]){0}"];
+            push @vars, [$type, $name, "(unsigned char[$ROOM]){0}"];
         } else {
             push @vars, "-- set an initial value of $name: " . strip_qualifiers($type)
                       . " points to a type the test cannot create; then remove gv_todo_$name",
