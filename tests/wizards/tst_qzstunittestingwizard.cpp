@@ -158,6 +158,7 @@ private slots:
     void j2meFlag();
     void separatorInAComponentName();
     void helpAndGenerateVisibility();
+    void pointerParametersRunWithoutHandEdits();
 };
 
 void TestQZStUnitTestingWizard::initTestCase()
@@ -179,6 +180,17 @@ void TestQZStUnitTestingWizard::initTestCase()
     writeFile(src(QStringLiteral("c2.c")), "#include \"s.h\"\nint two(int x) { return shared(x) * 2; }\n");
     for (const char* name : {"account.ads", "account.adb"})
         copyExample("ada", name);
+    // Functions that dereference their pointers, declared in a header named unlike the source.
+    writeFile(src(QStringLiteral("codec.h")),
+              "#include <stddef.h>\nstruct state { int count; unsigned sum; };\n"
+              "int st_feed(struct state *s, int v);\nsize_t cd_count(const char *s, size_t len);\n"
+              "unsigned cd_sum(const void *buf, size_t n);\n");
+    writeFile(src(QStringLiteral("codec-impl.c")),
+              "#include \"codec.h\"\n"
+              "int st_feed(struct state *s, int v) { s->count += 10; s->sum += (unsigned)v; return s->count; }\n"
+              "size_t cd_count(const char *s, size_t len) { size_t n = 0; for (size_t i = 0; i < len; i++) n += s[i] == 'b'; return n; }\n"
+              "unsigned cd_sum(const void *buf, size_t n) { const unsigned char *b = buf; unsigned t = 0; "
+              "for (size_t i = 0; i < n; i++) t += b[i]; return t + (unsigned)n; }\n");
     openCalc();
 }
 
@@ -1083,6 +1095,34 @@ void TestQZStUnitTestingWizard::separatorInAComponentName()
     QCOMPARE(names(w->group()), QStringList{QStringLiteral("operator_")});
     w->cancelButton()->click();
     w.reset();
+}
+
+// The generated tests of functions taking a struct pointer, a string with its length and a
+// buffer compile and pass as generated: no NULL dereferenced, the header found by its include.
+void TestQZStUnitTestingWizard::pointerParametersRunWithoutHandEdits()
+{
+    Wizard w = openWizard();
+    QVERIFY(w);
+    toStep2(w.get(), {src(QStringLiteral("codec-impl.c"))}, false);
+    const QStringList units{QStringLiteral("st_feed"), QStringLiteral("cd_count"), QStringLiteral("cd_sum")};
+    checkUnits(w.get(), units);
+    click(w->generateButton());
+    QCOMPARE(w->resultPage()->statusText->text(), QStringLiteral("Script generation passed"));
+    click(w->finishButton());
+    w.reset();
+    QZStData* group = project->firstChild();
+    QCOMPARE(names(group), units);
+    for (QZStData* d = group->firstChild(); d; d = d->nextSibling()) {
+        auto* node = qobject_cast<QZStNodeUnitTesting*>(d);
+        QVERIFY(node);
+        auto* scriptNode = qobject_cast<QZStNodeUnitTestingScript*>(node->firstChild());
+        QVERIFY(scriptNode);
+        const QByteArray script = readFile(scriptNode->absolutePath());
+        QVERIFY2(script.contains("/codec.h\n") && script.contains(" EXPECTED "), script.constData());
+        QVERIFY(buildAndWait(node));
+        const QByteArray report = readFile(node->outFileName(QStringLiteral("ZRD")));
+        QVERIFY2(report.contains("state=\"ok\" kind=\"unittest\""), qPrintable(host.consoleText() + script));
+    }
 }
 
 QTEST_MAIN(TestQZStUnitTestingWizard)
