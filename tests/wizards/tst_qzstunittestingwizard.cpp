@@ -16,6 +16,7 @@
 #include "qzstconfiguration.h"
 #include "qzstfile.h"
 #include "qzstnodegroup.h"
+#include "qzstnodesource.h"
 #include "qzstnodeunittesting.h"
 #include "qzstnodeunittestingscript.h"
 #include "qzstproject.h"
@@ -159,6 +160,8 @@ private slots:
     void separatorInAComponentName();
     void helpAndGenerateVisibility();
     void pointerParametersRunWithoutHandEdits();
+    void sourcesMissingFromTheObjectViewAreAnalysedOnStep1();
+    void nothingToListSaysWhy();
 };
 
 void TestQZStUnitTestingWizard::initTestCase()
@@ -1123,6 +1126,47 @@ void TestQZStUnitTestingWizard::pointerParametersRunWithoutHandEdits()
         const QByteArray report = readFile(node->outFileName(QStringLiteral("ZRD")));
         QVERIFY2(report.contains("state=\"ok\" kind=\"unittest\""), qPrintable(host.consoleText() + script));
     }
+}
+
+// A source node whose file the object view does not hold: step 1 adds and tags it, then lists it.
+void TestQZStUnitTestingWizard::sourcesMissingFromTheObjectViewAreAnalysedOnStep1()
+{
+    const QString fresh = src(QStringLiteral("fresh.c"));
+    writeFile(fresh, "int fresh(int x) { return x - 4; }\n");
+    QVERIFY(!project->file(fresh));
+    auto* node = new QZStNodeSource(nullptr, project, project->last());
+    node->changeFileKey(fresh);
+    Wizard w = openWizard();
+    QVERIFY(w);
+    QTRY_VERIFY_WITH_TIMEOUT(w->filesPathBox()->getList().contains(fresh), 30000);
+    QZStFile* file = project->file(fresh);
+    QVERIFY(file);
+    QVERIFY(!file->needUpdate());
+    QVERIFY(w->nextButton()->isEnabled());
+    QVERIFY(!w->findChild<QLabel*>(QStringLiteral("no source"))->isVisible());
+    click(w->cancelButton());
+    w.reset();
+}
+
+// A project whose object view holds nothing to list: step 1 says so, and Next stays off.
+void TestQZStUnitTestingWizard::nothingToListSaysWhy()
+{
+    QTemporaryDir d;
+    QZStProject empty;
+    empty.create(d.filePath(QStringLiteral("E.gvp")));
+    QVERIFY(empty.addConfiguration(QStringLiteral("Host")));
+    QVERIFY(empty.currentConfiguration());
+    QZStUnitTestingWizard w(&empty, nullptr, "empty");
+    w.setModal(false);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.filesPathBox()->getList().isEmpty());
+    auto* why = w.findChild<QLabel*>(QStringLiteral("no source"));
+    QVERIFY(why);
+    QVERIFY(why->isVisible());
+    QVERIFY(why->text().startsWith(QStringLiteral("No source file in the project's object view")));
+    QVERIFY(!w.nextButton()->isEnabled());
+    w.cancelButton()->click();
 }
 
 QTEST_MAIN(TestQZStUnitTestingWizard)
