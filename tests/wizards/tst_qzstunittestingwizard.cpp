@@ -1121,7 +1121,7 @@ void TestQZStUnitTestingWizard::pointerParametersRunWithoutHandEdits()
         auto* scriptNode = qobject_cast<QZStNodeUnitTestingScript*>(node->firstChild());
         QVERIFY(scriptNode);
         const QByteArray script = readFile(scriptNode->absolutePath());
-        QVERIFY2(script.contains("/codec.h\n") && script.contains(" EXPECTED "), script.constData());
+        QVERIFY2(script.contains("USE codec.h\n") && script.contains(" EXPECTED "), script.constData());
         QVERIFY(buildAndWait(node));
         const QByteArray report = readFile(node->outFileName(QStringLiteral("ZRD")));
         QVERIFY2(report.contains("state=\"ok\" kind=\"unittest\""), qPrintable(host.consoleText() + script));

@@ -48,7 +48,7 @@ sub run_ut {
                      TESTEDCOMPONENT => 'calc_add');
     is($r->{exit}, 0, 'one function generates') or diag($r->{err});
     my $zut = read_file("$project/T.zut");
-    like($zut, qr{^USE \Q$project\E/src/calc\.h$}m, 'the header named after the file is used');
+    like($zut, qr{^USE calc\.h$}m, 'the header named after the file is used, relative to its include directory');
     like($zut, qr/^SERVICE calc_add$/m, 'the service');
     unlike($zut, qr/calc_mul/, 'only the chosen function');
     like($zut, qr/VAR a : int INIT 1\n\s*VAR b : int INIT 2\n\s*VAR gv_result : int INIT 0 EXPECTED 3$/m,
@@ -58,6 +58,10 @@ sub run_ut {
 
     my $zrd = run_ut($project, 'T.zut');
     like($zrd, qr/<ZROD:NODE [^>]*state="ok"/, 'a fresh script passes');
+    # The project moved elsewhere: the script still finds what it uses.
+    my $moved = new_project();
+    system('cp', '-r', "$project/src", "$project/T.zut", $moved) == 0 or die "cp: $?";
+    like(run_ut($moved, 'T.zut'), qr/<ZROD:NODE [^>]*state="ok"/, 'the script passes in a moved project');
     my $c = read_file("$project/src/calc.c");
     (my $bug = $c) =~ s/return a \+ b;/return a - b;/;
     write_file("$project/src/calc.c", $bug);
@@ -148,7 +152,7 @@ END
                      SERVICES => \@services);
     is($r->{exit}, 0, 'pointer services generate') or diag($r->{out}, $r->{err});
     my $zut = read_file("$project/P.zut") // '';
-    like($zut, qr{^USE \Q$project\E/src/codec\.h$}m, 'the header the source includes that declares the functions');
+    like($zut, qr{^USE codec\.h$}m, 'the header the source includes that declares the functions');
     my @cases = (
         ['a struct pointer', qr/VAR gv_s : struct state INIT \{0\}\n\s*VAR s : struct state \* INIT &gv_s\n\s*VAR v : int INIT 2\n\s*VAR gv_result : int INIT 0 EXPECTED 12\n/],
         ['a string with its length', qr/VAR s : const char \* INIT \(char\[16\]\)\{"abc"\}\n\s*VAR len : size_t INIT 3\n\s*VAR gv_result : size_t INIT 0 EXPECTED 103\n/],
