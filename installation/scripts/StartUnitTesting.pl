@@ -131,7 +131,7 @@ sub complete_type {
 
 # A buffer beside its length has that length; one without, and a string, room for common output.
 my $BUFFER = 16;
-my $ROOM = 64;
+my $ROOM = 256;
 my $STRING = 'abc';
 my $LENGTH_NAME = qr/\A(?:n|len|length|size|sz|count|cnt|num|bytes|cap|capacity)\z|len\z|size\z|count\z|bytes\z|_n\z|\An_/i;
 

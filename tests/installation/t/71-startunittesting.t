@@ -157,7 +157,7 @@ END
         ['a struct pointer', qr/VAR gv_s : struct state INIT \{0\}\n\s*VAR s : struct state \* INIT &gv_s\n\s*VAR v : int INIT 2\n\s*VAR gv_result : int INIT 0 EXPECTED 12\n/],
         ['a string with its length', qr/VAR s : const char \* INIT \(char\[16\]\)\{"abc"\}\n\s*VAR len : size_t INIT 3\n\s*VAR gv_result : size_t INIT 0 EXPECTED 103\n/],
         ['a buffer with its length', qr/VAR buf : const void \* INIT \(unsigned char\[16\]\)\{0\}\n\s*VAR n : size_t INIT 16\n\s*VAR gv_result : unsigned INIT 0 EXPECTED 16\n/],
-        ['a typedef of char *', qr/VAR t : text_t INIT \(char\[64\]\)\{"abc"\}\n\s*VAR gv_result : int INIT 0 EXPECTED 3\n/],
+        ['a typedef of char *', qr/VAR t : text_t INIT \(char\[256\]\)\{"abc"\}\n\s*VAR gv_result : int INIT 0 EXPECTED 3\n/],
         ['a typedef of an anonymous struct', qr/VAR gv_p : point_t INIT \{0\}\n\s*VAR p : const point_t \* INIT &gv_p\n\s*VAR gv_result : int INIT 0 EXPECTED 7\n/],
         ['out-parameters', qr/VAR gv_hi : int INIT 0\n\s*VAR hi : int \* INIT &gv_hi\n\s*VAR gv_lo : int INIT 0\n\s*VAR lo : int \* INIT &gv_lo\n/],
     );
