@@ -57,6 +57,8 @@ sub type_of {
     my $t = Ctags::field($tag, 'typeref');
     return 'int' unless defined $t;
     $t =~ s/\A(?:typename|struct|union|enum)://;
+    # Upper-case words before the type are export macros: "SQLITE_API int" is "int".
+    $t =~ s/\A(?:[A-Z][A-Z0-9_]*\s+)+(?=[a-z_])//;
     my $kind = Ctags::field($tag, 'typeref') =~ /\A(struct|union|enum):/ ? "$1 " : '';
     return $kind . $t;
 }
@@ -202,7 +204,7 @@ sub parameters {
     my ($signature) = @_;
     my $s = defined $signature ? $signature : '()';
     $s =~ s/\A\s*\(|\)\s*\z//g;
-    return () if $s =~ /\A\s*(?:void)?\s*\z/;
+    return [] if $s =~ /\A\s*(?:void)?\s*\z/;
     my @params;
     my $n = 0;
     for my $p (split /\s*,\s*/, $s) {
@@ -361,6 +363,9 @@ sub c_script {
         my $type = type_of($tag);
         $zut .= "SERVICE $name\n  TEST nominal\n    FAMILY nominal\n";
         my ($vars, $missing) = call_variables($params || [], $types);
+        # A variadic or function-pointer parameter: the call is the user's to write.
+        push @$vars, "-- set an initial value of each argument of $name and write its call; then remove gv_todo_args",
+                     ['const char *', 'gv_todo_args', '"set an initial value of each argument"', '"done"'] unless $params;
         for my $v (@$vars) {
             $zut .= ref $v ? "    VAR $v->[1] : $v->[0] INIT $v->[2]" . (defined $v->[3] ? " EXPECTED $v->[3]" : '') . "\n"
                            : "    $v\n";
@@ -378,6 +383,7 @@ sub c_script {
         }
         # Not called until every pointer the test cannot create is set.
         $element = 'if (' . join(' && ', @$missing) . ") $element" if @$missing;
+        $element = "/* $name" . (Ctags::field($tag, 'signature') || '()') . " */" unless $params;
         $zut .= "    ELEMENT\n";
         $zut .= "      extern $type $name" . (Ctags::field($tag, 'signature') || '()') . ";\n" unless @uses;
         $zut .= "      $element\n    END ELEMENT\n  END TEST\nEND SERVICE\n";
@@ -444,7 +450,11 @@ sub probe {
         next if $type eq 'void';
         my $rtype = scalar_type(resolved($type, $types));
         my ($vars, $missing) = call_variables($params || [], $types);
-        if (!$params || !$rtype) {
+        if (!$params) {
+            $result{ $tag->{name} } = { why => 'arguments to write, no expected value' };
+            next;
+        }
+        if (!$rtype) {
             $result{ $tag->{name} } = { why => 'not a scalar result, no expected value' };
             next;
         }
@@ -690,9 +700,22 @@ C<@SIMULATEDFILES> (both absent in Typical mode) and C<$OPTIONS>.
 
 The services are C<@SERVICES>, else C<$TESTEDCOMPONENT>, else every function of the file that is
 not static (universal-ctags with signatures). Each gets a test "nominal" with one variable per
-parameter (initial values 1, 2, 3... for scalars, 0 for pointers) and, for a function with a result, C<gv_result>. The script C<USE>s
-the header named after the file (beside it or in C<@INCLUDE_DIR_LIST>), or the C file itself with
-C<-insert>; without either, each element declares its function.
+parameter and, for a function with a result, C<gv_result>. Initial values (typedefs resolved from
+the headers the script uses): scalars 1, 2, 3... in parameter order; a pointer to a complete type
+(a scalar, a pointer, a struct or union the headers define) the address of a local
+zero-initialised object C<gv_NAME> (out-parameters too); C<char *> and C<const char *> a writable
+"abc"; C<void *> or a byte pointer beside an integer length parameter (by its type C<size_t> or its
+name) a zeroed buffer of 16 bytes with the length 16 (3 beside a string); a byte pointer without
+length a buffer of 256 bytes. A pointer to any other type (an incomplete struct, C<void *> without
+length) is left to the user: a C<-- set an initial value> comment, the pointer 0, a check
+C<gv_todo_NAME> that fails with "set an initial value of NAME" and the call made only once the
+pointer is set; a variadic or function-pointer parameter the same, with the call left as a comment.
+
+The script C<USE>s the project headers the file includes, in its order, up to the last one that
+declares a function under test (the header named after the file first when the file does not
+include it; every one when none declares), or the C file itself with C<-insert>; a header is named
+relative to the first include directory of C<@INCLUDE_DIR_LIST> that finds it, so the project can
+move. Without any header, each element declares its function.
 
 Stubs, written to C<E<lt>script baseE<gt>_stubs.c> and used by the script (log C<ZSB>): in
 Typical mode every function the services call that a header of the project declares and another
@@ -700,8 +723,8 @@ C file of the project (the directories of the file and of C<@INCLUDE_DIR_LIST>) 
 Expert mode the functions of C<@SIMULATEDFILES> that the services call. Each returns 0 and counts
 its calls.
 
-Unless C<-no_probe> is given, the services whose parameters and result are scalars are probed:
-a program calling each with the initial values is built with the target package's C<COMPILER>
+Unless C<-no_probe> is given, the services with a scalar result whose parameters all have
+initial values are probed: a program calling each with the initial values is built with the target package's C<COMPILER>
 (gcc), C<$CPPFLAGS>, C<$CFLAGS> and the include directories, in C<$INTDIR/startut/SCRIPT/>, and
 run for at most 10 seconds; each result becomes the C<EXPECTED> value, so a fresh script passes
 and fails once the code under test changes. A service that is not scalar, crashes or runs too

@@ -134,6 +134,8 @@ int cd_len(text_t t);
 int pt_norm(const point_t *p);
 void cd_split(int v, int *hi, int *lo);
 int hd_use(struct handle *h);
+int cd_version(void);
+int cd_log(const char *fmt, ...);
 END
     write_file("$project/src/codec-impl.c", <<'END');
 #include <string.h>
@@ -146,8 +148,10 @@ int cd_len(text_t t) { t[0] = 'x'; return (int)strlen(t); }
 int pt_norm(const point_t *p) { return p->x * p->x + p->y * p->y + 7; }
 void cd_split(int v, int *hi, int *lo) { *hi = v / 10; *lo = v % 10; }
 int hd_use(struct handle *h) { return h->fd; }
+int cd_version(void) { return 42; }
+int cd_log(const char *fmt, ...) { return fmt[0]; }
 END
-    my @services = qw(st_feed cd_count cd_sum cd_len pt_norm cd_split);
+    my @services = qw(st_feed cd_count cd_sum cd_len pt_norm cd_split cd_version);
     my $r = generate($project, SCRIPTFILE => "$project/P.zut", TESTEDFILE => "$project/src/codec-impl.c",
                      SERVICES => \@services);
     is($r->{exit}, 0, 'pointer services generate') or diag($r->{out}, $r->{err});
@@ -159,6 +163,7 @@ END
         ['a buffer with its length', qr/VAR buf : const void \* INIT \(unsigned char\[16\]\)\{0\}\n\s*VAR n : size_t INIT 16\n\s*VAR gv_result : unsigned INIT 0 EXPECTED 16\n/],
         ['a typedef of char *', qr/VAR t : text_t INIT \(char\[256\]\)\{"abc"\}\n\s*VAR gv_result : int INIT 0 EXPECTED 3\n/],
         ['a typedef of an anonymous struct', qr/VAR gv_p : point_t INIT \{0\}\n\s*VAR p : const point_t \* INIT &gv_p\n\s*VAR gv_result : int INIT 0 EXPECTED 7\n/],
+        ['no parameter', qr/SERVICE cd_version\n\s*TEST nominal\n\s*FAMILY nominal\n\s*VAR gv_result : int INIT 0 EXPECTED 42\n/],
         ['out-parameters', qr/VAR gv_hi : int INIT 0\n\s*VAR hi : int \* INIT &gv_hi\n\s*VAR gv_lo : int INIT 0\n\s*VAR lo : int \* INIT &gv_lo\n/],
     );
     like($zut, $_->[1], $_->[0]) for @cases;
@@ -167,15 +172,18 @@ END
     like($zrd, qr/<ZROD:NODE [^>]*state="ok"/, 'the fresh script runs and passes') or diag($zrd);
 
     $r = generate($project, SCRIPTFILE => "$project/H.zut", TESTEDFILE => "$project/src/codec-impl.c",
-                  SERVICES => ['hd_use']);
+                  SERVICES => ['hd_use', 'cd_log']);
     is($r->{exit}, 0, 'an incomplete pointee generates') or diag($r->{err});
     $zut = read_file("$project/H.zut") // '';
     like($zut, qr/^\s*-- set an initial value of h: struct handle \*.*\n\s*VAR h : struct handle \* INIT 0\n\s*VAR gv_todo_h : const char \* INIT "set an initial value of h" EXPECTED "done"\n/m,
          'the case the user completes is marked');
     like($zut, qr/^\s*if \(h\) gv_result = hd_use\(h\);$/m, 'the function is not called with NULL');
+    like($zut, qr/SERVICE cd_log\n(?:(?!END SERVICE).)*VAR gv_todo_args : const char \* INIT "set an initial value of each argument" EXPECTED "done"\n(?:(?!END SERVICE).)*ELEMENT\n\s*\/\* cd_log\(const char \* ?fmt, ?\.\.\.\) \*\/\n/s,
+         'a variadic call is left to the user, marked');
     $zrd = run_ut($project, 'H.zut', 'src/codec-impl.c');
     like($zrd, qr/<ZROD:TEST name="hd_use.nominal" state="failed"/, 'the incomplete case fails') or diag($zrd);
     like($zrd, qr/obtained="set an initial value of h"/, 'saying what to do');
+    like($zrd, qr/<ZROD:TEST name="cd_log.nominal" state="failed"/, 'the variadic case compiles and fails');
     unlike($zrd, qr/signal/, 'without a crash');
 }
 
