@@ -383,6 +383,12 @@ sub c_script {
         }
         # Not called until every pointer the test cannot create is set.
         $element = 'if (' . join(' && ', @$missing) . ") $element" if @$missing;
+        # A call that crashed the probe needs values of the user's first.
+        if ($probe && $probe->{crashed}) {
+            $zut .= "    -- set initial values $name runs with (the probe crashed); then give gv_todo_call the INIT \"done\"\n"
+                  . "    VAR gv_todo_call : const char * INIT \"set an initial value: $name crashed ($probe->{why})\" EXPECTED \"done\"\n";
+            $element = "if (strcmp(gv_todo_call, \"done\") == 0) $element";
+        }
         $element = "/* $name" . (Ctags::field($tag, 'signature') || '()') . " */" unless $params;
         $zut .= "    ELEMENT\n";
         $zut .= "      extern $type $name" . (Ctags::field($tag, 'signature') || '()') . ";\n" unless @uses;
@@ -447,8 +453,7 @@ sub probe {
     for my $tag (@$chosen) {
         my $params = parameters(Ctags::field($tag, 'signature'));
         my $type = type_of($tag);
-        next if $type eq 'void';
-        my $rtype = scalar_type(resolved($type, $types));
+        my $rtype = $type eq 'void' ? 'void' : scalar_type(resolved($type, $types));
         my ($vars, $missing) = call_variables($params || [], $types);
         if (!$params) {
             $result{ $tag->{name} } = { why => 'arguments to write, no expected value' };
@@ -484,8 +489,9 @@ sub probe {
         my $float = $rtype =~ /float|double/;
         $c .= "    if (which == $n) {\n";
         $c .= "        $_->[0] $_->[1] = $_->[2];\n" for grep { ref } @$vars;
-        $c .= "        printf(\"" . ($float ? '%.17g' : '%lld') . "\\n\", "
-            . ($float ? "(double)$call" : "(long long)$call") . ");\n    }\n";
+        $c .= $rtype eq 'void' ? "        $call;\n        printf(\"void\\n\");\n    }\n"
+            : "        printf(\"" . ($float ? '%.17g' : '%lld') . "\\n\", "
+              . ($float ? "(double)$call" : "(long long)$call") . ");\n    }\n";
         $n++;
     }
     $c .= "    return 0;\n}\n";
@@ -508,10 +514,13 @@ sub probe {
     for my $p (@probed) {
         my $run = Start::run_limited($work, 10, $program, $n++);
         my ($value) = $run->{output} =~ /\A(-?[0-9][0-9.eE+\-]*|-?inf|-?nan)\s*\z/;
-        if ($run->{status} == 0 && defined $value && $value !~ /inf|nan/) {
+        if ($run->{status} == 0 && $p->[2] eq 'void' && $run->{output} =~ /\Avoid\s*\z/) {
+            $result{ $p->[0]{name} } = {};
+        } elsif ($run->{status} == 0 && defined $value && $value !~ /inf|nan/) {
             $result{ $p->[0]{name} } = { value => $value };
         } else {
-            $result{ $p->[0]{name} } = { why => $run->{why} || 'the probe run failed' };
+            $result{ $p->[0]{name} } = { why => $run->{why} || 'the probe run failed',
+                                         crashed => ($run->{why} // '') =~ /\Asignal / };
         }
     }
     unlink $source, $program;
@@ -728,7 +737,10 @@ initial values are probed: a program calling each with the initial values is bui
 (gcc), C<$CPPFLAGS>, C<$CFLAGS> and the include directories, in C<$INTDIR/startut/SCRIPT/>, and
 run for at most 10 seconds; each result becomes the C<EXPECTED> value, so a fresh script passes
 and fails once the code under test changes. A service that is not scalar, crashes or runs too
-long gets a C<-- probe:> line with the reason and no expected value.
+long gets a C<-- probe:> line with the reason and no expected value. A call that crashed the
+probe (procedures are run too) is made only once the user has set values it runs with: a
+C<-- set initial values> comment and a check C<gv_todo_call> that fails with "set an initial
+value: NAME crashed (signal N)" until its INIT is "done".
 
 An Ada C<$TESTEDFILE> is a file (its C<.ads>) or a unit name (C<A.B> is C<a-b.ads>, looked for in
 the project and include directories); the services are the subprograms the package declares,

@@ -136,6 +136,8 @@ void cd_split(int v, int *hi, int *lo);
 int hd_use(struct handle *h);
 int cd_version(void);
 int cd_log(const char *fmt, ...);
+struct list { int *items; };
+int ls_first(struct list *l);
 END
     write_file("$project/src/codec-impl.c", <<'END');
 #include <string.h>
@@ -150,6 +152,7 @@ void cd_split(int v, int *hi, int *lo) { *hi = v / 10; *lo = v % 10; }
 int hd_use(struct handle *h) { return h->fd; }
 int cd_version(void) { return 42; }
 int cd_log(const char *fmt, ...) { return fmt[0]; }
+int ls_first(struct list *l) { return l->items[0]; }
 END
     my @services = qw(st_feed cd_count cd_sum cd_len pt_norm cd_split cd_version);
     my $r = generate($project, SCRIPTFILE => "$project/P.zut", TESTEDFILE => "$project/src/codec-impl.c",
@@ -172,7 +175,7 @@ END
     like($zrd, qr/<ZROD:NODE [^>]*state="ok"/, 'the fresh script runs and passes') or diag($zrd);
 
     $r = generate($project, SCRIPTFILE => "$project/H.zut", TESTEDFILE => "$project/src/codec-impl.c",
-                  SERVICES => ['hd_use', 'cd_log']);
+                  SERVICES => ['hd_use', 'cd_log', 'ls_first']);
     is($r->{exit}, 0, 'an incomplete pointee generates') or diag($r->{err});
     $zut = read_file("$project/H.zut") // '';
     like($zut, qr/^\s*-- set an initial value of h: struct handle \*.*\n\s*VAR h : struct handle \* INIT 0\n\s*VAR gv_todo_h : const char \* INIT "set an initial value of h" EXPECTED "done"\n/m,
@@ -184,7 +187,11 @@ END
     like($zrd, qr/<ZROD:TEST name="hd_use.nominal" state="failed"/, 'the incomplete case fails') or diag($zrd);
     like($zrd, qr/obtained="set an initial value of h"/, 'saying what to do');
     like($zrd, qr/<ZROD:TEST name="cd_log.nominal" state="failed"/, 'the variadic case compiles and fails');
-    unlike($zrd, qr/signal/, 'without a crash');
+    like($zut, qr/SERVICE ls_first\n(?:(?!END SERVICE).)*VAR gv_todo_call : const char \* INIT "set an initial value: ls_first crashed \(signal \d+\)" EXPECTED "done"\n\s*ELEMENT\n\s*if \(strcmp\(gv_todo_call, "done"\) == 0\) gv_result = ls_first\(l\);\n/s,
+         'a call that crashed the probe waits for values of the user');
+    like($zrd, qr/<ZROD:TEST name="ls_first.nominal" state="failed"(?:(?!<\/ZROD:TEST>).)*obtained="set an initial value: ls_first crashed/s,
+         'and fails saying so, without a crash');
+    unlike($zrd, qr/reason="[^"]*signal/, 'without a crash');
 }
 
 # An Ada package by unit name.
