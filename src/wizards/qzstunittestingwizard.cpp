@@ -532,7 +532,8 @@ void QZStUnitTestingWizard::analyseStaleSources()
     // The sources of the project's nodes that its object view does not hold yet.
     QStringList missing;
     for (QZStData* d : project->childrenOfClass("QZStNodeSource", true)) {
-        const QString path = static_cast<QZStNodeFileRef*>(d)->absolutePath();
+        auto* source = qobject_cast<QZStNodeFileRef*>(d);
+        const QString path = source ? source->absolutePath() : QString();
         if (!path.isEmpty() && QFileInfo::exists(path) && !project->file(path) && !missing.contains(path))
             missing << path;
     }
