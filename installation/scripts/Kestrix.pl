@@ -142,7 +142,7 @@ on one line.
 
 A contract states the checks on the objects of one class (C<CLASS> may be qualified,
 C<ns::Counter>). C<HEADER> names a header the driver includes (found through
-C<@INCLUDE_DIR_LIST>). In the expressions, C<self> is the object, as a const reference.
+C<@INCLUDE_DIR_LIST>). In the expressions, C<self> is the object itself (a reference, so a contract may call any public method).
 C<INVARIANT> holds after the object is made and after every call; C<PRE> holds before a call of
 the method and C<POST> after it. A file may hold several contracts; a class has one contract in
 the node.

@@ -66,12 +66,19 @@ for my $tag (grep { defined } map { Ctags::parse_line($_) } @$lines) {
         push @classOrder, $name;
     }
 }
-for my $tag (grep { defined } map { Ctags::parse_line($_) } @$lines) {
-    next unless $tag->{kind} =~ /\A(?:function|prototype)\z/;
+my @memberTags = grep { $_->{kind} =~ /\A(?:function|prototype)\z/ } grep { defined } map { Ctags::parse_line($_) } @$lines;
+# A definition outside its class has no access of its own: its declaration's holds.
+my %access;
+for my $tag (@memberTags) {
+    my ($owner) = (Ctags::field($tag, 'scope') // '') =~ /\A(?:class|struct):(.*)\z/ or next;
+    my $a = Ctags::field($tag, 'access');
+    $access{"$owner\::$tag->{name}"} //= $a if defined $a;
+}
+for my $tag (@memberTags) {
     my $scope = Ctags::field($tag, 'scope') or next;
     my ($owner) = $scope =~ /\A(?:class|struct):(.*)\z/ or next;
     my $c = $class{$owner} or next;
-    next unless (Ctags::field($tag, 'access') // 'public') eq 'public';
+    next unless (Ctags::field($tag, 'access') // $access{"$owner\::$tag->{name}"} // 'public') eq 'public';
     next if $tag->{name} =~ /\A(?:~|operator)/;
     my $entry = { name => $tag->{name}, signature => Ctags::field($tag, 'signature') // '()',
                   type => (Ctags::field($tag, 'typeref') // 'typename:void') =~ s/\A\w+://r, line => $tag->{line} };
@@ -199,27 +206,51 @@ sub default_of {
     $type =~ s/\A\s+|\s+\z//g;
     return 'false' if $type =~ /\A(?:const\s+)?bool\z/;
     return 'nullptr' if $type =~ /\*\z/;
-    return $index + 1 if $type =~ /\A(?:const\s+)?(?:unsigned\s+|signed\s+)?(?:char|short|int|long|long long|float|double|size_t)\z/;
+    return $index + 1 if $type =~ /\A(?:const\s+)?(?:unsigned\s+|signed\s+)?(?:char|short|int|long|long long|float|double|(?:std::)?size_t|(?:std::)?u?int(?:8|16|32|64)_t)\z/;
     return '""' if $type =~ /string/;
     return '{}';
 }
 
-# Default arguments of a signature, up to its first defaulted parameter unless `all`.
+my $SCALAR = qr/(?:unsigned\s+|signed\s+)?(?:bool|char|short|int|long|long long|long int|float|double|size_t|u?int(?:8|16|32|64)_t)/;
+
+# Default arguments of a signature, up to its first defaulted parameter unless `all`; in list
+# context also the statements that declare the locals some arguments need (named PREFIX0...):
+# a writable string for char *, a zeroed buffer for void *, a local for an out-parameter (a
+# pointer to a scalar or a pointer) and for a non-const reference.
 sub arguments {
-    my ($signature, $all) = @_;
+    my ($signature, $all, $prefix) = @_;
+    $prefix //= 'gv_a';
     (my $s = $signature) =~ s/\A\s*\(|\)[^)]*\z//g;
-    return '' if $s =~ /\A\s*(?:void)?\s*\z/;
-    my @args;
+    return wantarray ? ('') : '' if $s =~ /\A\s*(?:void)?\s*\z/;
+    my (@args, @locals);
     my $i = 0;
     for my $p (split /\s*,\s*/, $s) {
         last if $p =~ /=/ && !$all;
         $p =~ s/\s*=.*\z//;
         (my $type = $p) =~ s/\s*\b[A-Za-z_]\w*\s*\z// if $p =~ /[\w*&]\s+[A-Za-z_]\w*\s*\z/;
         $type //= $p;
-        $type =~ s/&\s*\z//;
-        push @args, default_of($type, $i++);
+        $type =~ s/\A\s+|\s+\z//g;
+        my $local = $prefix . $i;
+        my $const = $type =~ /\Aconst\b/;
+        (my $base = $type) =~ s/\Aconst\s+|\s*[*&]\s*\z//g;
+        if ($type =~ /\A(?:const\s+)?char\s*\*\z/) {
+            if ($const) { push @args, '"abc"' } else { push @locals, "char ${local}[256] = \"abc\";"; push @args, $local }
+        } elsif ($type =~ /\A(?:const\s+)?void\s*\*\z/) {
+            push @locals, "unsigned char ${local}[256] = {};";
+            push @args, $local;
+        } elsif ($type =~ /\*\z/ && !$const && ($base =~ /\A$SCALAR\z/ || $base =~ /\*\z/)) {
+            push @locals, "$base ${local}{};";
+            push @args, "&$local";
+        } elsif ($type =~ /&\z/ && !$const && $type !~ /&&\z/) {
+            push @locals, "$base ${local}{};";
+            push @args, $local;
+        } else {
+            $type =~ s/&\s*\z//;
+            push @args, default_of($type, $i);
+        }
+        $i++;
     }
-    return join ', ', @args;
+    return wantarray ? (join(', ', @args), @locals) : join(', ', @args);
 }
 
 sub getters {
@@ -235,14 +266,17 @@ for my $c (@classes) {
     # constructor, every parameter given.
     my @made;
     if ($options->{'-test_each_instance'} && @{ $c->{ctors} }) {
-        @made = map { arguments($_->{signature}, 1) } @{ $c->{ctors} };
+        @made = map { [ arguments($_->{signature}, 1, 'gv_c') ] } @{ $c->{ctors} };
     } else {
         my $ctor = (grep { $_->{signature} =~ /\A\(\s*(?:void)?\s*\)\z|=/ } @{ $c->{ctors} })[0] || $c->{ctors}[0];
-        @made = ($ctor && $ctor->{signature} !~ /=/ ? arguments($ctor->{signature}) : '');
+        @made = ($ctor && $ctor->{signature} !~ /=/ ? [ arguments($ctor->{signature}, 0, 'gv_c') ] : ['']);
     }
     for my $m (@{ $c->{methods} }) {
-        for my $args (@made) {
-            push @cases, { class => $c, method => $m, ctor_args => $args, args => arguments($m->{signature}),
+        for my $made (@made) {
+            my ($ctorArgs, @ctorLocals) = @$made;
+            my ($args, @locals) = arguments($m->{signature});
+            push @cases, { class => $c, method => $m, ctor_args => $ctorArgs, args => $args,
+                           locals => [ @ctorLocals, @locals ],
                            name => $m->{name} . '_' . (1 + grep { $_->{method}{name} eq $m->{name} } @cases) };
         }
     }
@@ -256,7 +290,9 @@ unless ($options->{'-no_zod'}) {
     my $text = "# Test driver generated by $Start::SCRIPT.\nDRIVER ${prefix}Driver\n";
     for my $case (@cases) {
         my $c = $case->{class};
-        $text .= "  CASE $case->{name}\n    OBJECT obj : $c->{name}" . (length $case->{ctor_args} ? "($case->{ctor_args})" : '') . "\n";
+        $text .= "  CASE $case->{name}\n";
+        $text .= "    DO $_\n" for @{ $case->{locals} };
+        $text .= "    OBJECT obj : $c->{name}" . (length $case->{ctor_args} ? "($case->{ctor_args})" : '') . "\n";
         $text .= "    CALL obj.$case->{method}{name}($case->{args})\n";
         $text .= "    CHECK obj.$_->[0]() == $_->[1]\n" for @{ $probed{ $case->{name} } || [] };
         $text .= "  END CASE\n";
@@ -299,7 +335,9 @@ sub probe {
         my ($case, $list) = ($cases[$i], $getters[$i][1]);
         next unless @$list;
         my $c = $case->{class};
-        $cpp .= "    if (which == $i) {\n        $c->{name} obj" . (length $case->{ctor_args} ? "($case->{ctor_args})" : '') . ";\n";
+        $cpp .= "    if (which == $i) {\n";
+        $cpp .= "        $_\n" for @{ $case->{locals} };
+        $cpp .= "        $c->{name} obj" . (length $case->{ctor_args} ? "($case->{ctor_args})" : '') . ";\n";
         $cpp .= "        obj.$case->{method}{name}($case->{args});\n";
         $cpp .= "        std::printf(\"%s %.17g\\n\", \"$_->{name}\", (double)obj.$_->{name}());\n" for @$list;
         $cpp .= "    }\n";
@@ -350,7 +388,8 @@ C<$TESTCLASSPREFIX>, C<$OTCNAME>, C<@INSERTEDFILENAMES> and C<$OPTIONS>.
 
 The classes are C<@CLASSES>, else the classes of C<@METHODS>, else every class of the files
 (structs too with C<-test_struct>), found by universal-ctags (with C<--line-directives=yes> unless
-C<-ignore_line_directives>); their methods are C<@METHODS> or the public ones. It writes:
+C<-ignore_line_directives>); their methods are C<@METHODS> or the public ones (a method defined
+outside its class has the access of its declaration). It writes:
 
 =over
 
@@ -371,7 +410,10 @@ default value;
 =item C<$OTDNAME>
 
 unless C<-no_zod>: the driver C<DRIVER E<lt>prefixE<gt>Driver> with a case per method that makes
-an object, calls the method with default arguments ("", 0, false, null; scalars 1, 2, 3...) and
+an object, calls the method with default arguments ("", {}, false; scalars 1, 2, 3...; "abc" for a
+C<const char *>; locals declared by C<DO> lines for the rest: a writable "abc" for C<char *>, a
+zeroed buffer of 256 bytes for C<void *>, a zeroed local whose address is passed for a pointer to
+a scalar or a pointer, a zeroed local for a non-const reference; C<nullptr> for other pointers) and
 checks the values of the class's constant getters as a probe run found them (built with the
 target package's C<CXX_COMPILER> and run once per case, at most 10 seconds; C<-no_probe> leaves
 the checks out), so that a fresh test passes and fails once the code changes;

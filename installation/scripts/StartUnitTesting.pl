@@ -57,6 +57,8 @@ sub type_of {
     my $t = Ctags::field($tag, 'typeref');
     return 'int' unless defined $t;
     $t =~ s/\A(?:typename|struct|union|enum)://;
+    # Upper-case words before the type are export macros: "SQLITE_API int" is "int".
+    $t =~ s/\A(?:[A-Z][A-Z0-9_]*\s+)+(?=[a-z_])//;
     my $kind = Ctags::field($tag, 'typeref') =~ /\A(struct|union|enum):/ ? "$1 " : '';
     return $kind . $t;
 }
@@ -64,7 +66,8 @@ sub type_of {
 my %SCALAR = map { $_ => 1 } ('char', 'signed char', 'unsigned char', 'short', 'short int', 'unsigned short',
     'unsigned short int', 'int', 'signed', 'signed int', 'unsigned', 'unsigned int', 'long', 'long int',
     'unsigned long', 'unsigned long int', 'long long', 'long long int', 'unsigned long long',
-    'unsigned long long int', 'float', 'double', 'long double', '_Bool', 'bool', 'size_t');
+    'unsigned long long int', 'float', 'double', 'long double', '_Bool', 'bool', 'size_t', 'ssize_t',
+    'ptrdiff_t', 'intptr_t', 'uintptr_t', map { ("int${_}_t", "uint${_}_t") } 8, 16, 32, 64);
 
 sub scalar_type {
     my ($type) = @_;
@@ -74,12 +77,126 @@ sub scalar_type {
     return $SCALAR{$t} ? $t : undef;
 }
 
-# The initial value of the parameter at `index`: scalars get 1, 2, 3... in parameter order (so
-# that exchanged operands show), pointers 0, anything else {0}.
+# The initial value of a scalar parameter at `index`: 1, 2, 3... in parameter order (so that
+# exchanged operands show); anything else {0}.
 sub init_value {
     my ($type, $index) = @_;
     return $index + 1 if scalar_type($type);
     return $type =~ /\*/ ? '0' : '{0}';
+}
+
+# The struct, union and enum types the test sees complete and its typedefs, from the files it
+# includes: { complete => { "struct s" => 1 }, typedef => { name => type } }.
+sub visible_types {
+    my (@files) = grep { defined && -f } @_;
+    my (%complete, %typedef);
+    for my $tag (@files ? ctags_tags(\@files, '--language-force=C', '--kinds-C=sugt') : ()) {
+        if ($tag->{kind} =~ /\A(struct|union|enum)\z/) {
+            $complete{"$1 $tag->{name}"} = 1;
+        } elsif ($tag->{kind} eq 'typedef') {
+            my $t = Ctags::field($tag, 'typeref');
+            next unless defined $t;
+            $typedef{ $tag->{name} } = $t =~ /\A(struct|union|enum):(.*)\z/ ? "$1 $2" : $t =~ s/\Atypename://r;
+        }
+    }
+    return { complete => \%complete, typedef => \%typedef };
+}
+
+sub strip_qualifiers {
+    my ($type) = @_;
+    (my $t = $type) =~ s/\b(?:const|volatile|restrict|__restrict)\b//g;
+    $t =~ s/\s*\*\s*/ */g;
+    $t =~ s/\s+/ /g;
+    $t =~ s/\A | \z//g;
+    return $t;
+}
+
+# A type with its typedefs replaced, qualifiers removed: "const text_t" is "char *".
+sub resolved {
+    my ($type, $types) = @_;
+    my $t = strip_qualifiers($type);
+    for (1 .. 8) {
+        my ($head, $stars) = $t =~ /\A(.*?)((?: \*)*)\z/;
+        my $target = $head =~ /\A[A-Za-z_]\w*\z/ && !$SCALAR{$head} ? $types->{typedef}{$head} : undef;
+        last unless defined $target;
+        $t = strip_qualifiers($target) . $stars;
+    }
+    return $t;
+}
+
+sub complete_type {
+    my ($type, $types) = @_;
+    my $t = resolved($type, $types);
+    return 1 if scalar_type($t) || $t =~ /\*\z/;
+    return $types->{complete}{$t} || $t =~ /\Aenum /;
+}
+
+# A buffer beside its length has that length; one without, and a string, room for common output.
+my $BUFFER = 16;
+my $ROOM = 256;
+my $STRING = 'abc';
+my $LENGTH_NAME = qr/\A(?:n|len|length|size|sz|count|cnt|num|bytes|cap|capacity)\z|len\z|size\z|count\z|bytes\z|_n\z|\An_/i;
+
+# The variables that call a function: for each parameter [type, name, init] lines and the
+# comments before them, then whether a parameter still needs an initial value from the user.
+# Scalars count 1, 2, 3...; a pointer to a complete type gets the address of a local
+# zero-initialised object; char * a short writable string; void * (or a byte pointer) beside a
+# length a buffer of that length; a pointer to any other type is left to the user.
+sub call_variables {
+    my ($params, $types) = @_;
+    my @kind;
+    for my $i (0 .. $#$params) {
+        my $t = resolved($params->[$i][0], $types);
+        my ($pointee) = $t =~ /\A(.*?) \*\z/;
+        $kind[$i] = !defined $pointee ? 'value'
+                  : $pointee =~ /\A(?:signed )?char\z/ ? 'string'
+                  : $pointee eq 'void' || $pointee =~ /\A(?:unsigned char|u?int8_t)\z/ ? 'bytes'
+                  : 'object';
+    }
+    # A buffer's length is an integer parameter beside it with a length's type or name.
+    my (%length, %buffer);
+    for my $i (grep { $kind[$_] ne 'value' } 0 .. $#$params) {
+        for my $j ($i + 1, $i - 1) {
+            next if $j < 0 || $j > $#$params || $kind[$j] ne 'value' || defined $length{$j};
+            my $t = scalar_type(resolved($params->[$j][0], $types));
+            next unless defined $t && $t !~ /float|double|bool/i;
+            next unless $t =~ /size_t/ || $params->[$j][1] =~ $LENGTH_NAME;
+            ($length{$j}, $buffer{$i}) = ($i, $j);
+            last;
+        }
+    }
+    my (@vars, @missing);
+    for my $i (0 .. $#$params) {
+        my ($type, $name) = @{ $params->[$i] };
+        my $kind = $kind[$i];
+        if ($kind eq 'value') {
+            my $len = defined $length{$i} ? ($kind[ $length{$i} ] eq 'string' ? length $STRING : $BUFFER) : undef;
+            push @vars, [$type, $name, defined $len ? $len : init_value($type, $i)];
+        } elsif ($kind eq 'string') {
+            push @vars, [$type, $name, '(char[' . (defined $buffer{$i} ? $BUFFER : $ROOM) . "]){\"$STRING\"}"];
+        } elsif ($kind eq 'bytes' && defined $buffer{$i}) {
+            push @vars, [$type, $name, "(unsigned char[$BUFFER]){0}"];
+        } elsif ($kind eq 'object' && complete_type((my $object = pointee_text($type)), $types)) {
+            my $t = resolved($object, $types);
+            push @vars, [$object, "gv_$name", scalar_type($t) || $t =~ /\*\z/ ? '0' : '{0}'], [$type, $name, "&gv_$name"];
+        } elsif ($kind eq 'bytes' && resolved($params->[$i][0], $types) ne 'void *') {
+            push @vars, [$type, $name, "(unsigned char[$ROOM]){0}"];
+        } else {
+            push @vars, "-- set an initial value of $name: " . strip_qualifiers($type)
+                      . " points to a type the test cannot create; then remove gv_todo_$name",
+                        [$type, $name, '0'], ['const char *', "gv_todo_$name", "\"set an initial value of $name\"", '"done"'];
+            push @missing, $name;
+        }
+    }
+    return (\@vars, \@missing);
+}
+
+# The type a pointer type points to, as written, without its own qualifiers: "const point_t *" is "point_t".
+sub pointee_text {
+    my ($type) = @_;
+    (my $t = $type) =~ s/\s*\*\s*(?:const\s*)?\z//;
+    $t =~ s/\A\s*const\s+|\s+const\s*\z//g;
+    return $t;
 }
 
 # The parameters of a signature "(int a, const char *s)" as [type, name] pairs.
@@ -87,7 +204,7 @@ sub parameters {
     my ($signature) = @_;
     my $s = defined $signature ? $signature : '()';
     $s =~ s/\A\s*\(|\)\s*\z//g;
-    return () if $s =~ /\A\s*(?:void)?\s*\z/;
+    return [] if $s =~ /\A\s*(?:void)?\s*\z/;
     my @params;
     my $n = 0;
     for my $p (split /\s*,\s*/, $s) {
@@ -143,6 +260,68 @@ sub header_of {
     return undef;
 }
 
+# The project headers a file includes ("#include \"x.h\"" found beside it or in an include
+# directory), and those they include, in order, each once.
+sub project_includes {
+    my ($file, $seen) = @_;
+    $seen ||= { $file => 1 };
+    my @found;
+    open my $fh, '<', $file or return ();
+    while (my $line = <$fh>) {
+        next unless $line =~ /\A\s*#\s*include\s*"([^"]+)"/;
+        my $name = $1;
+        my ($path) = grep { -f } map { "$_/$name" } File::Basename::dirname($file), @includeDirs;
+        next unless defined $path;
+        $path = Start::absolute($path);
+        next if $seen->{$path}++;
+        push @found, $path, project_includes($path, $seen);
+    }
+    close $fh;
+    return @found;
+}
+
+# A header as the test's USE names it: relative to the first include directory that finds it
+# (so the project can move), else its absolute path.
+sub use_name {
+    my ($header) = @_;
+    for my $dir (@includeDirs) {
+        my $rel = File::Spec->abs2rel($header, $dir);
+        next if $rel =~ m{\A\.\.(?:/|\z)};
+        my ($first) = grep { -f "$_/$rel" } @includeDirs;
+        return $rel if defined $first && $first eq $dir;
+    }
+    return $header;
+}
+
+# The headers the test includes: the project headers the source includes, in its order, up to
+# the last that declares (itself or through its own includes) a function under test, and the
+# header named after the source before them when the source does not include it; every project
+# header the source includes when none declares one.
+sub declaring_headers {
+    my ($file, $chosen) = @_;
+    my @direct;
+    my %seen = ($file => 1);
+    open my $fh, '<', $file or return ();
+    while (my $line = <$fh>) {
+        next unless $line =~ /\A\s*#\s*include\s*"([^"]+)"/;
+        my $name = $1;
+        my ($path) = grep { -f } map { "$_/$name" } File::Basename::dirname($file), @includeDirs;
+        push @direct, Start::absolute($path) if defined $path && !$seen{ Start::absolute($path) }++;
+    }
+    close $fh;
+    my $own = header_of($file);
+    unshift @direct, $own if defined $own && !$seen{$own};
+    return () unless @direct;
+    my %wanted = map { $_->{name} => 1 } @$chosen;
+    my $last = -1;
+    for my $i (0 .. $#direct) {
+        my @files = ($direct[$i], project_includes($direct[$i]));
+        $last = $i if grep { $_->{kind} eq 'prototype' && $wanted{ $_->{name} } }
+                      ctags_tags(\@files, '--language-force=C', '--kinds-C=p');
+    }
+    return $last < 0 ? @direct : @direct[0 .. $last];
+}
+
 sub c_script {
     my $file = Start::absolute($tested, Start::project());
     Start::refuse($file, 0, 'the file under test does not exist') unless -f $file;
@@ -160,11 +339,10 @@ sub c_script {
         Start::refuse($file, 0, 'the file defines no function to test') unless @chosen;
     }
     my $insert = $options->{'-insert'};
-    my $header = header_of($file);
-    my $include = $insert ? $file : $header;
-    Start::refuse($include, 0, 'the path holds characters a USE line cannot carry')
-        if defined $include && $include !~ m{\A[A-Za-z0-9_./-]+\z};
+    my @uses = $insert ? ($file) : declaring_headers($file, \@chosen);
+    for (@uses) { Start::refuse($_, 0, 'the path holds characters a USE line cannot carry') unless m{\A[A-Za-z0-9_./-]+\z} }
 
+    my $types = visible_types(map { ($_, project_includes($_)) } @uses);
     my $stubs = stubs($file, \@chosen, $lines, \%defined);
     my $stubFile = $scriptDir . '/' . Start::base_name($scriptFile) . '_stubs.c';
     my @log = (['ZUT', $scriptFile]);
@@ -174,9 +352,9 @@ sub c_script {
         push @log, ['ZSB', $stubFile];
     }
 
-    my $expected = $options->{'-no_probe'} ? {} : probe($file, \@chosen, $include, @$stubs ? stub_text($stubs) : undef);
+    my $expected = $options->{'-no_probe'} ? {} : probe($file, \@chosen, \@uses, @$stubs ? stub_text($stubs) : undef, $types);
     my $zut = "# Generated by $Start::SCRIPT from " . $file . "\n";
-    $zut .= "USE $include\n" if defined $include;
+    $zut .= 'USE ' . ($insert ? $_ : use_name($_)) . "\n" for @uses;
     $zut .= "USE $stubFile\n" if @$stubs;
     $zut .= "FAMILY nominal\n";
     for my $tag (@chosen) {
@@ -184,13 +362,15 @@ sub c_script {
         my $params = parameters(Ctags::field($tag, 'signature'));
         my $type = type_of($tag);
         $zut .= "SERVICE $name\n  TEST nominal\n    FAMILY nominal\n";
-        my @args;
-        for my $p (@{ $params || [] }) {
-            my ($ptype, $pname) = @$p;
-            $zut .= "    VAR $pname : $ptype INIT " . init_value($ptype, scalar @args) . "\n";
-            push @args, $pname;
+        my ($vars, $missing) = call_variables($params || [], $types);
+        # A variadic or function-pointer parameter: the call is the user's to write.
+        push @$vars, "-- set an initial value of each argument of $name and write its call; then remove gv_todo_args",
+                     ['const char *', 'gv_todo_args', '"set an initial value of each argument"', '"done"'] unless $params;
+        for my $v (@$vars) {
+            $zut .= ref $v ? "    VAR $v->[1] : $v->[0] INIT $v->[2]" . (defined $v->[3] ? " EXPECTED $v->[3]" : '') . "\n"
+                           : "    $v\n";
         }
-        my $call = "$name(" . join(', ', @args) . ')';
+        my $call = "$name(" . join(', ', map { $_->[1] } @{ $params || [] }) . ')';
         my $probe = $expected->{$name};
         $zut .= "    -- probe: $probe->{why}\n" if $probe && defined $probe->{why};
         my $element;
@@ -201,8 +381,17 @@ sub c_script {
             $zut .= "    VAR gv_result : $type INIT " . (scalar_type($type) || $type =~ /\*/ ? '0' : '{0}') . "$ev\n";
             $element = "gv_result = $call;";
         }
+        # Not called until every pointer the test cannot create is set.
+        $element = 'if (' . join(' && ', @$missing) . ") $element" if @$missing;
+        # A call that crashed the probe needs values of the user's first.
+        if ($probe && $probe->{crashed}) {
+            $zut .= "    -- set initial values $name runs with (the probe crashed); then give gv_todo_call the INIT \"done\"\n"
+                  . "    VAR gv_todo_call : const char * INIT \"set an initial value: $name crashed ($probe->{why})\" EXPECTED \"done\"\n";
+            $element = "if (strcmp(gv_todo_call, \"done\") == 0) $element";
+        }
+        $element = "/* $name" . (Ctags::field($tag, 'signature') || '()') . " */" unless $params;
         $zut .= "    ELEMENT\n";
-        $zut .= "      extern $type $name" . (Ctags::field($tag, 'signature') || '()') . ";\n" unless defined $include;
+        $zut .= "      extern $type $name" . (Ctags::field($tag, 'signature') || '()') . ";\n" unless @uses;
         $zut .= "      $element\n    END ELEMENT\n  END TEST\nEND SERVICE\n";
     }
     unshift @files, $scriptFile => $zut;
@@ -258,40 +447,51 @@ sub stub_text {
 # Runs each scalar service once with the initial values, built with the target package's
 # compiler: its result is the expected value of the fresh script.
 sub probe {
-    my ($file, $chosen, $include, $stubText) = @_;
+    my ($file, $chosen, $uses, $stubText, $types) = @_;
     my %result;
     my @probed;
     for my $tag (@$chosen) {
         my $params = parameters(Ctags::field($tag, 'signature'));
         my $type = type_of($tag);
-        next if $type eq 'void';
-        my $rtype = scalar_type($type);
-        if (!$params || !$rtype || grep { !scalar_type($_->[0]) } @$params) {
-            $result{ $tag->{name} } = { why => 'not a scalar service, no expected value' };
+        my $rtype = $type eq 'void' ? 'void' : scalar_type(resolved($type, $types));
+        my ($vars, $missing) = call_variables($params || [], $types);
+        if (!$params) {
+            $result{ $tag->{name} } = { why => 'arguments to write, no expected value' };
             next;
         }
-        push @probed, [$tag, $params, $rtype];
+        if (!$rtype) {
+            $result{ $tag->{name} } = { why => 'not a scalar result, no expected value' };
+            next;
+        }
+        if (@$missing) {
+            $result{ $tag->{name} } = { why => 'needs initial values, no expected value' };
+            next;
+        }
+        push @probed, [$tag, $params, $rtype, $vars];
     }
     return \%result unless @probed;
     my $work = File::Spec->catdir(Build::intdir(), 'startut', Start::base_name($scriptFile));
     File::Path::make_path($work) unless -d $work;
     my $c = "#include <stdio.h>\n#include <stdlib.h>\n";
-    $c .= '#include "' . $include . "\"\n" if defined $include;
+    $c .= '#include "' . $_ . "\"\n" for @$uses;
     # The stubs are not written yet: their text goes into the probe.
     $c .= $stubText if defined $stubText;
     for my $p (@probed) {
         my ($tag) = @$p;
         $c .= "extern " . type_of($tag) . " $tag->{name}" . (Ctags::field($tag, 'signature') || '()') . ";\n"
-            unless defined $include;
+            unless @$uses;
     }
     $c .= "int main(int argc, char **argv)\n{\n    int which = argc > 1 ? atoi(argv[1]) : 0;\n";
     my $n = 0;
     for my $p (@probed) {
-        my ($tag, $params, $rtype) = @$p;
-        my $call = "$tag->{name}(" . join(', ', map { init_value($params->[$_][0], $_) } 0 .. $#$params) . ')';
+        my ($tag, $params, $rtype, $vars) = @$p;
+        my $call = "$tag->{name}(" . join(', ', map { $_->[1] } @$params) . ')';
         my $float = $rtype =~ /float|double/;
-        $c .= "    if (which == $n) printf(\"" . ($float ? '%.17g' : '%lld') . "\\n\", "
-            . ($float ? "(double)$call" : "(long long)$call") . ");\n";
+        $c .= "    if (which == $n) {\n";
+        $c .= "        $_->[0] $_->[1] = $_->[2];\n" for grep { ref } @$vars;
+        $c .= $rtype eq 'void' ? "        $call;\n        printf(\"void\\n\");\n    }\n"
+            : "        printf(\"" . ($float ? '%.17g' : '%lld') . "\\n\", "
+              . ($float ? "(double)$call" : "(long long)$call") . ");\n    }\n";
         $n++;
     }
     $c .= "    return 0;\n}\n";
@@ -314,10 +514,13 @@ sub probe {
     for my $p (@probed) {
         my $run = Start::run_limited($work, 10, $program, $n++);
         my ($value) = $run->{output} =~ /\A(-?[0-9][0-9.eE+\-]*|-?inf|-?nan)\s*\z/;
-        if ($run->{status} == 0 && defined $value && $value !~ /inf|nan/) {
+        if ($run->{status} == 0 && $p->[2] eq 'void' && $run->{output} =~ /\Avoid\s*\z/) {
+            $result{ $p->[0]{name} } = {};
+        } elsif ($run->{status} == 0 && defined $value && $value !~ /inf|nan/) {
             $result{ $p->[0]{name} } = { value => $value };
         } else {
-            $result{ $p->[0]{name} } = { why => $run->{why} || 'the probe run failed' };
+            $result{ $p->[0]{name} } = { why => $run->{why} || 'the probe run failed',
+                                         crashed => ($run->{why} // '') =~ /\Asignal / };
         }
     }
     unlink $source, $program;
@@ -506,9 +709,22 @@ C<@SIMULATEDFILES> (both absent in Typical mode) and C<$OPTIONS>.
 
 The services are C<@SERVICES>, else C<$TESTEDCOMPONENT>, else every function of the file that is
 not static (universal-ctags with signatures). Each gets a test "nominal" with one variable per
-parameter (initial values 1, 2, 3... for scalars, 0 for pointers) and, for a function with a result, C<gv_result>. The script C<USE>s
-the header named after the file (beside it or in C<@INCLUDE_DIR_LIST>), or the C file itself with
-C<-insert>; without either, each element declares its function.
+parameter and, for a function with a result, C<gv_result>. Initial values (typedefs resolved from
+the headers the script uses): scalars 1, 2, 3... in parameter order; a pointer to a complete type
+(a scalar, a pointer, a struct or union the headers define) the address of a local
+zero-initialised object C<gv_NAME> (out-parameters too); C<char *> and C<const char *> a writable
+"abc"; C<void *> or a byte pointer beside an integer length parameter (by its type C<size_t> or its
+name) a zeroed buffer of 16 bytes with the length 16 (3 beside a string); a byte pointer without
+length a buffer of 256 bytes. A pointer to any other type (an incomplete struct, C<void *> without
+length) is left to the user: a C<-- set an initial value> comment, the pointer 0, a check
+C<gv_todo_NAME> that fails with "set an initial value of NAME" and the call made only once the
+pointer is set; a variadic or function-pointer parameter the same, with the call left as a comment.
+
+The script C<USE>s the project headers the file includes, in its order, up to the last one that
+declares a function under test (the header named after the file first when the file does not
+include it; every one when none declares), or the C file itself with C<-insert>; a header is named
+relative to the first include directory of C<@INCLUDE_DIR_LIST> that finds it, so the project can
+move. Without any header, each element declares its function.
 
 Stubs, written to C<E<lt>script baseE<gt>_stubs.c> and used by the script (log C<ZSB>): in
 Typical mode every function the services call that a header of the project declares and another
@@ -516,12 +732,15 @@ C file of the project (the directories of the file and of C<@INCLUDE_DIR_LIST>) 
 Expert mode the functions of C<@SIMULATEDFILES> that the services call. Each returns 0 and counts
 its calls.
 
-Unless C<-no_probe> is given, the services whose parameters and result are scalars are probed:
-a program calling each with the initial values is built with the target package's C<COMPILER>
+Unless C<-no_probe> is given, the services with a scalar result whose parameters all have
+initial values are probed: a program calling each with the initial values is built with the target package's C<COMPILER>
 (gcc), C<$CPPFLAGS>, C<$CFLAGS> and the include directories, in C<$INTDIR/startut/SCRIPT/>, and
 run for at most 10 seconds; each result becomes the C<EXPECTED> value, so a fresh script passes
 and fails once the code under test changes. A service that is not scalar, crashes or runs too
-long gets a C<-- probe:> line with the reason and no expected value.
+long gets a C<-- probe:> line with the reason and no expected value. A call that crashed the
+probe (procedures are run too) is made only once the user has set values it runs with: a
+C<-- set initial values> comment and a check C<gv_todo_call> that fails with "set an initial
+value: NAME crashed (signal N)" until its INIT is "done".
 
 An Ada C<$TESTEDFILE> is a file (its C<.ads>) or a unit name (C<A.B> is C<a-b.ads>, looked for in
 the project and include directories); the services are the subprograms the package declares,

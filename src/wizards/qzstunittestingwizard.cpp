@@ -13,6 +13,7 @@
 #include "qzstfileanalyse.h"
 #include "qzstfolder.h"
 #include "qzstmetricmng.h"
+#include "qzstnodefileref.h"
 #include "qzstnodegroup.h"
 #include "qzstnodejavatesting.h"
 #include "qzstnodeobjecttesting.h"
@@ -101,7 +102,7 @@ QZStUnitTestingWizard::QZStUnitTestingWizard(QZStProject* project, QWidget* pare
     setupPage3();
     setupPage6();
     setupPage7();
-    setNextEnabled(page1, !filesBox->getList().isEmpty());
+    setNextEnabled(page1, !filesBox->getList().isEmpty() && !_sourceAnalyse);
     setNextEnabled(page2, false);
 
     connect(filesBox, SIGNAL(itemChanged(bool)), this, SLOT(nextEnabled(bool)));
@@ -119,6 +120,10 @@ QZStUnitTestingWizard::~QZStUnitTestingWizard()
     if (_analyse) {
         disconnect(_analyse, nullptr, this, nullptr);
         delete _analyse.data();
+    }
+    if (_sourceAnalyse) {
+        disconnect(_sourceAnalyse, nullptr, this, nullptr);
+        delete _sourceAnalyse.data();
     }
     if (metricManager)
         disconnect(metricManager, nullptr, this, nullptr);
@@ -182,6 +187,13 @@ void QZStUnitTestingWizard::setupPage1()
                              QZFileDialogMode::ExistingFiles);
     filesBox->setDisplayMode(QZPathBox::FileNameOnly);
     page1->contentLayout()->addWidget(filesBox, 1);
+    _noSource = new QLabel(wiz("No source file in the project's object view: add the files of your application "
+                               "with Add, or add them to the project, then open this wizard again."),
+                           page1);
+    _noSource->setObjectName(QStringLiteral("no source"));
+    _noSource->setWordWrap(true);
+    _noSource->hide();
+    page1->contentLayout()->addWidget(_noSource);
     page1->contentLayout()->addSpacing(10);
     auto* row = new QHBoxLayout;
     metricsCheckBox = new QCheckBox(wiz("Compute static metrics"), page1);
@@ -312,7 +324,8 @@ void QZStUnitTestingWizard::nextEnabled(bool enable)
         return;
     if (current == page1) {
         Q_UNUSED(enable);
-        setNextEnabled(page1, !filesBox->getList().isEmpty());
+        setNextEnabled(page1, !filesBox->getList().isEmpty() && !_sourceAnalyse);
+        _noSource->setVisible(filesBox->getList().isEmpty() && !_sourceAnalyse);
     } else if (current == page3) {
         setNextEnabled(page3, enable);
     }
@@ -427,7 +440,7 @@ void QZStUnitTestingWizard::testSettings()
     if (c && c->languageType() != language) {
         setupEnvironment();
         updatePage1();
-        setNextEnabled(page1, !filesBox->getList().isEmpty());
+        setNextEnabled(page1, !filesBox->getList().isEmpty() && !_sourceAnalyse);
     }
 }
 
@@ -509,10 +522,60 @@ void QZStUnitTestingWizard::updatePage1()
 {
     filesBox->setFilters(fileFilters);
     filesBox->setList(projectFiles());
+    if (!_sourceAnalyse)
+        analyseStaleSources();
+    _noSource->setVisible(filesBox->getList().isEmpty() && !_sourceAnalyse);
+}
+
+void QZStUnitTestingWizard::analyseStaleSources()
+{
+    if (!project || !project->rootFolder())
+        return;
+    // The sources of the project's nodes that its object view does not hold yet.
+    QStringList missing;
+    for (QZStData* d : project->childrenOfClass("QZStNodeSource", true)) {
+        auto* source = qobject_cast<QZStNodeFileRef*>(d);
+        const QString path = source ? source->absolutePath() : QString();
+        if (!path.isEmpty() && QFileInfo::exists(path) && !project->file(path) && !missing.contains(path))
+            missing << path;
+    }
+    QList<QZStFile*> stale;
+    for (QZStFile* f : project->addFiles(missing))
+        if (missing.contains(f->absolutePath()) && f->needUpdate())
+            stale << f;
+    if (stale.isEmpty())
+        return;
+    auto* analyse = new QZStFileAnalyse(stale, true, true, false, this, "step 1 analyse");
+    _sourceAnalyse = analyse;
+    if (QZStRootFolder* root = project->rootFolder()) {
+        connect(analyse, SIGNAL(analyseStart()), root, SIGNAL(taggingStarted()));
+        connect(analyse, SIGNAL(analyseFinished()), root, SIGNAL(taggingTerminated()));
+    }
+    connect(analyse, &QZStFileAnalyse::analyseFinished, this, &QZStUnitTestingWizard::sourcesAnalysed,
+            Qt::QueuedConnection);
+    analyse->start();
+}
+
+void QZStUnitTestingWizard::sourcesAnalysed()
+{
+    _sourceAnalyse = nullptr;
+    // Files added by hand meanwhile stay.
+    QStringList list = filesBox->getList();
+    for (const QString& path : projectFiles())
+        if (!list.contains(path))
+            list << path;
+    filesBox->setList(list);
+    _noSource->setVisible(list.isEmpty());
+    setNextEnabled(page1, !list.isEmpty());
 }
 
 void QZStUnitTestingWizard::nextPage1()
 {
+    // The chosen files are analysed below; step 1's analysis of the others ends here.
+    if (_sourceAnalyse) {
+        disconnect(_sourceAnalyse, nullptr, this, nullptr);
+        delete _sourceAnalyse.data();
+    }
     page2->setDesc(labels(metricsCheckBox->isChecked() ? stepDescription2Metrics : stepDescription2));
     page2->clear();
     setButtonsEnabled(false);

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class QZGenerationResultPage;
 class QZPathBox;
@@ -94,6 +95,8 @@ protected slots:
 private slots:
     void updateTagSelector();
     void metricsComputed();
+    // Step 1's tagging of the project's sources has ended: they are listed.
+    void sourcesAnalysed();
 
 protected:
     void showPage(QWidget* page) override;
@@ -108,6 +111,8 @@ private:
     void setupPage6();
     void setupPage7();
     void updatePage1();
+    // Adds the project's source nodes missing from the object view to it and starts their tagging.
+    void analyseStaleSources();
     void nextPage1();
     void nextPage2();
     void nextPage3();
@@ -160,6 +165,9 @@ private:
     QSet<QString> _madeDirs;
     QStringList _fileKeys;
     QPointer<QZStFileAnalyse> _analyse;
+    QPointer<QZStFileAnalyse> _sourceAnalyse;
+    // Step 1's word when no file can be listed.
+    QLabel* _noSource = nullptr;
     QString _summaryHtml;
     // Finish gave the group node to the project.
     bool finishedWithGroup = false;

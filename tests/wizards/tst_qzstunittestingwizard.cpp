@@ -16,6 +16,7 @@
 #include "qzstconfiguration.h"
 #include "qzstfile.h"
 #include "qzstnodegroup.h"
+#include "qzstnodesource.h"
 #include "qzstnodeunittesting.h"
 #include "qzstnodeunittestingscript.h"
 #include "qzstproject.h"
@@ -158,6 +159,9 @@ private slots:
     void j2meFlag();
     void separatorInAComponentName();
     void helpAndGenerateVisibility();
+    void pointerParametersRunWithoutHandEdits();
+    void sourcesMissingFromTheObjectViewAreAnalysedOnStep1();
+    void nothingToListSaysWhy();
 };
 
 void TestQZStUnitTestingWizard::initTestCase()
@@ -179,6 +183,17 @@ void TestQZStUnitTestingWizard::initTestCase()
     writeFile(src(QStringLiteral("c2.c")), "#include \"s.h\"\nint two(int x) { return shared(x) * 2; }\n");
     for (const char* name : {"account.ads", "account.adb"})
         copyExample("ada", name);
+    // Functions that dereference their pointers, declared in a header named unlike the source.
+    writeFile(src(QStringLiteral("codec.h")),
+              "#include <stddef.h>\nstruct state { int count; unsigned sum; };\n"
+              "int st_feed(struct state *s, int v);\nsize_t cd_count(const char *s, size_t len);\n"
+              "unsigned cd_sum(const void *buf, size_t n);\n");
+    writeFile(src(QStringLiteral("codec-impl.c")),
+              "#include \"codec.h\"\n"
+              "int st_feed(struct state *s, int v) { s->count += 10; s->sum += (unsigned)v; return s->count; }\n"
+              "size_t cd_count(const char *s, size_t len) { size_t n = 0; for (size_t i = 0; i < len; i++) n += s[i] == 'b'; return n; }\n"
+              "unsigned cd_sum(const void *buf, size_t n) { const unsigned char *b = buf; unsigned t = 0; "
+              "for (size_t i = 0; i < n; i++) t += b[i]; return t + (unsigned)n; }\n");
     openCalc();
 }
 
@@ -1083,6 +1098,75 @@ void TestQZStUnitTestingWizard::separatorInAComponentName()
     QCOMPARE(names(w->group()), QStringList{QStringLiteral("operator_")});
     w->cancelButton()->click();
     w.reset();
+}
+
+// The generated tests of functions taking a struct pointer, a string with its length and a
+// buffer compile and pass as generated: no NULL dereferenced, the header found by its include.
+void TestQZStUnitTestingWizard::pointerParametersRunWithoutHandEdits()
+{
+    Wizard w = openWizard();
+    QVERIFY(w);
+    toStep2(w.get(), {src(QStringLiteral("codec-impl.c"))}, false);
+    const QStringList units{QStringLiteral("st_feed"), QStringLiteral("cd_count"), QStringLiteral("cd_sum")};
+    checkUnits(w.get(), units);
+    click(w->generateButton());
+    QCOMPARE(w->resultPage()->statusText->text(), QStringLiteral("Script generation passed"));
+    click(w->finishButton());
+    w.reset();
+    QZStData* group = project->firstChild();
+    QCOMPARE(names(group), units);
+    for (QZStData* d = group->firstChild(); d; d = d->nextSibling()) {
+        auto* node = qobject_cast<QZStNodeUnitTesting*>(d);
+        QVERIFY(node);
+        auto* scriptNode = qobject_cast<QZStNodeUnitTestingScript*>(node->firstChild());
+        QVERIFY(scriptNode);
+        const QByteArray script = readFile(scriptNode->absolutePath());
+        QVERIFY2(script.contains("USE codec.h\n") && script.contains(" EXPECTED "), script.constData());
+        QVERIFY(buildAndWait(node));
+        const QByteArray report = readFile(node->outFileName(QStringLiteral("ZRD")));
+        QVERIFY2(report.contains("state=\"ok\" kind=\"unittest\""), qPrintable(host.consoleText() + script));
+    }
+}
+
+// A source node whose file the object view does not hold: step 1 adds and tags it, then lists it.
+void TestQZStUnitTestingWizard::sourcesMissingFromTheObjectViewAreAnalysedOnStep1()
+{
+    const QString fresh = src(QStringLiteral("fresh.c"));
+    writeFile(fresh, "int fresh(int x) { return x - 4; }\n");
+    QVERIFY(!project->file(fresh));
+    auto* node = new QZStNodeSource(nullptr, project, project->last());
+    node->changeFileKey(fresh);
+    Wizard w = openWizard();
+    QVERIFY(w);
+    QTRY_VERIFY_WITH_TIMEOUT(w->filesPathBox()->getList().contains(fresh), 30000);
+    QZStFile* file = project->file(fresh);
+    QVERIFY(file);
+    QVERIFY(!file->needUpdate());
+    QVERIFY(w->nextButton()->isEnabled());
+    QVERIFY(!w->findChild<QLabel*>(QStringLiteral("no source"))->isVisible());
+    click(w->cancelButton());
+    w.reset();
+}
+
+// A project whose object view holds nothing to list: step 1 says so, and Next stays off.
+void TestQZStUnitTestingWizard::nothingToListSaysWhy()
+{
+    QTemporaryDir d;
+    QZStProject empty;
+    empty.create(d.filePath(QStringLiteral("E.gvp")));
+    QVERIFY(empty.addConfiguration(QStringLiteral("Host")));
+    QVERIFY(empty.currentConfiguration());
+    QZStUnitTestingWizard w(&empty, nullptr, "empty");
+    w.setModal(false);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.filesPathBox()->getList().isEmpty());
+    auto* why = w.findChild<QLabel*>(QStringLiteral("no source"));
+    QVERIFY(why);
+    QVERIFY(why->isVisible());
+    QVERIFY(why->text().startsWith(QStringLiteral("No source file in the project's object view")));
+    QVERIFY(!w.nextButton()->isEnabled());
+    w.cancelButton()->click();
 }
 
 QTEST_MAIN(TestQZStUnitTestingWizard)

@@ -175,7 +175,8 @@ sub line_directive {
 sub checks {
     my ($object, @checks) = @_;
     return '' unless @checks;
-    my $text = "    {\n        const auto& self = $object;\n        (void)self;\n";
+    # self is the object itself, not const: a contract may call any public method.
+    my $text = "    {\n        auto& self = $object;\n        (void)self;\n";
     for my $c (@checks) {
         $text .= line_directive($c->{where})
                . "        gravik::check(static_cast<bool>($c->{expr}), " . c_string("$c->{what} broken: $c->{expr} ($c->{where})") . ");\n";
@@ -291,7 +292,8 @@ Kestrix - contracts and drivers of object tests, and the C++ driver made from th
 C<parse(PATH)> reads a contract (C<.zoc>) or a driver (C<.zod>) script, or dies with
 "file:line: message". C<gather(SCRIPTS)> joins parsed scripts into the contracts by class and
 the cases, checking that every object's class has one contract. C<cpp_driver(CONTRACTS,
-TARGET, CASES)> is the C++ source of the driver. The language is described in
-C<perldoc Kestrix.pl>.
+TARGET, CASES)> is the C++ source of the driver; in a contract's expressions C<self> is a
+reference to the object, not const, so that they may call any public method. The language is
+described in C<perldoc Kestrix.pl>.
 
 =cut

@@ -188,6 +188,20 @@ for my $case (
     ok(process_gone($pidfile), "$what: the child is ended with the run") if $what =~ /child/;
 }
 
+# A class without const accessors: its contract calls them all the same.
+write_file("$project/src/tally.h", "class Tally\n{\npublic:\n    void add(int v) { _n += v; }\n"
+                                 . "    int count() { return _n; }\nprivate:\n    int _n = 0;\n};\n");
+write_file("$project/tally.zoc", "CONTRACT Tally\n  HEADER tally.h\n  INVARIANT self.count() >= 0\n"
+                               . "  METHOD add\n    POST self.count() > 0\n  END METHOD\nEND CONTRACT\n");
+is(test_script('tally.zoc')->{exit}, 0, 'a contract over a method that is not const is accepted');
+$r = kestrix(driver(['adds', 'OBJECT t : Tally', 'CALL t.add(2)', 'CHECK t.count() == 2'],
+                    ['drops', 'OBJECT t : Tally', 'CALL t.add(-1)']),
+             OTSFILES => ['obj/counter.zoc.zoi', 'obj/tally.zoc.zoi', 'obj/counter.zod.zoi']);
+is_deeply(zrd_states($r->{zrd}), { 'counter.adds' => 'ok', 'counter.drops' => 'failed' }, 'non-const accessors in a contract')
+    or diag($r->{out}, $r->{err});
+like($r->{zrd}, qr/name="counter\.drops" state="failed" reason="post-condition of Tally::add broken: self\.count\(\) &gt; 0/,
+     'the broken post-condition is named');
+
 # A driver that does not compile: g++ names the line of the script.
 $r = kestrix(driver(['typo', 'OBJECT c : Counter', 'CHECK c.valeu() == 1']));
 is($r->{exit}, 1, 'a driver that does not compile fails');

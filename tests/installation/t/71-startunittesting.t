@@ -48,7 +48,7 @@ sub run_ut {
                      TESTEDCOMPONENT => 'calc_add');
     is($r->{exit}, 0, 'one function generates') or diag($r->{err});
     my $zut = read_file("$project/T.zut");
-    like($zut, qr{^USE \Q$project\E/src/calc\.h$}m, 'the header named after the file is used');
+    like($zut, qr{^USE calc\.h$}m, 'the header named after the file is used, relative to its include directory');
     like($zut, qr/^SERVICE calc_add$/m, 'the service');
     unlike($zut, qr/calc_mul/, 'only the chosen function');
     like($zut, qr/VAR a : int INIT 1\n\s*VAR b : int INIT 2\n\s*VAR gv_result : int INIT 0 EXPECTED 3$/m,
@@ -58,6 +58,10 @@ sub run_ut {
 
     my $zrd = run_ut($project, 'T.zut');
     like($zrd, qr/<ZROD:NODE [^>]*state="ok"/, 'a fresh script passes');
+    # The project moved elsewhere: the script still finds what it uses.
+    my $moved = new_project();
+    system('cp', '-r', "$project/src", "$project/T.zut", $moved) == 0 or die "cp: $?";
+    like(run_ut($moved, 'T.zut'), qr/<ZROD:NODE [^>]*state="ok"/, 'the script passes in a moved project');
     my $c = read_file("$project/src/calc.c");
     (my $bug = $c) =~ s/return a \+ b;/return a - b;/;
     write_file("$project/src/calc.c", $bug);
@@ -96,7 +100,8 @@ sub run_ut {
     like($zut, qr{^USE \Q$project\E/U_stubs\.c$}m, 'the script uses its stubs');
     like($zut, qr/SERVICE twice.*EXPECTED 0$/ms, 'the stubbed call returns 0 in the probe');
     unlike($zut, qr/SERVICE hidden/, 'a static function is no service');
-    like($zut, qr/SERVICE ptr\n.*-- probe: not a scalar service/s, 'a pointer parameter is not probed');
+    like($zut, qr/SERVICE ptr\n\s*TEST nominal\n\s*FAMILY nominal\n\s*VAR gv_p : int INIT 0\n\s*VAR p : int \* INIT &gv_p\n\s*VAR gv_result : int INIT 0 EXPECTED 0\n/,
+         'a pointer to int points to a local, probed');
     is(read_file("$project/gen.log"), "ZUT $project/U.zut\nZSB $project/U_stubs.c\n", 'both files logged');
     my $zrd = run_ut($project, 'U.zut', 'src/user.c');
     like($zrd, qr/<ZROD:NODE [^>]*state="ok"/, 'the stubbed script passes') or diag($zrd);
@@ -108,6 +113,85 @@ sub run_ut {
     $r = generate($project, SCRIPTFILE => "$project/N.zut", TESTEDFILE => "$project/src/user.c",
                   INTEGRATEDFILES => [], SIMULATEDFILES => [], SERVICES => ['twice']);
     ok(!-e "$project/N_stubs.c", 'Expert without simulated files stubs nothing');
+}
+
+# Pointer parameters get values a function can run with, the functions declared in a header
+# whose name differs from the source's: the fresh script compiles and passes with probed values;
+# a pointer to an incomplete type is left to the user, marked, and its check fails.
+{
+    my $project = new_project();
+    mkdir "$project/src";
+    write_file("$project/src/codec.h", <<'END');
+#include <stddef.h>
+struct state { int count; unsigned sum; };
+typedef struct { int x, y; } point_t;
+typedef char *text_t;
+struct handle;
+int st_feed(struct state *s, int v);
+size_t cd_count(const char *s, size_t len);
+unsigned cd_sum(const void *buf, size_t n);
+int cd_len(text_t t);
+int pt_norm(const point_t *p);
+void cd_split(int v, int *hi, int *lo);
+int hd_use(struct handle *h);
+int cd_version(void);
+int cd_log(const char *fmt, ...);
+struct list { int *items; };
+int ls_first(struct list *l);
+END
+    write_file("$project/src/codec-impl.c", <<'END');
+#include <string.h>
+#include "codec.h"
+struct handle { int fd; };
+int st_feed(struct state *s, int v) { s->count += 10; s->sum += (unsigned)v; return s->count + (int)s->sum; }
+size_t cd_count(const char *s, size_t len) { size_t n = 0; for (size_t i = 0; i < len; i++) n += s[i] == 'b'; return n * 100 + len; }
+unsigned cd_sum(const void *buf, size_t n) { const unsigned char *b = buf; unsigned t = (unsigned)n; for (size_t i = 0; i < n; i++) t += b[i]; return t; }
+int cd_len(text_t t) { t[0] = 'x'; return (int)strlen(t); }
+int pt_norm(const point_t *p) { return p->x * p->x + p->y * p->y + 7; }
+void cd_split(int v, int *hi, int *lo) { *hi = v / 10; *lo = v % 10; }
+int hd_use(struct handle *h) { return h->fd; }
+int cd_version(void) { return 42; }
+int cd_log(const char *fmt, ...) { return fmt[0]; }
+int ls_first(struct list *l) { return l->items[0]; }
+END
+    my @services = qw(st_feed cd_count cd_sum cd_len pt_norm cd_split cd_version);
+    my $r = generate($project, SCRIPTFILE => "$project/P.zut", TESTEDFILE => "$project/src/codec-impl.c",
+                     SERVICES => \@services);
+    is($r->{exit}, 0, 'pointer services generate') or diag($r->{out}, $r->{err});
+    my $zut = read_file("$project/P.zut") // '';
+    like($zut, qr{^USE codec\.h$}m, 'the header the source includes that declares the functions');
+    my @cases = (
+        ['a struct pointer', qr/VAR gv_s : struct state INIT \{0\}\n\s*VAR s : struct state \* INIT &gv_s\n\s*VAR v : int INIT 2\n\s*VAR gv_result : int INIT 0 EXPECTED 12\n/],
+        ['a string with its length', qr/VAR s : const char \* INIT \(char\[16\]\)\{"abc"\}\n\s*VAR len : size_t INIT 3\n\s*VAR gv_result : size_t INIT 0 EXPECTED 103\n/],
+        ['a buffer with its length', qr/VAR buf : const void \* INIT \(unsigned char\[16\]\)\{0\}\n\s*VAR n : size_t INIT 16\n\s*VAR gv_result : unsigned INIT 0 EXPECTED 16\n/],
+        ['a typedef of char *', qr/VAR t : text_t INIT \(char\[256\]\)\{"abc"\}\n\s*VAR gv_result : int INIT 0 EXPECTED 3\n/],
+        ['a typedef of an anonymous struct', qr/VAR gv_p : point_t INIT \{0\}\n\s*VAR p : const point_t \* INIT &gv_p\n\s*VAR gv_result : int INIT 0 EXPECTED 7\n/],
+        ['no parameter', qr/SERVICE cd_version\n\s*TEST nominal\n\s*FAMILY nominal\n\s*VAR gv_result : int INIT 0 EXPECTED 42\n/],
+        ['out-parameters', qr/VAR gv_hi : int INIT 0\n\s*VAR hi : int \* INIT &gv_hi\n\s*VAR gv_lo : int INIT 0\n\s*VAR lo : int \* INIT &gv_lo\n/],
+    );
+    like($zut, $_->[1], $_->[0]) for @cases;
+    unlike($zut, qr/^\s*VAR \w+ : [^\n]*\* INIT 0$/m, 'no pointer is NULL');
+    my $zrd = run_ut($project, 'P.zut', 'src/codec-impl.c');
+    like($zrd, qr/<ZROD:NODE [^>]*state="ok"/, 'the fresh script runs and passes') or diag($zrd);
+
+    $r = generate($project, SCRIPTFILE => "$project/H.zut", TESTEDFILE => "$project/src/codec-impl.c",
+                  SERVICES => ['hd_use', 'cd_log', 'ls_first']);
+    is($r->{exit}, 0, 'an incomplete pointee generates') or diag($r->{err});
+    $zut = read_file("$project/H.zut") // '';
+    like($zut, qr/^\s*-- set an initial value of h: struct handle \*.*\n\s*VAR h : struct handle \* INIT 0\n\s*VAR gv_todo_h : const char \* INIT "set an initial value of h" EXPECTED "done"\n/m,
+         'the case the user completes is marked');
+    like($zut, qr/^\s*if \(h\) gv_result = hd_use\(h\);$/m, 'the function is not called with NULL');
+    like($zut, qr/SERVICE cd_log\n(?:(?!END SERVICE).)*VAR gv_todo_args : const char \* INIT "set an initial value of each argument" EXPECTED "done"\n(?:(?!END SERVICE).)*ELEMENT\n\s*\/\* cd_log\(const char \* ?fmt, ?\.\.\.\) \*\/\n/s,
+         'a variadic call is left to the user, marked');
+    $zrd = run_ut($project, 'H.zut', 'src/codec-impl.c');
+    like($zrd, qr/<ZROD:TEST name="hd_use.nominal" state="failed"/, 'the incomplete case fails') or diag($zrd);
+    like($zrd, qr/obtained="set an initial value of h"/, 'saying what to do');
+    like($zrd, qr/<ZROD:TEST name="cd_log.nominal" state="failed"/, 'the variadic case compiles and fails');
+    like($zut, qr/SERVICE ls_first\n(?:(?!END SERVICE).)*VAR gv_todo_call : const char \* INIT "set an initial value: ls_first crashed \(signal \d+\)" EXPECTED "done"\n\s*ELEMENT\n\s*if \(strcmp\(gv_todo_call, "done"\) == 0\) gv_result = ls_first\(l\);\n/s,
+         'a call that crashed the probe waits for values of the user');
+    like($zrd, qr/<ZROD:TEST name="ls_first.nominal" state="failed"(?:(?!<\/ZROD:TEST>).)*obtained="set an initial value: ls_first crashed/s,
+         'and fails saying so, without a crash');
+    unlike($zrd, qr/reason="[^"]*signal/, 'without a crash');
 }
 
 # An Ada package by unit name.

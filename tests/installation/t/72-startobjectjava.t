@@ -102,6 +102,59 @@ sub kestrix_run {
     }
 }
 
+# Arguments a method can run with, and no private method called: a private method defined
+# outside its class, a const char *, a char *, an out-parameter, a non-const reference and a
+# buffer; the fresh driver compiles and passes where nullptr would have crashed.
+{
+    my $project = new_project();
+    mkdir "$project/src";
+    write_file("$project/src/buf.h", <<'END');
+#include <cstddef>
+class Buf
+{
+public:
+    int put(const char *s);
+    int copyTo(char *out);
+    void peek(int *out) const;
+    void swapIn(int &v);
+    int fill(void *data, std::size_t n);
+    int size() const { return _n; }
+
+private:
+    int grow(int by);
+    int _n = 0;
+};
+END
+    write_file("$project/src/buf.cpp", <<'END');
+#include "buf.h"
+#include <cstring>
+int Buf::grow(int by) { _n += by; return _n; }
+int Buf::put(const char *s) { return grow(static_cast<int>(std::strlen(s))); }
+int Buf::copyTo(char *out) { out[0] = 'z'; return grow(1); }
+void Buf::peek(int *out) const { *out = _n; }
+void Buf::swapIn(int &v) { int t = v; v = _n; _n = t + 5; }
+int Buf::fill(void *data, std::size_t n) { std::memset(data, 1, n); return grow(static_cast<int>(n)); }
+END
+    my $r = kestrix_gen($project, TESTEDFILENAMES => ["$project/src/buf.h", "$project/src/buf.cpp"], CLASSES => ['Buf']);
+    is($r->{exit}, 0, 'the Buf class generates') or diag($r->{err});
+    my $zod = read_file("$project/T.zod") // '';
+    unlike($zod, qr/grow/, 'the private method is not called');
+    unlike($zod, qr/nullptr/, 'no nullptr argument');
+    for my $case (['a const char *', qr/CALL obj.put\("abc"\)\n\s*CHECK obj.size\(\) == 3\n/],
+                  ['a writable string', qr/DO char gv_a0\[256\] = "abc";\n\s*OBJECT obj : Buf\n\s*CALL obj.copyTo\(gv_a0\)\n/],
+                  ['an out-parameter', qr/DO int gv_a0\{\};\n\s*OBJECT obj : Buf\n\s*CALL obj.peek\(&gv_a0\)\n/],
+                  ['a non-const reference', qr/DO int gv_a0\{\};\n\s*OBJECT obj : Buf\n\s*CALL obj.swapIn\(gv_a0\)\n\s*CHECK obj.size\(\) == 5\n/],
+                  ['a buffer', qr/DO unsigned char gv_a0\[256\] = \{\};\n\s*OBJECT obj : Buf\n\s*CALL obj.fill\(gv_a0, 2\)\n/]) {
+        like($zod, $case->[1], $case->[0]);
+    }
+    my $env = write_env($project, _file => 'environment_node2.pl', NAME => 'OT', LOGFILENAME => "$project/ot.log",
+                        INTDIR => 'obj', INCLUDE_DIR_LIST => ['src'], SOURCES => ['src/buf.h', 'src/buf.cpp'],
+                        OTSFILES => ['T.zoc', 'T.zod']);
+    $r = run_script('Kestrix.pl', [$env, 'OT'], cwd => $project, env => { GRAVIK_TIME_LIMIT => 10 });
+    like(read_file("$project/obj/OT.zrd") // '', qr/<ZROD:NODE [^>]*state="ok"/, 'the fresh driver compiles and passes')
+        or diag($r->{out}, $r->{err}, $zod);
+}
+
 # Stubs: a free function and methods of another class the tested method calls, declared by a
 # project header and defined in another file, are stubbed; the driver links without that file.
 {
