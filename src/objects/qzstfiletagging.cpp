@@ -238,7 +238,7 @@ struct QZStFile::Reading
                 return nullptr;
             QZStATag* last = found.first();
             for (qsizetype i = 1; i < found.size(); ++i)
-                if (before(last, found.at(i), current))
+                if (before(last, found.at(i)))
                     last = found.at(i);
             return last;
         }
@@ -253,22 +253,31 @@ struct QZStFile::Reading
         return last;
     }
 
-    // Whether `a` precedes `b` in the depth-first order below `top`; both indexed.
-    bool before(const QZStData* a, const QZStData* b, const QZStData* top) const
+    // Whether `a` precedes `b` in depth-first order; both tags of this reading in one file.
+    bool before(const QZStData* a, const QZStData* b) const
     {
-        QList<const QZStData*> pa, pb;
-        for (const QZStData* d = a; d && d != top; d = d->parent())
-            pa.prepend(d);
-        for (const QZStData* d = b; d && d != top; d = d->parent())
-            pb.prepend(d);
-        qsizetype i = 0;
-        while (i < pa.size() && i < pb.size() && pa.at(i) == pb.at(i))
-            ++i;
-        if (i == pa.size())
-            return true;
-        if (i == pb.size())
-            return false;
-        return order.value(pa.at(i)) < order.value(pb.at(i));
+        auto depth = [](const QZStData* d) {
+            int n = 0;
+            for (; d; d = d->parent())
+                ++n;
+            return n;
+        };
+        int da = depth(a);
+        int db = depth(b);
+        const QZStData* x = a;
+        const QZStData* y = b;
+        for (; da > db; --da)
+            x = x->parent();
+        for (; db > da; --db)
+            y = y->parent();
+        // An ancestor comes before its descendants.
+        if (x == y)
+            return x == a;
+        while (x->parent() != y->parent()) {
+            x = x->parent();
+            y = y->parent();
+        }
+        return order.value(x) < order.value(y);
     }
 
     void indexTag(QZStFile* file, QZStData* made)
