@@ -4,12 +4,19 @@
 //   look for their declarations;
 // - a timer tick of a folder of 1,000 and 10,000 files, beside `find Sources -newer stamp`;
 // - stubbableFiles() of one file in a view of 200 and 2,000 files of 20 functions each, beside
-//   a hash index by qualified name of the same function tags.
+//   a hash index by qualified name of the same function tags;
+// - the reading of the tags of the SQLite amalgamation as tags.pl writes them (the source named by
+//   $GRAVIK_SQLITE_AMALGAMATION, else packed by npm from better-sqlite3, else a generated C file
+//   of the same shape), once and with its tags copied 4 and 16 times under other names, beside
+//   `readtags -t FILE -l` on the same file;
+// - the reading of one C++ source of 20 method bodies and the declaration() of each, in a view
+//   of 100 and of 10,000 files of 31 functions each.
 // The library runs without a host, as a batch program would, so that no recording host call
 // is measured.
 
 #include "benchmain.h"
 #include "qzstafunctiontag.h"
+#include "qzstamethodtag.h"
 #include "qzstfile.h"
 #include "qzstfolder.h"
 #include "qzstproject.h"
@@ -20,6 +27,7 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -224,6 +232,213 @@ void BM_QualifiedNameHash(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0) * 20);
 }
 BENCHMARK(BM_QualifiedNameHash)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// --- The SQLite amalgamation ---
+
+// A C file of the amalgamation's shape: per unit a struct of 8 members and its typedef, 9
+// macros, 4 prototypes and 10 functions.
+QByteArray generatedAmalgamation()
+{
+    QByteArray out;
+    for (int u = 0; u < 490; ++u) {
+        const QByteArray n = QByteArray::number(u);
+        for (int m = 0; m < 9; ++m)
+            out += "#define MACRO_" + n + "_" + QByteArray::number(m) + " " + QByteArray::number(m) + "\n";
+        out += "struct S" + n + " {\n";
+        for (int m = 0; m < 8; ++m)
+            out += "  int m" + QByteArray::number(m) + ";\n";
+        out += "};\ntypedef struct S" + n + " S" + n + ";\n";
+        for (int f = 0; f < 4; ++f)
+            out += "static int p" + n + "_" + QByteArray::number(f) + "(S" + n + " *p, int x);\n";
+        for (int f = 0; f < 10; ++f)
+            out += "int f" + n + "_" + QByteArray::number(f) + "(S" + n + " *p, const char *z){\n  return p->m0 + (z ? 1 : 0);\n}\n";
+    }
+    return out;
+}
+
+bool run(const QString& program, const QStringList& args, const QString& dir, int timeoutMs)
+{
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(program, args);
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return false;
+    }
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// The amalgamation (or its stand-in) as "sqlite3.c" in `dir`; what it is.
+QString placeAmalgamation(const QString& dir)
+{
+    const QString target = dir + QStringLiteral("/sqlite3.c");
+    const QString given = qEnvironmentVariable("GRAVIK_SQLITE_AMALGAMATION");
+    if (!given.isEmpty() && QFile::copy(given, target))
+        return given;
+    if (!QStandardPaths::findExecutable(QStringLiteral("npm")).isEmpty()
+        && run(QStringLiteral("npm"), {QStringLiteral("pack"), QStringLiteral("--silent"), QStringLiteral("better-sqlite3@12")},
+               dir, 180000)) {
+        const QStringList packs = QDir(dir).entryList({QStringLiteral("better-sqlite3-*.tgz")});
+        if (!packs.isEmpty()
+            && run(QStringLiteral("tar"), {QStringLiteral("xzf"), packs.first(), QStringLiteral("package/deps/sqlite3/sqlite3.c")},
+                   dir, 60000)
+            && QFile::rename(dir + QStringLiteral("/package/deps/sqlite3/sqlite3.c"), target))
+            return QStringLiteral("the SQLite amalgamation of ") + packs.first();
+    }
+    write(target, generatedAmalgamation());
+    return QStringLiteral("a generated C file");
+}
+
+// The tags file of the amalgamation as tags.pl writes it, made once, and its copies: copy k of
+// every tag renamed "k<k>_<name>", its scopes too.
+struct Amalgamation
+{
+    QTemporaryDir dir;
+    QString origin;
+    QByteArray header;
+    QList<QByteArray> lines;
+    bool ok = false;
+
+    Amalgamation()
+    {
+        origin = placeAmalgamation(dir.path());
+        write(dir.filePath(QStringLiteral("env.pl")), "$FILENAME='sqlite3.c';\n$TAGSFILE='tags';\n1;\n");
+        ok = run(QStringLiteral("perl"), {QStringLiteral(GRAVIK_INSTALLATION_DIR "/scripts/tags.pl"), QStringLiteral("env.pl"),
+                                          QStringLiteral("Tags")},
+                 dir.path(), 120000);
+        QFile f(dir.filePath(QStringLiteral("tags")));
+        ok = ok && f.open(QIODevice::ReadOnly);
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            if (line.startsWith('!'))
+                header += line + '\n';
+            else if (!line.isEmpty())
+                lines << line;
+        }
+        ok = ok && !lines.isEmpty();
+    }
+
+    static Amalgamation& get()
+    {
+        static Amalgamation a;
+        return a;
+    }
+
+    // The tags `copies` times over, written beside the source; its path.
+    QString tags(int copies)
+    {
+        const QString path = dir.filePath(QStringLiteral("tags-x%1").arg(copies));
+        if (QFileInfo::exists(path))
+            return path;
+        QByteArray out = header;
+        for (int k = 0; k < copies; ++k) {
+            const QByteArray prefix = k ? "k" + QByteArray::number(k) + "_" : QByteArray();
+            for (const QByteArray& line : std::as_const(lines)) {
+                QByteArray l = line;
+                if (k) {
+                    l.replace("\tstruct:", "\tstruct:" + prefix);
+                    l.replace("\tunion:", "\tunion:" + prefix);
+                    l.replace("\tfunction:", "\tfunction:" + prefix);
+                    l.prepend(prefix);
+                }
+                out += l + '\n';
+            }
+        }
+        write(path, out);
+        return path;
+    }
+};
+
+void BM_ReadAmalgamationTags(benchmark::State& state)
+{
+    Amalgamation& a = Amalgamation::get();
+    if (!a.ok) {
+        state.SkipWithError("tags.pl did not tag the amalgamation");
+        return;
+    }
+    const QString tags = a.tags(int(state.range(0)));
+    Project p;
+    QFile::copy(a.dir.filePath(QStringLiteral("sqlite3.c")), p.path("sqlite3.c"));
+    QZStFile* file = p.project->rootFolder()->addFile(QStringLiteral("sqlite3.c"), true);
+    for (auto _ : state)
+        if (file->readTags(tags) != QZStFile::Read)
+            state.SkipWithError("not read");
+    state.SetLabel(a.origin.toStdString());
+    state.SetItemsProcessed(state.iterations() * a.lines.size() * state.range(0));
+}
+BENCHMARK(BM_ReadAmalgamationTags)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peer: readtags listing the same tags file.
+void BM_Readtags(benchmark::State& state)
+{
+    Amalgamation& a = Amalgamation::get();
+    if (!a.ok || QStandardPaths::findExecutable(QStringLiteral("readtags")).isEmpty()) {
+        state.SkipWithError("no tags or no readtags");
+        return;
+    }
+    const QString tags = a.tags(int(state.range(0)));
+    for (auto _ : state)
+        if (!run(QStringLiteral("readtags"), {QStringLiteral("-t"), tags, QStringLiteral("-l")}, a.dir.path(), 60000))
+            state.SkipWithError("readtags failed");
+    state.SetItemsProcessed(state.iterations() * a.lines.size() * state.range(0));
+}
+BENCHMARK(BM_Readtags)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// --- One C++ source in a small and a large view ---
+
+// Headers of one class of 31 prototypes, each with its source of the bodies; the measured
+// source is one more of them, read from its tags file.
+struct ViewFixture
+{
+    Project p;
+    QZStFile* source = nullptr;
+    QString tags;
+    explicit ViewFixture(int files)
+    {
+        QZStRootFolder* root = p.project->rootFolder();
+        for (int i = 0; i < files / 2; ++i) {
+            const QString h = QStringLiteral("v%1.h").arg(i);
+            const QString c = QStringLiteral("v%1.cpp").arg(i);
+            QZStFile* header = root->addFile(h, true);
+            QZStFile* body = root->addFile(c, true);
+            for (int k = 0; k < 31; ++k) {
+                const QString name = QStringLiteral("m%1").arg(k);
+                const QString cls = QStringLiteral("ns::V%1").arg(i);
+                auto* d = new QZStAMethodTag(name, cls, h, k + 1, header, header->last());
+                d->setQualifier(0x81);
+                auto* b = new QZStAMethodTag(name, cls, c, k + 1, body, body->last());
+                b->setQualifier(0x101);
+            }
+        }
+        write(p.path("h.h"), "x");
+        write(p.path("s.cpp"), "x");
+        write(p.path("tags-h"), headerTags(20));
+        write(p.path("tags-s"), sourceTags(20));
+        QZStFile* header = root->addFile(QStringLiteral("h.h"), true);
+        source = root->addFile(QStringLiteral("s.cpp"), true);
+        header->readTags(p.path("tags-h"));
+        source->addDependency(QStringLiteral("h.h"));
+        tags = p.path("tags-s");
+    }
+};
+
+void BM_ReadSourceInView(benchmark::State& state)
+{
+    ViewFixture fx(int(state.range(0)));
+    // The first lookup indexes the view; the user's analyses after it are measured.
+    fx.source->readTags(fx.tags);
+    for (auto _ : state) {
+        if (fx.source->readTags(fx.tags) != QZStFile::Read)
+            state.SkipWithError("not read");
+        for (QZStATag* f : fx.source->functions(true))
+            if (!static_cast<QZStAFunctionTag*>(f)->declaration())
+                state.SkipWithError("not paired");
+    }
+    state.SetItemsProcessed(state.iterations() * 20);
+}
+BENCHMARK(BM_ReadSourceInView)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

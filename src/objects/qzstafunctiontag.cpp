@@ -16,43 +16,12 @@
 #include <QMenu>
 #include <QTextStream>
 
-namespace {
-
-int s_scopes = 0;
-// Per root folder: its function tags by qualified name, in the view's depth-first order.
-QHash<const QZStRootFolder*, QHash<QString, QList<QZStATag*>>> s_index;
-
-const QHash<QString, QList<QZStATag*>>& indexOf(const QZStRootFolder* root)
-{
-    auto it = s_index.find(root);
-    if (it == s_index.end()) {
-        it = s_index.insert(root, {});
-        for (QZStData* d : root->childrenOfClass("QZStAFunctionTag", true)) {
-            auto* t = static_cast<QZStATag*>(d);
-            (*it)[t->qualifiedName()] << t;
-        }
-    }
-    return *it;
-}
-
-} // namespace
-
-QZStAFunctionTag::LookupScope::LookupScope()
-{
-    ++s_scopes;
-}
-
-QZStAFunctionTag::LookupScope::~LookupScope()
-{
-    if (--s_scopes == 0)
-        s_index.clear();
-}
-
 QZStAFunctionTag::QZStAFunctionTag(const QString& name, const QString& fileName, int line, QZStData* parent,
                                    QZStData* after)
     : QZStTestedTag(name, QZStData::pixmap(QStringLiteral("function_xpm")), fileName, line, parent, after)
 {
     initGlobal();
+    indexInRoot();
 }
 
 QZStAFunctionTag::QZStAFunctionTag(const QString& name, const QPixmap& icon, const QString& fileName, int line,
@@ -60,6 +29,7 @@ QZStAFunctionTag::QZStAFunctionTag(const QString& name, const QPixmap& icon, con
     : QZStTestedTag(name, icon, fileName, line, parent, after)
 {
     initGlobal();
+    indexInRoot();
 }
 
 QZStAFunctionTag::QZStAFunctionTag(const QDomElement& element, int version, QZStData* parent, QZStData* after)
@@ -68,6 +38,7 @@ QZStAFunctionTag::QZStAFunctionTag(const QDomElement& element, int version, QZSt
     setIcon(pixmap(QStringLiteral("function_xpm")));
     initGlobal();
     init(element, version);
+    indexInRoot();
 }
 
 QZStAFunctionTag::QZStAFunctionTag(QZRes* node, QZStData* parent, QZStData* after)
@@ -75,6 +46,7 @@ QZStAFunctionTag::QZStAFunctionTag(QZRes* node, QZStData* parent, QZStData* afte
 {
     setIcon(pixmap(QStringLiteral("function_xpm")));
     initGlobal();
+    indexInRoot();
 }
 
 QZStAFunctionTag::~QZStAFunctionTag() = default;
@@ -93,19 +65,16 @@ QZStATag* QZStAFunctionTag::counterpart(int bit)
     QZStRootFolder* root = p ? p->rootFolder() : nullptr;
     if (!root)
         return nullptr;
-    const QString qualified = qualifiedName();
-    if (s_scopes) {
-        for (QZStATag* other : indexOf(root).value(qualified))
-            if (other->qualifier() & bit)
-                return other;
-        return nullptr;
-    }
-    for (QZStData* d : root->childrenOfClass("QZStAFunctionTag", true)) {
-        auto* other = static_cast<QZStATag*>(d);
-        if ((other->qualifier() & bit) && other->qualifiedName() == qualified)
-            return other;
-    }
-    return nullptr;
+    return root->function(qualifiedName(), bit);
+}
+
+void QZStAFunctionTag::indexInRoot()
+{
+    for (QZStData* p = parent(); p; p = p->parent())
+        if (auto* root = qobject_cast<QZStRootFolder*>(p)) {
+            root->indexFunction(this, qualifiedName());
+            return;
+        }
 }
 
 QZStATag* QZStAFunctionTag::declaration()

@@ -12,17 +12,6 @@ class GRAVIK_EXPORT QZStAFunctionTag : public QZStTestedTag
 {
     Q_OBJECT
 public:
-    // While one lives, counterpart lookups share an index of the object view's function tags by
-    // qualified name, made at the first lookup. For queries that change no tag.
-    class GRAVIK_EXPORT LookupScope
-    {
-    public:
-        LookupScope();
-        ~LookupScope();
-        LookupScope(const LookupScope&) = delete;
-        LookupScope& operator=(const LookupScope&) = delete;
-    };
-
     QZStAFunctionTag(const QString& name, const QString& fileName, int line, QZStData* parent, QZStData* after);
     QZStAFunctionTag(const QString& name, const QPixmap& icon, const QString& fileName, int line,
                      QZStData* parent, QZStData* after);
@@ -44,6 +33,8 @@ public:
     void write(QTextStream& stream, int indent) override;
     // The stored name, else the enclosing packages' names and the name joined by ".".
     QString qualifiedName() const override;
+    // Puts the tag under its qualified name in the index of the root folder it is in.
+    void indexInRoot();
     QStringList stubbableFiles() override;
     bool isTestable() override { return true; }
     bool isDirectlyTestable() override;

@@ -218,6 +218,8 @@ QString QZStATag::qualifiedName() const
 void QZStATag::setQualifiedName(const QString& name)
 {
     _qualifiedName = name;
+    if (auto* function = qobject_cast<QZStAFunctionTag*>(this))
+        function->indexInRoot();
 }
 
 QString QZStATag::signature() const
@@ -256,7 +258,6 @@ QStringList QZStATag::stubbableFiles()
     if (!f || !p)
         return QStringList();
 
-    QZStAFunctionTag::LookupScope lookups;
     QStringList w = f->dependencies();
     for (const QStringList& related : {f->sourceFiles(), f->headerFiles()})
         for (const QString& path : related)

@@ -180,7 +180,6 @@ QZStATag* counterpart(QZStATag* tag, int bit)
 // functions that are none themselves, each once, those that `take` accepts.
 QStringList counterpartFiles(QZStFile* file, int bit, const std::function<bool(QZStFile*)>& take)
 {
-    QZStAFunctionTag::LookupScope lookups;
     QStringList out;
     for (QZStATag* t : file->functions(true)) {
         if (t->qualifier() & bit)
@@ -316,18 +315,30 @@ QStringList QZStFile::fileTypeFilter(FileType type)
 
 int QZStFile::languageType(const QString& path)
 {
+    // Only the fixed tables decide a language: the answer for a path never changes.
+    thread_local QHash<QString, int> known;
+    const auto it = known.constFind(path);
+    if (it != known.constEnd())
+        return *it;
+    int language = 0;
     switch (fileType(path)) {
     case CFiles:
-        return 1;
+        language = 1;
+        break;
     case CppFiles:
-        return 2;
+        language = 2;
+        break;
     case AdaFiles:
-        return 4;
+        language = 4;
+        break;
     case JavaFiles:
-        return 8;
+        language = 8;
+        break;
     default:
-        return 0;
+        break;
     }
+    known.insert(path, language);
+    return language;
 }
 
 bool QZStFile::isEqualKeys(const QString& a, const QString& b)

@@ -156,8 +156,8 @@ void trace(const char* format, const QString& a, const QString& b)
 
 // Descendant searches by qualified name. Every file that receives tags in a reading was emptied
 // in it, so its tags are exactly those made since, and an index of them gives the answers of a
-// search over the whole file; more than one candidate falls back to that search, which keeps
-// the order of the answer.
+// search over the whole file. A tag is made last of its parent's children, so siblings follow
+// the order they were made in, which picks the last of several candidates in tree order.
 struct QZStFile::Reading
 {
     enum Search { Packages, Classes, AllTags, TestedTags, Namespaces, SearchCount };
@@ -184,9 +184,10 @@ struct QZStFile::Reading
     QMap<QString, QVariant> map;
     int token = 0;
     QHash<QZStFile*, FileIndex> index;
-    // Every function tag of the object view by qualified name, filled at the first pairing.
-    bool functionsKnown = false;
-    QHash<QString, QList<QPointer<QZStATag>>> functions;
+    // The order in which the indexed tags were made.
+    QHash<const QZStData*, int> order;
+    // Whether each file met needs its tags, decided when first met.
+    QHash<QZStFile*, bool> updates;
     // The last child of each parent that received a tag in this reading: new tags go after it.
     QHash<QZStData*, QPointer<QZStData>> lastChildren;
     // Declarations of a dependency's functions by name, in the file's order.
@@ -235,8 +236,11 @@ struct QZStFile::Reading
             const QList<QZStATag*>& found = it->names[s].value(name);
             if (found.isEmpty())
                 return nullptr;
-            if (found.size() == 1)
-                return found.first();
+            QZStATag* last = found.first();
+            for (qsizetype i = 1; i < found.size(); ++i)
+                if (before(last, found.at(i)))
+                    last = found.at(i);
+            return last;
         }
         QZStATag* last = nullptr;
         for (QZStData* d : current->childrenOfClass(className(s), true)) {
@@ -249,11 +253,36 @@ struct QZStFile::Reading
         return last;
     }
 
+    // Whether `a` precedes `b` in depth-first order; both tags of this reading in one file.
+    bool before(const QZStData* a, const QZStData* b) const
+    {
+        auto depth = [](const QZStData* d) {
+            int n = 0;
+            for (; d; d = d->parent())
+                ++n;
+            return n;
+        };
+        int da = depth(a);
+        int db = depth(b);
+        const QZStData* x = a;
+        const QZStData* y = b;
+        for (; da > db; --da)
+            x = x->parent();
+        for (; db > da; --db)
+            y = y->parent();
+        // An ancestor comes before its descendants.
+        if (x == y)
+            return x == a;
+        while (x->parent() != y->parent()) {
+            x = x->parent();
+            y = y->parent();
+        }
+        return order.value(x) < order.value(y);
+    }
+
     void indexTag(QZStFile* file, QZStData* made)
     {
-        auto* madeTag = qobject_cast<QZStATag*>(made);
-        if (functionsKnown && madeTag && madeTag->inherits("QZStAFunctionTag"))
-            functions[madeTag->qualifiedName()] << QPointer<QZStATag>(madeTag);
+        order.insert(made, int(order.size()));
         auto it = index.find(file);
         if (it == index.end() || !it->exact)
             return;
@@ -270,20 +299,18 @@ struct QZStFile::Reading
         }
     }
 
-    bool counterpartExists(const QString& name, int bit)
+    bool counterpartExists(const QZStATag* tag, int bit)
     {
-        if (!functionsKnown) {
-            functionsKnown = true;
-            if (QZStRootFolder* root = project ? project->rootFolder() : nullptr)
-                for (QZStData* d : root->childrenOfClass("QZStAFunctionTag", true)) {
-                    auto* t = static_cast<QZStATag*>(d);
-                    functions[t->qualifiedName()] << QPointer<QZStATag>(t);
-                }
-        }
-        for (const QPointer<QZStATag>& t : functions.value(name))
-            if (t && (t->qualifier() & bit) && t->qualifiedName() == name)
-                return true;
-        return false;
+        QZStRootFolder* root = project ? project->rootFolder() : nullptr;
+        return root && root->function(tag->qualifiedName(), bit);
+    }
+
+    bool needsUpdate(QZStFile* file)
+    {
+        auto it = updates.find(file);
+        if (it == updates.end())
+            it = updates.insert(file, file->needUpdate());
+        return *it;
     }
 
     const QList<QPointer<QZStATag>> declarationsNamed(QZStFile* file, const QString& name)
@@ -303,7 +330,7 @@ struct QZStFile::Reading
     {
         const QString key = QZStFile::normalizedKey(name);
         if (current && QZStFile::isEqualKeys(key, current->fileKey()))
-            return !kept.contains(current) && current->needUpdate();
+            return !kept.contains(current) && needsUpdate(current);
         if (!QZStFile::isEqualKeys(key, tagged->fileKey()))
             tagged->addDependency(key);
         QZStFile* file = project->file(key);
@@ -319,7 +346,7 @@ struct QZStFile::Reading
                 return !kept.contains(file);
         touched << QPointer<QZStFile>(file);
         stamps.insert(file, file->timeStamp());
-        if (!file->needUpdate()) {
+        if (!needsUpdate(file)) {
             kept.insert(file);
             return false;
         }
@@ -900,10 +927,9 @@ void QZStFile::pairBody(QZStATag* body)
         return;
     Reading* r = _reading;
     const bool declared =
-        r ? r->counterpartExists(body->qualifiedName(), 0x80) : static_cast<QZStAFunctionTag*>(body)->declaration() != nullptr;
+        r ? r->counterpartExists(body, 0x80) : static_cast<QZStAFunctionTag*>(body)->declaration() != nullptr;
     if (declared)
         return;
-    const QString before = body->qualifiedName();
     for (const QString& dependency : std::as_const(_dependencies)) {
         // A key that names no file of the view (any more) has nothing to pair with.
         QZStFile* header = p->file(dependency);
@@ -911,7 +937,7 @@ void QZStFile::pairBody(QZStATag* body)
             continue;
         if (r) {
             for (const QPointer<QZStATag>& d : r->declarationsNamed(header, body->name()))
-                if (d && !r->counterpartExists(d->qualifiedName(), 0x100))
+                if (d && !r->counterpartExists(d, 0x100))
                     body->setQualifiedName(d->qualifiedName());
             continue;
         }
@@ -920,7 +946,4 @@ void QZStFile::pairBody(QZStATag* body)
                 && d->name() == body->name())
                 body->setQualifiedName(d->qualifiedName());
     }
-    // The index follows the new name: a second body of the declaration finds it paired.
-    if (r && r->functionsKnown && body->qualifiedName() != before)
-        r->functions[body->qualifiedName()] << QPointer<QZStATag>(body);
 }

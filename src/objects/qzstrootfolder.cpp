@@ -2,6 +2,7 @@
 
 #include "qzfileutil.h"
 #include "qzmessagebox.h"
+#include "qzstafunctiontag.h"
 #include "qzstfile.h"
 #include "qzstnodefileref.h"
 #include "qzstobjectmenu.h"
@@ -377,6 +378,8 @@ void QZStRootFolder::indexTree(QZStData* top)
 {
     if (auto* f = qobject_cast<QZStFile*>(top))
         indexFile(f);
+    else if (_functionsKnown && qobject_cast<QZStAFunctionTag*>(top))
+        indexFunction(top, static_cast<QZStATag*>(top)->qualifiedName());
     for (QZStData* c = top->firstChild(); c; c = c->nextSibling())
         indexTree(c);
 }
@@ -384,8 +387,18 @@ void QZStRootFolder::indexTree(QZStData* top)
 // Only pointers are compared here: `top` may already be in its destructor.
 void QZStRootFolder::unindexTree(const QZStData* top)
 {
-    if (_keyOf.isEmpty())
+    if (_keyOf.isEmpty() && _functionNameOf.isEmpty())
         return;
+    const auto named = _functionNameOf.constFind(top);
+    if (named != _functionNameOf.constEnd()) {
+        auto it = _functions.find(named.value());
+        if (it != _functions.end()) {
+            it->removeOne(const_cast<QZStData*>(top));
+            if (it->isEmpty())
+                _functions.erase(it);
+        }
+        _functionNameOf.erase(named);
+    }
     const auto known = _keyOf.constFind(top);
     if (known != _keyOf.constEnd()) {
         auto it = _byKey.find(known.value());
@@ -404,6 +417,52 @@ void QZStRootFolder::clearIndex()
 {
     _byKey.clear();
     _keyOf.clear();
+    _functionsKnown = false;
+    _functions.clear();
+    _functionNameOf.clear();
+}
+
+void QZStRootFolder::indexFunction(QZStData* tag, const QString& name)
+{
+    if (!_functionsKnown || _bulk)
+        return;
+    const auto known = _functionNameOf.constFind(tag);
+    if (known != _functionNameOf.constEnd()) {
+        if (known.value() == name)
+            return;
+        auto it = _functions.find(known.value());
+        if (it != _functions.end()) {
+            it->removeOne(tag);
+            if (it->isEmpty())
+                _functions.erase(it);
+        }
+    }
+    _functionNameOf.insert(tag, name);
+    _functions[name].append(tag);
+}
+
+QZStATag* QZStRootFolder::function(const QString& qualified, int bits)
+{
+    if (!_functionsKnown && !_bulk) {
+        _functionsKnown = true;
+        for (QZStData* d : childrenOfClass("QZStAFunctionTag", true))
+            indexFunction(d, static_cast<QZStATag*>(d)->qualifiedName());
+    }
+    if (!_functionsKnown) {
+        for (QZStData* d : childrenOfClass("QZStAFunctionTag", true)) {
+            auto* t = static_cast<QZStATag*>(d);
+            if ((t->qualifier() & bits) && t->qualifiedName() == qualified)
+                return t;
+        }
+        return nullptr;
+    }
+    QZStData* best = nullptr;
+    for (QZStData* d : _functions.value(qualified)) {
+        auto* t = static_cast<QZStATag*>(d);
+        if ((t->qualifier() & bits) && t->qualifiedName() == qualified && (!best || precedes(this, d, best)))
+            best = d;
+    }
+    return static_cast<QZStATag*>(best);
 }
 
 QZStFile* QZStRootFolder::indexedFile(const QString& key, const QZStData* within) const

@@ -10,6 +10,7 @@
 #include <QString>
 
 class QSaveFile;
+class QZStATag;
 class QZStFile;
 class QZStProject;
 
@@ -62,6 +63,11 @@ public:
     // The first file, in tree order, whose cleaned key is that of `key`, below `within` when it
     // is given.
     QZStFile* indexedFile(const QString& key, const QZStData* within) const;
+    // The first function tag in tree order of qualified name `qualified` with one of the
+    // qualifier bits `bits`; null when none. The function tags are indexed by qualified name
+    // from the first call on, and the index kept in step as tags are made, renamed, moved and
+    // deleted.
+    QZStATag* function(const QString& qualified, int bits);
 
     // --- Overrides, in slot order ---
 
@@ -85,6 +91,8 @@ private:
     void initGlobal();
     // Puts the file under its current key, leaving the key it had before.
     void indexFile(QZStFile* file);
+    friend class QZStAFunctionTag;
+    void indexFunction(QZStData* tag, const QString& name);
     void indexTree(QZStData* top);
     void unindexTree(const QZStData* top);
     void clearIndex();
@@ -104,6 +112,10 @@ private:
     QHash<QString, QList<QZStData*>> _byKey;
     QHash<const QZStData*, QString> _keyOf;
     bool _bulk = false;
+    // The function tags by qualified name, once function() was first asked.
+    bool _functionsKnown = false;
+    QHash<QString, QList<QZStData*>> _functions;
+    QHash<const QZStData*, QString> _functionNameOf;
 };
 
 #endif

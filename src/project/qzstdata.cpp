@@ -67,8 +67,9 @@ void noteQuid(unsigned quid)
 unsigned _computeID()
 {
     ++_counter;
-    const QDateTime epoch(QDate(2000, 1, 1), QTime(0, 0, 0));
-    qint64 seconds = QDateTime::currentDateTime().secsTo(epoch);
+    // Local time of the epoch converted once: a conversion rereads the time zone.
+    static const qint64 epoch = QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0)).toSecsSinceEpoch();
+    qint64 seconds = epoch - QDateTime::currentSecsSinceEpoch();
     if (seconds < 0)
         seconds = -seconds;
     quint64 id = quint64(seconds) + _counter;

@@ -195,6 +195,8 @@ private slots:
     void userTagsFileLeftAlone();
     void bodyPairedInOneAnalysis_data();
     void bodyPairedInOneAnalysis();
+    void counterpartsFollowTheView_data();
+    void counterpartsFollowTheView();
     void anonymousScopesKeepTheirNames();
     void hostAbortCutsTheReading();
 
@@ -248,6 +250,11 @@ void TestTagging::lines_data()
     QTest::newRow("typeref is a plain field")
         << "a.c" << QByteArray("f\ta.c\t3;\"\tfunction\ttyperef:struct:foo\n") << QStringList{"AFunctionTag f 0x100 f"}
         << "";
+    // Members of a class defined twice (in two branches of an #if) go to the later one.
+    QTest::newRow("class defined twice")
+        << "a.cpp"
+        << QByteArray("A\ta.cpp\t1;\"\tclass\nA\ta.cpp\t5;\"\tclass\nm\ta.cpp\t6;\"\tprototype\tclass:A\n")
+        << QStringList{"AClassTag A 0x80 A", "AClassTag A 0x80 A", "  AMethodTag m 0x80 A::m"} << "";
     QTest::newRow("namespace and its class")
         << "a.cpp" << QByteArray("io\ta.cpp\t1;\"\tnamespace\nS\ta.cpp\t2;\"\tclass\tnamespace:io\n")
         << QStringList{"APackageTag io 0x800 io", "  AClassTag S 0x80 io::S"} << "";
@@ -739,6 +746,59 @@ void TestTagging::bodyPairedInOneAnalysis()
     QCOMPARE(body->declaration(), declaration);
     QCOMPARE(declaration->line(), 4);
     QCOMPARE(source->headerFiles(), QStringList{path("ns.h")});
+}
+
+// Counterparts are looked up in an index of the view made at the first lookup: it follows the
+// tags deleted, read again, moved, renamed and made after it.
+void TestTagging::counterpartsFollowTheView_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("paired");
+    QTest::newRow("unchanged") << "none" << true;
+    QTest::newRow("declaration deleted") << "delete" << false;
+    QTest::newRow("header read again without it") << "reread" << false;
+    QTest::newRow("declaration moved to another file") << "move" << true;
+    QTest::newRow("both renamed") << "rename" << true;
+    QTest::newRow("declaration renamed alone") << "rename declaration" << false;
+    QTest::newRow("declaration made in another header") << "add" << true;
+}
+
+void TestTagging::counterpartsFollowTheView()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, paired);
+    QZStFile* header = sourceFile(QStringLiteral("h.h"), "x");
+    QZStFile* source = sourceFile(QStringLiteral("s.cpp"), "x");
+    const QByteArray declared = "A\th.h\t1;\"\tclass\nf\th.h\t2;\"\tprototype\tclass:A\n";
+    QCOMPARE(read(header, declared), QZStFile::Read);
+    QCOMPARE(read(source, "f\ts.cpp\t1;\"\tfunction\tclass:A\n"), QZStFile::Read);
+    auto* body = source->findChild<QZStAMethodTag*>();
+    QPointer<QZStAMethodTag> declaration = header->findChild<QZStAMethodTag*>(QString(), Qt::FindChildrenRecursively);
+    QVERIFY(body && declaration);
+    QCOMPARE(body->declaration(), declaration.data());
+
+    QZStATag* expected = declaration;
+    QZStFile* other = sourceFile(QStringLiteral("o.h"), "x");
+    if (change == "delete") {
+        delete declaration;
+    } else if (change == "reread") {
+        QCOMPARE(read(header, "B\th.h\t1;\"\tclass\n"), QZStFile::Read);
+        QVERIFY(!declaration);
+    } else if (change == "move") {
+        other->addChild(declaration, nullptr);
+    } else if (change.startsWith("rename")) {
+        declaration->setQualifiedName(QStringLiteral("B::f"));
+        if (change == "rename")
+            body->setQualifiedName(QStringLiteral("B::f"));
+    } else if (change == "add") {
+        delete declaration;
+        QCOMPARE(read(other, "A\to.h\t1;\"\tclass\nf\to.h\t2;\"\tprototype\tclass:A\n"), QZStFile::Read);
+        expected = other->findChild<QZStAMethodTag*>(QString(), Qt::FindChildrenRecursively);
+        QVERIFY(expected);
+    }
+    QCOMPARE(body->declaration(), paired ? expected : nullptr);
+    if (paired)
+        QCOMPARE(static_cast<QZStAFunctionTag*>(expected)->implementation(), body);
 }
 
 // Anonymous scopes keep their names when the header is analysed after its source: the body
