@@ -5,7 +5,9 @@
 # object-testing and Java-testing examples; then the test studio gvstudio, offscreen, drives three
 # wizards by their scripts on work copies: Component Testing on calc.c (ctw.gvui), Runtime
 # Analysis on calc with tracing (raw.gvui), Component Testing on the Ada package Account
-# (ada/ctw.gvui) and System Testing on the system example (stw.gvui). Arguments replace the default runs:
+# (ada/ctw.gvui) and System Testing on the system example (stw.gvui); last, the tree installed into
+# a prefix runs the example plug-ins (examples/plugins) in the installed gvstudio. Arguments
+# replace the default runs:
 #   scripts/run-demo.sh --control examples/calc/control-fail.json examples/calc/calc.gvp
 # BUILD_DIR (default build) chooses the build directory.
 set -euo pipefail
@@ -54,4 +56,30 @@ if [ -f "$last_work/HostDemo/Traced.zrt" ]; then
 fi
 studio ada account.gvp ctw.gvui
 studio system system.gvp stw.gvui
+# The installed system, extended: the tree installed into a prefix of its own, the example
+# plug-ins (a node kind with its Perl script, and a viewer) built against that package from
+# outside the tree and installed into its installation; the installed gvstudio builds the node
+# kind's node and opens its result in the example viewer.
+installed() {
+  local work status=0
+  work=$(mktemp -d "${TMPDIR:-/tmp}/gravik-installed-XXXXXX")
+  echo "=== cmake --install into $work/prefix, examples/plugins built and installed against it," \
+       "then $work/prefix/bin/gvstudio -platform offscreen --script scan.gvui markers.gvp"
+  {
+    cmake --install "$dir" --prefix "$work/prefix" >/dev/null &&
+    cmake -S "$root/examples/plugins" -B "$work/build" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null &&
+    cmake --build "$work/build" >/dev/null && cmake --install "$work/build" | grep -v "^-- Up-to-date" &&
+    mkdir "$work/markers" && cp -r "$root/examples/plugins/." "$work/markers/" &&
+    (cd "$work/markers" && "$work/prefix/bin/gvstudio" -platform offscreen --console-log "$work/consoles.log" \
+        --script scan.gvui --screenshots "$work/shots" markers.gvp)
+  } || status=$?
+  if [ -f "$work/consoles.log" ]; then cat "$work/consoles.log"; fi
+  if [ -f "$work/markers/out/Scan.mks" ]; then
+    echo "--- the marker list $work/markers/out/Scan.mks:"
+    cat "$work/markers/out/Scan.mks"
+  fi
+  echo "=== exit $status"
+  if [ "$rc" -eq 0 ]; then rc=$status; fi
+}
+installed
 exit "$rc"
