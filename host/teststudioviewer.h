@@ -1,6 +1,7 @@
 #ifndef TESTSTUDIOVIEWER_H
 #define TESTSTUDIOVIEWER_H
 
+#include "qzstplugininformationdefaults.h"
 #include "qzstinertwindow.h"
 #include "qzstviewerplugin.h"
 #include "qzstviewerwindow.h"
@@ -62,7 +63,7 @@ private:
 // A report viewer of TestStudio (TestStudio::addReportViewer): it accepts `patterns`, and each
 // window it makes is a recording window on the files it was given. It records what it was
 // asked.
-class TestStudioViewer : public QZStViewerPlugin
+class TestStudioViewer : public QZStPluginInformationDefaults<QZStViewerPlugin>
 {
     Q_OBJECT
 public:
@@ -91,14 +92,6 @@ public:
     void connectRejected(QObject*, const char*) override {}
 
     QString pluginName() const override { return _feature; }
-    QString pluginIcon() const override { return QString(); }
-    QString pluginDescription() const override { return QString(); }
-    QString pluginCompanyName() const override { return QString(); }
-    QString pluginCompanyIcon() const override { return QString(); }
-    QString pluginCompanyDescription() const override { return QString(); }
-    QString pluginCopyRight() const override { return QString(); }
-    QString pluginVersion() const override { return QString(); }
-    QDate pluginCreation() const override { return QDate(); }
 
 private:
     QString _feature;

@@ -1,12 +1,13 @@
 // The viewer module of the registry benchmark, named after its file.
 
 #include "benchmodulename.h"
+#include "qzstplugininformationdefaults.h"
 #include "qzstviewerplugin.h"
 
 #include <QDate>
 #include <QtPlugin>
 
-class BenchViewerPlugin : public QZStViewerPlugin
+class BenchViewerPlugin : public QZStPluginInformationDefaults<QZStViewerPlugin>
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QZST_VIEWER_IID FILE "gravik/gravikplugin.json")
@@ -20,14 +21,6 @@ public:
     void connectAccepted(QObject*, const char*) override {}
     void connectRejected(QObject*, const char*) override {}
     QString pluginName() const override { return benchModuleName(); }
-    QString pluginIcon() const override { return QString(); }
-    QString pluginDescription() const override { return QString(); }
-    QString pluginCompanyName() const override { return QString(); }
-    QString pluginCompanyIcon() const override { return QString(); }
-    QString pluginCompanyDescription() const override { return QString(); }
-    QString pluginCopyRight() const override { return QString(); }
-    QString pluginVersion() const override { return QString(); }
-    QDate pluginCreation() const override { return QDate(); }
 };
 
 #include "benchviewerplugin.moc"

@@ -2,6 +2,7 @@
 #define QZSTPLAINTESTNODEPLUGIN_H
 
 #include "qzsttestnodeplugin.h"
+#include "qzstplugininformationdefaults.h"
 
 #include <QDate>
 
@@ -10,7 +11,7 @@
 // module's class derives from it and overrides what its kinds use (nodeList(), name(), the two
 // nodeTest forms, toAddChild(), toAddNext()). A class that overrides one form of nodeTest,
 // nodeTag or init brings the others in with a using-declaration.
-class QZStPlainTestNodePlugin : public QZStTestNodePlugin
+class QZStPlainTestNodePlugin : public QZStPluginInformationDefaults<QZStTestNodePlugin>
 {
 public:
     void initialize() override {}
@@ -30,16 +31,6 @@ public:
     void init(const QString&, QZStConfiguration*, const QDomElement&, int) override {}
     bool toAddChild(const QString&, QZStData*, QZStData*) override { return false; }
     bool toAddNext(const QString&, QZStData*, QZStData*) override { return false; }
-
-    QString pluginName() const override { return QString::fromLatin1(metaObject()->className()); }
-    QString pluginIcon() const override { return QString(); }
-    QString pluginDescription() const override { return QString(); }
-    QString pluginCompanyName() const override { return QString(); }
-    QString pluginCompanyIcon() const override { return QString(); }
-    QString pluginCompanyDescription() const override { return QString(); }
-    QString pluginCopyRight() const override { return QString(); }
-    QString pluginVersion() const override { return QString(); }
-    QDate pluginCreation() const override { return QDate(); }
 };
 
 #endif

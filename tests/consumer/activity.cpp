@@ -2,6 +2,7 @@
 // gravik_add_plugin(), and installed into the installation's plugins folder.
 
 #include <gravik/qzstactivityplugin.h>
+#include <gravik/qzstplugininformationdefaults.h>
 #include <gravik/version.h>
 
 #include <QDate>
@@ -10,7 +11,7 @@
 
 static_assert(GRAVIK_VERSION >= GRAVIK_VERSION_CHECK(1, 0, 0), "the installed headers give the version");
 
-class ConsumerActivity : public QZStActivityPlugin
+class ConsumerActivity : public QZStPluginInformationDefaults<QZStActivityPlugin>
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QZST_ACTIVITY_IID FILE "gravik/gravikplugin.json")
@@ -23,14 +24,7 @@ public:
             parent->setProperty("started", key);
     }
     QString pluginName() const override { return QStringLiteral("ConsumerActivity"); }
-    QString pluginIcon() const override { return QString(); }
-    QString pluginDescription() const override { return QString(); }
-    QString pluginCompanyName() const override { return QString(); }
-    QString pluginCompanyIcon() const override { return QString(); }
-    QString pluginCompanyDescription() const override { return QString(); }
-    QString pluginCopyRight() const override { return QString(); }
     QString pluginVersion() const override { return QStringLiteral(GRAVIK_VERSION_STR); }
-    QDate pluginCreation() const override { return QDate(); }
 };
 
 #include "activity.moc"

@@ -3,6 +3,7 @@
 // window lists, the editor's unloading, the slot orders of the project interface, the action
 // kinds, the open-link mapping, and a viewer choosing a node's files through the host.
 
+#include "qzstplugininformationdefaults.h"
 #include "qgplugin.h"
 #include "qlibraryinterface.h"
 #include "qzstactivityinterface.h"
@@ -117,7 +118,7 @@ struct Module
 };
 
 // A base made in the test, which says when it goes.
-class MadeHere : public QZStOpenLinkPlugin
+class MadeHere : public QZStPluginInformationDefaults<QZStOpenLinkPlugin>
 {
 public:
     explicit MadeHere(bool* gone) : _gone(gone) {}
@@ -126,14 +127,6 @@ public:
     QString title() const override { return QString(); }
     void doLink(const QString&, QWidget*) override {}
     QString pluginName() const override { return QString(); }
-    QString pluginIcon() const override { return QString(); }
-    QString pluginDescription() const override { return QString(); }
-    QString pluginCompanyName() const override { return QString(); }
-    QString pluginCompanyIcon() const override { return QString(); }
-    QString pluginCompanyDescription() const override { return QString(); }
-    QString pluginCopyRight() const override { return QString(); }
-    QString pluginVersion() const override { return QString(); }
-    QDate pluginCreation() const override { return QDate(); }
 
 private:
     bool* _gone;
