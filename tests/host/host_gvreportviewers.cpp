@@ -66,6 +66,7 @@ private slots:
     void recordsBadInput_data();
     void recordsBadInput();
     void metricColumnsSortAsNumbers();
+    void metricNamedLikeAColumn();
     void liveTrace();
     void reviewOpensTheSource();
     void trendOfRuns();
@@ -366,6 +367,20 @@ void TestGvReportViewers::recordsBadInput()
 
 // A column per metric key, the units' and files' leading ones first; a click on a header
 // orders the rows by its numbers (10 after 9), a second click the other way.
+// A metric keyed like a fixed column gets a column of its own (found by fuzzing: "Line" twice).
+void TestGvReportViewers::metricNamedLikeAColumn()
+{
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FILE Name=\"m.c\" Dir=\"/p\" Line=\"1\">"
+                           "<METRICS><METRIC Key=\"Line\" Value=\"40\"/><METRIC Key=\"Kind\" Value=\"2\"/>"
+                           "</METRICS><ITEMS></ITEMS></FILE>\n";
+    const QString path = _dir->filePath("named.met");
+    write(path, xml);
+    GvReport report;
+    gvParseMetrics({GvInput{path, xml}}, report);
+    QCOMPARE(report.headers, QStringList({"Element", "Kind", "Line", "Kind (metric)", "Line (metric)"}));
+    QCOMPARE(report.rows.value(1).cells, QStringList({"m.c", "FILE", "1", "2", "40"}));
+}
+
 void TestGvReportViewers::metricColumnsSortAsNumbers()
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FILE Name=\"m.c\" Dir=\"/p\" Line=\"1\"><METRICS>"

@@ -74,7 +74,14 @@ void gvParseMetrics(const QVector<GvInput>& inputs, GvReport& report)
     QStringList rest(found.cbegin(), found.cend());
     rest.sort();
     keys += rest;
-    report.headers = gvMetricHeaders + keys;
+    // A metric named like a fixed column ("Line") gets a header of its own.
+    report.headers = gvMetricHeaders;
+    for (const QString& key : std::as_const(keys)) {
+        QString header = key;
+        while (report.headers.contains(header))
+            header += QStringLiteral(" (metric)");
+        report.headers << header;
+    }
     for (const QMetElement* e : std::as_const(*tree.root->childElements))
         addElement(e, 0, keys, report);
 }
