@@ -67,7 +67,8 @@ inline QStringList settingValues(QZStProject* project)
         auto* node = qobject_cast<QZStNode*>(d);
         if (!node)
             continue;
-        out << QStringLiteral("node ") + QZXML::fromString(node->name());
+        // A name keeps its text but for the characters XML cannot hold, stored as U+FFFD.
+        out << QStringLiteral("node ") + QZXML::fromString(QZStData::storableText(node->name()));
         for (const QString& c : node->configurations())
             if (const QZStConfiguration* conf = node->configuration(c))
                 add(c, conf);
