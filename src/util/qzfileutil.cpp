@@ -436,8 +436,9 @@ bool QZFileUtil::writeFile(const QString& path, const QByteArray& bytes, QString
             *error = file.errorString();
         return false;
     }
-    const bool written = file.write(bytes) == bytes.size();
-    return flushSaveFile(file, error, written) && commitSaveFile(file, error);
+    if (file.write(bytes) != bytes.size())
+        return flushSaveFile(file, error, false); // says why and drops the temporary file
+    return commitSaveFile(file, error);
 }
 
 QRegularExpression QZFileUtil::wildcardToRegularExpression(const QString& wildcard, Qt::CaseSensitivity cs,
