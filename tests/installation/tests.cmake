@@ -1,7 +1,9 @@
-# The installation's Perl scripts, tested with real perl child processes.
-add_test(NAME installation_scripts COMMAND prove -r ${CMAKE_CURRENT_LIST_DIR}/t)
+# The installation's Perl scripts, tested with real perl child processes (four .t files at once:
+# each works in temporary folders of its own).
+add_test(NAME installation_scripts COMMAND prove -j4 -r ${CMAKE_CURRENT_LIST_DIR}/t)
 set_tests_properties(installation_scripts PROPERTIES
   TIMEOUT 300
+  PROCESSORS 4
   ENVIRONMENT "GRAVIK_INSTALLATION=${PROJECT_SOURCE_DIR}/installation")
 
 # V(g) of the metric script beside pmccabe.
