@@ -274,8 +274,14 @@ CPP
           . "    const char* results = std::getenv(\"GRAVIK_ZUT_RESULTS\");\n"
           . "    if (results && *results && !(gravik::out = std::fopen(results, \"w\"))) {\n"
           . "        std::perror(results);\n        return 2;\n    }\n";
+    # GRAVIK_ZUT_FROM cases are passed over: the run after a crash starts at the next case.
+    $text .= "    const char* from_text = std::getenv(\"GRAVIK_ZUT_FROM\");\n"
+           . "    const int from = from_text ? std::atoi(from_text) : 0;\n";
     $n = 0;
-    $text .= "    gravik::run(" . c_string($_->{name}) . ", gravik_case_" . $n++ . ");\n" for @cases;
+    for my $case (@cases) {
+        $text .= "    if (from <= $n)\n        gravik::run(" . c_string($case->{name}) . ", gravik_case_" . $n . ");\n";
+        $n++;
+    }
     return "$text    return 0;\n}\n";
 }
 

@@ -149,9 +149,15 @@ $r = kestrix(driver(['counts_up', 'OBJECT c : Counter', 'CALL c.increment()', 'C
 like($r->{zrd}, qr/<ZROD:NODE [^>]*state="ok"/, 'a driver whose cases pass gives the verdict ok');
 
 # A crash and a hang fail the case that was running, named; the stages run apart.
-$r = kestrix(driver(['first', 'OBJECT c : Counter'], ['dies', 'OBJECT c : Counter', 'CALL c.crash()']));
-is_deeply(zrd_states($r->{zrd}), { 'counter.first' => 'ok', 'counter.dies' => 'failed' }, 'a crash fails its case');
+$r = kestrix(driver(['first', 'OBJECT c : Counter'], ['dies', 'OBJECT c : Counter', 'CALL c.crash()'],
+                    ['next', 'OBJECT c : Counter', 'CALL c.increment()', 'CHECK c.value() == 1'],
+                    ['again', 'OBJECT c : Counter', 'DO *(volatile int*)nullptr = 1;'], ['last', 'OBJECT c : Counter']));
+is_deeply([ $r->{zrd} =~ /<ZROD:TEST name="counter\.(\w+)" state="(\w+)"/g ],
+          [qw(first ok dies failed next ok again failed last ok)], 'a crash fails its case alone: the next cases play, once each');
 like($r->{zrd}, qr/name="counter\.dies" state="failed" reason="signal 6"/, 'with the signal');
+like($r->{zrd}, qr/name="counter\.again" state="failed" reason="signal 11"/, 'each crash with its own');
+like($r->{zrd}, qr/<ZROD:NODE [^>]*state="failed"/, 'the verdict fails');
+like($r->{out}, qr/^counter\.dies: failed \(signal 6\)$/m, 'the console names the crashed case');
 $r = kestrix(undef, STAGE => 'c');
 is($r->{zrd}, '', 'the build stage does not run the driver');
 ok(-x "$project/obj/ot/OT/gravik_driver", 'and leaves it built');
