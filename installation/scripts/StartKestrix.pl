@@ -253,11 +253,52 @@ sub arguments {
     return wantarray ? (join(', ', @args), @locals) : join(', ', @args);
 }
 
+# How the probe prints a value of a type and a check compares it: "bool", "float", "signed",
+# "unsigned", "string" (std::string) or "chars" (char *), undef for a type it cannot.
+sub value_kind {
+    my ($type) = @_;
+    $type =~ s/\A\s+|\s+\z//g;
+    $type =~ s/\s+/ /g;
+    $type =~ s/\s*&\z// if $type =~ /\Aconst\b/;
+    $type =~ s/\Aconst // unless $type =~ /\*/;
+    $type =~ s/\A(?:std::)?(?:basic_)?string\z/string/;
+    return 'bool' if $type eq 'bool';
+    return 'float' if $type =~ /\A(?:long )?(?:float|double)\z/;
+    return 'unsigned' if $type =~ /\A(?:unsigned(?: (?:char|short|int|long|long int|long long))?|(?:std::)?size_t|(?:std::)?uint(?:8|16|32|64)_t)\z/;
+    return 'signed' if $type =~ /\A(?:signed )?(?:char|short|int|long|long int|long long|signed)\z|\A(?:std::)?(?:int(?:8|16|32|64)_t|ptrdiff_t|ssize_t)\z/;
+    return 'string' if $type eq 'string';
+    return 'chars' if $type =~ /\A(?:const )?char ?\*\z/;
+    return undef;
+}
+
+# The accessors a case's checks read after its call: the public methods without parameters that
+# return a value the probe can print, constant ones and (a class may have no constant accessor)
+# those named as accessors.
 sub getters {
     my ($c) = @_;
-    return grep { $_->{signature} =~ /\A\(\s*(?:void)?\s*\)\s*const\z/
-                  && $_->{type} =~ /\A(?:bool|char|short|int|long|long long|unsigned(?: \w+)?|float|double|size_t)\z/ }
+    return grep { my $const = $_->{signature} =~ /\)\s*const\z/;
+                  $_->{signature} =~ /\A\(\s*(?:void)?\s*\)\s*(?:const)?\z/ && value_kind($_->{type})
+                  && ($const || $_->{name} =~ /\A(?:get|is|has|can|count|size|length|len|num|empty|available|value|capacity|remaining|total|used)/i) }
            @{ $c->{methods} };
+}
+
+# The check of a value the probe printed (LITERAL as the probe wrote it).
+sub check_of {
+    my ($expr, $kind, $literal) = @_;
+    if ($kind eq 'signed' || $kind eq 'unsigned') {
+        return undef unless $literal =~ /\A-?\d+\z/;
+        $literal = '(-9223372036854775807LL - 1)' if $literal eq '-9223372036854775808';
+        $literal .= $kind eq 'unsigned' ? 'ULL' : 'LL' if $literal =~ /\A\d+\z/ && $literal > 2147483647;
+        $literal .= 'LL' if $literal =~ /\A-\d+\z/ && $literal < -2147483648;
+    } elsif ($kind eq 'float') {
+        return undef unless $literal =~ /\A-?(?:\d+\.?\d*|\.\d+)(?:e[-+]?\d+)?\z/i;
+    } elsif ($kind eq 'bool') {
+        return undef unless $literal =~ /\A(?:true|false)\z/;
+    } else {
+        return undef unless $literal =~ /\A"(?:[^"\\]|\\["\\])*"\z/;
+        return $kind eq 'chars' ? "$expr && std::string($expr) == $literal" : "$expr == $literal";
+    }
+    return "$expr == $literal";
 }
 
 my @cases;
@@ -275,7 +316,7 @@ for my $c (@classes) {
         for my $made (@made) {
             my ($ctorArgs, @ctorLocals) = @$made;
             my ($args, @locals) = arguments($m->{signature});
-            push @cases, { class => $c, method => $m, ctor_args => $ctorArgs, args => $args,
+            push @cases, { class => $c, method => $m, ctor_args => $ctorArgs, args => $args, result => value_kind($m->{type}),
                            locals => [ @ctorLocals, @locals ],
                            name => $m->{name} . '_' . (1 + grep { $_->{method}{name} eq $m->{name} } @cases) };
         }
@@ -291,10 +332,18 @@ unless ($options->{'-no_zod'}) {
     for my $case (@cases) {
         my $c = $case->{class};
         $text .= "  CASE $case->{name}\n";
+        my $probe = $probed{ $case->{name} } || {};
         $text .= "    DO $_\n" for @{ $case->{locals} };
+        if ($probe->{crashed}) {
+            # A case the probe could not run needs the user's input, never an expectation.
+            $text .= "    # needs input: the probe run of this case ended with $probe->{crashed}; give arguments it can run with,\n"
+                   . "    # then remove the CHECK line below.\n"
+                   . "    CHECK !\"needs input: $c->{name}::$case->{method}{name} ended the probe run with $probe->{crashed}\"\n";
+        }
         $text .= "    OBJECT obj : $c->{name}" . (length $case->{ctor_args} ? "($case->{ctor_args})" : '') . "\n";
-        $text .= "    CALL obj.$case->{method}{name}($case->{args})\n";
-        $text .= "    CHECK obj.$_->[0]() == $_->[1]\n" for @{ $probed{ $case->{name} } || [] };
+        my $kept = grep { /\Agv_result\b/ } @{ $probe->{checks} || [] };
+        $text .= "    CALL " . ($kept ? 'gv_result = ' : '') . "obj.$case->{method}{name}($case->{args})\n";
+        $text .= "    CHECK $_\n" for @{ $probe->{checks} || [] };
         $text .= "  END CASE\n";
     }
     $text .= "END DRIVER\n";
@@ -318,31 +367,78 @@ Start::log_files(@log, ['ZDL', $zdl], ['ZSB', $zsb]);
 print STDOUT "$Start::SCRIPT: " . scalar(@classes) . ' classes, ' . scalar(@cases) . " cases\n";
 exit 0;
 
+# Runs each case once, in a process of its own: the values it printed become the checks of the
+# case ({ checks => [...] }), a case that crashed, threw or hung is marked ({ crashed => why }).
 sub probe {
-    my @getters = map { [ $_, [ getters($_->{class}) ] ] } @cases;
-    return () unless grep { @{ $_->[1] } } @getters;
     my $work = File::Spec->catdir(Build::intdir(), 'startot', Start::base_name($out{OTDNAME}));
     File::Path::make_path($work) unless -d $work;
-    my $cpp = "#include <cstdio>\n#include <cstdlib>\n";
+    my $cpp = "#include <cstdio>\n#include <cstdlib>\n#include <cstring>\n#include <string>\n";
     # Each header once: a header without a guard must not be read twice.
     my %once;
     $cpp .= "#include \"$_\"\n" for grep { /\.(?:h|hh|hpp|hxx|H)\z/ && !$once{$_}++ }
                                     @tested, map({ Start::absolute($_->{class}{header}) } @cases), @stubHeaders;
     # The stubs are not written yet: their text goes into the probe.
     $cpp .= $stubText;
-    $cpp .= "int main(int argc, char **argv)\n{\n    int which = argc > 1 ? std::atoi(argv[1]) : 0;\n";
+    # One line per value, "GRAVIK<TAB>INDEX<TAB>LITERAL", on a line of its own whatever the code
+    # under test printed; an empty literal is a value no check can compare.
+    $cpp .= <<'CPP';
+static void gv_line(int i, const char* literal)
+{
+    std::printf("\nGRAVIK\t%d\t%s\n", i, literal);
+    std::fflush(stdout);
+}
+static void gv_probe_bool(int i, bool v) { gv_line(i, v ? "true" : "false"); }
+static void gv_probe_float(int i, double v)
+{
+    char t[64];
+    std::snprintf(t, sizeof t, "%.17g", v);
+    gv_line(i, t);
+}
+static void gv_probe_signed(int i, long long v)
+{
+    char t[64];
+    std::snprintf(t, sizeof t, "%lld", v);
+    gv_line(i, t);
+}
+static void gv_probe_unsigned(int i, unsigned long long v)
+{
+    char t[64];
+    std::snprintf(t, sizeof t, "%llu", v);
+    gv_line(i, t);
+}
+static void gv_probe_text(int i, const char* s, std::size_t n)
+{
+    std::string t = "\"";
+    for (std::size_t k = 0; s && k < n && n <= 200; ++k) {
+        if (s[k] < 0x20 || s[k] > 0x7e) {
+            gv_line(i, "");
+            return;
+        }
+        if (s[k] == '"' || s[k] == '\\')
+            t += '\\';
+        t += s[k];
+    }
+    gv_line(i, s && n <= 200 ? (t + "\"").c_str() : "");
+}
+static void gv_probe_string(int i, const std::string& v) { gv_probe_text(i, v.data(), v.size()); }
+static void gv_probe_chars(int i, const char* v) { gv_probe_text(i, v, v ? std::strlen(v) : 0); }
+CPP
+    $cpp .= "int main(int argc, char **argv)\n{\n    int which = argc > 1 ? std::atoi(argv[1]) : -1;\n    try {\n";
+    my @read;
     for my $i (0 .. $#cases) {
-        my ($case, $list) = ($cases[$i], $getters[$i][1]);
-        next unless @$list;
+        my $case = $cases[$i];
         my $c = $case->{class};
+        my @values = (($case->{result} ? ['gv_result', $case->{result}] : ()),
+                      map { ["obj.$_->{name}()", value_kind($_->{type})] } getters($c));
+        $read[$i] = \@values;
         $cpp .= "    if (which == $i) {\n";
         $cpp .= "        $_\n" for @{ $case->{locals} };
         $cpp .= "        $c->{name} obj" . (length $case->{ctor_args} ? "($case->{ctor_args})" : '') . ";\n";
-        $cpp .= "        obj.$case->{method}{name}($case->{args});\n";
-        $cpp .= "        std::printf(\"%s %.17g\\n\", \"$_->{name}\", (double)obj.$_->{name}());\n" for @$list;
-        $cpp .= "    }\n";
+        $cpp .= "        " . ($case->{result} ? 'auto gv_result = ' : '') . "obj.$case->{method}{name}($case->{args});\n";
+        $cpp .= "        gv_probe_$values[$_][1]($_, $values[$_][0]);\n" for 0 .. $#values;
+        $cpp .= "        (void)obj;\n    }\n";
     }
-    $cpp .= "    return 0;\n}\n";
+    $cpp .= "    } catch (...) {\n        std::printf(\"\\nGRAVIK\\tthrew\\n\");\n        return 3;\n    }\n    return 0;\n}\n";
     Start::write_atomically("$work/probe.cpp" => $cpp);
     my @sources = grep { /\.(?:cpp|cc|cxx|C)\z/ } @tested, @integrated;
     my @command = (Build::words(Build::tool('CXX_COMPILER', 'g++')), Build::words(Start::scalar_var('CPPFLAGS')),
@@ -352,13 +448,23 @@ sub probe {
     my %result;
     if ($build->{status} == 0 && -x "$work/probe") {
         for my $i (0 .. $#cases) {
-            next unless @{ $getters[$i][1] };
             my $run = Start::run_limited($work, 10, "$work/probe", $i);
+            my $name = $cases[$i]{name};
             if ($run->{status} != 0) {
-                print STDOUT "$Start::SCRIPT: probe: $cases[$i]{name}: " . ($run->{why} || 'the run failed') . ", no checks\n";
+                my $why = $run->{why} eq 'timed out' ? 'a time-out' : $run->{why} ? $run->{why}
+                        : $run->{output} =~ /^GRAVIK\tthrew$/m ? 'an exception' : 'exit ' . ($run->{status} >> 8);
+                print STDOUT "$Start::SCRIPT: probe: $name: $why, the case needs input\n";
+                $result{$name} = { crashed => $why };
                 next;
             }
-            $result{ $cases[$i]{name} } = [ map { /\A(\w+) (\S+)\z/ ? [$1, $2] : () } split /\n/, $run->{output} ];
+            my @checks;
+            for my $line (split /\n/, $run->{output}) {
+                my ($k, $literal) = $line =~ /\AGRAVIK\t(\d+)\t(.*)\z/ or next;
+                my $value = $read[$i][$k] or next;
+                my $check = check_of($value->[0], $value->[1], $literal);
+                push @checks, $check if defined $check;
+            }
+            $result{$name} = { checks => \@checks };
         }
     } else {
         print STDOUT "$Start::SCRIPT: probe: the probe does not build, no checks\n$build->{output}";
@@ -414,9 +520,14 @@ an object, calls the method with default arguments ("", {}, false; scalars 1, 2,
 C<const char *>; locals declared by C<DO> lines for the rest: a writable "abc" for C<char *>, a
 zeroed buffer of 256 bytes for C<void *>, a zeroed local whose address is passed for a pointer to
 a scalar or a pointer, a zeroed local for a non-const reference; C<nullptr> for other pointers) and
-checks the values of the class's constant getters as a probe run found them (built with the
-target package's C<CXX_COMPILER> and run once per case, at most 10 seconds; C<-no_probe> leaves
-the checks out), so that a fresh test passes and fails once the code changes;
+checks the values a probe run found (built with the target package's C<CXX_COMPILER> and run
+once per case, each in a process of its own, at most 10 seconds; C<-no_probe> leaves the checks
+out): the method's result (kept by C<CALL gv_result = ...>) and the class's accessors (public
+methods without parameters, constant or named as accessors: get..., is..., has..., size,
+count...), when they are numbers, C<bool>, C<std::string> or C<char *> strings, so that a fresh
+test passes and fails once the code changes. A case whose probe run crashed, threw, exited or
+hung needs input: a comment says so and its first check, C<CHECK !"needs input: ...">, fails
+until the user gives it arguments it can run with and removes the line;
 
 =item C<$OTCNAME>
 
