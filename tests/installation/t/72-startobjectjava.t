@@ -229,6 +229,25 @@ END
          'with the reason, and no crash');
 }
 
+# The sources of the classes the tested one uses (USEDFILENAMES) are built with the probe and
+# never stubbed: a member of a class with a virtual method defined in another source links.
+{
+    my $project = new_project();
+    mkdir "$project/src";
+    write_file("$project/src/step.h", "#ifndef STEP_H\n#define STEP_H\nclass Step\n{\npublic:\n    virtual ~Step();\n"
+                                    . "    virtual int next(int v) const;\n};\n#endif\n");
+    write_file("$project/src/step.cpp", "#include \"step.h\"\nStep::~Step() = default;\nint Step::next(int v) const { return v + 2; }\n");
+    write_file("$project/src/walk.h", "#include \"step.h\"\nclass Walk\n{\npublic:\n    int go();\n\nprivate:\n    Step _s;\n    int _at = 0;\n};\n");
+    write_file("$project/src/walk.cpp", "#include \"walk.h\"\nint Walk::go() { _at = _s.next(_at); return _at; }\n");
+    my @walk = (TESTEDFILENAMES => ["$project/src/walk.h", "$project/src/walk.cpp"], CLASSES => ['Walk']);
+    my $r = kestrix_gen($project, @walk);
+    like($r->{out}, qr/the probe does not build.*vtable for Step/s, 'without the used source the probe does not link');
+    $r = kestrix_gen($project, @walk, USEDFILENAMES => ["$project/src/step.cpp"]);
+    is($r->{exit}, 0, 'with it the class generates') or diag($r->{err});
+    unlike(read_file("$project/T.zsb"), qr/Step::/, 'the used class is not stubbed');
+    like(read_file("$project/T.zod"), qr/CALL gv_result = obj.go\(\)\n\s*CHECK gv_result == 2\n/, 'and the probe ran with it');
+}
+
 # Stubs: a free function and methods of another class the tested method calls, declared by a
 # project header and defined in another file, are stubbed; the driver links without that file.
 {
