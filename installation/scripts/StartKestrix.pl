@@ -256,7 +256,8 @@ sub arguments {
 }
 
 # How the probe prints a value of a type and a check compares it: "bool", "float", "signed",
-# "unsigned", "string" (std::string) or "chars" (char *), undef for a type it cannot.
+# "unsigned" or "string" (std::string), undef for a type it cannot. A char pointer is left out:
+# it may point into a buffer without an end, not to a string.
 sub value_kind {
     my ($type) = @_;
     $type =~ s/\A\s+|\s+\z//g;
@@ -269,7 +270,6 @@ sub value_kind {
     return 'unsigned' if $type =~ /\A(?:unsigned(?: (?:char|short|int|long|long int|long long))?|(?:std::)?size_t|(?:std::)?uint(?:8|16|32|64)_t)\z/;
     return 'signed' if $type =~ /\A(?:signed )?(?:char|short|int|long|long int|long long|signed)\z|\A(?:std::)?(?:int(?:8|16|32|64)_t|ptrdiff_t|ssize_t)\z/;
     return 'string' if $type eq 'string';
-    return 'chars' if $type =~ /\A(?:const )?char ?\*\z/;
     return undef;
 }
 
@@ -298,7 +298,6 @@ sub check_of {
         return undef unless $literal =~ /\A(?:true|false)\z/;
     } else {
         return undef unless $literal =~ /\A"(?:[^"\\]|\\["\\])*"\z/;
-        return $kind eq 'chars' ? "$expr && std::string($expr) == $literal" : "$expr == $literal";
     }
     return "$expr == $literal";
 }
@@ -374,7 +373,7 @@ exit 0;
 sub probe {
     my $work = File::Spec->catdir(Build::intdir(), 'startot', Start::base_name($out{OTDNAME}));
     File::Path::make_path($work) unless -d $work;
-    my $cpp = "#include <cstdio>\n#include <cstdlib>\n#include <cstring>\n#include <string>\n";
+    my $cpp = "#include <cstdio>\n#include <cstdlib>\n#include <string>\n";
     # Each header once: a header without a guard must not be read twice.
     my %once;
     $cpp .= "#include \"$_\"\n" for grep { /\.(?:h|hh|hpp|hxx|H)\z/ && !$once{$_}++ }
@@ -408,22 +407,20 @@ static void gv_probe_unsigned(int i, unsigned long long v)
     std::snprintf(t, sizeof t, "%llu", v);
     gv_line(i, t);
 }
-static void gv_probe_text(int i, const char* s, std::size_t n)
+static void gv_probe_string(int i, const std::string& v)
 {
     std::string t = "\"";
-    for (std::size_t k = 0; s && k < n && n <= 200; ++k) {
-        if (s[k] < 0x20 || s[k] > 0x7e) {
+    for (char c : v) {
+        if (c < 0x20 || c > 0x7e || v.size() > 200) {
             gv_line(i, "");
             return;
         }
-        if (s[k] == '"' || s[k] == '\\')
+        if (c == '"' || c == '\\')
             t += '\\';
-        t += s[k];
+        t += c;
     }
-    gv_line(i, s && n <= 200 ? (t + "\"").c_str() : "");
+    gv_line(i, (t + "\"").c_str());
 }
-static void gv_probe_string(int i, const std::string& v) { gv_probe_text(i, v.data(), v.size()); }
-static void gv_probe_chars(int i, const char* v) { gv_probe_text(i, v, v ? std::strlen(v) : 0); }
 CPP
     $cpp .= "int main(int argc, char **argv)\n{\n    int which = argc > 1 ? std::atoi(argv[1]) : -1;\n    try {\n";
     my @read;
@@ -529,7 +526,7 @@ checks the values a probe run found (built with the target package's C<CXX_COMPI
 once per case, each in a process of its own, at most 10 seconds; C<-no_probe> leaves the checks
 out): the method's result (kept by C<CALL gv_result = ...>) and the class's accessors (public
 methods without parameters, constant or named as accessors: get..., is..., has..., size,
-count...), when they are numbers, C<bool>, C<std::string> or C<char *> strings, so that a fresh
+count...), when they are numbers, C<bool> or C<std::string>, so that a fresh
 test passes and fails once the code changes. A case whose probe run crashed, threw, exited or
 hung needs input: a comment says so and its first check, C<CHECK !"needs input: ...">, fails
 until the user gives it arguments it can run with and removes the line;

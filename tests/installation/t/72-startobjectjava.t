@@ -155,8 +155,8 @@ END
         or diag($r->{out}, $r->{err}, $zod);
 }
 
-# The probe's values become checks: the method's result (a number, a bool, a std::string, a
-# char * string) and the accessors, constant or not (a class may have none constant); a case
+# The probe's values become checks: the method's result (a number, a bool, a std::string; not a
+# char pointer, which may point into a buffer) and the accessors, constant or not (a class may have none constant); a case
 # whose probe run crashes or throws needs input, and fails alone in the final run with that.
 {
     my $project = new_project();
@@ -208,7 +208,7 @@ END
     for my $case (['a result and the accessors read after the call', qr/CALL gv_result = obj.Push\("abc"\)\n\s*CHECK gv_result == 3\n\s*CHECK obj.Available\(\) == 5\n\s*CHECK obj.IsEmpty\(\) == false\n\s*CHECK obj.Ratio\(\) == 1\n\s*END CASE/],
                   ['a bool result', qr/CALL gv_result = obj.Peek\(&gv_a0\)\n\s*CHECK gv_result == false\n/],
                   ['a std::string result, escaped', qr/CALL gv_result = obj.Label\(\)\n\s*CHECK gv_result == "tape \\"0\\\\"\n$accessors/],
-                  ['a char * result', qr/CALL gv_result = obj.Raw\(\)\n\s*CHECK gv_result && std::string\(gv_result\) == "raw"\n/],
+                  ['a char pointer unchecked', qr/CALL obj.Raw\(\)\n$accessors/],
                   ['a large unsigned result', qr/CALL gv_result = obj.Big\(\)\n\s*CHECK gv_result == 18446744073709551615ULL\n/],
                   ['a fraction', qr/CALL gv_result = obj.Ratio\(\)\n\s*CHECK gv_result == 0\n/],
                   ['a crash needs input', qr/DO int ?\* gv_a0\{\};\n\s*# needs input: [^\n]*signal 11[^\n]*\n\s*#[^\n]*\n\s*CHECK !"needs input: Tape::Smash ended the probe run with signal 11"\n\s*OBJECT obj : Tape\n\s*CALL obj.Smash\(&gv_a0\)\n\s*END CASE/],
