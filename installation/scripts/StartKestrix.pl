@@ -428,7 +428,8 @@ CPP
         my $case = $cases[$i];
         my $c = $case->{class};
         my @values = (($case->{result} ? ['gv_result', $case->{result}] : ()),
-                      map { ["obj.$_->{name}()", value_kind($_->{type})] } getters($c));
+                      map { ["obj.$_->{name}()", value_kind($_->{type})] }
+                      grep { $_->{name} ne $case->{method}{name} } getters($c));
         $read[$i] = \@values;
         $cpp .= "    if (which == $i) {\n";
         $cpp .= "        $_\n" for @{ $case->{locals} };
@@ -524,8 +525,8 @@ zeroed buffer of 256 bytes for C<void *>, a zeroed local whose address is passed
 a scalar or a pointer, a zeroed local for a non-const reference; C<nullptr> for other pointers) and
 checks the values a probe run found (built with the target package's C<CXX_COMPILER> and run
 once per case, each in a process of its own, at most 10 seconds; C<-no_probe> leaves the checks
-out): the method's result (kept by C<CALL gv_result = ...>) and the class's accessors (public
-methods without parameters, constant or named as accessors: get..., is..., has..., size,
+out): the method's result (kept by C<CALL gv_result = ...>) and the class's other accessors
+(public methods without parameters, constant or named as accessors: get..., is..., has..., size,
 count...), when they are numbers, C<bool> or C<std::string>, so that a fresh
 test passes and fails once the code changes. A case whose probe run crashed, threw, exited or
 hung needs input: a comment says so and its first check, C<CHECK !"needs input: ...">, fails
