@@ -48,6 +48,23 @@ private slots:
     void classUsingAnotherRunsAsGenerated();
 
 private:
+    static bool writeFile(const QString& path, const QByteArray& text)
+    {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
+    }
+    // Replaces `from` by `to` in the file; returns the text it had, empty when it has no `from`.
+    static QByteArray replaceInFile(const QString& path, const QByteArray& from, const QByteArray& to)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return QByteArray();
+        const QByteArray text = f.readAll();
+        f.close();
+        if (!text.contains(from) || !writeFile(path, QByteArray(text).replace(from, to)))
+            return QByteArray();
+        return text;
+    }
 
     QZStFile* _header = nullptr;
     QZStFile* _source = nullptr;
@@ -193,22 +210,13 @@ void TestQZStStartObjectTesting::generatedTestBuildsPassesThenFails()
     QVERIFY2(zrd.readAll().contains("state=\"ok\" kind=\"objecttest\""), qPrintable(_studio->consoleText()));
     zrd.close();
 
-    const QString cpp = _source->absolutePath();
-    QFile c(cpp);
-    QVERIFY(c.open(QIODevice::ReadOnly));
-    const QByteArray text = c.readAll();
-    c.close();
-    QByteArray changed = text;
-    changed.replace("++_value;", "_value += 2;");
-    QVERIFY(c.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    c.write(changed);
-    c.close();
+    const QByteArray text = replaceInFile(_source->absolutePath(), "++_value;", "_value += 2;");
+    QVERIFY(!text.isEmpty());
     buildAndWait(_ot, 120000);
     QVERIFY(zrd.open(QIODevice::ReadOnly));
     const QByteArray report = zrd.readAll();
+    QVERIFY(writeFile(_source->absolutePath(), text));
     QVERIFY2(report.contains("name=\"TestDriver.increment_1\" state=\"failed\""), report.constData());
-    QVERIFY(c.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    c.write(text);
 }
 
 void TestQZStStartObjectTesting::refusedRunCreatesNothing()
@@ -269,23 +277,14 @@ void TestQZStStartObjectTesting::classUsingAnotherRunsAsGenerated()
     zrd.close();
 
     // A case that crashes in the final run fails alone: the cases after it still pass.
-    QFile c(src + QStringLiteral("ring.cpp"));
-    QVERIFY(c.open(QIODevice::ReadOnly));
-    const QByteArray text = c.readAll();
-    c.close();
-    QByteArray changed = text;
-    changed.replace("    int k = 0;\n", "    int k = 0;\n    if (*text == 'a')\n        *static_cast<volatile int*>(nullptr) = 1;\n");
-    QVERIFY(changed != text);
-    QVERIFY(c.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    c.write(changed);
-    c.close();
+    const QByteArray text = replaceInFile(src + QStringLiteral("ring.cpp"), "    int k = 0;\n",
+                                          "    int k = 0;\n    if (*text == 'a')\n        *static_cast<volatile int*>(nullptr) = 1;\n");
+    QVERIFY(!text.isEmpty());
     buildAndWait(_ot, 120000);
     QVERIFY(zrd.open(QIODevice::ReadOnly));
     const QByteArray report = zrd.readAll();
     zrd.close();
-    QVERIFY(c.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    c.write(text);
-    c.close();
+    QVERIFY(writeFile(src + QStringLiteral("ring.cpp"), text));
     QVERIFY2(report.contains("name=\"TestDriver.Put_1\" state=\"failed\" reason=\"signal 11\""), report.constData());
     for (const char* next : {"Peek_1", "Available_1", "Digest_1"})
         QVERIFY2(report.contains("name=\"TestDriver." + QByteArray(next) + "\" state=\"ok\""), report.constData());
