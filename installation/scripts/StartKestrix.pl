@@ -311,7 +311,8 @@ for my $c (@classes) {
         @made = map { [ arguments($_->{signature}, 1, 'gv_c') ] } @{ $c->{ctors} };
     } else {
         my $ctor = (grep { $_->{signature} =~ /\A\(\s*(?:void)?\s*\)\z|=/ } @{ $c->{ctors} })[0] || $c->{ctors}[0];
-        @made = ($ctor && $ctor->{signature} !~ /=/ ? [ arguments($ctor->{signature}, 0, 'gv_c') ] : ['']);
+        # The parameters before the first defaulted one are given.
+        @made = ($ctor ? [ arguments($ctor->{signature}, 0, 'gv_c') ] : ['']);
     }
     for my $m (@{ $c->{methods} }) {
         for my $made (@made) {
@@ -540,8 +541,9 @@ C<METHOD> per method.
 =back
 
 All files are renamed into place together; the log C<$LOGFILENAME2> gets C<ZOD>, C<ZOC>, C<ZDL>
-and C<ZSB> with their absolute paths. Each case makes its object with the default (or first)
-constructor; with C<-test_each_instance> there is one case per constructor and method, every
+and C<ZSB> with their absolute paths. Each case makes its object with the default constructor
+(without parameters, or whose parameters have defaults from one on: those before it are given),
+else the first one; with C<-test_each_instance> there is one case per constructor and method, every
 constructor parameter given.
 
 =head1 EXIT CODES

@@ -237,7 +237,8 @@ END
     write_file("$project/src/step.h", "#ifndef STEP_H\n#define STEP_H\nclass Step\n{\npublic:\n    virtual ~Step();\n"
                                     . "    virtual int next(int v) const;\n};\n#endif\n");
     write_file("$project/src/step.cpp", "#include \"step.h\"\nStep::~Step() = default;\nint Step::next(int v) const { return v + 2; }\n");
-    write_file("$project/src/walk.h", "#include \"step.h\"\nclass Walk\n{\npublic:\n    int go();\n\nprivate:\n    Step _s;\n    int _at = 0;\n};\n");
+    write_file("$project/src/walk.h", "#include \"step.h\"\nclass Walk\n{\npublic:\n    explicit Walk(int from, const char *name = \"w\") : _at(from) {}\n"
+                                    . "    int go();\n\nprivate:\n    Step _s;\n    int _at = 0;\n};\n");
     write_file("$project/src/walk.cpp", "#include \"walk.h\"\nint Walk::go() { _at = _s.next(_at); return _at; }\n");
     my @walk = (TESTEDFILENAMES => ["$project/src/walk.h", "$project/src/walk.cpp"], CLASSES => ['Walk']);
     my $r = kestrix_gen($project, @walk);
@@ -245,7 +246,8 @@ END
     $r = kestrix_gen($project, @walk, USEDFILENAMES => ["$project/src/step.cpp"]);
     is($r->{exit}, 0, 'with it the class generates') or diag($r->{err});
     unlike(read_file("$project/T.zsb"), qr/Step::/, 'the used class is not stubbed');
-    like(read_file("$project/T.zod"), qr/CALL gv_result = obj.go\(\)\n\s*CHECK gv_result == 2\n/, 'and the probe ran with it');
+    like(read_file("$project/T.zod"), qr/OBJECT obj : Walk\(1\)\n\s*CALL gv_result = obj.go\(\)\n\s*CHECK gv_result == 3\n/,
+         'and the probe ran with it; a constructor with a defaulted parameter gets those before it');
 }
 
 # Stubs: a free function and methods of another class the tested method calls, declared by a
