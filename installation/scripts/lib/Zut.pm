@@ -197,7 +197,7 @@ sub c_harness {
     $out .= "    {\n        const char *gravik_from_text = getenv(\"GRAVIK_ZUT_FROM\");\n"
           . "        int gravik_from = gravik_from_text ? atoi(gravik_from_text) : 0;\n";
     $out .= "        if (gravik_from < $_)\n            gravik_test_$_();\n" for 1 .. $n;
-    $out .= "    }\n";
+    $out .= "        (void)gravik_from;\n    }\n";
     $out .= "    return gravik_failed;\n}\n";
     my $line = 0;
     my $name = c_string($harness);
