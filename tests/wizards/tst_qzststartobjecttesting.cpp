@@ -241,6 +241,8 @@ void TestQZStStartObjectTesting::classUsingAnotherRunsAsGenerated()
     QCOMPARE(a.testedFiles.value(), (QStringList{src + "ring.h", src + "ring.cpp"}));
     // The object view's dependencies and pairing give the used class's source.
     QCOMPARE(a.usedFiles(), QStringList{src + "hashfn.cpp"});
+    QCOMPARE(perlList(perlValues(writeEnv(a, true), {"@USEDFILENAMES"}).value("@USEDFILENAMES")),
+             QStringList{src + "hashfn.cpp"});
     QTextEdit output;
     a.outputWidget = &output;
     QVERIFY2(a.generate(true), qPrintable(output.toPlainText() + _studio->consoleText()));
