@@ -85,7 +85,7 @@ sub run_driver {
         return 1;
     }
     print STDOUT "$program\n";
-    my $run = Harness::run($work, $program);
+    my $run = Harness::run_isolated($work, $program);
     my $state = Harness::verdict($run);
     Harness::print_run($node, $run, $state);
     push @log, ['ZRD', Harness::write_report(Build::intdir(), $node, 'objecttest', $state, @{ $run->{tests} })];
@@ -160,16 +160,20 @@ the node.
         DO int before = c.value();
         CALL c.increment()
         CHECK c.value() == before + 1
+        CALL now = c.value()
+        CHECK now == 100
       END CASE
     END DRIVER
 
 A driver lists test cases, named C<DRIVER.CASE> in the report. In a case:
 C<OBJECT NAME : CLASS [(ARGUMENTS)]> makes an object of a class that has a contract and checks
-its invariants; C<CALL OBJECT.METHOD(ARGUMENTS)> checks the method's pre-conditions, calls it and
-checks its post-conditions and the invariants; C<CHECK EXPRESSION> checks a condition; C<DO
+its invariants; C<CALL [RESULT =] OBJECT.METHOD(ARGUMENTS)> checks the method's pre-conditions, calls it (its
+result kept in the variable RESULT, for the steps after it) and checks its post-conditions and
+the invariants; C<CHECK EXPRESSION> checks a condition; C<DO
 STATEMENT> runs a C++ statement. The steps run in order; the first broken check ends the case,
 failed, with the check and its place. An exception that leaves the case fails it with its
-message; a crash or a time-out fails the case that was running and ends the run.
+message; a crash (or an exit) fails the case that was running alone: the driver runs again from
+the next case, within the same time limit; a time-out fails its case and ends the run.
 
 =head2 Errors
 

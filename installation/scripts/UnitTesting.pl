@@ -95,7 +95,8 @@ sub run_harness {
         return 1;
     }
     print STDOUT "$program\n";
-    my $run = Harness::run($work, $program);
+    # A C harness starts where asked: a crash fails its test alone, the next tests still play.
+    my $run = $ada ? Harness::run($work, $program) : Harness::run_isolated($work, $program);
     my $state = Harness::verdict($run);
     Harness::print_run($node, $run, $state);
     push @log, ['ZRD', Harness::write_report(Build::intdir(), $node, 'unittest', $state, @{ $run->{tests} })];
@@ -135,7 +136,8 @@ seconds (60 by default), prints one line per test and writes the report C<$INTDI
 C<ZROD:NODE> with the verdict "ok" or "failed", a C<ZROD:TEST> per test played (its state, and
 a reason when it crashed or timed out) with a C<ZROD:VAR> per checked variable (expected text,
 obtained value, state). A wrong value, a crash or a time-out fails the verdict and names the
-test. The report is logged as ZRD.
+test. A C test that crashes or exits fails alone: the harness runs again from the next test
+(within the same time limit); a time-out ends the run. The report is logged as ZRD.
 
 =head1 EXIT CODES
 

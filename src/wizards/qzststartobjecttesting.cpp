@@ -11,6 +11,7 @@
 #include "qzstrootfolder.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QTextStream>
 
 namespace {
@@ -132,6 +133,7 @@ void QZStStartObjectTesting::startGenerateEnv(QTextStream& stream, bool typical)
     _stringToPerl("TESTCLASSPREFIX", stream, testClassPrefix.value(), false);
     _stringToPerl("OTCNAME", stream, zocName.value(), true);
     _stringListToPerlList("@INSERTEDFILENAMES", stream, insertedFiles.value(), true);
+    _stringListToPerlList("@USEDFILENAMES", stream, usedFiles(), true);
     QString options;
     if (ignoreLineDirectives.value())
         options += QStringLiteral(" -ignore_line_directives");
@@ -156,6 +158,42 @@ void QZStStartObjectTesting::startGenerateEnv(QTextStream& stream, bool typical)
         options += QStringLiteral(" -no_zod");
     options += QLatin1Char(' ') + objectAdditionalOptions.value();
     _stringToPerl("OPTIONS", stream, options, false);
+}
+
+QStringList QZStStartObjectTesting::usedFiles() const
+{
+    QStringList out;
+    QZStProject* p = testNode ? testNode->project() : nullptr;
+    if (!p)
+        return out;
+    QSet<QString> known;
+    for (const QStringList& list : {testedFiles.value(), integratedFiles.value(), insertedFiles.value()})
+        for (const QString& path : list)
+            known.insert(path);
+    QList<QZStFile*> todo;
+    for (const QString& path : testedFiles.value())
+        if (QZStFile* f = p->file(path))
+            todo << f;
+    QSet<QZStFile*> headers;
+    while (!todo.isEmpty()) {
+        QZStFile* f = todo.takeFirst();
+        for (const QString& dependency : f->dependencies()) {
+            QZStFile* header = p->file(dependency);
+            if (!header || headers.contains(header))
+                continue;
+            headers.insert(header);
+            for (const QString& source : header->sourceFiles()) {
+                if (known.contains(source) || QZStFile::fileType(source) == QZStFile::HeaderFiles
+                    || QZStFile::languageType(source) != 2)
+                    continue;
+                known.insert(source);
+                out << source;
+                if (QZStFile* entry = p->file(source))
+                    todo << entry;
+            }
+        }
+    }
+    return out;
 }
 
 bool QZStStartObjectTesting::isAnInsertedFile(QZStFile* file)
@@ -184,6 +222,8 @@ void QZStStartObjectTesting::createNodeSource()
             continue;
         addSourceNode(path, QZStNodeSource::Integrated, -1);
     }
+    for (const QString& path : usedFiles())
+        addSourceNode(path, QZStNodeSource::Integrated, QZStNode::Build);
 }
 
 void QZStStartObjectTesting::createNodeScript()

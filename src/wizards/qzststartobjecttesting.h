@@ -26,6 +26,11 @@ public:
     void startGenerateEnv(QTextStream& stream, bool typical);
     // One of insertedFiles is exactly the file's absolute path.
     bool isAnInsertedFile(QZStFile* file);
+    // The C++ sources of the classes the tested files use, by the object view: the sources
+    // paired with the headers they include (their dependencies), then those of the headers these
+    // sources include, each once, the tested, integrated and inserted files left out. The driver
+    // and the probe are built with them, so that the used classes are defined (their vtables too).
+    QStringList usedFiles() const;
 };
 
 #endif

@@ -99,8 +99,14 @@ protected:
     // Copies files of examples/<example>/src into the project's "src", adds and tags them.
     void addExampleFiles(const char* example, const QStringList& files)
     {
-        const QString from = QStringLiteral(GRAVIK_TEST_SOURCE_DIR "/../examples/") + QLatin1String(example)
-            + QStringLiteral("/src/");
+        addFilesFrom(QStringLiteral(GRAVIK_TEST_SOURCE_DIR "/../examples/") + QLatin1String(example)
+                         + QStringLiteral("/src/"),
+                     files);
+    }
+    // Copies files of the directory `from` (ending with '/') into the project's "src", adds and
+    // tags them, in order.
+    void addFilesFrom(const QString& from, const QStringList& files)
+    {
         QVERIFY(QDir().mkpath(_projectDir + QStringLiteral("/src")));
         for (const QString& name : files) {
             QVERIFY(QFile::copy(from + name, _projectDir + QStringLiteral("/src/") + name));

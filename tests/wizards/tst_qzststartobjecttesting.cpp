@@ -1,6 +1,9 @@
 // The object-testing start activity over the real Counter class of the objects example: the
 // variable file read back by Perl, a generation whose driver builds and gives a verdict (and fails
-// once the code changes), the script, source and dependency nodes it places, and a refused run.
+// once the code changes), the script, source and dependency nodes it places, and a refused run;
+// over the Ring fixture (a private method, a const char *, an out-parameter, no const accessor, a
+// member of a class defined in another source): a driver that runs as generated, with the probed
+// checks, and a crash of one case that fails it alone.
 
 #include "startactivitytest.h"
 #include "qzstatag.h"
@@ -42,8 +45,26 @@ private slots:
     void hostileTextReadsBackExactly();
     void generatedTestBuildsPassesThenFails();
     void refusedRunCreatesNothing();
+    void classUsingAnotherRunsAsGenerated();
 
 private:
+    static bool writeFile(const QString& path, const QByteArray& text)
+    {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
+    }
+    // Replaces `from` by `to` in the file; returns the text it had, empty when it has no `from`.
+    static QByteArray replaceInFile(const QString& path, const QByteArray& from, const QByteArray& to)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return QByteArray();
+        const QByteArray text = f.readAll();
+        f.close();
+        if (!text.contains(from) || !writeFile(path, QByteArray(text).replace(from, to)))
+            return QByteArray();
+        return text;
+    }
 
     QZStFile* _header = nullptr;
     QZStFile* _source = nullptr;
@@ -56,6 +77,10 @@ void TestQZStStartObjectTesting::initTestCase()
     _header = _files.value(0);
     _source = _files.value(1);
     QVERIFY(tagNamed(QStringLiteral("Counter")));
+    // The used class first: its header's pairing needs its source tagged.
+    addFilesFrom(QStringLiteral(GRAVIK_TEST_SOURCE_DIR "/wizards/fixtures/ring/"),
+                 QStringList{"hashfn.h", "hashfn.cpp", "ring.h", "ring.cpp"});
+    QVERIFY(tagNamed(QStringLiteral("Ring")));
 }
 
 void TestQZStStartObjectTesting::cleanupTestCase()
@@ -185,22 +210,13 @@ void TestQZStStartObjectTesting::generatedTestBuildsPassesThenFails()
     QVERIFY2(zrd.readAll().contains("state=\"ok\" kind=\"objecttest\""), qPrintable(_studio->consoleText()));
     zrd.close();
 
-    const QString cpp = _source->absolutePath();
-    QFile c(cpp);
-    QVERIFY(c.open(QIODevice::ReadOnly));
-    const QByteArray text = c.readAll();
-    c.close();
-    QByteArray changed = text;
-    changed.replace("++_value;", "_value += 2;");
-    QVERIFY(c.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    c.write(changed);
-    c.close();
+    const QByteArray text = replaceInFile(_source->absolutePath(), "++_value;", "_value += 2;");
+    QVERIFY(!text.isEmpty());
     buildAndWait(_ot, 120000);
     QVERIFY(zrd.open(QIODevice::ReadOnly));
     const QByteArray report = zrd.readAll();
+    QVERIFY(writeFile(_source->absolutePath(), text));
     QVERIFY2(report.contains("name=\"TestDriver.increment_1\" state=\"failed\""), report.constData());
-    QVERIFY(c.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    c.write(text);
 }
 
 void TestQZStStartObjectTesting::refusedRunCreatesNothing()
@@ -216,6 +232,65 @@ void TestQZStStartObjectTesting::refusedRunCreatesNothing()
     a.outFileNames(QStringLiteral("ZOD"), recorded);
     QVERIFY(recorded.isEmpty());
     QVERIFY(!_ot->firstChild());
+}
+
+void TestQZStStartObjectTesting::classUsingAnotherRunsAsGenerated()
+{
+    const QString src = _projectDir + QStringLiteral("/src/");
+    QZStStartObjectTesting a(tagNamed(QStringLiteral("Ring")), _ot, nullptr);
+    QCOMPARE(a.testedFiles.value(), (QStringList{src + "ring.h", src + "ring.cpp"}));
+    // The object view's dependencies and pairing give the used class's source.
+    QCOMPARE(a.usedFiles(), QStringList{src + "hashfn.cpp"});
+    QCOMPARE(perlList(perlValues(writeEnv(a, true), {"@USEDFILENAMES"}).value("@USEDFILENAMES")),
+             QStringList{src + "hashfn.cpp"});
+    QTextEdit output;
+    a.outputWidget = &output;
+    QVERIFY2(a.generate(true), qPrintable(output.toPlainText() + _studio->consoleText()));
+    a.createNodes();
+    QStringList names;
+    for (QZStData* d = _ot->firstChild(); d; d = d->nextSibling())
+        names << QFileInfo(static_cast<QZStNodeFileRef*>(d)->absolutePath()).fileName();
+    const QString base = _ot->name();
+    QCOMPARE(names, (QStringList{base + ".zoc", base + ".zod", "ring.cpp", "hashfn.cpp", base + ".zdl", base + ".zsb"}));
+    auto* used = static_cast<QZStNodeSource*>(_ot->firstChild()->nextSibling()->nextSibling()->nextSibling());
+    QCOMPARE(used->state(), QZStNode::Build);
+    QCOMPARE(used->mode(), QZStNodeSource::Integrated);
+
+    QFile zod(a.zodName.value());
+    QVERIFY(zod.open(QIODevice::ReadOnly));
+    const QByteArray script = zod.readAll();
+    zod.close();
+    // Only public methods, arguments they can run with, the probe's values as checks.
+    QVERIFY2(!script.contains("drop") && !script.contains("nullptr"), script.constData());
+    for (const char* expected :
+         {"CALL gv_result = obj.Put(\"abc\")\n    CHECK gv_result == 3\n    CHECK obj.Available() == 5\n",
+          "DO int gv_a0{};\n    OBJECT obj : Ring\n    CALL gv_result = obj.Peek(&gv_a0)\n    CHECK gv_result == 0\n",
+          "CALL gv_result = obj.Digest()\n    CHECK gv_result == 122\n    CHECK obj.Available() == 7\n"})
+        QVERIFY2(script.contains(expected), script.constData());
+    QFile zsb(_projectDir + QLatin1Char('/') + base + QStringLiteral(".zsb"));
+    QVERIFY(zsb.open(QIODevice::ReadOnly));
+    QVERIFY(!zsb.readAll().contains("HashFn"));
+    zsb.close();
+
+    buildAndWait(_ot, 120000);
+    QFile zrd(_ot->outFileName(QStringLiteral("ZRD")));
+    QVERIFY2(zrd.open(QIODevice::ReadOnly), qPrintable(_studio->consoleText()));
+    QVERIFY2(zrd.readAll().contains("state=\"ok\" kind=\"objecttest\""), qPrintable(_studio->consoleText() + script));
+    zrd.close();
+
+    // A case that crashes in the final run fails alone: the cases after it still pass.
+    const QByteArray text = replaceInFile(src + QStringLiteral("ring.cpp"), "    int k = 0;\n",
+                                          "    int k = 0;\n    if (*text == 'a')\n        *static_cast<volatile int*>(nullptr) = 1;\n");
+    QVERIFY(!text.isEmpty());
+    buildAndWait(_ot, 120000);
+    QVERIFY(zrd.open(QIODevice::ReadOnly));
+    const QByteArray report = zrd.readAll();
+    zrd.close();
+    QVERIFY(writeFile(src + QStringLiteral("ring.cpp"), text));
+    QVERIFY2(report.contains("name=\"TestDriver.Put_1\" state=\"failed\" reason=\"signal 11\""), report.constData());
+    for (const char* next : {"Peek_1", "Available_1", "Digest_1"})
+        QVERIFY2(report.contains("name=\"TestDriver." + QByteArray(next) + "\" state=\"ok\""), report.constData());
+    QVERIFY(report.contains("state=\"failed\" kind=\"objecttest\""));
 }
 
 QTEST_MAIN(TestQZStStartObjectTesting)

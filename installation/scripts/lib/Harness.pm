@@ -111,13 +111,51 @@ sub finish {
 # (60 by default); reads its standard output and its report, the file GRAVIK_ZUT_RESULTS names.
 # Returns a hash: tests (in the order they started: name, state, reason, vars), output (the
 # lines of its standard output), status ($?), why (empty, "killed after N s", "signal N",
-# "ended with exit N") and started (false when the command could not start).
+# "ended with exit N"), timed_out and started (false when the command could not start).
 #
 # Report lines start with "GRAVIK", fields separated by tabs: TEST name; VAR test name expected
 # obtained ok|failed; FAIL name reason; END name. A test without its END fails with the reason
 # of the end of the run.
 sub run {
     my ($dir, @command) = @_;
+    return run_part($dir, undef, @command);
+}
+
+# Runs a harness that plays its tests in order from the test GRAVIK_ZUT_FROM counts (the number
+# of tests to pass over, 0 when unset), once more from the next test each time a run ends inside
+# a test (a crash, an exit), so that such a test fails alone and the tests after it still play;
+# the runs share the time limit, and a time-out ends them. The result is the one of run, the
+# tests of all runs in order; why is the first run's reason, else the last one's.
+sub run_isolated {
+    my ($dir, @command) = @_;
+    my $limit = $ENV{GRAVIK_TIME_LIMIT} || 60;
+    my $deadline = Time::HiRes::time() + $limit;
+    my ($all, %played);
+    my $from = 0;
+    while (1) {
+        local $ENV{GRAVIK_ZUT_FROM} = $from;
+        my $run = run_part($dir, $all ? $deadline - Time::HiRes::time() : undef, @command);
+        # A harness that does not start where asked plays a test again: its run ends there.
+        my $again = grep { $played{ $_->{name} } } @{ $run->{tests} };
+        if ($all) {
+            push @{ $all->{tests} }, grep { !$played{ $_->{name} } } @{ $run->{tests} };
+            push @{ $all->{output} }, @{ $run->{output} };
+            $all->{status} = $run->{status} if $run->{status};
+            $all->{why} = $run->{why} unless length $all->{why};
+        } else {
+            $all = $run;
+        }
+        $played{ $_->{name} } = 1 for @{ $run->{tests} };
+        my $last = $run->{tests}[-1];
+        last if $again || !$last || $last->{done} || $run->{timed_out} || $deadline <= Time::HiRes::time();
+        $from += @{ $run->{tests} };
+    }
+    return $all;
+}
+
+# One run of `run`, its group killed after LEFT seconds (the whole limit when undef).
+sub run_part {
+    my ($dir, $left, @command) = @_;
     my $limit = $ENV{GRAVIK_TIME_LIMIT} || 60;
     my ($fh, $results) = File::Temp::tempfile('gravik-results-XXXXXX', TMPDIR => 1);
     close $fh;
@@ -126,7 +164,7 @@ sub run {
     my $pid = start($dir, $writer, @command);
     die "fork: $!\n" unless defined $pid;
     close $writer;
-    my ($rc, $timedOut, $output) = finish($pid, $limit, $reader);
+    my ($rc, $timedOut, $output) = finish($pid, defined $left ? ($left > 0 ? $left : 0) : $limit, $reader);
     close $reader;
     my $report = '';
     if (open my $in, '<', $results) {
@@ -161,7 +199,8 @@ sub run {
     }
     $why = "ended with exit $exit" if !$why && $exit && !grep { $_->{state} ne 'ok' } @tests;
     my $started = !(!$timedOut && $exit == 127 && !($rc & 127) && !@tests);
-    return { tests => \@tests, output => [ split /\n/, $output ], status => $rc, why => $why, started => $started };
+    return { tests => \@tests, output => [ split /\n/, $output ], status => $rc, why => $why, started => $started,
+             timed_out => $timedOut };
 }
 
 # The verdict of a run: "ok" when every test passed and the run ended by itself with exit 0.
@@ -229,6 +268,10 @@ is the output of the code under test, which cannot hide a report line:
 A test fails on a failed check (VAR failed, FAIL) and when its END is missing: it started and
 did not end (a crash, an exit, a time-out), with the reason. A run whose tests all passed fails
 when the command ended with a non-zero exit ("ended with exit N").
+C<run_isolated(DIR, COMMAND...)> is C<run> for a harness that starts at the test the
+environment variable C<GRAVIK_ZUT_FROM> counts (the tests before it passed over): a run that
+ends inside a test (a crash, an exit) fails that test alone and the harness runs again from the
+next one, within the same time limit; a time-out ends the runs.
 C<verdict> gives "ok" or "failed"; C<write_report> writes the report C<ZROD:NODE> (attribute
 C<state> the verdict) with a C<ZROD:TEST> per test and a C<ZROD:VAR> per checked variable.
 C<start> and C<finish> are the time-limited run in a process group of its own without the

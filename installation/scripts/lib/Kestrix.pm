@@ -96,16 +96,20 @@ sub parse {
             $fail->('OBJECT outside a CASE') unless $case;
             my ($object, $class, $args) = $rest =~ /^($NAME)\s*:\s*($CLASS)\s*(?:\((.*)\))?$/
                 or $fail->('OBJECT needs "NAME : CLASS [(ARGUMENTS)]"');
-            $fail->("the object \"$object\" is declared twice") if $case->{objects}{$object};
+            $fail->("the object \"$object\" is declared twice") if $case->{objects}{$object} || $case->{results}{$object};
             $case->{objects}{$object} = $class;
             push @{ $case->{steps} }, { op => 'object', object => $object, class => $class,
                                         args => $args, where => "$path:$.", line => $. };
         } elsif ($word eq 'CALL') {
             $fail->('CALL outside a CASE') unless $case;
-            my ($object, $method, $args) = $rest =~ /^($NAME)\s*\.\s*($NAME)\s*\((.*)\)$/
-                or $fail->('CALL needs "OBJECT.METHOD(ARGUMENTS)"');
+            my ($result, $object, $method, $args) = $rest =~ /^(?:($NAME)\s*=\s*)?($NAME)\s*\.\s*($NAME)\s*\((.*)\)$/
+                or $fail->('CALL needs "[RESULT =] OBJECT.METHOD(ARGUMENTS)"');
             $fail->("the object \"$object\" is not declared in this case") unless $case->{objects}{$object};
-            push @{ $case->{steps} }, { op => 'call', object => $object, method => $method, args => $args,
+            if (defined $result) {
+                $fail->("the name \"$result\" is declared twice") if $case->{objects}{$result} || $case->{results}{$result};
+                $case->{results}{$result} = 1;
+            }
+            push @{ $case->{steps} }, { op => 'call', object => $object, method => $method, args => $args, result => $result,
                                         class => $case->{objects}{$object}, where => "$path:$.", line => $. };
         } elsif ($word eq 'CHECK' || $word eq 'DO') {
             $fail->("$word outside a CASE") unless $case;
@@ -258,7 +262,7 @@ CPP
                 my $method = $contract ? $contract->{methods}{ $step->{method} } : undef;
                 $text .= checks($step->{object}, @{ $method ? $method->{pre} : [] })
                        . line_directive($step->{where})
-                       . "    $step->{object}.$step->{method}($step->{args});\n"
+                       . "    " . (defined $step->{result} ? "auto $step->{result} = " : '') . "$step->{object}.$step->{method}($step->{args});\n"
                        . checks($step->{object}, @{ $method ? $method->{post} : [] }, @{ $contract->{invariants} });
             } elsif ($step->{op} eq 'check') {
                 $text .= line_directive($step->{where})
@@ -274,8 +278,14 @@ CPP
           . "    const char* results = std::getenv(\"GRAVIK_ZUT_RESULTS\");\n"
           . "    if (results && *results && !(gravik::out = std::fopen(results, \"w\"))) {\n"
           . "        std::perror(results);\n        return 2;\n    }\n";
+    # GRAVIK_ZUT_FROM cases are passed over: the run after a crash starts at the next case.
+    $text .= "    const char* from_text = std::getenv(\"GRAVIK_ZUT_FROM\");\n"
+           . "    const int from = from_text ? std::atoi(from_text) : 0;\n";
     $n = 0;
-    $text .= "    gravik::run(" . c_string($_->{name}) . ", gravik_case_" . $n++ . ");\n" for @cases;
+    for my $case (@cases) {
+        $text .= "    if (from <= $n)\n        gravik::run(" . c_string($case->{name}) . ", gravik_case_" . $n . ");\n";
+        $n++;
+    }
     return "$text    return 0;\n}\n";
 }
 

@@ -193,7 +193,11 @@ sub c_harness {
     $out .= "\nint main(void)\n{\n    const char *gravik_results = getenv(\"GRAVIK_ZUT_RESULTS\");\n"
           . "    gravik_out = gravik_results && *gravik_results ? fopen(gravik_results, \"w\") : stdout;\n"
           . "    if (!gravik_out) {\n        perror(gravik_results);\n        return 2;\n    }\n";
-    $out .= "    gravik_test_$_();\n" for 1 .. $n;
+    # GRAVIK_ZUT_FROM tests are passed over: the run after a crash starts at the next test.
+    $out .= "    {\n        const char *gravik_from_text = getenv(\"GRAVIK_ZUT_FROM\");\n"
+          . "        int gravik_from = gravik_from_text ? atoi(gravik_from_text) : 0;\n";
+    $out .= "        if (gravik_from < $_)\n            gravik_test_$_();\n" for 1 .. $n;
+    $out .= "        (void)gravik_from;\n    }\n";
     $out .= "    return gravik_failed;\n}\n";
     my $line = 0;
     my $name = c_string($harness);

@@ -121,15 +121,26 @@ $r = run_ut(c_script(5), 'calc.zut', ADDITIONAL_LIBRARIES => ['obj/libcalc.a']);
 is($r->{exit}, 0, 'the library a link reaches is linked') or diag($r->{err});
 like($r->{zrd}, qr/<ZROD:NODE [^>]*state="ok"/, 'and the tests pass against it');
 
-# A crash and a time-out fail the test that was running; the tests after it do not run.
-for my $case (['crash', "*(volatile int *)0 = 1;", qr/signal 11/], ['time-out', 'for (;;) ;', qr/killed after 3 s/]) {
-    my ($what, $code, $reason) = @$case;
-    my $extra = "  TEST bad\n    ELEMENT\n      $code\n    END ELEMENT\n  END TEST\n";
-    $r = run_ut(c_script(5, $extra), 'calc.zut', SOURCES => ['src/calc.c']);
+# A crash or an exit fails the test that was running alone: the harness runs again from the next
+# test, each crash named; a time-out fails its test and ends the run.
+for my $case (['crash', "*(volatile int *)0 = 1;", qr/signal 11/, 1], ['exit', 'exit(3);', qr/ended before the test ended, exit 3/, 1],
+              ['time-out', 'for (;;) ;', qr/killed after 3 s/, 0]) {
+    my ($what, $code, $reason, $next) = @$case;
+    my $bad = sub { "  TEST $_[0]\n    ELEMENT\n      $code\n    END ELEMENT\n  END TEST\n" };
+    my $after = "  TEST after\n    VAR r : int INIT 0 EXPECTED 9\n    ELEMENT\n      r = mul(3, 3);\n    END ELEMENT\n  END TEST\n";
+    $r = run_ut(c_script(5, $bad->('bad') . $after . $bad->('worse') . $after =~ s/after/last/r), 'calc.zut', SOURCES => ['src/calc.c']);
     is($r->{exit}, 0, "a $what still gives a report") or diag($r->{err});
     like($r->{zrd}, qr/<ZROD:NODE [^>]*state="failed"/, "a $what fails the verdict");
     like($r->{zrd}, qr/<ZROD:TEST name="mul\.bad" state="failed" reason="$reason"/, "the $what names the test");
     is(zrd_states($r->{zrd})->{'mul.twice'}, 'ok', "the tests before the $what keep their result");
+    if ($next) {
+        is_deeply([ $r->{zrd} =~ /<ZROD:TEST name="mul\.(\w+)" state="(\w+)"/g ],
+                  [qw(twice ok bad failed after ok worse failed last ok)], "after a $what the next tests play, once each, in order");
+        like($r->{zrd}, qr/<ZROD:TEST name="mul\.worse" state="failed" reason="$reason"/, "a second $what is named too");
+        like($r->{out}, qr/^UT: failed/m, "the node fails");
+    } else {
+        ok(!defined zrd_states($r->{zrd})->{'mul.after'}, "a $what ends the run");
+    }
 }
 
 # The report has a stream of its own: what the code under test prints, without a line end,

@@ -108,6 +108,7 @@ is($r->{log}, "ZOI ./obj/counter.zod.zoi\nOTS ./obj/counter.zod.zoi\n", 'a drive
 for my $case (
     ['an unknown line', 'zod', driver(['c', 'OBJECT c : Counter', 'PUSH c']), 4, qr/syntax error near "PUSH c"/],
     ['a call on an undeclared object', 'zod', driver(['c', 'CALL d.increment()']), 3, qr/the object "d" is not declared in this case/],
+    ['a result named as an object', 'zod', driver(['c', 'OBJECT c : Counter', 'CALL c = c.value()']), 4, qr/the name "c" is declared twice/],
     ['a case without its end', 'zod', "DRIVER d\n  CASE c\n", 2, qr/the case "d\.c" has no END CASE/],
     ['a post-condition outside a method', 'zoc', "CONTRACT Counter\n  POST self.value() > 0\n", 2, qr/POST outside a METHOD/],
     ['a contract twice', 'zoc', "CONTRACT A\nEND CONTRACT\nCONTRACT A\nEND CONTRACT\n", 3, qr/the contract of "A" is defined twice/],
@@ -145,13 +146,22 @@ like($r->{zrd}, qr/name="counter\.refuses" state="failed" reason="exception: ref
 like($r->{out}, qr/^counter\.wraps: failed \(post-condition/m, 'the console names the case');
 is($r->{log}, "ZRD ./obj/OT.zrd\n", 'the report is logged');
 
-$r = kestrix(driver(['counts_up', 'OBJECT c : Counter', 'CALL c.increment()', 'CALL c.increment()', 'CHECK c.value() == 2']));
-like($r->{zrd}, qr/<ZROD:NODE [^>]*state="ok"/, 'a driver whose cases pass gives the verdict ok');
+$r = kestrix(driver(['counts_up', 'OBJECT c : Counter', 'CALL c.increment()', 'CALL c.increment()', 'CHECK c.value() == 2',
+                     'CALL now = c.value()', 'CHECK now == 2']));
+like($r->{zrd}, qr/<ZROD:NODE [^>]*state="ok"/, 'a driver whose cases pass gives the verdict ok; a call keeps its result') or diag($r->{err});
+$r = kestrix(driver(['kept', 'OBJECT c : Counter', 'CALL now = c.value()', 'CALL c.increment()', 'CHECK now == 1']));
+like($r->{zrd}, qr/name="counter\.kept" state="failed" reason="check failed: now == 1/, 'the result is the value the call returned');
 
 # A crash and a hang fail the case that was running, named; the stages run apart.
-$r = kestrix(driver(['first', 'OBJECT c : Counter'], ['dies', 'OBJECT c : Counter', 'CALL c.crash()']));
-is_deeply(zrd_states($r->{zrd}), { 'counter.first' => 'ok', 'counter.dies' => 'failed' }, 'a crash fails its case');
+$r = kestrix(driver(['first', 'OBJECT c : Counter'], ['dies', 'OBJECT c : Counter', 'CALL c.crash()'],
+                    ['next', 'OBJECT c : Counter', 'CALL c.increment()', 'CHECK c.value() == 1'],
+                    ['again', 'OBJECT c : Counter', 'DO *(volatile int*)nullptr = 1;'], ['last', 'OBJECT c : Counter']));
+is_deeply([ $r->{zrd} =~ /<ZROD:TEST name="counter\.(\w+)" state="(\w+)"/g ],
+          [qw(first ok dies failed next ok again failed last ok)], 'a crash fails its case alone: the next cases play, once each');
 like($r->{zrd}, qr/name="counter\.dies" state="failed" reason="signal 6"/, 'with the signal');
+like($r->{zrd}, qr/name="counter\.again" state="failed" reason="signal 11"/, 'each crash with its own');
+like($r->{zrd}, qr/<ZROD:NODE [^>]*state="failed"/, 'the verdict fails');
+like($r->{out}, qr/^counter\.dies: failed \(signal 6\)$/m, 'the console names the crashed case');
 $r = kestrix(undef, STAGE => 'c');
 is($r->{zrd}, '', 'the build stage does not run the driver');
 ok(-x "$project/obj/ot/OT/gravik_driver", 'and leaves it built');

@@ -140,11 +140,11 @@ END
     my $zod = read_file("$project/T.zod") // '';
     unlike($zod, qr/grow/, 'the private method is not called');
     unlike($zod, qr/nullptr/, 'no nullptr argument');
-    for my $case (['a const char *', qr/CALL obj.put\("abc"\)\n\s*CHECK obj.size\(\) == 3\n/],
-                  ['a writable string', qr/DO char gv_a0\[256\] = "abc";\n\s*OBJECT obj : Buf\n\s*CALL obj.copyTo\(gv_a0\)\n/],
+    for my $case (['a const char *', qr/CALL gv_result = obj.put\("abc"\)\n\s*CHECK gv_result == 3\n\s*CHECK obj.size\(\) == 3\n/],
+                  ['a writable string', qr/DO char gv_a0\[256\] = "abc";\n\s*OBJECT obj : Buf\n\s*CALL gv_result = obj.copyTo\(gv_a0\)\n\s*CHECK gv_result == 1\n/],
                   ['an out-parameter', qr/DO int gv_a0\{\};\n\s*OBJECT obj : Buf\n\s*CALL obj.peek\(&gv_a0\)\n/],
                   ['a non-const reference', qr/DO int gv_a0\{\};\n\s*OBJECT obj : Buf\n\s*CALL obj.swapIn\(gv_a0\)\n\s*CHECK obj.size\(\) == 5\n/],
-                  ['a buffer', qr/DO unsigned char gv_a0\[256\] = \{\};\n\s*OBJECT obj : Buf\n\s*CALL obj.fill\(gv_a0, 2\)\n/]) {
+                  ['a buffer', qr/DO unsigned char gv_a0\[256\] = \{\};\n\s*OBJECT obj : Buf\n\s*CALL gv_result = obj.fill\(gv_a0, 2\)\n\s*CHECK gv_result == 2\n/]) {
         like($zod, $case->[1], $case->[0]);
     }
     my $env = write_env($project, _file => 'environment_node2.pl', NAME => 'OT', LOGFILENAME => "$project/ot.log",
@@ -153,6 +153,101 @@ END
     $r = run_script('Kestrix.pl', [$env, 'OT'], cwd => $project, env => { GRAVIK_TIME_LIMIT => 10 });
     like(read_file("$project/obj/OT.zrd") // '', qr/<ZROD:NODE [^>]*state="ok"/, 'the fresh driver compiles and passes')
         or diag($r->{out}, $r->{err}, $zod);
+}
+
+# The probe's values become checks: the method's result (a number, a bool, a std::string; not a
+# char pointer, which may point into a buffer) and the accessors, constant or not (a class may have none constant); a case
+# whose probe run crashes or throws needs input, and fails alone in the final run with that.
+{
+    my $project = new_project();
+    mkdir "$project/src";
+    write_file("$project/src/tape.h", <<'END');
+#include <string>
+class Tape
+{
+public:
+    int Push(const char *s);
+    bool Peek(int *out);
+    int Available();
+    bool IsEmpty();
+    std::string Label();
+    const char *Raw();
+    unsigned long long Big();
+    double Ratio() const;
+    void Smash(int **where);
+    int Refuse();
+    int Bump();
+
+private:
+    int grow(int by);
+    int _n = 0;
+};
+END
+    write_file("$project/src/tape.cpp", <<'END');
+#include "tape.h"
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+int Tape::grow(int by) { _n += by; return _n; }
+int Tape::Push(const char *s) { std::printf("pushing"); return grow(static_cast<int>(std::strlen(s))); }
+bool Tape::Peek(int *out) { *out = _n; return _n > 0; }
+int Tape::Available() { return 8 - _n; }
+bool Tape::IsEmpty() { return _n == 0; }
+std::string Tape::Label() { return "tape \"" + std::to_string(_n) + "\\"; }
+const char *Tape::Raw() { return "raw"; }
+unsigned long long Tape::Big() { return 18446744073709551615ULL; }
+double Tape::Ratio() const { return _n / 3.0; }
+void Tape::Smash(int **where) { **where = 1; }
+int Tape::Refuse() { throw std::runtime_error("no"); }
+int Tape::Bump() { return grow(1); }
+END
+    my $r = kestrix_gen($project, TESTEDFILENAMES => ["$project/src/tape.h", "$project/src/tape.cpp"], CLASSES => ['Tape']);
+    is($r->{exit}, 0, 'the Tape class generates') or diag($r->{err});
+    my $zod = read_file("$project/T.zod") // '';
+    my $accessors = qr/\s*CHECK obj.Available\(\) == \d+\n\s*CHECK obj.IsEmpty\(\) == (?:true|false)\n\s*CHECK obj.Ratio\(\) == [\d.e+-]+\n/;
+    for my $case (['a result and the accessors read after the call', qr/CALL gv_result = obj.Push\("abc"\)\n\s*CHECK gv_result == 3\n\s*CHECK obj.Available\(\) == 5\n\s*CHECK obj.IsEmpty\(\) == false\n\s*CHECK obj.Ratio\(\) == 1\n\s*END CASE/],
+                  ['a bool result', qr/CALL gv_result = obj.Peek\(&gv_a0\)\n\s*CHECK gv_result == false\n/],
+                  ['a std::string result, escaped', qr/CALL gv_result = obj.Label\(\)\n\s*CHECK gv_result == "tape \\"0\\\\"\n$accessors/],
+                  ['a char pointer unchecked', qr/CALL obj.Raw\(\)\n$accessors/],
+                  ['a large unsigned result', qr/CALL gv_result = obj.Big\(\)\n\s*CHECK gv_result == 18446744073709551615ULL\n/],
+                  ['a fraction', qr/CALL gv_result = obj.Ratio\(\)\n\s*CHECK gv_result == 0\n/],
+                  ['a crash needs input', qr/DO int ?\* gv_a0\{\};\n\s*# needs input: [^\n]*signal 11[^\n]*\n\s*#[^\n]*\n\s*CHECK !"needs input: Tape::Smash ended the probe run with signal 11"\n\s*OBJECT obj : Tape\n\s*CALL obj.Smash\(&gv_a0\)\n\s*END CASE/],
+                  ['an exception needs input', qr/CHECK !"needs input: Tape::Refuse ended the probe run with an exception"\n\s*OBJECT obj : Tape\n\s*CALL obj.Refuse\(\)\n\s*END CASE/]) {
+        like($zod, $case->[1], $case->[0]);
+    }
+    like($r->{out}, qr/probe: Smash_1: signal 11, the case needs input/, 'the generator says which case needs input');
+    my $env = write_env($project, _file => 'environment_node2.pl', NAME => 'OT', LOGFILENAME => "$project/ot.log",
+                        INTDIR => 'obj', INCLUDE_DIR_LIST => ['src'], SOURCES => ['src/tape.h', 'src/tape.cpp'],
+                        OTSFILES => ['T.zoc', 'T.zod']);
+    $r = run_script('Kestrix.pl', [$env, 'OT'], cwd => $project, env => { GRAVIK_TIME_LIMIT => 10 });
+    my $zrd = read_file("$project/obj/OT.zrd") // '';
+    my %states = $zrd =~ /<ZROD:TEST name="TestDriver\.(\w+)" state="(\w+)"/g;
+    is_deeply(\%states, { map { ("${_}_1" => /Smash|Refuse/ ? 'failed' : 'ok') }
+                          qw(Push Peek Available IsEmpty Label Raw Big Ratio Smash Refuse Bump) },
+              'the fresh driver compiles; only the cases that need input fail') or diag($r->{out}, $r->{err}, $zod);
+    like($zrd, qr/name="TestDriver\.Smash_1" state="failed" reason="check failed: !&quot;needs input: Tape::Smash ended the probe run with signal 11/,
+         'with the reason, and no crash');
+}
+
+# The sources of the classes the tested one uses (USEDFILENAMES) are built with the probe and
+# never stubbed: a member of a class with a virtual method defined in another source links.
+{
+    my $project = new_project();
+    mkdir "$project/src";
+    write_file("$project/src/step.h", "#ifndef STEP_H\n#define STEP_H\nclass Step\n{\npublic:\n    virtual ~Step();\n"
+                                    . "    virtual int next(int v) const;\n};\n#endif\n");
+    write_file("$project/src/step.cpp", "#include \"step.h\"\nStep::~Step() = default;\nint Step::next(int v) const { return v + 2; }\n");
+    write_file("$project/src/walk.h", "#include \"step.h\"\nclass Walk\n{\npublic:\n    explicit Walk(int from, const char *name = \"w\") : _at(from) {}\n"
+                                    . "    int go();\n\nprivate:\n    Step _s;\n    int _at = 0;\n};\n");
+    write_file("$project/src/walk.cpp", "#include \"walk.h\"\nint Walk::go() { _at = _s.next(_at); return _at; }\n");
+    my @walk = (TESTEDFILENAMES => ["$project/src/walk.h", "$project/src/walk.cpp"], CLASSES => ['Walk']);
+    my $r = kestrix_gen($project, @walk);
+    like($r->{out}, qr/the probe does not build.*vtable for Step/s, 'without the used source the probe does not link');
+    $r = kestrix_gen($project, @walk, USEDFILENAMES => ["$project/src/step.cpp"]);
+    is($r->{exit}, 0, 'with it the class generates') or diag($r->{err});
+    unlike(read_file("$project/T.zsb"), qr/Step::/, 'the used class is not stubbed');
+    like(read_file("$project/T.zod"), qr/OBJECT obj : Walk\(1\)\n\s*CALL gv_result = obj.go\(\)\n\s*CHECK gv_result == 3\n/,
+         'and the probe ran with it; a constructor with a defaulted parameter gets those before it');
 }
 
 # Stubs: a free function and methods of another class the tested method calls, declared by a
