@@ -158,8 +158,9 @@ private slots:
 void TestQZStData::initTestCase()
 {
     QZStData::initialize(nullptr, nullptr);
-    // The factory builds its table once per run.
-    QTest::ignoreMessage(QtWarningMsg, "initialization of map element");
+    // The factory builds its table once per run, and a modified node says so: both read by their traces.
+    QLoggingCategory::setFilterRules(QStringLiteral("gravik.project.debug=true"));
+    QTest::ignoreMessage(QtDebugMsg, "initialization of map element");
     QVERIFY(!QZStDataFactory::isLibraryElement(QStringLiteral("Source")));
 }
 
@@ -530,7 +531,7 @@ void TestQZStData::modifiedAndValidLookDeep()
     Item* n = new Item(QStringLiteral("n"), g);
     QVERIFY(!project.isModified());
     n->setModified(true);
-    QTest::ignoreMessage(QtWarningMsg, "QZStData::isModified n");
+    QTest::ignoreMessage(QtDebugMsg, "QZStData::isModified n");
     QVERIFY(project.isModified());
     QVERIFY(project.isValid());
     n->markInvalid();
