@@ -810,6 +810,18 @@ QZStData* QZStData::findNode(const QString& path) const
     return child->findNode(path.mid(dot + 1));
 }
 
+QZStData* QZStData::findNodeFromRoot(const QString& path) const
+{
+    if (QZStData* d = findNode(path))
+        return d;
+    const QString own = name();
+    if (path == own)
+        return const_cast<QZStData*>(this);
+    if (path.startsWith(own + QLatin1Char('.')))
+        return findNode(path.mid(own.size() + 1));
+    return nullptr;
+}
+
 QObject* QZStData::object() const
 {
     return const_cast<QZStData*>(this);
