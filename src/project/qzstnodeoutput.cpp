@@ -292,7 +292,7 @@ void QZStNode::readLogFile()
     const QString path = logFilename();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(gravikBuildLog, "cannot open file %s", path.toLocal8Bit().constData());
+        qCDebug(gravikBuildLog, "cannot open file %s", path.toLocal8Bit().constData());
         return;
     }
     // The paths of each kind, in the order of the log, recorded together at the end.
