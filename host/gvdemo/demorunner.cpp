@@ -351,11 +351,7 @@ void DemoRunner::printTree() const
 // its root, unless a node below it bears that name.
 QZStData* DemoRunner::find(const QString& path, QString& error) const
 {
-    QZStData* d = _project->findNode(path);
-    if (!d && path == _project->name())
-        d = _project;
-    else if (!d && path.startsWith(_project->name() + QLatin1Char('.')))
-        d = _project->findNode(path.mid(_project->name().size() + 1));
+    QZStData* d = _project->findNodeFromRoot(path);
     if (!d)
         error = QStringLiteral("no node %1 in the tree").arg(path);
     return d;

@@ -16,6 +16,7 @@
 #include "demorunner.h"
 #include "demosignals.h"
 #include "demostudio.h"
+#include "hostmessages.h"
 #include "qzprocess.h"
 #include "qzres.h"
 #include "qzstconfiguration.h"
@@ -57,16 +58,6 @@ const char* const kUsage =
     "  set PATH KEY VALUE                     a setting of PATH's current configuration\n"
     "  save | save-as FILE                    write the project file, in place or as FILE\n"
     "  metrics [PATH]                         the static metrics of PATH's sources (default: TOP)\n";
-
-// The library's developer traces and Qt's notes go to the warning output; the demo shows them
-// only when GVDEMO_TRACES is set, so that its own lines and the scripts' output stand out.
-void messages(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    static const bool traces = !qEnvironmentVariableIsEmpty("GVDEMO_TRACES");
-    if (!traces && (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg))
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
-}
 
 int usage(const char* message = nullptr)
 {
@@ -120,7 +111,9 @@ int main(int argc, char** argv)
     if (options.inPlace && !options.control.isEmpty())
         return usage("--control needs a work copy, not --in-place");
 
-    qInstallMessageHandler(messages);
+    // The library's warnings go to the warning output; its developer traces and Qt's notes only
+    // when GVDEMO_TRACES is set, so that the demo's own lines and the scripts' output stand out.
+    HostMessages::install("GVDEMO_TRACES");
     // Consoles and message boxes are widgets; no display is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -391,15 +391,8 @@ QZStData* GvScript::findData(const QString& path, QString& error) const
         error = QStringLiteral("no project is open");
         return nullptr;
     }
-    QString p = path;
-    if (p.startsWith(project->name() + QLatin1Char('.')))
-        p = p.mid(project->name().size() + 1);
-    for (QZStData* d : project->childrenOfClass("QZStData", true))
-        if (dottedPath(d) == p)
-            return d;
-    // The project's own name, unless a node below it bears it, names its root.
-    if (path == project->name())
-        return project;
+    if (QZStData* d = project->findNodeFromRoot(path))
+        return d;
     error = QStringLiteral("no node %1").arg(path);
     return nullptr;
 }

@@ -16,6 +16,8 @@
 #include "gvstudio.h"
 #include "hostdialoganswerer.h"
 #include "hostinstallation.h"
+#include "hostmessages.h"
+#include "qgpluginmanager.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -59,15 +61,6 @@ void say(const QString& line)
     std::fflush(stdout);
 }
 
-// The library's developer traces and Qt's notes are shown only when GVSTUDIO_TRACES is set.
-void messages(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    static const bool traces = !qEnvironmentVariableIsEmpty("GVSTUDIO_TRACES");
-    if (!traces && (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg))
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
-}
-
 int signalPipe[2] = {-1, -1};
 // The last SIGINT or SIGTERM, kept for the start-up steps that run no event loop.
 volatile std::sig_atomic_t caughtSignal = 0;
@@ -109,7 +102,8 @@ int main(int argc, char** argv)
             return GvPluginHost::probe(QString::fromLocal8Bit(argv[i + 1]));
         }
 
-    qInstallMessageHandler(messages);
+    // The library's warnings are shown; its traces and Qt's notes when GVSTUDIO_TRACES is set.
+    HostMessages::install("GVSTUDIO_TRACES");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("gvstudio"));
     QStringList args = app.arguments();
@@ -194,7 +188,9 @@ int main(int argc, char** argv)
     if (!noProbe)
         plugins.setProbeProgram(QCoreApplication::applicationFilePath());
     QObject::connect(&plugins, &GvPluginHost::reported, [](const QString& line) {
-        std::fprintf(stderr, "gvstudio: %s\n", qPrintable(line));
+        // The registry's own lines are on the warning output already (gravik.plugins).
+        if (!QGPluginManager::report().contains(line))
+            std::fprintf(stderr, "gvstudio: %s\n", qPrintable(line));
     });
     QCoreApplication::addLibraryPath(plugins.vet());
 

@@ -2,6 +2,7 @@
 
 #include "qzfileutil.h"
 #include "qzilogmonitor.h"
+#include "qzlogging.h"
 #include "qzpropertymap.h"
 #include "qzpropertyserializer.h"
 #include "qzres.h"
@@ -47,7 +48,7 @@ const std::vector<BuiltIn>& builtInTable()
         std::vector<BuiltIn> out;
         QFile file(QStringLiteral(":/gravik/gravikdefaults.res"));
         if (!file.open(QIODevice::ReadOnly)) {
-            qWarning("QZStConfiguration: the built-in defaults are missing");
+            qCWarning(gravikConfigLog, "QZStConfiguration: the built-in defaults are missing");
             return out;
         }
         QByteArray bytes = file.readAll();
@@ -58,7 +59,7 @@ const std::vector<BuiltIn>& builtInTable()
         std::fclose(stream);
         QZResGroup* group = root ? root->toResGroup() : nullptr;
         if (!group || !root->isTag("configuration_defaults")) {
-            qWarning("QZStConfiguration: the built-in defaults do not read");
+            qCWarning(gravikConfigLog, "QZStConfiguration: the built-in defaults do not read");
             return out;
         }
         for (QZRes* e = group->child(); e; e = e->next()) {

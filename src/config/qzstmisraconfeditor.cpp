@@ -1,5 +1,6 @@
 #include "qzstmisraconfeditor.h"
 
+#include "qzlogging.h"
 #include "qzmessagebox.h"
 #include "qzstdata.h"
 #include "qzstproject.h"
@@ -95,7 +96,7 @@ void QZStMisraConfEditor::setFile(const QString& fileName)
     _ruleList->clear();
     _document = QDomDocument();
     _loaded = false;
-    qWarning("Read XML file = %s", qPrintable(fileName));
+    qCDebug(gravikConfigLog, "Read XML file = %s", qPrintable(fileName));
 
     QString message;
     int line = 0;

@@ -1,6 +1,7 @@
 #include "qzstmisraconfwidget.h"
 
 #include "qzfileutil.h"
+#include "qzlogging.h"
 #include "qzmessagebox.h"
 #include "qzpathitem.h"
 #include "qzpixmapcenter.h"
@@ -97,7 +98,7 @@ bool QZStMisraConfWidget::write(const QString& path, QString* error) const
 void QZStMisraConfWidget::reportSaveFailure(const QString& path, const QString& error)
 {
     if (!error.isEmpty())
-        qWarning("%s: %s", qPrintable(path), qPrintable(error));
+        qCWarning(gravikConfigLog, "%s: %s", qPrintable(path), qPrintable(error));
     QZMessageBox::critical(QZStData::mainWindow(), _gui(), _caption(),
                            tr("Unable to save the file %1 to %2.").arg(_editor ? _editor->fileName() : QString(), path));
 }

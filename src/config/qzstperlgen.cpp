@@ -1,6 +1,7 @@
 #include "qzstperlgen.h"
 
 #include "qzfileutil.h"
+#include "qzlogging.h"
 #include "qzproperty.h"
 #include "qzstconfiguration.h"
 #include "qzstdata.h"
@@ -463,7 +464,7 @@ void QZStPerlGen::generatePerlVariables(QTextStream& stream, QList<QZProperty*>*
         const QString name = p->perlVarName();
         const QByteArray latin = name.toLatin1();
         if (!QZFileUtil::isPerlIdentifier(latin.constData()) || QString::fromLatin1(latin) != name) {
-            qWarning("perl variable refused: \"%s\" is not a Perl variable name", qPrintable(name));
+            qCWarning(gravikConfigLog, "perl variable refused: \"%s\" is not a Perl variable name", qPrintable(name));
             continue;
         }
         const QMetaType::Type type = p->type();
@@ -526,7 +527,7 @@ bool QZStPerlGen::generateEnv(QTextStream& stream, QZStData* data)
     stream << "$CMSTOOL='" << safeStr(host ? host->sourceControlName() : QString(), nullptr) << "';\n";
 
     if (!data) {
-        qWarning(" cannot generate environment no node");
+        qCWarning(gravikConfigLog, " cannot generate environment no node");
         return false;
     }
 
@@ -567,7 +568,7 @@ bool QZStPerlGen::generateEnv(QTextStream& stream, QZStData* data)
 
     QZStConfiguration* conf = node->currentConfiguration();
     if (!conf) {
-        qWarning(" cannot generate environment no configuration");
+        qCWarning(gravikConfigLog, " cannot generate environment no configuration");
         QZStData::displayMessage(QZStData::OutputConsole,
                                  QCoreApplication::translate("QZStPerlGen",
                                                              "%1: cannot generate the environment: the node has no "

@@ -1,5 +1,6 @@
 #include "qzstsettingsdialog.h"
 
+#include "qzlogging.h"
 #include "qzmessagebox.h"
 #include "qzproperty.h"
 #include "qzpropertyeditor.h"
@@ -335,7 +336,7 @@ void QZStSettingsDialog::commitNode()
     if (!node)
         return;
     for (auto it = _mapConf.cbegin(); it != _mapConf.cend(); ++it) {
-        qWarning("request conf = %s", qPrintable(it.key()));
+        qCDebug(gravikConfigLog, "request conf = %s", qPrintable(it.key()));
         if (QZStConfiguration* target = node->configuration(it.key()))
             *target = *it.value();
     }
@@ -382,7 +383,7 @@ void QZStSettingsDialog::help()
         if (item && item->type() == QZPropertyEditorListViewItem::Rtti) {
             if (QZPropertyGroup* group = static_cast<QZPropertyEditorListViewItem*>(item)->propertyGroup()) {
                 address = QStringLiteral("help://#") + group->name();
-                qWarning("call help with = %s", qPrintable(address));
+                qCDebug(gravikConfigLog, "call help with = %s", qPrintable(address));
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include "qzilogmonitor.h"
 #include "qzinstall.h"
+#include "qzlogging.h"
 #include "qzres.h"
 #include "qzstdata.h"
 #include "qzstprojectpref.h"
@@ -101,12 +102,12 @@ void QZStTargetPackageList::scan(const QStringList& directories)
         const QFileInfo info(dir);
         if (!info.exists() || !info.isReadable()) {
             _report(_tr("The Target Package %1 directory doesn't exist or it is not readable").arg(dir));
-            qWarning("%s directory doesn't exists", qPrintable(dir));
+            qCWarning(gravikConfigLog, "%s directory doesn't exists", qPrintable(dir));
             continue;
         }
         if (!info.isDir() || !_canList(dir)) {
             _report(_tr("The Target Package %1 directory is empty").arg(dir));
-            qWarning("This directory isn't readable");
+            qCWarning(gravikConfigLog, "This directory isn't readable");
             continue;
         }
         if (!handler)
@@ -114,7 +115,7 @@ void QZStTargetPackageList::scan(const QStringList& directories)
         const QFileInfoList entries = QDir(dir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot,
                                                               QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo& entry : entries) {
-            qDebug("scan %s", qPrintable(entry.filePath()));
+            qCDebug(gravikConfigLog, "scan %s", qPrintable(entry.filePath()));
             if (!entry.isDir())
                 continue;
             for (const QString& file : QZStTargetPackage::descriptionFiles(entry.filePath())) {

@@ -2,6 +2,7 @@
 
 #include "qzfilestamp.h"
 #include "qzfileutil.h"
+#include "qzlogging.h"
 #include "qzmessagebox.h"
 #include "qzprocess.h"
 #include "qzpropertyattrlineedit.h"
@@ -207,7 +208,7 @@ bool QZStProject::loadProjectFile()
         warn(tr("%1\n\nUnable to read the project.\n", "message Box Warning Text, %1 is the file name").arg(file));
         return false;
     }
-    qWarning("Read XML file = %s", qPrintable(p));
+    qCDebug(gravikDocumentLog, "Read XML file = %s", qPrintable(p));
     QDomDocument doc(file);
     QString message;
     int line = 0;
@@ -222,7 +223,7 @@ bool QZStProject::loadProjectFile()
                  .arg(column));
         return false;
     }
-    qWarning("XML File Read %s", qPrintable(p));
+    qCDebug(gravikDocumentLog, "XML File Read %s", qPrintable(p));
     bool blocked = blockSignals(true);
     _lastErrorString.clear();
     _loaded = true;
@@ -248,7 +249,7 @@ bool QZStProject::loadProjectFile()
             sub->load();
     }
     blockSignals(blocked);
-    qWarning("Project rebuilt %s", qPrintable(name()));
+    qCDebug(gravikDocumentLog, "Project rebuilt %s", qPrintable(name()));
     if (!isValid())
         return refuse();
 
@@ -359,9 +360,9 @@ void QZStProject::openObjectView()
         info = older;
     _readInfoPath = info;
     _readInfoStamp = QZFileStamp::of(info);
-    qWarning("Read info file = %s", qPrintable(info));
+    qCDebug(gravikDocumentLog, "Read info file = %s", qPrintable(info));
     _rootFolder->open(info);
-    qWarning("Info file read");
+    qCDebug(gravikDocumentLog, "Info file read");
     // What was just read holds no change; a view rebuilt on request does.
     clearModified(true);
     if (_rootFolder->isOpened() || _modeBatch)
@@ -863,7 +864,7 @@ bool QZStProject::abortBuildOnChildError(QZStNode* child)
 
 void QZStProject::settingsCommited()
 {
-    qWarning("QZStProject::settingsCommited");
+    qCDebug(gravikDocumentLog, "QZStProject::settingsCommited");
     QZStNode::settingsCommited();
 }
 
@@ -925,7 +926,7 @@ QZStConfiguration* QZStProject::addConfiguration(const QString& name)
     if (!_loaded)
         return nullptr;
     if (QZStConfiguration* existing = configuration(name)) {
-        qWarning("CONFIGURATION %s already exists", qPrintable(name));
+        qCWarning(gravikDocumentLog, "CONFIGURATION %s already exists", qPrintable(name));
         return existing;
     }
     const bool blocked = blockSignals(true);
@@ -946,11 +947,11 @@ QZStConfiguration* QZStProject::dupConfiguration(const QString& from, const QStr
     if (!_loaded)
         return nullptr;
     if (!configuration(from)) {
-        qWarning("CONFIGURATION %s not exists", qPrintable(from));
+        qCWarning(gravikDocumentLog, "CONFIGURATION %s not exists", qPrintable(from));
         return nullptr;
     }
     if (QZStConfiguration* existing = configuration(to)) {
-        qWarning("CONFIGURATION %s already exists", qPrintable(to));
+        qCWarning(gravikDocumentLog, "CONFIGURATION %s already exists", qPrintable(to));
         return existing;
     }
     const bool blocked = blockSignals(true);

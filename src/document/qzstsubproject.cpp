@@ -1,6 +1,7 @@
 #include "qzstsubproject.h"
 
 #include "qzfileutil.h"
+#include "qzlogging.h"
 #include "qzmessagebox.h"
 #include "qzstwaitcursor.h"
 #include "studiointerface.h"
@@ -94,7 +95,7 @@ void QZStSubProject::write(QTextStream& stream, int indent)
     QZStProject* parentProject = enclosingProject(this);
     if (parentProject && !file.isEmpty())
         file = QZFileUtil::absPathToRelative(parentProject->directoryAttribute().value(), path());
-    qWarning("sub project path = %s ", qPrintable(file));
+    qCDebug(gravikDocumentLog, "sub project path = %s ", qPrintable(file));
     toStream(stream, "project_file", stringToXMLValue(file), indent + 1);
     toStream(stream, "unload", boolToXMLValue(_unloaded), indent + 1);
     indentXML(stream, indent);
@@ -186,7 +187,7 @@ bool QZStSubProject::saveDocument()
 {
     if (!_loaded)
         return false;
-    qWarning("Save file = %s", qPrintable(path()));
+    qCDebug(gravikDocumentLog, "Save file = %s", qPrintable(path()));
     return saveFiles(tr("Unable to write the project\n%1", "Error Message Text, %1 is the subproject path"), false);
 }
 

@@ -1,5 +1,6 @@
 #include "qzstdatalistview.h"
 
+#include "qzlogging.h"
 #include "qzstdata.h"
 #include "qzstdatalistlistviewitem.h"
 #include "qzstdatalistviewitem.h"
@@ -221,7 +222,7 @@ void QZStDataListView::findDialogSearch(const QRegularExpression& re)
         includeStart = true;
     }
     if (!start) {
-        qWarning("QZStDataListView::findDialogSearch Find cancelled because nowhere to begin");
+        qCDebug(gravikExplorerLog, "QZStDataListView::findDialogSearch Find cancelled because nowhere to begin");
         return;
     }
     const QPointer<QZListViewItem> previous = _lastMatch;
@@ -367,7 +368,7 @@ QDrag* QZStDataListView::dragObject()
         return nullptr;
     _dragItem = dataItem(selectedItem());
     QMimeData* mime = data->dragObject(_copy, viewport());
-    qWarning("QZStDataListView::dragObject = pixval = %s, %d", qPrintable(data->name()), data->icon().isNull() ? 1 : 0);
+    qCDebug(gravikExplorerLog, "QZStDataListView::dragObject = pixval = %s, %d", qPrintable(data->name()), data->icon().isNull() ? 1 : 0);
     if (!mime)
         return nullptr;
     if (_drag)
@@ -405,13 +406,13 @@ void QZStDataListView::dragMoveEvent(QDragMoveEvent* e)
     if (!_drag || !_dragItem || !_dragItem->data())
         return;
     QZStData* dragged = _dragItem->data();
-    qWarning("QZStDataListView::contentsDragMoveEvent (%s) = %s", dragged->metaObject()->className(),
-             qPrintable(_dragItem->text(0)));
-    qWarning("QZStDataListView::contentsDragMoveEvent drop on (%s) = %s", target->data()->metaObject()->className(),
-             qPrintable(target->text(0)));
+    qCDebug(gravikExplorerLog, "QZStDataListView::contentsDragMoveEvent (%s) = %s", dragged->metaObject()->className(),
+            qPrintable(_dragItem->text(0)));
+    qCDebug(gravikExplorerLog, "QZStDataListView::contentsDragMoveEvent drop on (%s) = %s", target->data()->metaObject()->className(),
+            qPrintable(target->text(0)));
     const bool allowed = target->data()->acceptDrop(dragged);
-    qWarning(allowed ? "QZStDataListView::contentsDragMoveEvent = CAN DROP"
-                     : "QZStDataListView::contentsDragMoveEvent CANNOT DROP");
+    qCDebug(gravikExplorerLog, allowed ? "QZStDataListView::contentsDragMoveEvent = CAN DROP"
+                                       : "QZStDataListView::contentsDragMoveEvent CANNOT DROP");
     _drag->setPixmap(dragObjectPixmap(_dragItem, allowed));
 }
 

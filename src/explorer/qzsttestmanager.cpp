@@ -1,5 +1,6 @@
 #include "qzsttestmanager.h"
 
+#include "qzlogging.h"
 #include "qzstnode.h"
 #include "qzstproject.h"
 #include "qzstprojectpref.h"
@@ -159,10 +160,10 @@ void QZStTestManager::executeParent()
 
 void QZStTestManager::stop()
 {
-    qWarning("QZStTestManager::stop() called");
+    qCDebug(gravikExplorerLog, "QZStTestManager::stop() called");
     if (!_project)
         return;
-    qWarning("QZStTestManager::stop() called 2");
+    qCDebug(gravikExplorerLog, "QZStTestManager::stop() called 2");
     _project->stop();
 }
 

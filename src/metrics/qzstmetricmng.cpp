@@ -1,5 +1,6 @@
 #include "qzstmetricmng.h"
 
+#include "qzlogging.h"
 #include "qzprocess.h"
 #include "qzstperlgen.h"
 
@@ -24,7 +25,7 @@ QZStMetricManager::QZStMetricManager(const QStringList& files, QZStNode* context
 
 QZStMetricManager::~QZStMetricManager()
 {
-    qWarning("QZStMetricManager::~QZStMetricManager");
+    qCDebug(gravikMetricsLog, "QZStMetricManager::~QZStMetricManager");
     if (_inProgress)
         stop();
     // Nothing will receive the end of a script still running: it is killed with what it
@@ -96,7 +97,7 @@ void QZStMetricManager::start()
     emit computeMetricStarted();
     if (!_inProgress)
         return;
-    qWarning(" _itFile begin = %s", qPrintable(_files.first()));
+    qCDebug(gravikMetricsLog, " _itFile begin = %s", qPrintable(_files.first()));
     _position = 0;
     runFiles();
 }
@@ -114,11 +115,11 @@ void QZStMetricManager::runFiles()
         if (!_inProgress || !_endedInside)
             return;
         if (_position >= _files.size()) {
-            qWarning("QZStMetricManager::nextFileToCompute -The End-");
+            qCDebug(gravikMetricsLog, "QZStMetricManager::nextFileToCompute -The End-");
             terminate();
             return;
         }
-        qWarning("QZStMetricManager::nextFileToCompute -Execute Next-");
+        qCDebug(gravikMetricsLog, "QZStMetricManager::nextFileToCompute -Execute Next-");
     }
 }
 
@@ -192,11 +193,11 @@ void QZStMetricManager::nextFileToCompute()
 void QZStMetricManager::fileEnded(int status)
 {
     if (status == 1) {
-        qWarning("QZStMetricManager::nextFileToCompute -Failed-");
+        qCDebug(gravikMetricsLog, "QZStMetricManager::nextFileToCompute -Failed-");
         allComputed = false;
         ++_position;
     } else if (status == 2) {
-        qWarning("QZStMetricManager::nextFileToCompute -Stopped-");
+        qCDebug(gravikMetricsLog, "QZStMetricManager::nextFileToCompute -Stopped-");
         allComputed = false;
         _position = _files.size();
     } else {
@@ -215,28 +216,28 @@ void QZStMetricManager::continueRun()
         return;
     }
     if (_position < _files.size()) {
-        qWarning("QZStMetricManager::nextFileToCompute -Execute Next-");
+        qCDebug(gravikMetricsLog, "QZStMetricManager::nextFileToCompute -Execute Next-");
         runFiles();
     } else {
-        qWarning("QZStMetricManager::nextFileToCompute -The End-");
+        qCDebug(gravikMetricsLog, "QZStMetricManager::nextFileToCompute -The End-");
         terminate();
     }
 }
 
 void QZStMetricManager::stop()
 {
-    qWarning("QZStMetricManager::stop 1");
+    qCDebug(gravikMetricsLog, "QZStMetricManager::stop 1");
     if (!_inProgress)
         return;
     disconnect(this, &QZStData::perlScriptTerminated, this, &QZStMetricManager::nextFileToCompute);
-    qWarning("QZStMetricManager::stop 2");
+    qCDebug(gravikMetricsLog, "QZStMetricManager::stop 2");
     QZStData::stop();
     terminate();
 }
 
 void QZStMetricManager::terminate()
 {
-    qWarning("QZStMetricManager::terminate");
+    qCDebug(gravikMetricsLog, "QZStMetricManager::terminate");
     _position = _files.size();
     if (_cancelEnabled && _progress) {
         disconnect(_progress, &QProgressDialog::canceled, this, &QZStMetricManager::stop);

@@ -7,7 +7,7 @@
 
 #include <sys/stat.h>
 
-Q_LOGGING_CATEGORY(gravikSurveyLog, "gravik.survey")
+Q_LOGGING_CATEGORY(gravikSurveyLog, "gravik.survey", QtWarningMsg)
 
 QZFileSurvey::QZFileSurvey(const QString& path, int delay, bool snapshot, QObject* parent, const char* name)
     : QObject(parent), m_path(path), m_delay(delay)
@@ -246,7 +246,7 @@ void QZFileSurvey::survey()
         return;
     }
     m_timer->stop();
-    qCWarning(gravikSurveyLog, "check for new Line for %s (delay = %d)", qPrintable(m_path), m_delay);
+    qCDebug(gravikSurveyLog, "check for new Line for %s (delay = %d)", qPrintable(m_path), m_delay);
     m_reading = true;
     const bool emitGrow = isSignalConnected(QMetaMethod::fromSignal(&QZFileSurvey::fileGrow));
     const bool complete = readToEnd(f, emitGrow, guard);

@@ -13,7 +13,8 @@
 
 class QTimer;
 
-// Developer traces of the file watcher and the output splitters (warning level, on by default).
+// The file watcher and the output splitters: developer traces at debug level (off by default),
+// a line cut short a warning (on).
 GRAVIK_EXPORT const QLoggingCategory& gravikSurveyLog();
 
 // Watches one file by polling it on a Qt timer ("f-survey"). Reports the file appearing,

@@ -1,5 +1,6 @@
 #include "qzstnodeapplication.h"
 
+#include "qzlogging.h"
 #include "qzstconfiguration.h"
 #include "qzstnodepreparation.h"
 
@@ -83,7 +84,7 @@ void QZStNodeApplication::buildFirstChild()
         QZStNode::buildFirstChild();
         return;
     }
-    qWarning("%s", step.trace);
+    qCDebug(gravikBuildLog, "%s", step.trace);
     emit buildExecuteStarted();
     QTextStream stream;
     if (!createEnvironmentFile(stream)) {

@@ -1,6 +1,7 @@
 #include "qzstnodefileref.h"
 
 #include "qzfontmenuitem.h"
+#include "qzlogging.h"
 #include "qzpropertyattrpathitem.h"
 #include "qzres.h"
 #include "qzstfile.h"
@@ -262,10 +263,10 @@ void QZStNodeFileRef::parentAdded(QZStData* parent)
 
 void QZStNodeFileRef::addedInto()
 {
-    qWarning("QZStNodeFileRef::added called");
-    qWarning("_fullPath = %s", _fullPath.toLocal8Bit().constData());
+    qCDebug(gravikBuildLog, "QZStNodeFileRef::added called");
+    qCDebug(gravikBuildLog, "_fullPath = %s", _fullPath.toLocal8Bit().constData());
     parentAdded(parent());
-    qWarning("_fileKey = %s", _fileKey.value().toLocal8Bit().constData());
+    qCDebug(gravikBuildLog, "_fileKey = %s", _fileKey.value().toLocal8Bit().constData());
 }
 
 void QZStNodeFileRef::takeAbsoluteKey()
@@ -346,8 +347,8 @@ void QZStNodeFileRef::addChild(QZStData* child, QZStData* after)
 
 void QZStNodeFileRef::remove()
 {
-    qWarning("QZStNodeFileRef::remove called");
-    qWarning("_fullPath = %s", _fullPath.toLocal8Bit().constData());
+    qCDebug(gravikBuildLog, "QZStNodeFileRef::remove called");
+    qCDebug(gravikBuildLog, "_fullPath = %s", _fullPath.toLocal8Bit().constData());
     QZStData::remove();
 }
 
@@ -398,8 +399,8 @@ bool QZStNodeFileRef::mustRebuilt()
             // A missing input makes no output older; a missing output is older than any input.
             if (inTime < 0 || (outTime >= 0 && outTime >= inTime))
                 continue;
-            qWarning("QZStNodeFileRef::mustRebuilt %s < %s", output.toLocal8Bit().constData(),
-                     inputs.at(i).toLocal8Bit().constData());
+            qCDebug(gravikBuildLog, "QZStNodeFileRef::mustRebuilt %s < %s", output.toLocal8Bit().constData(),
+                    inputs.at(i).toLocal8Bit().constData());
             return true;
         }
     }

@@ -1,5 +1,6 @@
 #include "qzstnodejavatesting.h"
 
+#include "qzlogging.h"
 #include "qzstconfiguration.h"
 #include "qzstfile.h"
 #include "qzstfolder.h"
@@ -104,7 +105,7 @@ void QZStNodeJavaTesting::buildFirstChild()
         QZStNode::buildFirstChild();
         return;
     }
-    qWarning("Preparing Java TSP...");
+    qCDebug(gravikBuildLog, "Preparing Java TSP...");
     emit buildExecuteStarted();
     QTextStream stream;
     if (!createEnvironmentFile(stream)) {

@@ -1,6 +1,7 @@
 #include "qzstnodelibrary.h"
 
 #include "qzfileutil.h"
+#include "qzlogging.h"
 #include "qzstconfiguration.h"
 #include "qzstnodepreparation.h"
 #include "qzstobjectmenu.h"
@@ -151,7 +152,7 @@ void QZStNodeLibrary::buildFirstChild()
         QZStNode::buildFirstChild();
         return;
     }
-    qWarning("%s", step.trace);
+    qCDebug(gravikBuildLog, "%s", step.trace);
     emit buildExecuteStarted();
     QTextStream stream;
     if (!createEnvironmentFile(stream)) {

@@ -2,6 +2,7 @@
 
 #include "qunknowninterface.h"
 #include "qzfileutil.h"
+#include "qzlogging.h"
 #include "qzmessagebox.h"
 #include "qzstconfiguration.h"
 #include "qzstnodefileref.h"
@@ -191,7 +192,7 @@ QList<QZStNode*> QZStNodeTest::childrenToExecute()
 
 void QZStNodeTest::executeAfterChildren(bool debug)
 {
-    qWarning("QZStNodeTest::executeAfterChildren");
+    qCDebug(gravikBuildLog, "QZStNodeTest::executeAfterChildren");
     QZStConfiguration* c = currentConfiguration();
     stopOnTheFlySurvey();
     delete _javaSurvey;
@@ -268,7 +269,7 @@ void QZStNodeTest::executeAfterChildren(bool debug)
 
 void QZStNodeTest::testerNodeTerminated()
 {
-    qWarning("QZStNodeTest::testerNodeTerminated");
+    qCDebug(gravikBuildLog, "QZStNodeTest::testerNodeTerminated");
     if (!_savedWorkingDir.isEmpty())
         QDir::setCurrent(_savedWorkingDir);
     disconnect(this, &QZStData::perlScriptTerminated, this, &QZStNodeTest::testerNodeTerminated);
@@ -385,7 +386,7 @@ void removeLeftover(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return;
     file.close();
-    qWarning("Removing %s", path.toLocal8Bit().constData());
+    qCDebug(gravikBuildLog, "Removing %s", path.toLocal8Bit().constData());
     file.remove();
 }
 
@@ -437,7 +438,7 @@ void QZStNodeTest::showOnTheFly(QStringList& files, const char* viewer, const ch
     }
     QStringList staticFiles;
     outFileNames(QString::fromLatin1(staticKind), staticFiles);
-    qWarning(coverage ? "zcr file is %s" : "zdf file is %s", result.toLocal8Bit().constData());
+    qCDebug(gravikBuildLog, coverage ? "zcr file is %s" : "zdf file is %s", result.toLocal8Bit().constData());
     removeLeftover(result);
     if (startOnTheFlySurvey())
         files << result;
@@ -500,18 +501,18 @@ void QZStNodeTest::memvaneJava(QString* zsf, QString* zmf)
     }
     const QString intdir = c->property(QStringLiteral("intdir")).toString() + QDir::separator();
     const QString zjt = runFilePath(QStringLiteral(".zjt"));
-    qWarning("java split file is %s", zjt.toLocal8Bit().constData());
+    qCDebug(gravikBuildLog, "java split file is %s", zjt.toLocal8Bit().constData());
     removeLeftover(zjt);
 
     const QString defaultName = QStringLiteral("<default>");
     const QString zsfName = c->property(QStringLiteral("javaZsfFileName")).toString();
     const QString traceFile = zsfName == defaultName ? runFilePath(QStringLiteral(".zxf"))
                                                      : determineAbsolutePathFile(intdir + zsfName + QStringLiteral(".zxf"));
-    qWarning("zsf file is %s", traceFile.toLocal8Bit().constData());
+    qCDebug(gravikBuildLog, "zsf file is %s", traceFile.toLocal8Bit().constData());
     const QString zmfName = c->property(QStringLiteral("javaZmfFileName")).toString();
     const QString memoryFile = determineAbsolutePathFile(
         zmfName != defaultName ? intdir + zmfName + QStringLiteral(".zmf") : zmfFile());
-    qWarning("zmf file is %s", memoryFile.toLocal8Bit().constData());
+    qCDebug(gravikBuildLog, "zmf file is %s", memoryFile.toLocal8Bit().constData());
     if (zsf)
         *zsf = traceFile;
     if (zmf)
@@ -569,7 +570,7 @@ void QZStNodeTest::splitJavaOutput()
         if (ref->languageType() == 8 && !sources.contains(dir))
             sources << dir;
     }
-    qWarning("splitting %s", zjt.toLocal8Bit().constData());
+    qCDebug(gravikBuildLog, "splitting %s", zjt.toLocal8Bit().constData());
     {
         // The run has ended: its whole output is split at once, a block cut short included.
         QZSTSplitJavaPSurvey splitter(&sources, zjt, memory, trace, false, true, false);
@@ -594,7 +595,7 @@ bool QZStNodeTest::startOnTheFlySurvey()
         return false;
     // The path the scripts write to, whatever an earlier run recorded.
     const QString zrt = runFilePath(QStringLiteral(".zrt"));
-    qWarning("split file is %s", zrt.toLocal8Bit().constData());
+    qCDebug(gravikBuildLog, "split file is %s", zrt.toLocal8Bit().constData());
     removeLeftover(zrt);
     setOutFileNames(outFileNameKey(QStringLiteral("ZRT")), QStringList{determineRelativePathFile(zrt)});
     _onTheFlySurvey = new QZSTSplitSurvey(zrt, zcrFile(), zdfFile(), zmfFile(), zpfFile(), host->secondConsole());

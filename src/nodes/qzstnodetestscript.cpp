@@ -1,5 +1,6 @@
 #include "qzstnodetestscript.h"
 
+#include "qzlogging.h"
 #include "qzres.h"
 #include "qzstnodepreparation.h"
 #include "qzstnodesource.h"
@@ -224,7 +225,7 @@ void QZStNodeTestScript::buildFinishEvent()
 
 void QZStNodeTestScript::executeZSV()
 {
-    qWarning("QZStNodeTestScript::executeZSV [%s]", name().toLatin1().constData());
+    qCDebug(gravikBuildLog, "QZStNodeTestScript::executeZSV [%s]", name().toLatin1().constData());
     // The run itself belongs to a system-testing parent; anything else ends at once.
     auto* system = qobject_cast<QZStNodeSystemTesting*>(parent());
     if (fileType() != QLatin1String("ZSV") || !system) {
@@ -276,7 +277,7 @@ void QZStNodeTestScript::zsvExecutionTerminated()
     disconnect(this, &QZStData::perlScriptTerminated, this, &QZStNodeTestScript::zsvExecutionTerminated);
     if (executionResult() == 0)
         readLogFile();
-    qWarning("QZStNodeTestScript::zsvExecutionTerminated [%s]", name().toLatin1().constData());
+    qCDebug(gravikBuildLog, "QZStNodeTestScript::zsvExecutionTerminated [%s]", name().toLatin1().constData());
     abortBuildExecute();
 }
 

@@ -1,6 +1,7 @@
 #include "qzstnodeunittesting.h"
 
 #include "qzfileutil.h"
+#include "qzlogging.h"
 #include "qzstconfiguration.h"
 #include "qzstfile.h"
 #include "qzstnodepreparation.h"
@@ -189,7 +190,7 @@ void QZStNodeUnitTesting::buildFirstChild()
         QZStNode::buildFirstChild();
         return;
     }
-    qWarning("Compiling Ada TSP...");
+    qCDebug(gravikBuildLog, "Compiling Ada TSP...");
     emit buildExecuteStarted();
     QTextStream stream;
     if (!createEnvironmentFile(stream)) {

@@ -207,8 +207,8 @@ void QZSTSplitSurvey::splitOneLine(const char* line)
 {
     if (!line)
         return;
-    qCWarning(gravikSurveyLog, "QZSTSplitSurvey[%lX]::splitOneLine(\"%s\")",
-              static_cast<unsigned long>(reinterpret_cast<quintptr>(this)), line);
+    qCDebug(gravikSurveyLog, "QZSTSplitSurvey[%lX]::splitOneLine(\"%s\")",
+            static_cast<unsigned long>(reinterpret_cast<quintptr>(this)), line);
     int tool = 0;
     if (const int code = recordCode(line))
         tool = getToolFromOpcode(code);

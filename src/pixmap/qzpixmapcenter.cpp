@@ -1,5 +1,7 @@
 #include "qzpixmapcenter.h"
 
+#include "qzlogging.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +15,7 @@ bool pixmapsAvailable(const char* what)
 {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return true;
-    qWarning("%s: no QGuiApplication, no pixmap built", what);
+    qCWarning(gravikPixmapLog, "%s: no QGuiApplication, no pixmap built", what);
     return false;
 }
 
@@ -28,7 +30,7 @@ QZPixmapCenter& pixmapcenter()
 void QZPixmapCenter::insertDirectory(const QString& dir)
 {
     if (!QFileInfo(dir).isDir()) {
-        qWarning("'%s' directory doesn't exists : Pixmap Center", dir.toLocal8Bit().constData());
+        qCWarning(gravikPixmapLog, "'%s' directory doesn't exists : Pixmap Center", dir.toLocal8Bit().constData());
         return;
     }
     _directories.append(dir);

@@ -16,8 +16,9 @@
 
 struct QGPluginModule;
 
-// The registry's traces: which module loads and which node kind initialises (debug, off by
-// default), and each module or feature skipped (warnings, on by default).
+// The registry's traces: which module loads and which node kind initialises, and the viewer
+// windows' placement and reloads (debug, off by default); each module or feature skipped
+// (warnings, on by default).
 GRAVIK_EXPORT const QLoggingCategory& gravikPluginsLog();
 
 // The modules that offer one interface, and their features.

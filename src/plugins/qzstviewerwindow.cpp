@@ -1,5 +1,6 @@
 #include "qzstviewerwindow.h"
 
+#include "qgpluginmanager.h"
 #include "qzfilesurvey.h"
 
 #include <QMdiArea>
@@ -45,11 +46,11 @@ QZStViewerWindow::QZStViewerWindow(QWidget* parent, const char* name, int flags)
     const QPoint at = active->pos();
     const QRect g = active->geometry();
     const QRect fg = active->frameGeometry();
-    qWarning("x=%d, y=%d, w=%d, h=%d", active->x(), active->y(), active->width(), active->height());
-    qWarning("geometry x=%d, y=%d, w=%d, h=%d", g.x(), g.y(), g.width(), g.height());
-    qWarning("frameGeometry x=%d, y=%d, w=%d, h=%d", fg.x(), fg.y(), fg.width(), fg.height());
-    qWarning("w=%llx, pos.x=%d, pos.y=%d", static_cast<unsigned long long>(reinterpret_cast<quintptr>(active)),
-             at.x(), at.y());
+    qCDebug(gravikPluginsLog, "x=%d, y=%d, w=%d, h=%d", active->x(), active->y(), active->width(), active->height());
+    qCDebug(gravikPluginsLog, "geometry x=%d, y=%d, w=%d, h=%d", g.x(), g.y(), g.width(), g.height());
+    qCDebug(gravikPluginsLog, "frameGeometry x=%d, y=%d, w=%d, h=%d", fg.x(), fg.y(), fg.width(), fg.height());
+    qCDebug(gravikPluginsLog, "w=%llx, pos.x=%d, pos.y=%d", static_cast<unsigned long long>(reinterpret_cast<quintptr>(active)),
+            at.x(), at.y());
     const int x = at.x() + 25;
     const int y = at.y() + 25;
     const int w = x + seventyPercent(W);
@@ -188,7 +189,7 @@ void QZStViewerWindow::activated()
         central->show();
         central->setFocus();
     }
-    qWarning(" QZStViewerWindow::activated MayNeedReload = %d", int(_reloadPending));
+    qCDebug(gravikPluginsLog, " QZStViewerWindow::activated MayNeedReload = %d", int(_reloadPending));
     if (_autoReload && _reloadPending) {
         _reloadPending = false;
         reloadRequest(QString());
@@ -208,11 +209,11 @@ void QZStViewerWindow::fileModified()
 
 void QZStViewerWindow::reloadRequest(const QString& path)
 {
-    qWarning(" QZStViewerWindow::reloadRequest");
+    qCDebug(gravikPluginsLog, " QZStViewerWindow::reloadRequest");
     if (_reloadSuppressed)
         return;
     if (!_activated) {
-        qWarning(" QZStViewerWindow::reloadRequest MayNeedReload = true");
+        qCDebug(gravikPluginsLog, " QZStViewerWindow::reloadRequest MayNeedReload = true");
         _reloadPending = true;
         return;
     }

@@ -1,5 +1,6 @@
 #include "qzstdata.h"
 
+#include "qzlogging.h"
 #include "qzpropertyattrlineedit.h"
 #include "qzpropertystore.h"
 #include "qzres.h"
@@ -297,7 +298,7 @@ void QZStData::displayMessage(Console console, const QString& text, StreamType t
     if (_studio)
         widget = console == OutputConsole ? _studio->outputConsole() : _studio->secondConsole();
     if (!widget) {
-        qWarning("%s", text.toLocal8Bit().constData());
+        qCWarning(gravikProjectLog, "%s", text.toLocal8Bit().constData());
         return;
     }
     if (type == NormalText)
@@ -662,7 +663,7 @@ void QZStData::addChild(QZStData* child, QZStData* after)
         return;
     for (const QZStData* a = this; a; a = a->_parent) {
         if (a == child) {
-            qWarning("QZStData::addChild: %s cannot become a child of its own subtree", qPrintable(child->name()));
+            qCWarning(gravikProjectLog, "QZStData::addChild: %s cannot become a child of its own subtree", qPrintable(child->name()));
             return;
         }
     }
@@ -809,6 +810,18 @@ QZStData* QZStData::findNode(const QString& path) const
     return child->findNode(path.mid(dot + 1));
 }
 
+QZStData* QZStData::findNodeFromRoot(const QString& path) const
+{
+    if (QZStData* d = findNode(path))
+        return d;
+    const QString own = name();
+    if (path == own)
+        return const_cast<QZStData*>(this);
+    if (path.startsWith(own + QLatin1Char('.')))
+        return findNode(path.mid(own.size() + 1));
+    return nullptr;
+}
+
 QObject* QZStData::object() const
 {
     return const_cast<QZStData*>(this);
@@ -872,7 +885,7 @@ void QZStData::setIconByFileName(const QString& name)
 bool QZStData::isModified() const
 {
     if (_modified) {
-        qWarning("QZStData::isModified %s", qPrintable(name()));
+        qCDebug(gravikProjectLog, "QZStData::isModified %s", qPrintable(name()));
         return true;
     }
     for (QZStData* c = _first; c; c = c->_next)
@@ -1063,7 +1076,7 @@ void QZStData::executeAfterStopProcess()
 
 void QZStData::processTerminated(bool normalExit, int status)
 {
-    qWarning("QZStData::(%d,%d) process = %p", int(normalExit), status, static_cast<void*>(_process));
+    qCDebug(gravikBuildLog, "QZStData::(%d,%d) process = %p", int(normalExit), status, static_cast<void*>(_process));
     QFile::remove(environmentFileName());
     // A script ended by a signal (not the user's stop) says so: its own output cannot.
     if (!normalExit && _executionResult != 2)

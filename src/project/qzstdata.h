@@ -168,6 +168,9 @@ public:
     QList<QZStData*> childrenOfClass(const char* className, bool recursive) const;
     QZStData* searchChildOfClass(const QString& name, const char* className, bool recursive) const;
     QZStData* findNode(const QString& path) const;
+    // The node a path names from this root, as the hosts' scripts name nodes: a path findNode()
+    // reads, or one led by this node's own name; the name alone is this node unless a child bears it.
+    QZStData* findNodeFromRoot(const QString& path) const;
     void deleteChildren();
 
     // --- Virtual operations, in slot order ---

@@ -1,6 +1,7 @@
 #include "qzstdatafactory.h"
 
 #include "qunknowninterface.h"
+#include "qzlogging.h"
 #include "qzstdata.h"
 #include "qzstaclasstag.h"
 #include "qzstafunctiontag.h"
@@ -63,7 +64,7 @@ void fillNameTable(Tables& t)
 {
     if (t.filled)
         return;
-    qWarning("initialization of map element");
+    qCDebug(gravikProjectLog, "initialization of map element");
     t.filled = true;
     const QList<QPair<QString, QZStDataFactory::Creator>> rows = {
         {QStringLiteral("tag"), &make<QZStATag>},
@@ -97,7 +98,7 @@ void fillNameTable(Tables& t)
 
 void warnNoPlugin(const QString& name)
 {
-    qWarning("No plugin found for feature %s", name.toLocal8Bit().constData());
+    qCWarning(gravikProjectLog, "No plugin found for feature %s", name.toLocal8Bit().constData());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "qzstdataundo.h"
 
+#include "qzlogging.h"
 #include "qzstdatafactory.h"
 
 #include <QDomDocument>
@@ -21,7 +22,7 @@ QZStDataUndoAction::QZStDataUndoAction(QZStDataUndoAction::Action action, QZStDa
     : _action(action), _parent(data ? data->parent() : nullptr), _after(data ? data->previousSibling() : nullptr),
       _data(data)
 {
-    qWarning("QZStDataUndoAction::QZStDataUndoAction");
+    qCDebug(gravikProjectLog, "QZStDataUndoAction::QZStDataUndoAction");
     if (_parent)
         _parentQuid = _parent->quid();
     if (_after)

@@ -1,5 +1,6 @@
 #include "qzstnode.h"
 
+#include "qzlogging.h"
 #include "qzpropertyattrcomboint.h"
 #include "qzpropertyattryesno.h"
 #include "qzres.h"
@@ -162,7 +163,7 @@ QZStConfiguration* QZStNode::currentConfiguration() const
         return c;
     if (_configurations.isEmpty())
         return nullptr;
-    qWarning("ERROR : configuration #0 has been taken by default");
+    qCWarning(gravikProjectLog, "ERROR : configuration #0 has been taken by default");
     return _configurations.first();
 }
 

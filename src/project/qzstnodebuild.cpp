@@ -1,5 +1,6 @@
 // The build chain of a node: its children one at a time in tree order, then its own script.
 
+#include "qzlogging.h"
 #include "qzstconfiguration.h"
 #include "qzstnode.h"
 #include "qzstoutputwidget.h"
@@ -24,7 +25,7 @@ bool skipped(const QZStNode* n)
 
 void QZStNode::nodeTrace(const char* format, const QString& name)
 {
-    qWarning(format, name.toLatin1().constData());
+    qCDebug(gravikBuildLog, format, name.toLatin1().constData());
 }
 
 bool QZStNode::isDoneConnected()

@@ -1,5 +1,6 @@
 #include "qzstnodecontainer.h"
 
+#include "qzlogging.h"
 #include "qzmessagebox.h"
 #include "qzstdataundo.h"
 #include "qzstfile.h"
@@ -377,23 +378,23 @@ void QZStNodeContainer::createPluginNode(const QString& feature, bool append)
 
 void QZStNodeContainer::addChildWithId(int id)
 {
-    qWarning("addChildWithId = %d", id);
+    qCDebug(gravikProjectLog, "addChildWithId = %d", id);
     const QStringList features = QZStNodePluginCenter::nodePluginCenter()->featureList(IID_QZStTestNode);
     if (id < 10 || id - 10 >= features.size())
         return;
     const QString feature = features.at(id - 10);
-    qWarning("addChildWithId feature = %s", qPrintable(feature));
+    qCDebug(gravikProjectLog, "addChildWithId feature = %s", qPrintable(feature));
     addTestNodePlugin(feature);
 }
 
 void QZStNodeContainer::appendWithId(int id)
 {
-    qWarning("appendWithId = %d", id);
+    qCDebug(gravikProjectLog, "appendWithId = %d", id);
     const QStringList features = QZStNodePluginCenter::nodePluginCenter()->featureList(IID_QZStTestNode);
     if (id < 10 || id - 10 >= features.size())
         return;
     const QString feature = features.at(id - 10);
-    qWarning("appendWithId feature = %s", qPrintable(feature));
+    qCDebug(gravikProjectLog, "appendWithId feature = %s", qPrintable(feature));
     appendTestNodePlugin(feature);
 }
 

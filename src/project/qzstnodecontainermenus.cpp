@@ -1,6 +1,7 @@
 // The menus of a node container: the popup menu with its report, Add Child and Append menus,
 // the action items, the items of test-node plug-ins, and the double click.
 
+#include "qzlogging.h"
 #include "qzstnodecontainer.h"
 
 #include "qunknowninterface.h"
@@ -239,12 +240,12 @@ void QZStNodeContainer::addPluginTestNodeMenuItem(QMenu* menu, const char* membe
     const QStringList features = center->featureList(iid);
     for (int i = 0; i < features.size(); ++i) {
         const QString& feature = features.at(i);
-        qWarning("addPluginTestNodeMenuItem feature = %s", qPrintable(feature));
+        qCDebug(gravikProjectLog, "addPluginTestNodeMenuItem feature = %s", qPrintable(feature));
         QUnknownInterface* iface = nullptr;
         center->queryComponentInterface(feature, iid, &iface);
         if (!iface)
             continue;
-        qWarning("insertItem en %d", i + 10);
+        qCDebug(gravikProjectLog, "insertItem en %d", i + 10);
         addItem(menu, static_cast<QZStTestNodeInterface*>(iface)->name(feature), i + 10);
         iface->release();
     }
@@ -254,7 +255,7 @@ void QZStNodeContainer::addPluginTestNodeMenuItem(QMenu* menu, const char* membe
 
     const int index = slotIndex(this, member);
     if (index < 0) {
-        qWarning("addPluginTestNodeMenuItem: no slot %s", member ? member : "");
+        qCWarning(gravikProjectLog, "addPluginTestNodeMenuItem: no slot %s", member ? member : "");
         return;
     }
     const QMetaMethod slot = metaObject()->method(index);

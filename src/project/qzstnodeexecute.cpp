@@ -2,6 +2,7 @@
 // cleaning of its recorded files, and stopping of its running script.
 
 #include "qzfileutil.h"
+#include "qzlogging.h"
 #include "qzprocess.h"
 #include "qzstfolder.h"
 #include "qzstoutputwidget.h"
@@ -102,7 +103,7 @@ void QZStNode::executeOrDebug(bool debug)
 
 void QZStNode::executeNode()
 {
-    qWarning("QZStNode::executeNode()");
+    qCDebug(gravikBuildLog, "QZStNode::executeNode()");
     // After its own build the node is already in the chain: the directory saved on entry stays
     // the one to restore at the end.
     const bool entering = !_inChain;
@@ -110,7 +111,7 @@ void QZStNode::executeNode()
     enterDirectory(entering);
 
     const int flag = executionFlag();
-    qWarning("QZStNode::executeNode executionFlag %x", flag);
+    qCDebug(gravikBuildLog, "QZStNode::executeNode executionFlag %x", flag);
     if (!(flag & (0x10 | 0x20))) {
         displayMessage(OutputConsole,
                        tr("%1: no execution step is selected\n", "%1 is the node name").arg(name()), NormalText);
@@ -138,7 +139,7 @@ void QZStNode::nextChildToExecute()
 
 void QZStNode::executeFirstChild()
 {
-    qWarning("QZStNode::executeFirstChild()");
+    qCDebug(gravikBuildLog, "QZStNode::executeFirstChild()");
     delete _pendingChildren;
     _pendingChildren = new QList<QZStNode*>(childrenToExecute());
     _pendingIndex = 0;
@@ -155,7 +156,7 @@ void QZStNode::executeFirstChild()
 // child, only move the loop on: children that run nothing do not deepen the stack.
 void QZStNode::executeCurrentChild()
 {
-    qWarning("QZStNode::executeCurrentChild()");
+    qCDebug(gravikBuildLog, "QZStNode::executeCurrentChild()");
     QPointer<QZStNode> guard(this);
     while (QZStNode* child = buildExecuteChildNode()) {
         child->_debug = _debug;
@@ -181,7 +182,7 @@ void QZStNode::executeCurrentChild()
 
 void QZStNode::executeNextChild()
 {
-    qWarning("QZStNode::executeNextChild()");
+    qCDebug(gravikBuildLog, "QZStNode::executeNextChild()");
     QZStNode* child = buildExecuteChildNode();
     if (!child || sender() != child)
         return;

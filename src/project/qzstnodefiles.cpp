@@ -1,6 +1,7 @@
 // File nodes chosen by file type, their dialogs, external-command nodes, and deletion of a node
 // with the links that refer to it.
 
+#include "qzlogging.h"
 #include "qzstconfiguration.h"
 #include "qzstdataundo.h"
 #include "qzstfile.h"
@@ -151,8 +152,8 @@ QList<QZStFile*> QZStNode::addFiles(const QStringList& paths, QZStNode* parent, 
         parent->blockSignals(blocked);
         emit parent->updated();
     }
-    qWarning("%d files added = memory size = %d", int(paths.size()),
-             int((_configurations.size() * 48 + 440) * paths.size()));
+    qCDebug(gravikProjectLog, "%d files added = memory size = %d", int(paths.size()),
+            int((_configurations.size() * 48 + 440) * paths.size()));
     // Each folder gets back the switch it had.
     QZStFolder::restoreAutomaticFileInformation(folders);
     return files;

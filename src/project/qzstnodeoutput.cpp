@@ -2,6 +2,7 @@
 // scripts write, the default result files and the opening of report viewers.
 
 #include "qzfileutil.h"
+#include "qzlogging.h"
 #include "qzmessagebox.h"
 #include "qzstconfiguration.h"
 #include "qzstnode.h"
@@ -291,7 +292,7 @@ void QZStNode::readLogFile()
     const QString path = logFilename();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("cannot open file %s", path.toLocal8Bit().constData());
+        qCDebug(gravikBuildLog, "cannot open file %s", path.toLocal8Bit().constData());
         return;
     }
     // The paths of each kind, in the order of the log, recorded together at the end.

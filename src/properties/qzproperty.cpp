@@ -1,5 +1,6 @@
 #include "qzproperty.h"
 
+#include "qzlogging.h"
 #include "qzpixmapcenter.h"
 #include "qzpixmaps.h"
 #include "qzpropertywidget.h"
@@ -45,14 +46,14 @@ void QZPropertyGroup::addChild(QZProperty* child)
     if (!child)
         return;
     if (child->_parent || _children.contains(child)) {
-        qWarning("QZPropertyGroup::addChild: property '%s' already belongs to a group",
-                 qPrintable(child->name()));
+        qCWarning(gravikPropertiesLog, "QZPropertyGroup::addChild: property '%s' already belongs to a group",
+                  qPrintable(child->name()));
         return;
     }
     for (const QZProperty* g = this; g; g = g->_parent) {
         if (g == child) {
-            qWarning("QZPropertyGroup::addChild: group '%s' cannot hold itself",
-                     qPrintable(child->name()));
+            qCWarning(gravikPropertiesLog, "QZPropertyGroup::addChild: group '%s' cannot hold itself",
+                      qPrintable(child->name()));
             return;
         }
     }

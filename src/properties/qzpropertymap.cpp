@@ -1,5 +1,6 @@
 #include "qzpropertymap.h"
 
+#include "qzlogging.h"
 #include "qzpropertystore.h"
 
 void QZPropertyMapGroup::setPropertyStore(QZPropertyStore* store)
@@ -11,8 +12,8 @@ void QZPropertyMapGroup::setPropertyStore(QZPropertyStore* store)
         if (auto* g = dynamic_cast<QZPropertyMapGroup*>(c))
             g->setPropertyStore(store);
         else
-            qWarning("QZPropertyMapGroup::setPropertyStore: group '%s' is not a map group",
-                     qPrintable(c->name()));
+            qCWarning(gravikPropertiesLog, "QZPropertyMapGroup::setPropertyStore: group '%s' is not a map group",
+                      qPrintable(c->name()));
     }
 }
 

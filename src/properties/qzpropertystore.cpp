@@ -1,5 +1,7 @@
 #include "qzpropertystore.h"
 
+#include "qzlogging.h"
+
 #include <algorithm>
 
 quint64 QZPropertyStore::_chainGeneration = 1;
@@ -40,7 +42,7 @@ QVariant QZPropertyStore::property(const QString& name) const
         if (const QVariant* v = store->localProperty(name))
             return *v;
         if (depth == kMaxInheritDepth) {
-            qWarning("QZPropertyStore: inheritance cycle while looking up '%s'", qPrintable(name));
+            qCWarning(gravikPropertiesLog, "QZPropertyStore: inheritance cycle while looking up '%s'", qPrintable(name));
             return QVariant();
         }
         store = store->inheritOf();

@@ -1,5 +1,6 @@
 #include "qzstnodesystemtesting.h"
 
+#include "qzlogging.h"
 #include "qzmessagebox.h"
 #include "qzres.h"
 #include "qzstconfiguration.h"
@@ -677,7 +678,7 @@ bool QZStNodeSystemTesting::mustRebuilt()
         if (child->inherits("QZStNodeUser") || child->state() != Build || child == zsv)
             continue;
         if (child->mustRebuilt()) {
-            qWarning("QZStData::mustRebuilt %s", child->name().toLocal8Bit().constData());
+            qCDebug(gravikSystemTestLog, "QZStData::mustRebuilt %s", child->name().toLocal8Bit().constData());
             return (flag & 0x3F) != 0;
         }
     }
@@ -726,7 +727,7 @@ void QZStNodeSystemTesting::zsyAnalyseTerminated()
 
 void QZStNodeSystemTesting::executeFirstChild()
 {
-    qWarning("QZStNodeSystemTesting::executeFirstChild [%s]", name().toLatin1().constData());
+    qCDebug(gravikSystemTestLog, "QZStNodeSystemTesting::executeFirstChild [%s]", name().toLatin1().constData());
     QZStNodeTestScript* zsv = zsvNode();
     if (zsv && zsv->state() == Build) {
         connect(zsv, &QZStNode::buildExecuteFinished, this, &QZStNodeSystemTesting::zsvExecutionTerminated,
@@ -748,7 +749,7 @@ void QZStNodeSystemTesting::executeFirstChild()
 
 void QZStNodeSystemTesting::zsvExecutionTerminated()
 {
-    qWarning("QZStNodeSystemTesting::zsvExecutionTerminated [%s]", name().toLatin1().constData());
+    qCDebug(gravikSystemTestLog, "QZStNodeSystemTesting::zsvExecutionTerminated [%s]", name().toLatin1().constData());
     if (auto* sender = qobject_cast<QZStNode*>(QObject::sender()))
         disconnect(sender, &QZStNode::buildExecuteFinished, this, &QZStNodeSystemTesting::zsvExecutionTerminated);
     QZStNodeTestScript* zsv = zsvNode();

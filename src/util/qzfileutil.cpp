@@ -1,5 +1,7 @@
 #include "qzfileutil.h"
 
+#include "qzlogging.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -49,7 +51,7 @@ QString _perlLiteral(const QString& value)
 bool _perlAssignment(QTextStream& ts, const char* name, const QString& value)
 {
     if (!QZFileUtil::isPerlIdentifier(name)) {
-        qWarning("perl assignment refused: \"%s\" is not a Perl variable name", name ? name : "(null)");
+        qCWarning(gravikUtilLog, "perl assignment refused: \"%s\" is not a Perl variable name", name ? name : "(null)");
         return false;
     }
     ts << '$' << name << "='" << _perlLiteral(value) << "';\n";
@@ -138,7 +140,7 @@ QString QZFileUtil::findInPath(const QString& name)
         if (_isExecutableFile(candidate))
             return _absoluteDirOf(candidate);
     }
-    qWarning("FATAL ERROR: unable to find directory of binary");
+    qCWarning(gravikUtilLog, "FATAL ERROR: unable to find directory of binary");
     return QString();
 }
 
@@ -239,7 +241,7 @@ QString QZFileUtil::generateTempFilename(const char* prefix)
             name = p + QString::number(_tempCounter);
         } while (inUse(name));
     }
-    qWarning("temp filename = %s", name.toLocal8Bit().constData());
+    qCDebug(gravikUtilLog, "temp filename = %s", name.toLocal8Bit().constData());
     return name;
 }
 
@@ -277,7 +279,7 @@ QString QZFileUtil::localeName()
 
 QString QZFileUtil::fileExistsForLocale(const QString& name, const QString& dir)
 {
-    qWarning("search for = %s", name.toLocal8Bit().constData());
+    qCDebug(gravikUtilLog, "search for = %s", name.toLocal8Bit().constData());
     const QFileInfo fi(name);
     QString stem;
     if (fi.isDir()) {
@@ -295,7 +297,7 @@ QString QZFileUtil::fileExistsForLocale(const QString& name, const QString& dir)
     for (;;) {
         const QString candidate = locale.isEmpty() ? stem + ending
                                                    : stem + QLatin1Char('_') + locale + ending;
-        qWarning("helpFile = %s", candidate.toLocal8Bit().constData());
+        qCDebug(gravikUtilLog, "helpFile = %s", candidate.toLocal8Bit().constData());
         if (QFileInfo(candidate).isFile())
             return candidate;
         if (locale.isEmpty())

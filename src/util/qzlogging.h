@@ -9,6 +9,8 @@
 // are off by default; warnings that a host should show (a module skipped, a file refused) stay at
 // warning level and are on. Turn traces on with QT_LOGGING_RULES, e.g. "gravik.build.debug=true"
 // or "gravik.*.debug=true", or QLoggingCategory::setFilterRules().
+// Declared beside their rooms: gravik.plugins (qgpluginmanager.h), gravik.wizard (qzwizard.h),
+// gravik.survey (qzfilesurvey.h).
 GRAVIK_EXPORT const QLoggingCategory& gravikBuildLog();      // gravik.build: nodes, builds, runs
 GRAVIK_EXPORT const QLoggingCategory& gravikProjectLog();    // gravik.project
 GRAVIK_EXPORT const QLoggingCategory& gravikConfigLog();     // gravik.config

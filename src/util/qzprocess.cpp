@@ -1,5 +1,7 @@
 #include "qzprocess.h"
 
+#include "qzlogging.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -205,7 +207,7 @@ bool QZProcess::start(const QStringList& args, const QDir& dir, bool& normalExit
     const std::vector<int> descriptors = _openDescriptors();
     child->start(QIODevice::ReadOnly);
     if (!child->waitForStarted(-1)) {
-        qWarning("%s: unable to start the command", args.first().toLatin1().constData());
+        qCWarning(gravikUtilLog, "%s: unable to start the command", args.first().toLatin1().constData());
         _child = nullptr;
         child->disconnect(this);
         delete child;

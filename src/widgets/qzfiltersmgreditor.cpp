@@ -3,6 +3,7 @@
 #include "qzfilter.h"
 #include "qzfiltereditor.h"
 #include "qzfiltersmgr.h"
+#include "qzlogging.h"
 #include "qzmessagebox.h"
 #include "qzpixmapcenter.h"
 #include "qzpixmaps.h"
@@ -217,14 +218,14 @@ void QZFiltersMgrEditor::clickedNew()
 {
     if (!filterEditor) {
         if (!makeFilterEditor()) {
-            qWarning("QZFiltersMgrEditor::clickedNew(): no editor created");
+            qCWarning(gravikWidgetsLog, "QZFiltersMgrEditor::clickedNew(): no editor created");
             return;
         }
         filterEditor->setWindowTitle(tr("Filter Editor"));
     }
     QZFilter* filter = manager->createFilter();
     if (!filter) {
-        qWarning("QZFiltersMgrEditor::clickedNew(): createFilter() return NULL");
+        qCWarning(gravikWidgetsLog, "QZFiltersMgrEditor::clickedNew(): createFilter() return NULL");
         return;
     }
     filter->setObjectName(tr("filter%1", "%1 is a counter").arg(_newFilterCounter));
@@ -245,7 +246,7 @@ void QZFiltersMgrEditor::clickedNew()
 void QZFiltersMgrEditor::clickedEdit()
 {
     if (!filterEditor && !makeFilterEditor()) {
-        qWarning("QZFiltersMgrEditor:edit: can't edit filter: createEditor failed");
+        qCWarning(gravikWidgetsLog, "QZFiltersMgrEditor:edit: can't edit filter: createEditor failed");
         return;
     }
     auto* row = dynamic_cast<QZFMDlgLVI*>(list->currentItem());

@@ -193,7 +193,7 @@ void QZStObservationWizard::updatePage1()
     if (!filesBox)
         return;
     QZStConfiguration* c = applicationNode->currentConfiguration();
-    qCWarning(gravikWizardLog, "QZStObservationWizard::current TSP = %s", c ? qPrintable(c->name()) : "");
+    qCDebug(gravikWizardLog, "QZStObservationWizard::current TSP = %s", c ? qPrintable(c->name()) : "");
     language = c ? c->languageType() : 0;
     filesBox->setFilters(filters());
     filesBox->setList(projectFiles());
@@ -261,7 +261,7 @@ void QZStObservationWizard::nameChanged(const QString& text)
 
 void QZStObservationWizard::showPage(QWidget* page)
 {
-    qCWarning(gravikWizardLog, "QZStObservationWizard::showPage %d", indexOf(page));
+    qCDebug(gravikWizardLog, "QZStObservationWizard::showPage %d", indexOf(page));
     if (page && page == pageJava) {
         updateJavaSelection();
         pageJava->modified = false;
@@ -275,7 +275,7 @@ void QZStObservationWizard::showPage(QWidget* page)
 
 void QZStObservationWizard::next()
 {
-    qCWarning(gravikWizardLog, "QZStObservationWizard::next called");
+    qCDebug(gravikWizardLog, "QZStObservationWizard::next called");
     QWidget* current = currentPage();
     if (!current)
         return;
@@ -312,7 +312,7 @@ void QZStObservationWizard::back()
 
 void QZStObservationWizard::nextPage1()
 {
-    qCWarning(gravikWizardLog, "QZStObservationWizard::nextPage1 called");
+    qCDebug(gravikWizardLog, "QZStObservationWizard::nextPage1 called");
     if (language != 8)
         removePage(pageJava);
     else if (indexOf(pageJava) < 0)
@@ -373,14 +373,14 @@ void QZStObservationWizard::updateTagSelector()
 
 void QZStObservationWizard::nextPage2()
 {
-    qCWarning(gravikWizardLog, "QZStObservationWizard::nextPage2 called");
+    qCDebug(gravikWizardLog, "QZStObservationWizard::nextPage2 called");
     updateSettings();
     QZWizard::next();
 }
 
 void QZStObservationWizard::nextPageJava()
 {
-    qCWarning(gravikWizardLog, "QZStObservationWizard::nextPageJava called");
+    qCDebug(gravikWizardLog, "QZStObservationWizard::nextPageJava called");
     updateJavaSettings();
     pageJava->modified = false;
     QZWizard::next();
@@ -388,7 +388,7 @@ void QZStObservationWizard::nextPageJava()
 
 void QZStObservationWizard::nextPage3()
 {
-    qCWarning(gravikWizardLog, "QZStObservationWizard::nextPage3 called");
+    qCDebug(gravikWizardLog, "QZStObservationWizard::nextPage3 called");
     const QString newName = page3->nameEdit->text();
     if (applicationNode)
         applicationNode->setName(QString());
@@ -415,7 +415,7 @@ void QZStObservationWizard::nextPage3()
 
 void QZStObservationWizard::updateSettings()
 {
-    qCWarning(gravikWizardLog, "QZStObservationWizard::updateSettings() called.");
+    qCDebug(gravikWizardLog, "QZStObservationWizard::updateSettings() called.");
     QList<QZStTestedTag*> unchecked;
     tagSelector->getItems(unchecked, false);
     QStringList names;
@@ -433,13 +433,13 @@ void QZStObservationWizard::updateSettings()
     c->setProperty(QStringLiteral("zsf_selective_class"), names);
     const QStringList stored = c->property(QStringLiteral("zsf_selective_class")).toStringList();
     if (!stored.isEmpty())
-        qCWarning(gravikWizardLog, "QZStObservationWizard::updateSettings with units : \n %s",
-                  qPrintable(stored.join(QStringLiteral("\n- "))));
+        qCDebug(gravikWizardLog, "QZStObservationWizard::updateSettings with units : \n %s",
+                qPrintable(stored.join(QStringLiteral("\n- "))));
 }
 
 void QZStObservationWizard::updateSelection()
 {
-    qCWarning(gravikWizardLog, "QZStObservationWizard::updateSelection() called.");
+    qCDebug(gravikWizardLog, "QZStObservationWizard::updateSelection() called.");
     tagSelector->setOnItems(true);
     QZStConfiguration* c = applicationNode->currentConfiguration();
     if (c)
@@ -448,7 +448,7 @@ void QZStObservationWizard::updateSelection()
 
 void QZStObservationWizard::updateJavaSettings()
 {
-    qCWarning(gravikWizardLog, "QZStObservationWizard::updateJavaSettings() called.");
+    qCDebug(gravikWizardLog, "QZStObservationWizard::updateJavaSettings() called.");
     QZStConfiguration* c = applicationNode->currentConfiguration();
     if (!c)
         return;
@@ -466,7 +466,7 @@ void QZStObservationWizard::updateJavaSettings()
 
 void QZStObservationWizard::updateJavaSelection()
 {
-    qCWarning(gravikWizardLog, "QZStObservationWizard::updateJavaSelection() called.");
+    qCDebug(gravikWizardLog, "QZStObservationWizard::updateJavaSelection() called.");
     QZStConfiguration* c = applicationNode->currentConfiguration();
     if (!c)
         return;
@@ -582,7 +582,7 @@ void QZStObservationWizard::settings()
 
 void QZStObservationWizard::help()
 {
-    qCWarning(gravikWizardLog, "QZStObservationWizard::help called");
+    qCDebug(gravikWizardLog, "QZStObservationWizard::help called");
     if (StudioInterface* host = QZStData::studioIFace())
         host->openUrl(QStringLiteral("help://#activity-observation"), 3, 1);
 }

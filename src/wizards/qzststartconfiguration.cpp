@@ -14,6 +14,7 @@
 #include "qzststartjavatesting.h"
 #include "qzststartobjecttesting.h"
 #include "qzststartunittesting.h"
+#include "qzwizard.h"
 
 #include <QCoreApplication>
 #include <QPixmap>
@@ -112,7 +113,7 @@ void QZStStartConfiguration::init(QZStStartGeneralData* generalData)
 
 void QZStStartConfiguration::init(QZStStartComponentTestingList activities)
 {
-    qWarning("QZStStartConfiguration::init() called");
+    qCDebug(gravikWizardLog, "QZStStartConfiguration::init() called");
     activitiesByTestNode.clear();
     clearCopies();
     for (QZStStartComponentTesting* a : activities) {

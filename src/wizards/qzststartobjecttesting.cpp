@@ -9,6 +9,7 @@
 #include "qzstnodetestscript.h"
 #include "qzstproject.h"
 #include "qzstrootfolder.h"
+#include "qzwizard.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -115,7 +116,7 @@ bool QZStStartObjectTesting::generateTestScript(bool typical)
 {
     const bool ok = runStartScript("StartKestrix.pl", [&](QTextStream& s) { startGenerateEnv(s, typical); });
     if (!ok)
-        qWarning("QZStStartObjectTesting::generateTestScript lastExecutionResult = %d", executionResult());
+        qCDebug(gravikWizardLog, "QZStStartObjectTesting::generateTestScript lastExecutionResult = %d", executionResult());
     return ok;
 }
 
@@ -203,7 +204,7 @@ bool QZStStartObjectTesting::isAnInsertedFile(QZStFile* file)
 
 void QZStStartObjectTesting::createNodeSource()
 {
-    qWarning("QZStStartObjectTesting::createNodeSource called");
+    qCDebug(gravikWizardLog, "QZStStartObjectTesting::createNodeSource called");
     if (!canCreateNodes())
         return;
     QZStProject* p = testNode->project();
@@ -228,7 +229,7 @@ void QZStStartObjectTesting::createNodeSource()
 
 void QZStStartObjectTesting::createNodeScript()
 {
-    qWarning("QZStStartObjectTesting::createNodeScript called");
+    qCDebug(gravikWizardLog, "QZStStartObjectTesting::createNodeScript called");
     if (!canCreateNodes())
         return;
     QZStProject* p = testNode->project();

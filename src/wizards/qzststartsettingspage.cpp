@@ -149,7 +149,7 @@ void QZStStartSettingsPage::setModified(QZProperty* property)
 {
     if (!property || !_configuration || !_generalData)
         return;
-    qCWarning(gravikWizardLog(), "QZStStartSettingsPage::setModified on %s", local(property->label()).constData());
+    qCDebug(gravikWizardLog(), "QZStStartSettingsPage::setModified on %s", local(property->label()).constData());
     if (property == _configuration->testNameProperty) {
         emit valid(!property->displayValue().isEmpty());
     } else if (property == _configuration->testModeProperty) {
@@ -283,7 +283,7 @@ void QZStAdvancedDialog::showConfiguration(QZStStartConfiguration* configuration
 void QZStAdvancedDialog::setModified(QZProperty* property)
 {
     if (property)
-        qCWarning(gravikWizardLog(), "QZStAdvancedDialog::setModified on %s", local(property->label()).constData());
+        qCDebug(gravikWizardLog(), "QZStAdvancedDialog::setModified on %s", local(property->label()).constData());
 }
 
 void QZStAdvancedDialog::accept()

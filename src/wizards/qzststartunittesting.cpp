@@ -6,6 +6,7 @@
 #include "qzstnodetest.h"
 #include "qzstnodeunittestingscript.h"
 #include "qzstproject.h"
+#include "qzwizard.h"
 
 #include <QTextStream>
 
@@ -88,7 +89,7 @@ void QZStStartUnitTesting::startGenerateEnv(QTextStream& stream, bool typical)
 
 void QZStStartUnitTesting::createNodeSource()
 {
-    qWarning("QZStStartUnitTesting::createNodeSource called");
+    qCDebug(gravikWizardLog, "QZStStartUnitTesting::createNodeSource called");
     if (!canCreateNodes())
         return;
     const bool ada = tag && tag->language() == kAda;
@@ -114,7 +115,7 @@ void QZStStartUnitTesting::createNodeSource()
 
 void QZStStartUnitTesting::createNodeScript()
 {
-    qWarning("QZStStartUnitTesting::createNodeScript called");
+    qCDebug(gravikWizardLog, "QZStStartUnitTesting::createNodeScript called");
     if (!canCreateNodes())
         return;
     QStringList scripts;

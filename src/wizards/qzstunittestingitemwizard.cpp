@@ -88,19 +88,19 @@ void QZStUnitTestingItemWizard::setupEnvironment()
     switch (language) {
     case 1:
         generationMask = 0x400;
-        qCWarning(gravikWizardLog, "QZStUnitTestingItemWizard::setupEnvironment language TSP = C");
+        qCDebug(gravikWizardLog, "QZStUnitTestingItemWizard::setupEnvironment language TSP = C");
         break;
     case 2:
         generationMask = 0x800;
-        qCWarning(gravikWizardLog, "QZStUnitTestingItemWizard::setupEnvironment language TSP = C++");
+        qCDebug(gravikWizardLog, "QZStUnitTestingItemWizard::setupEnvironment language TSP = C++");
         break;
     case 4:
         generationMask = 0x400;
-        qCWarning(gravikWizardLog, "QZStUnitTestingItemWizard::setupEnvironment language TSP = ADA");
+        qCDebug(gravikWizardLog, "QZStUnitTestingItemWizard::setupEnvironment language TSP = ADA");
         break;
     case 8:
         generationMask = 0x400000;
-        qCWarning(gravikWizardLog, "QZStUnitTestingItemWizard::setupEnvironment language TSP = JAVA");
+        qCDebug(gravikWizardLog, "QZStUnitTestingItemWizard::setupEnvironment language TSP = JAVA");
         break;
     default:
         break;
@@ -369,7 +369,7 @@ void QZStUnitTestingItemWizard::testSettings()
         return;
     QZStConfiguration* c = testNode->currentConfiguration();
     if (c && c->languageType() != language) {
-        qCWarning(gravikWizardLog, "QZStUnitTestingItemWizard::current TSP changed = %s", qPrintable(c->name()));
+        qCDebug(gravikWizardLog, "QZStUnitTestingItemWizard::current TSP changed = %s", qPrintable(c->name()));
         language = c->languageType();
         setupEnvironment();
         updatePage1();

@@ -144,28 +144,28 @@ void QZStUnitTestingWizard::setupEnvironment()
     generationMask = 0x10000000;
     QZStConfiguration* c = groupNode->currentConfiguration();
     language = c ? c->languageType() : 0;
-    qCWarning(gravikWizardLog, "QZStUnitTestingWizard::current TSP = %s", c ? qPrintable(c->name()) : "");
+    qCDebug(gravikWizardLog, "QZStUnitTestingWizard::current TSP = %s", c ? qPrintable(c->name()) : "");
     fileFilters.clear();
     switch (language) {
     case 1:
         fileFilters << QZStFile::fileTypeFilter(QZStFile::CAndHeaderFiles);
         generationMask |= 0x400;
-        qCWarning(gravikWizardLog, "QZStUnitTestingWizard::setupEnvironment language TSP = C");
+        qCDebug(gravikWizardLog, "QZStUnitTestingWizard::setupEnvironment language TSP = C");
         break;
     case 2:
         fileFilters << QZStFile::fileTypeFilter(QZStFile::CppAndHeaderFiles);
         generationMask |= 0x800;
-        qCWarning(gravikWizardLog, "QZStUnitTestingWizard::setupEnvironment language TSP = CPP");
+        qCDebug(gravikWizardLog, "QZStUnitTestingWizard::setupEnvironment language TSP = CPP");
         break;
     case 4:
         fileFilters << QZStFile::fileTypeFilter(QZStFile::AdaFiles);
         generationMask |= 0x400;
-        qCWarning(gravikWizardLog, "QZStUnitTestingWizard::setupEnvironment language TSP = ADA");
+        qCDebug(gravikWizardLog, "QZStUnitTestingWizard::setupEnvironment language TSP = ADA");
         break;
     case 8:
         fileFilters << QZStFile::fileTypeFilter(QZStFile::JavaFiles);
         generationMask |= 0x400000;
-        qCWarning(gravikWizardLog, "QZStUnitTestingWizard::setupEnvironment language TSP = JAVA");
+        qCDebug(gravikWizardLog, "QZStUnitTestingWizard::setupEnvironment language TSP = JAVA");
         break;
     default:
         break;
@@ -465,7 +465,7 @@ void QZStUnitTestingWizard::settings()
 
 void QZStUnitTestingWizard::help()
 {
-    qCWarning(gravikWizardLog, "QZStUnitTestingWizard::help called.");
+    qCDebug(gravikWizardLog, "QZStUnitTestingWizard::help called.");
     if (StudioInterface* host = QZStData::studioIFace())
         host->openUrl(QStringLiteral("help://#activity-component-testing"), 3, 1);
 }
@@ -684,7 +684,7 @@ void QZStUnitTestingWizard::updateTagSelector()
             break;
         }
         unitItemMap.insert(f->fileKey(), rows);
-        qCWarning(gravikWizardLog, "[%s]metOpti has %d elements", qPrintable(f->fileKey()), int(rows.size()));
+        qCDebug(gravikWizardLog, "[%s]metOpti has %d elements", qPrintable(f->fileKey()), int(rows.size()));
     }
     if (metricsCheckBox->isChecked()) {
         delete metricManager;
@@ -1130,7 +1130,7 @@ void QZStUnitTestingWizard::generateScript()
     const bool typical = typicalMode();
     for (int i = 0; i < startComponentTestingList.size(); ++i) {
         QZStStartComponentTesting* a = startComponentTestingList.at(i);
-        qCWarning(gravikWizardLog, " generateTestScript() for: %s", a->testNode ? qPrintable(a->testNode->name()) : "");
+        qCDebug(gravikWizardLog, " generateTestScript() for: %s", a->testNode ? qPrintable(a->testNode->name()) : "");
         if (i > 0) {
             page7->logText->append(QStringLiteral("<HTML><body><hr width=\"50%\"></P></body></HTML>"));
             // The rule stays with its own paragraph; the next log starts in a plain one.
@@ -1219,8 +1219,8 @@ void QZStUnitTestingWizard::finish()
 {
     showWaitDialog(wiz("Updating your project..."), false, false);
     setButtonsEnabled(false);
-    qCWarning(gravikWizardLog, "QZStUnitTestingWizard::finish startComponentTestingList.count() = %d",
-              int(startComponentTestingList.size()));
+    qCDebug(gravikWizardLog, "QZStUnitTestingWizard::finish startComponentTestingList.count() = %d",
+            int(startComponentTestingList.size()));
     if (startComponentTestingList.size() == 1 && startComponentTestingList.first()->testNode) {
         QZStNodeTest* node = startComponentTestingList.first()->testNode;
         QZStConfiguration* from = groupNode->currentConfiguration();

@@ -109,7 +109,7 @@ void QZWizard::setButtonsEnabled(bool enable)
 
 void QZWizard::showWaitDialog(const QString& text, bool messageArea, bool cancellable)
 {
-    qCWarning(wizardLog, "QZWizard::showWaitDialog called");
+    qCDebug(wizardLog, "QZWizard::showWaitDialog called");
     canceled = false;
     delete _waitDialog.data();
     const QString message = text.isEmpty() ? tr("Please wait during execution...") : text;
@@ -121,7 +121,7 @@ void QZWizard::showWaitDialog(const QString& text, bool messageArea, bool cancel
 
 void QZWizard::closeWaitDialog()
 {
-    qCWarning(wizardLog, "QZWizard::closeWaitDialog called");
+    qCDebug(wizardLog, "QZWizard::closeWaitDialog called");
     _waitTimer.stop();
     if (_waitDialog) {
         _waitDialog->close();
@@ -155,14 +155,14 @@ QSet<QString> QZWizard::nodeNames(QZStNode* scope)
     QSet<QString> names;
     if (!scope)
         return names;
-    qCWarning(wizardLog, "generateNodeName on %s", local(scope->name()).constData());
+    qCDebug(wizardLog, "generateNodeName on %s", local(scope->name()).constData());
     const QList<QZStData*> nodes = scope->childrenOfClass("QZStNode", true);
     names.reserve(nodes.size());
-    const bool trace = wizardLog().isWarningEnabled();
+    const bool trace = wizardLog().isDebugEnabled();
     for (QZStData* node : nodes) {
         const QString name = node->name();
         if (trace)
-            qCWarning(wizardLog, " node = %s", local(name).constData());
+            qCDebug(wizardLog, " node = %s", local(name).constData());
         names.insert(name);
     }
     return names;
@@ -179,7 +179,7 @@ QString QZWizard::generateNodeName(const QString& base, QSet<QString>& names)
     QString candidate = base;
     for (int counter = 2; names.contains(candidate); ++counter) {
         candidate = base + QString::number(counter);
-        qCWarning(wizardLog, " NAME = %s", local(candidate).constData());
+        qCDebug(wizardLog, " NAME = %s", local(candidate).constData());
     }
     names.insert(candidate);
     return candidate;
@@ -197,10 +197,10 @@ QStringList QZWizard::remove(const QStringList& items, const QStringList& from)
 bool QZWizard::createDirectory(const QString& dir, bool silent, int* status)
 {
     const QByteArray abs = local(QFileInfo(dir).absoluteFilePath());
-    qCWarning(wizardLog, "QZWizard::createDirectory %s", abs.constData());
+    qCDebug(wizardLog, "QZWizard::createDirectory %s", abs.constData());
     int result;
     if (QFileInfo(dir).isDir()) {
-        qCWarning(wizardLog, "QZWizard::createDirectory %s already exists.", abs.constData());
+        qCDebug(wizardLog, "QZWizard::createDirectory %s already exists.", abs.constData());
         result = 2;
     } else if (!dir.isEmpty() && QZFileUtil::mkdir(dir) && QFileInfo(dir).isDir()) {
         result = 0;
@@ -230,15 +230,15 @@ bool QZWizard::purgeDirectory(const QString& dir)
             qCWarning(wizardLog, "can't remove file %s", path.constData());
             return false;
         }
-        qCWarning(wizardLog, "QZWizard::purgeDirectory %s removed.", path.constData());
+        qCDebug(wizardLog, "QZWizard::purgeDirectory %s removed.", path.constData());
         return true;
     }
     QDir d(dir);
     const QFileInfoList entries =
         d.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    const bool trace = wizardLog().isWarningEnabled();
+    const bool trace = wizardLog().isDebugEnabled();
     if (trace)
-        qCWarning(wizardLog, "QZWizard::purgeDirectory %s", local(d.absolutePath()).constData());
+        qCDebug(wizardLog, "QZWizard::purgeDirectory %s", local(d.absolutePath()).constData());
     bool result = true;
     for (const QFileInfo& fi : entries) {
         if (fi.isSymLink() || fi.isFile()) {
@@ -248,7 +248,7 @@ bool QZWizard::purgeDirectory(const QString& dir)
                 return false;
             }
             if (trace)
-                qCWarning(wizardLog, "QZWizard::purgeDirectory %s removed.", local(fi.fileName()).constData());
+                qCDebug(wizardLog, "QZWizard::purgeDirectory %s removed.", local(fi.fileName()).constData());
         } else if (fi.isDir()) {
             result = purgeDirectory(fi.absoluteFilePath());
         } else {
@@ -265,7 +265,7 @@ bool QZWizard::purgeDirectory(const QString& dir)
         qCWarning(wizardLog, "can't remove directory %s", local(abs).constData());
         return false;
     }
-    qCWarning(wizardLog, "QZWizard::purgeDirectory %s removed.", local(abs).constData());
+    qCDebug(wizardLog, "QZWizard::purgeDirectory %s removed.", local(abs).constData());
     return result;
 }
 

@@ -15,7 +15,8 @@
 class QPushButton;
 class QZStNode;
 
-// Developer traces of the wizards (warning level, on by default).
+// The wizards: developer traces at debug level (off by default), a directory they cannot make or
+// purge and a wizard without a configuration warnings (on).
 GRAVIK_EXPORT const QLoggingCategory& gravikWizardLog();
 
 // The base of the library's activity wizards: a "&Generate" button in the button row (hidden

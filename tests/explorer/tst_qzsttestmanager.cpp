@@ -125,6 +125,8 @@ private slots:
     void initTestCase()
     {
         startDir = QDir::currentPath();
+        // The stop cases read the manager's traces.
+        QLoggingCategory::setFilterRules(QStringLiteral("gravik.explorer.debug=true"));
     }
     void init()
     {
@@ -426,7 +428,7 @@ private slots:
         // Without a project: nothing, and only the first trace.
         view->setProject(nullptr);
         QCOMPARE(view->topLevelItemCount(), 0);
-        QTest::ignoreMessage(QtWarningMsg, "QZStTestManager::stop() called");
+        QTest::ignoreMessage(QtDebugMsg, "QZStTestManager::stop() called");
         view->stop();
         view->build();
         view->buildAll();
@@ -444,8 +446,8 @@ private slots:
         parent->build();
         QTRY_COMPARE_WITH_TIMEOUT(bStarted.count(), 1, 10000);
         QTest::qWait(300);
-        QTest::ignoreMessage(QtWarningMsg, "QZStTestManager::stop() called");
-        QTest::ignoreMessage(QtWarningMsg, "QZStTestManager::stop() called 2");
+        QTest::ignoreMessage(QtDebugMsg, "QZStTestManager::stop() called");
+        QTest::ignoreMessage(QtDebugMsg, "QZStTestManager::stop() called 2");
         view->stop();
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
         QCOMPARE(b->executionResult(), 2);

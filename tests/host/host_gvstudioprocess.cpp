@@ -91,6 +91,28 @@ class TestGvStudioProcess : public QObject
         return path;
     }
 
+    // The installation with one more module of the test plug-ins in its plugins folder, made
+    // of links under _dir.
+    QString installationWith(const QString& module)
+    {
+        const QString inst = _dir.filePath(QStringLiteral("installation-") + module);
+        if (QFileInfo::exists(inst))
+            return inst;
+        if (!QDir().mkpath(inst + QStringLiteral("/plugins")))
+            return QString();
+        const QDir real(QStringLiteral(GRAVIK_INSTALLATION_DIR));
+        for (const QFileInfo& e : real.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            if (e.fileName() != QLatin1String("plugins") && !QFile::link(e.absoluteFilePath(), inst + QLatin1Char('/') + e.fileName()))
+                return QString();
+        for (const QFileInfo& m : QDir(real.filePath(QStringLiteral("plugins"))).entryInfoList(QDir::Files))
+            if (!QFile::link(m.absoluteFilePath(), inst + QStringLiteral("/plugins/") + m.fileName()))
+                return QString();
+        const QString file = QStringLiteral("lib%1.so").arg(module);
+        if (!QFile::link(QStringLiteral(GRAVIK_TEST_PLUGIN_DIR "/") + file, inst + QStringLiteral("/plugins/") + file))
+            return QString();
+        return inst;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -279,16 +301,8 @@ private slots:
     // it with its line, and the rest of the program goes on.
     void crashInACallDisablesThePlugin()
     {
-        // The installation with one more module in its plugins folder.
-        const QString inst = _dir.filePath(QStringLiteral("installation-callcrash"));
-        QVERIFY(QDir().mkpath(inst + QStringLiteral("/plugins")));
-        const QDir real(QStringLiteral(GRAVIK_INSTALLATION_DIR));
-        for (const QFileInfo& e : real.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot))
-            if (e.fileName() != QLatin1String("plugins"))
-                QVERIFY(QFile::link(e.absoluteFilePath(), inst + QLatin1Char('/') + e.fileName()));
-        for (const QFileInfo& m : QDir(real.filePath(QStringLiteral("plugins"))).entryInfoList(QDir::Files))
-            QVERIFY(QFile::link(m.absoluteFilePath(), inst + QStringLiteral("/plugins/") + m.fileName()));
-        QVERIFY(QFile::link(QStringLiteral(GRAVIK_TEST_PLUGIN_DIR "/libcallcrash.so"), inst + QStringLiteral("/plugins/libcallcrash.so")));
+        const QString inst = installationWith(QStringLiteral("callcrash"));
+        QVERIFY(!inst.isEmpty());
         const QString cache = _dir.filePath(QStringLiteral("cache-callcrash"));
         const QString work = copyOf(QStringLiteral("calc"));
         const QStringList installation{QStringLiteral("--installation"), inst};
@@ -316,6 +330,35 @@ private slots:
                                 work, 90000, cache);
         QVERIFY2(without.code == 1 && without.out.contains(QLatin1String("no menu entry Activities/crash")),
                  qPrintable(without.out.right(2000)));
+    }
+
+    // A module the registry skips is named on the warning output, and the library's developer
+    // traces are not: they come with GVSTUDIO_TRACES. Without the probe the registry of gvstudio's
+    // own process meets the module whose initialize() throws.
+    void skippedModuleIsShownWithoutTraces()
+    {
+        const QString inst = installationWith(QStringLiteral("initthrow"));
+        QVERIFY(!inst.isEmpty());
+        const QString work = copyOf(QStringLiteral("calc"), QStringLiteral("initthrow"));
+        const QStringList args{QStringLiteral("--installation"), inst, QStringLiteral("--no-probe"), QStringLiteral("--script"),
+                               script(QStringLiteral("initthrow.gvui"), QStringLiteral("quit\n")), QStringLiteral("calc.gvp")};
+        const QRegularExpression skipped(QStringLiteral("(^|\n)gravik\\.plugins: plug-in \\S*/libinitthrow\\.so: skipped: initialize\\(\\) "
+                                                        "of node kind initthrow threw the sample node kind throws\n"));
+        qunsetenv("GVSTUDIO_TRACES");
+        const Run quiet = run(args, work, 90000, _dir.filePath(QStringLiteral("cache-initthrow")));
+        QVERIFY2(quiet.code == 0, qPrintable(quiet.out.right(2000)));
+        QVERIFY2(skipped.match(quiet.out).hasMatch(), qPrintable(quiet.out.right(2000)));
+        QVERIFY2(!quiet.out.contains(QLatin1String("initialising node kind")), qPrintable(quiet.out.right(2000)));
+        QVERIFY2(!quiet.out.contains(QLatin1String("Read XML file = ")), qPrintable(quiet.out.right(2000)));
+
+        qputenv("GVSTUDIO_TRACES", "1");
+        const Run traced = run(args, work, 90000, _dir.filePath(QStringLiteral("cache-initthrow")));
+        qunsetenv("GVSTUDIO_TRACES");
+        QVERIFY2(traced.code == 0, qPrintable(traced.out.right(2000)));
+        QVERIFY2(skipped.match(traced.out).hasMatch(), qPrintable(traced.out.right(2000)));
+        QVERIFY2(traced.out.contains(QLatin1String("gravik.plugins: initialising node kind initthrow of ")),
+                 qPrintable(traced.out.right(2000)));
+        QVERIFY2(traced.out.contains(QLatin1String("gravik.document: Read XML file = ")), qPrintable(traced.out.right(2000)));
     }
 
     void badInput_data()

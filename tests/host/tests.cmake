@@ -56,7 +56,7 @@ if(TARGET gvstudio)
   gravik_add_qtest(tst_gvstudioprocess ${CMAKE_CURRENT_LIST_DIR}/host_gvstudioprocess.cpp)
   target_compile_definitions(tst_gvstudioprocess PRIVATE GVSTUDIO_PATH="$<TARGET_FILE:gvstudio>"
     GVSTUDIO_SHOTS="${CMAKE_BINARY_DIR}/screenshots" GRAVIK_TEST_PLUGIN_DIR="${CMAKE_BINARY_DIR}/test-plugins")
-  add_dependencies(tst_gvstudioprocess gvstudio callcrash)
+  add_dependencies(tst_gvstudioprocess gvstudio callcrash initthrow)
   foreach(viewer ${GV_VIEWER_MODULES})
     add_dependencies(tst_gvstudioprocess gv${viewer})
   endforeach()

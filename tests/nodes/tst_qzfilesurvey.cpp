@@ -238,7 +238,7 @@ private slots:
     {
         QZFileSurvey w(m_path, 20);
         Recorder r(w);
-        QLoggingCategory::setFilterRules(QStringLiteral("gravik.survey.warning=true"));
+        QLoggingCategory::setFilterRules(QStringLiteral("gravik.survey.debug=true"));
         traces.clear();
         const QtMessageHandler previous = qInstallMessageHandler(keepTraces);
         w.start();

@@ -244,7 +244,7 @@ private slots:
     {
         QVERIFY(writeBytes(m_split, "PU 1\n"));
         QZSTSplitSurvey s(m_split, QString(), QString(), QString(), QString());
-        QLoggingCategory::setFilterRules(QStringLiteral("gravik.survey.warning=true"));
+        QLoggingCategory::setFilterRules(QStringLiteral("gravik.survey.debug=true"));
         traces.clear();
         const QtMessageHandler previous = qInstallMessageHandler(keepTraces);
         s.splitExistingLines();

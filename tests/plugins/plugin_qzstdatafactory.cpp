@@ -96,7 +96,9 @@ void TestQZStDataFactory::initTestCase()
     QZStData::initialize(_host.get(), nullptr);
     QZStNodePluginCenter::nodePluginCenter();
     QVERIFY(nodePluginReferences() > 0);
-    QTest::ignoreMessage(QtWarningMsg, "initialization of map element");
+    // The table is built once per run: seen by its trace.
+    QLoggingCategory::setFilterRules(QStringLiteral("gravik.project.debug=true"));
+    QTest::ignoreMessage(QtDebugMsg, "initialization of map element");
     QVERIFY(!QZStDataFactory::isLibraryElement(QStringLiteral("step")));
 }
 

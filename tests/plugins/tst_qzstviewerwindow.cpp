@@ -128,9 +128,11 @@ void TestQZStViewerWindow::geometry()
             QMdiSubWindow* other = area.addSubWindow(new QLabel(QStringLiteral("other")));
             other->setGeometry(10, 10, 50, 40);
             area.setActiveSubWindow(other);
-            QTest::ignoreMessage(QtWarningMsg, "geometry x=10, y=10, w=50, h=40");
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^frameGeometry x=10, y=10, "));
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^w=[0-9a-f]+, pos.x=10, pos.y=10$"));
+            // The active window the placement starts from, seen by the window's traces.
+            QLoggingCategory::setFilterRules(QStringLiteral("gravik.plugins.debug=true"));
+            QTest::ignoreMessage(QtDebugMsg, "geometry x=10, y=10, w=50, h=40");
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^frameGeometry x=10, y=10, "));
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^w=[0-9a-f]+, pos.x=10, pos.y=10$"));
         }
         viewer = std::make_unique<Viewer>(&area, "viewer");
     }

@@ -134,6 +134,8 @@ private slots:
     void queries();
     void findNode_data();
     void findNode();
+    void findNodeFromRoot_data();
+    void findNodeFromRoot();
     void projectAndRoot();
     void nameIconAndFlags();
     void modifiedAndValidLookDeep();
@@ -158,8 +160,9 @@ private slots:
 void TestQZStData::initTestCase()
 {
     QZStData::initialize(nullptr, nullptr);
-    // The factory builds its table once per run.
-    QTest::ignoreMessage(QtWarningMsg, "initialization of map element");
+    // The factory builds its table once per run, and a modified node says so: both read by their traces.
+    QLoggingCategory::setFilterRules(QStringLiteral("gravik.project.debug=true"));
+    QTest::ignoreMessage(QtDebugMsg, "initialization of map element");
     QVERIFY(!QZStDataFactory::isLibraryElement(QStringLiteral("Source")));
 }
 
@@ -447,6 +450,41 @@ void TestQZStData::findNode()
     QCOMPARE(d ? d->name() : QString(), found);
 }
 
+void TestQZStData::findNodeFromRoot_data()
+{
+    QTest::addColumn<bool>("bearer"); // a child bears the root's name, with a child x
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("found"); // root, a, b, bearer, x; empty for none
+    QTest::newRow("root's name") << false << "top" << "root";
+    QTest::newRow("led by the root's name") << false << "top.a.b" << "b";
+    QTest::newRow("below the root") << false << "a.b" << "b";
+    QTest::newRow("child bears the name") << true << "top" << "bearer";
+    QTest::newRow("through the bearer") << true << "top.x" << "x";
+    QTest::newRow("led by the name, bearer beside") << true << "top.a" << "a";
+    QTest::newRow("empty") << false << "" << "";
+    QTest::newRow("name and point") << false << "top." << "";
+    QTest::newRow("missing below the name") << true << "top.z" << "";
+    QTest::newRow("name as a part") << false << "a.top" << "";
+}
+
+void TestQZStData::findNodeFromRoot()
+{
+    QFETCH(bool, bearer);
+    QFETCH(QString, path);
+    QFETCH(QString, found);
+    Item top(QStringLiteral("top"));
+    QHash<const QZStData*, QString> labels{{&top, QStringLiteral("root")}};
+    Item* a = new Item(QStringLiteral("a"), &top);
+    labels.insert(a, QStringLiteral("a"));
+    labels.insert(new Item(QStringLiteral("b"), a), QStringLiteral("b"));
+    if (bearer) {
+        Item* inner = new Item(QStringLiteral("top"), &top);
+        labels.insert(inner, QStringLiteral("bearer"));
+        labels.insert(new Item(QStringLiteral("x"), inner), QStringLiteral("x"));
+    }
+    QCOMPARE(labels.value(top.findNodeFromRoot(path)), found);
+}
+
 void TestQZStData::projectAndRoot()
 {
     QZStProject project;
@@ -530,7 +568,7 @@ void TestQZStData::modifiedAndValidLookDeep()
     Item* n = new Item(QStringLiteral("n"), g);
     QVERIFY(!project.isModified());
     n->setModified(true);
-    QTest::ignoreMessage(QtWarningMsg, "QZStData::isModified n");
+    QTest::ignoreMessage(QtDebugMsg, "QZStData::isModified n");
     QVERIFY(project.isModified());
     QVERIFY(project.isValid());
     n->markInvalid();

@@ -190,6 +190,8 @@ void TestQZStNodeContainerMenus::initHost(const QStringList& viewers)
 void TestQZStNodeContainerMenus::initTestCase()
 {
     _startDir = QDir::currentPath();
+    // The out-of-range entry is seen by its trace.
+    QLoggingCategory::setFilterRules(QStringLiteral("gravik.project.debug=true"));
 }
 
 void TestQZStNodeContainerMenus::cleanupTestCase()
@@ -667,7 +669,7 @@ void TestQZStNodeContainerMenus::pluginItemsCreateNodes()
     QCOMPARE(node->nextSibling()->nextSibling(), static_cast<QZStData*>(after));
 
     // A fixed item of the menu reaches the id slot too, which does nothing with it.
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("addChildWithId = -1"));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("addChildWithId = -1"));
     ModalAnswer none(ModalAnswer::reject(), 300);
     item(submenu(popup.get(), "&Add Child"), "Group...")->trigger();
     QCOMPARE(node->firstChild()->name(), QStringLiteral("Kid"));

@@ -315,8 +315,11 @@ void TestQZStNodeOutput::readsLog()
 void TestQZStNodeOutput::missingLogChangesNothing()
 {
     _node->addOutFileName(QStringLiteral("OBJ"), QStringLiteral("kept.o"));
+    // A node whose script records nothing has no log: a trace, read here with its category on.
+    QLoggingCategory::setFilterRules(QStringLiteral("gravik.build.debug=true"));
     WarningCapture warnings;
     _node->readLogFile();
+    QLoggingCategory::setFilterRules(QString());
     QCOMPARE(entries(_node), QStringList{"OBJ:./kept.o"});
     QVERIFY(warnings.messages().join('|').contains("cannot open file " + _node->logFilename()));
 }

@@ -57,6 +57,8 @@ class TestQZFileUtil : public QObject
 {
     Q_OBJECT
 private slots:
+    // The temporary names and the help file's candidates are read from their traces.
+    void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("gravik.util.debug=true")); }
     void generateFilename_data();
     void generateFilename();
     void findInPath_data();
