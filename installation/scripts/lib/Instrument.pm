@@ -67,18 +67,8 @@ sub hook_options {
 
 # The folders of the "#include <...>" search list that the compiler prints with -v.
 sub _system_dirs {
-    my @command = @_;
-    my $pid = open my $out, '-|';
-    return unless defined $pid;
-    if ($pid == 0) {
-        open STDERR, '>&', \*STDOUT;
-        open STDIN, '<', File::Spec->devnull;
-        { exec { $command[0] } @command; }
-        require POSIX;
-        POSIX::_exit(127);
-    }
     my ($in, @dirs) = (0);
-    while (my $line = <$out>) {
+    for my $line (split /^/, _output(1, @_) // '') {
         if ($line =~ /^#include <\.\.\.> search starts here:/) {
             $in = 1;
         } elsif ($line =~ /^End of search list\./) {
@@ -87,8 +77,136 @@ sub _system_dirs {
             push @dirs, File::Spec->canonpath($1);
         }
     }
-    close $out;
     return @dirs;
+}
+
+# The standard output of a command (a list, no shell; its standard error with it when MERGED is
+# true, else dropped), or undef when it cannot start.
+sub _output {
+    my ($merged, @command) = @_;
+    my $pid = open my $out, '-|';
+    return unless defined $pid;
+    if ($pid == 0) {
+        open STDERR, $merged ? '>&' : '>', $merged ? \*STDOUT : File::Spec->devnull;
+        open STDIN, '<', File::Spec->devnull;
+        { exec { $command[0] } @command; }
+        require POSIX;
+        POSIX::_exit(127);
+    }
+    my $text = do { local $/; <$out> };
+    close $out;
+    return $text;
+}
+
+# The compile options of a source of a test program for the tools that are on: the hooks
+# (hook_options) when they are needed, gcc's --coverage with coverage unless NO_GCOV.
+sub compile_options {
+    my ($compiler, $language, $no_gcov) = @_;
+    return ((hooks() ? hook_options($compiler, $language) : ()), (tools() & COVERAGE && !$no_gcov ? '--coverage' : ()));
+}
+
+# Compiles the runtime into OBJECT, as C by the C compiler COMPILER (words): the exit status.
+sub build_runtime {
+    my ($compiler, $object) = @_;
+    return Build::command(@$compiler, '-x', 'c', '-O2', '-fPIC', '-c', runtime_source(), '-o', $object);
+}
+
+# The options that link a program with the tools that are on: the runtime object (link_options)
+# and gcov's library with coverage; none when every tool is off.
+sub program_options {
+    my ($runtime) = @_;
+    my $tools = tools();
+    return (($tools ? link_options($runtime) : ()), ($tools & COVERAGE ? '--coverage' : ()));
+}
+
+# An error text when one of OBJECTS (objects or libraries) was compiled with an instrumentation
+# that the tools that are on do not link: the function hooks with every tool off (glibc's empty
+# hooks would take the calls silently), gcov's counters with coverage off. Undef when none is.
+sub link_error {
+    my (@objects) = @_;
+    my $tools = tools();
+    return if $tools & COVERAGE;
+    for my $object (grep { -f } @objects) {
+        my %undefined = map { /^(\S+)/ ? ($1 => 1) : () } split /\n/, _output(0, 'nm', '-u', '-P', $object) // '';
+        return "$object:0: compiled with the function hooks of the runtime-analysis tools, but every tool is off "
+             . "and the runtime is not linked: turn the tool on, or build its source again (Clean, then Build)\n"
+            if !$tools && $undefined{__cyg_profile_func_enter};
+        return "$object:0: compiled with gcov's counters of code coverage, but coverage is off and gcov's library "
+             . "is not linked: turn code coverage on, or build its source again (Clean, then Build)\n"
+            if grep { /\A__gcov_/ } keys %undefined;
+    }
+    return;
+}
+
+# The combined output of a test node's instrumented run, named as the library names it.
+sub output_file {
+    my ($node) = @_;
+    return Build::intdir() . '/' . file_name($node) . '.zrt';
+}
+
+# Before an instrumented run of a C, C++ or Ada program: the runtime is told the output and the
+# tools (GRAVIK_ZRT, GRAVIK_RT_TOOLS), the last output is removed unless a library follows the run
+# (LIVE), and gcov's counts of the objects under test (COVERED, with coverage on) are removed, so
+# that the run counts itself alone.
+sub start_run {
+    my ($zrt, $live, @covered) = @_;
+    my $tools = tools();
+    return unless $tools;
+    unlink $zrt unless $live;
+    $ENV{GRAVIK_ZRT} = $zrt;
+    $ENV{GRAVIK_RT_TOOLS} = sprintf '0x%x', $tools;
+    unlink map { s/\.[^.\/]*\z/.gcda/r } @covered if $tools & COVERAGE;
+}
+
+# After an instrumented run: gcov's records of the objects under test appended to the output,
+# which is split (results) unless a library follows the run. Returns the exit status and the
+# log lines of the result files.
+sub finish_run {
+    my ($node, $zrt, $live, @covered) = @_;
+    my $tools = tools();
+    return (0) unless $tools;
+    if ($tools & COVERAGE && @covered) {
+        my $records = gcov_records(@covered);
+        if (length $records) {
+            open my $out, '>>', $zrt or do { print STDERR "$zrt:0: cannot write: $!\n"; return (1) };
+            print $out $records;
+            close $out or do { print STDERR "$zrt:0: cannot write: $!\n"; return (1) };
+        }
+    }
+    return results($node, $zrt, $live);
+}
+
+# The result files of an instrumented run: the output logged as ZRT and, unless a library follows
+# the run, split here into $KXC_ZCR_NAME, $KXT_ZDF_NAME, $KXA_ZMF_NAME and $KXF_ZPF_NAME, the
+# results of the tools that are on logged as ZCR, ZDF, ZMF and ZPF. Returns the exit status and
+# the log lines.
+sub results {
+    my ($node, $zrt, $live) = @_;
+    my $tools = tools();
+    my @log;
+    push @log, ['ZRT', $zrt] if -f $zrt;
+    return (0, @log) if $live;
+    my @kinds = ([COVERAGE, 'ZCR', 'coverage', 'KXC_ZCR_NAME'], [TRACE, 'ZDF', 'trace', 'KXT_ZDF_NAME'],
+                 [MEMORY, 'ZMF', 'memory', 'KXA_ZMF_NAME'], [PERFORMANCE, 'ZPF', 'performance', 'KXF_ZPF_NAME']);
+    my %files;
+    for my $kind (@kinds) {
+        my $name = Build::var($kind->[3]);
+        $files{ $kind->[2] } = Build::absolute($name) if defined $name && length $name;
+    }
+    my @count = eval { split_output($zrt, %files) };
+    if ($@) {
+        print STDERR "$node: $@";
+        return (1, @log);
+    }
+    my $dir = File::Basename::dirname($zrt);
+    my %default = (coverage => 'korvexcov.zcr', trace => 'tracer.zdf', memory => 'memvanelt.zmf',
+                   performance => 'perfvanelt.zpf');
+    for my $kind (@kinds) {
+        my $file = $files{ $kind->[2] } // "$dir/$default{ $kind->[2] }";
+        push @log, [$kind->[1], $file] if ($tools & $kind->[0]) && -f $file;
+    }
+    print STDOUT "$node: $count[1] memory, $count[2] performance, $count[3] coverage and $count[4] trace records\n";
+    return (0, @log);
 }
 
 # The coverage records of a run from gcc's own gcov, for each object compiled with --coverage
@@ -102,17 +220,7 @@ sub gcov_records {
     for my $object (@objects) {
         (my $notes = $object) =~ s/\.[^.\/]*\z/.gcno/;
         next unless -f $notes && !$seen{$notes}++;
-        my $pid = open my $out, '-|';
-        next unless defined $pid;
-        if ($pid == 0) {
-            open STDERR, '>', File::Spec->devnull;
-            my @command = ('gcov', '-b', '--stdout', '--json-format', '-o', File::Basename::dirname($notes), $notes);
-            { exec { $command[0] } @command; }
-            require POSIX;
-            POSIX::_exit(127);
-        }
-        my $json = do { local $/; <$out> };
-        close $out;
+        my $json = _output(0, 'gcov', '-b', '--stdout', '--json-format', '-o', File::Basename::dirname($notes), $notes);
         my $data = eval { JSON::PP::decode_json($json // '') } or next;
         my $cwd = $data->{current_working_directory} // '';
         for my $file (@{ $data->{files} || [] }) {
@@ -187,7 +295,8 @@ sub functions {
     my @functions;
     while (my $line = <$nm>) {
         my ($name, $type) = split ' ', $line;
-        push @functions, [$name, $type] if defined $type && ($type eq 'T' || $type eq 't');
+        # gcov's constructor and destructor of the object (--coverage) are not the program's.
+        push @functions, [$name, $type] if defined $type && ($type eq 'T' || $type eq 't') && $name !~ /\A_sub_[ID]_\d+_\d+\z/;
     }
     close $nm or return;
     return \@functions;
