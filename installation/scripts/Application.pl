@@ -48,15 +48,16 @@ sub link_program {
     my @objects = map { Build::absolute($_) } Build::list('OBJECTS');
     my @libraries = map { Build::absolute($_) } Build::list('ADDITIONAL_LIBRARIES');
     my $ada = (Build::var('TSP_LANGUAGE') || '') =~ /\AADA/ || grep { -f s/\.o\z/.ali/r } @objects;
+    if (my $error = Instrument::link_error(@objects, @libraries)) {
+        print STDERR $error;
+        return 1;
+    }
     my $object = Build::intdir() . '/gvrt.o';
     if ($tools) {
         # Compiled as C by the C compiler (an Ada package's compiler is gnatmake).
         my $status = Instrument::build_runtime([Build::words($ada ? 'gcc' : Build::tool('COMPILER', 'gcc'))], $object);
         return $status if $status;
         push @log, ['DUM', $object];
-    } elsif (my $error = Instrument::link_error(@objects, @libraries)) {
-        print STDERR $error;
-        return 1;
     }
     my @runtime = Instrument::program_options($object);
     return link_ada(\@objects, \@libraries, \@runtime) if $ada;

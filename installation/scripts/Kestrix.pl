@@ -67,16 +67,31 @@ sub build_driver {
     }
     Harness::write_text($driver, Kestrix::cpp_driver($contracts, $driver, @cases));
     my @includes = map { '-I' . Build::absolute($_) } Build::list('INCLUDE_DIR_LIST');
+    my ($sources, $objects) = under_test();
+    my @libraries = map { Build::absolute($_) } Build::list('ADDITIONAL_LIBRARIES');
+    my @cflags = Build::words(Build::var('CFLAGS'));
+    return Instrument::build_program(compiler => [Build::words(Build::tool('CXX_COMPILER', 'g++'))],
+                                     cc => [Build::words(Build::tool('COMPILER', 'gcc'))],
+                                     flags => [Build::words(Build::var('CPPFLAGS')), @cflags, @includes], work => $work,
+                                     generated => $driver, sources => $sources, objects => [@$objects, @libraries],
+                                     link => [@cflags, Build::words(Build::var('LIBRARIES')), Build::words(Build::var('LDFLAGS'))],
+                                     program => $program);
+}
+
+# The code under test: the C++ sources compiled with the driver (those without their object
+# among the node's objects) and the node's objects.
+sub under_test {
     my @objects = map { Build::absolute($_) } Build::list('OBJECTS');
     my %compiled = map { (Build::base($_) => 1) } @objects;
     my @sources = grep { Build::language_of($_) eq 'cpp' && !$compiled{ Build::base($_) } }
                   map { Build::absolute($_) } Build::list('SOURCES');
-    my @libraries = map { Build::absolute($_) } Build::list('ADDITIONAL_LIBRARIES');
-    return Build::command(Build::words(Build::tool('CXX_COMPILER', 'g++')),
-                          Build::words(Build::var('CPPFLAGS')), Build::words(Build::var('CFLAGS')),
-                          @includes, $driver, @sources, @objects, @libraries,
-                          Build::words(Build::var('LIBRARIES')), Build::words(Build::var('LDFLAGS')),
-                          '-o', $program);
+    return (\@sources, \@objects);
+}
+
+# The objects whose gcov counts are the run's coverage.
+sub covered {
+    my ($sources, $objects) = under_test();
+    return (map({ "$work/" . Build::base($_) . '.o' } @$sources), @$objects);
 }
 
 sub run_driver {
@@ -85,11 +100,15 @@ sub run_driver {
         return 1;
     }
     print STDOUT "$program\n";
+    my ($zrt, $live, @covered) = (Instrument::output_file($node), Build::var('KXL_ON_THE_FLY'), covered());
+    Instrument::start_run($zrt, $live, @covered);
     my $run = Harness::run($work, $program);
     my $state = Harness::verdict($run);
     Harness::print_run($node, $run, $state);
     push @log, ['ZRD', Harness::write_report(Build::intdir(), $node, 'objecttest', $state, @{ $run->{tests} })];
-    return 0;
+    my ($status, @results) = Instrument::finish_run($node, $zrt, $live, @covered);
+    push @log, @results;
+    return $status;
 }
 
 __END__

@@ -11,6 +11,7 @@ use StandIn;
 use Build;
 use Zut;
 use Harness;
+use Instrument;
 
 my $node = StandIn::begin('UnitTesting');
 
@@ -71,21 +72,47 @@ sub build_harness {
         my $package = Build::package_dir();
         my @search = map { "-aI$_" } ((defined $package ? ("$package/runtime") : ()),
                                        map { File::Basename::dirname($_) } @sources);
-        return Build::command('gnatmake', '-q', '-D', $work, @search, @includes,
+        # With a tool on, the harness and the units are compiled with the instrumentation (-s: a
+        # unit compiled with other switches is compiled again) and linked with the runtime.
+        my @link;
+        if (Instrument::tools()) {
+            my $runtime = "$work/gvrt.o";
+            my $status = Instrument::build_runtime(['gcc'], $runtime);
+            return $status if $status;
+            @link = ('-largs', Instrument::program_options($runtime));
+        }
+        return Build::command('gnatmake', '-q', '-s', '-D', $work, @search, @includes,
                               "$work/gravik_harness.adb", '-o', $program,
-                              '-cargs', Build::words(Build::var('CFLAGS')));
+                              '-cargs', Build::words(Build::var('CFLAGS')), Instrument::compile_options([], 'ada'), @link);
     }
-    Harness::write_text("$work/gravik_harness.c", Zut::c_harness($script, "$work/gravik_harness.c", @tests));
-    my @objects = map { Build::absolute($_) } Build::list('OBJECTS');
-    # A source the node's children already compiled is linked as its object, not twice.
-    my %compiled = map { (Build::base($_) => 1) } @objects;
-    @sources = grep { !$compiled{ Build::base($_) } } @sources;
+    my $harness = "$work/gravik_harness.c";
+    Harness::write_text($harness, Zut::c_harness($script, $harness, @tests));
+    my ($compiled, $objects) = under_test();
     my @libraries = map { Build::absolute($_) } Build::list('ADDITIONAL_LIBRARIES');
-    return Build::command(Build::words(Build::tool('COMPILER', 'gcc')),
-                          Build::words(Build::var('CPPFLAGS')), Build::words(Build::var('CFLAGS')),
-                          @includes, "$work/gravik_harness.c", @sources, @objects, @libraries,
-                          Build::words(Build::var('LIBRARIES')), Build::words(Build::var('LDFLAGS')),
-                          '-o', $program);
+    my @cflags = Build::words(Build::var('CFLAGS'));
+    return Instrument::build_program(compiler => [Build::words(Build::tool('COMPILER', 'gcc'))], cc => [Build::words(Build::tool('COMPILER', 'gcc'))],
+                                     flags => [Build::words(Build::var('CPPFLAGS')), @cflags, @includes], work => $work,
+                                     generated => $harness, sources => $compiled, objects => [@$objects, @libraries],
+                                     link => [@cflags, Build::words(Build::var('LIBRARIES')), Build::words(Build::var('LDFLAGS'))],
+                                     program => $program);
+}
+
+# The code under test of a C script: the sources compiled with the harness (a source the node's
+# children already compiled is linked as its object, not twice) and the node's objects. Ada: the
+# units, compiled by gnatmake in the harness's folder.
+sub under_test {
+    my @sources = map { Build::absolute($_) } Build::list('SOURCES');
+    return ([], [ map { "$work/" . Build::base($_) . '.o' } @sources ]) if $ada;
+    my @objects = map { Build::absolute($_) } Build::list('OBJECTS');
+    my %compiled = map { (Build::base($_) => 1) } @objects;
+    return ([ grep { !$compiled{ Build::base($_) } } @sources ], \@objects);
+}
+
+# The objects whose gcov counts are the run's coverage.
+sub covered {
+    my ($compiled, $objects) = under_test();
+    my %seen;
+    return grep { !$seen{$_}++ } (map({ "$work/" . Build::base($_) . '.o' } @$compiled), @$objects);
 }
 
 # Runs the harness, time-limited; a crash or a time-out fails the test that was running.
@@ -95,11 +122,15 @@ sub run_harness {
         return 1;
     }
     print STDOUT "$program\n";
+    my ($zrt, $live, @covered) = (Instrument::output_file($node), Build::var('KXL_ON_THE_FLY'), covered());
+    Instrument::start_run($zrt, $live, @covered);
     my $run = Harness::run($work, $program);
     my $state = Harness::verdict($run);
     Harness::print_run($node, $run, $state);
     push @log, ['ZRD', Harness::write_report(Build::intdir(), $node, 'unittest', $state, @{ $run->{tests} })];
-    return 0;
+    my ($status, @results) = Instrument::finish_run($node, $zrt, $live, @covered);
+    push @log, @results;
+    return $status;
 }
 
 __END__

@@ -99,10 +99,43 @@ sub _output {
 }
 
 # The compile options of a source of a test program for the tools that are on: the hooks
-# (hook_options) when they are needed, gcc's --coverage with coverage unless NO_GCOV.
+# (hook_options) when they are needed, gcc's --coverage with coverage unless NO_GCOV. Ada
+# (LANGUAGE "ada") takes the hooks alone: gnatlink fails on an ALI that records an
+# -finstrument-functions-exclude-* switch (GNAT's own units have no hooks anyway).
 sub compile_options {
     my ($compiler, $language, $no_gcov) = @_;
-    return ((hooks() ? hook_options($compiler, $language) : ()), (tools() & COVERAGE && !$no_gcov ? '--coverage' : ()));
+    my @hooks = !hooks() ? () : $language eq 'ada' ? ('-finstrument-functions') : hook_options($compiler, $language);
+    return (@hooks, (tools() & COVERAGE && !$no_gcov ? '--coverage' : ()));
+}
+
+# Builds a test program (a harness, a driver) in WORK: each source of SOURCES compiled into
+# WORK/BASE.o by COMPILER (words) with FLAGS and the instrumentation of the tools that are on (the
+# generated source GENERATED without gcov's counters: its lines are not the code under test),
+# then linked with OBJECTS (the node's objects and libraries; one with an instrumentation that is
+# not linked fails, see link_error), the runtime WORK/gvrt.o (built by the C compiler CC) and the
+# options of LINK into PROGRAM. Returns the exit status.
+sub build_program {
+    my (%p) = @_;
+    my $tools = tools();
+    my @compiled;
+    for my $source ($p{generated}, @{ $p{sources} }) {
+        my $object = "$p{work}/" . Build::base($source) . '.o';
+        my @instrument = $tools ? compile_options($p{compiler}, Build::language_of($source), $source eq $p{generated}) : ();
+        my $status = Build::command(@{ $p{compiler} }, @{ $p{flags} }, @instrument, '-c', $source, '-o', $object);
+        return $status if $status;
+        push @compiled, $object;
+    }
+    if (my $error = link_error(@{ $p{objects} })) {
+        print STDERR $error;
+        return 1;
+    }
+    my $runtime = "$p{work}/gvrt.o";
+    if ($tools) {
+        my $status = build_runtime($p{cc}, $runtime);
+        return $status if $status;
+    }
+    return Build::command(@{ $p{compiler} }, @compiled, @{ $p{objects} }, program_options($runtime), @{ $p{link} },
+                          '-o', $p{program});
 }
 
 # Compiles the runtime into OBJECT, as C by the C compiler COMPILER (words): the exit status.

@@ -1,0 +1,186 @@
+# Unit and object tests run instrumented, for real: with the runtime-analysis tools on, the harness
+# or driver and the code under test are compiled with the instrumentation and linked with the
+# runtime and gcov's library, and the run's line and decision coverage is gcov's own.
+use strict;
+use warnings;
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use StandInTest;
+use Test::More;
+
+my $project = new_project();
+mkdir "$project/src";
+write_file("$project/src/grade.h", "int grade(int score);\nint spare(int x);\n");
+write_file("$project/src/grade.c", <<'C');
+#include "grade.h"
+#include <stdlib.h>
+int grade(int score)
+{
+    int *kept = calloc(1, sizeof *kept);
+    free(kept);
+    if (score >= 90)
+        return 1;
+    if (score >= 50 && score < 90)
+        return 2;
+    return 3;
+}
+int spare(int x) { return x > 0 ? x : -x; }
+C
+write_file("$project/grade.zut", <<'ZUT');
+USE grade.h
+SERVICE grade
+  TEST high
+    VAR r : int INIT 0 EXPECTED 1
+    ELEMENT
+      r = grade(95);
+    END ELEMENT
+  END TEST
+  TEST middle
+    VAR r : int INIT 0 EXPECTED 2
+    ELEMENT
+      r = grade(60);
+    END ELEMENT
+  END TEST
+END SERVICE
+ZUT
+write_file("$project/src/meter.h", <<'H');
+class Meter
+{
+public:
+    void add(int v);
+    int total() const { return _total; }
+private:
+    int _total = 0;
+};
+H
+write_file("$project/src/meter.cpp", <<'CPP');
+#include "meter.h"
+void Meter::add(int v)
+{
+    if (v > 0)
+        _total += v;
+    else
+        _total -= v;
+}
+CPP
+write_file("$project/meter.zoc", "CONTRACT Meter\n  HEADER meter.h\n  INVARIANT self.total() >= 0\nEND CONTRACT\n");
+write_file("$project/meter.zod", "DRIVER meter\n  CASE adds\n    OBJECT m : Meter\n    CALL m.add(2)\n"
+                               . "    CHECK m.total() == 2\n  END CASE\nEND DRIVER\n");
+my $log = "$project/node.log";
+my %tools = (KXCMODE => 1, KXTMODE => 1, KXAMODE => 1, KXFMODE => 1);
+my %results = (KXC_ZCR_NAME => 'obj/cov.zcr', KXT_ZDF_NAME => 'obj/trace.zdf', KXA_ZMF_NAME => 'obj/mem.zmf',
+               KXF_ZPF_NAME => 'obj/perf.zpf', KXL_ON_THE_FLY => 0);
+
+sub run_with { return run_node($project, $log, @_) }
+
+# The lines and decisions of one source in our records (after its CO) and in gcov's own text
+# report of the same counts (gcov -b, run by hand).
+sub ours {
+    my ($zcr, $source) = @_;
+    my ($part) = $zcr =~ /^CO "\Q$source\E"\n(.*?)^EI$/ms or return;
+    return ({ $part =~ /^TB (\d+) (\d+)$/mg }, { map { /^DC (\d+) (\d+) (\d+)$/ ? ($1 => "$2/$3") : () } split /\n/, $part });
+}
+
+sub theirs {
+    my ($notes, $name) = @_;
+    my $dir = "$project/gcov";
+    File::Path::remove_tree($dir);
+    File::Path::make_path($dir);
+    my $objects = File::Basename::dirname($notes);
+    return unless system("cd '$dir' && gcov -b -o '$objects' '$notes' >/dev/null 2>&1") == 0;
+    my (%lines, %branches, $line);
+    for (split /\n/, read_file("$dir/$name.gcov") // '') {
+        if (/^\s*(\d+)\*?:\s*(\d+):/) {
+            ($line, $lines{$2}) = ($2, $1);
+        } elsif (/^\s*#####:\s*(\d+):/) {
+            ($line, $lines{$1}) = ($1, 0);
+        } elsif (/^\s*-:\s*(\d+):/) {
+            $line = undef;
+        } elsif (defined $line && /^branch\s+\d+ (?:taken (\d+)|never executed)(.*)$/ && $2 !~ /\(throw\)/) {
+            my $b = $branches{$line} //= [0, 0];
+            $b->[0]++ if $1;
+            $b->[1]++;
+        }
+    }
+    return (\%lines, { map { ($_ => "$branches{$_}[0]/$branches{$_}[1]") } keys %branches });
+}
+
+require File::Basename;
+require File::Path;
+
+subtest 'unit test with coverage' => sub {
+    # The source compiled by its node, instrumented: gcov's counters with the hooks.
+    my $r = run_with('Source.pl', 'grade.c', FILENAME => 'src/grade.c', CODE_INSERTION => 1, %tools);
+    is($r->{exit}, 0, 'the source compiles instrumented') or diag($r->{err});
+    like($r->{out}, qr/ -finstrument-functions-exclude-file-list=\S+ --coverage /, 'with gcov\'s counters');
+    unlike(read_file("$project/obj/grade.zcs") // '', qr/_sub_/, 'gcov\'s constructors are not the source\'s functions');
+    $r = run_with('UnitTesting.pl', 'UT', UNITTESTING_TESTSCRIPTNAME => 'grade.zut', INCLUDE_DIR_LIST => ['src'],
+                  SOURCES => ['src/grade.c'], OBJECTS => ['obj/grade.o'], %tools, %results);
+    is($r->{exit}, 0, 'the harness builds and runs') or diag($r->{err});
+    like($r->{out}, qr/gravik_harness\.c -o \S+gravik_harness\.o\n/, 'the harness is compiled');
+    like($r->{out}, qr/ -finstrument-functions -finstrument-functions-exclude-file-list=\S+ -c \S+gravik_harness\.c/,
+         'with the hooks (its own lines are not counted)');
+    like($r->{out}, qr{obj/grade\.o -rdynamic -Wl,--wrap=malloc\S* \S+ \S+/gvrt\.o -ldl --coverage }, 'linked with the runtime and gcov');
+    like(read_file("$project/obj/UT.zrd") // '', qr/<ZROD:NODE [^>]*state="ok"/, 'the tests pass');
+    is($r->{log}, "EXE ./obj/ut/grade/gravik_harness\nDUM ./obj/ut/grade/gravik_harness.c\nZRD ./obj/UT.zrd\nZRT ./obj/UT.zrt\n"
+                . "ZCR ./obj/cov.zcr\nZDF ./obj/trace.zdf\nZMF ./obj/mem.zmf\nZPF ./obj/perf.zpf\n", 'the output and every result logged');
+    my $zcr = read_file("$project/obj/cov.zcr") // '';
+    like($zcr, qr/^FT grade$/m, 'the live record of the function under test');
+    my ($lines, $decisions) = ours($zcr, "$project/src/grade.c");
+    ok($lines && %$lines, 'gcov\'s records of the source under test') or diag($zcr);
+    unlike($zcr, qr/^CO .*gravik_harness/m, 'none of the harness');
+    my ($gl, $gd) = theirs("$project/obj/grade.gcno", 'grade.c');
+    is_deeply($lines, $gl, 'every line as gcov counts it');
+    is_deeply($decisions, $gd, 'every decision as gcov counts it');
+    is($lines->{8}, 1, 'the high score line once');
+    is($decisions->{9}, '2/4', 'both conditions true only: two branches of four');
+    is($lines->{13}, 0, 'the spare function not run');
+    like(read_file("$project/obj/trace.zdf") // '', qr/^CI grade \d+ /m, 'the trace calls the function under test');
+    like(read_file("$project/obj/mem.zmf") // '', qr/^PU (0x[0-9a-f]+) 4 "grade"\nPF \1 4 "grade"$/m, 'its calloc and free');
+    # A second run counts itself alone.
+    $r = run_with('UnitTesting.pl', 'UT', UNITTESTING_TESTSCRIPTNAME => 'grade.zut', INCLUDE_DIR_LIST => ['src'],
+                  SOURCES => ['src/grade.c'], OBJECTS => ['obj/grade.o'], STAGE => 'e', KXCMODE => 1, %results);
+    like(read_file("$project/obj/cov.zcr") // '', qr/^FT "grade" 3 2 12$/m, 'a second run counts two calls again');
+};
+
+subtest 'instrumented object without its runtime' => sub {
+    for my $case (['every tool off', {}, qr/grade\.o:0: compiled with the function hooks .* every tool is off/],
+                  ['coverage off', { KXTMODE => 1 }, qr/grade\.o:0: compiled with gcov's counters .* coverage is off/]) {
+        my ($what, $vars, $error) = @$case;
+        my $r = run_with('UnitTesting.pl', 'UT', UNITTESTING_TESTSCRIPTNAME => 'grade.zut', INCLUDE_DIR_LIST => ['src'],
+                         SOURCES => ['src/grade.c'], OBJECTS => ['obj/grade.o'], %$vars, %results);
+        is($r->{exit}, 1, "$what: the link fails");
+        like($r->{err}, $error, "$what: and says why");
+        is($r->{log}, '', "$what: nothing logged");
+    }
+    my $r = run_with('Application.pl', 'app', STAGE => 'l', OBJECTS => ['obj/grade.o'], TESTPROGRAM_ABS => "$project/obj/app");
+    is($r->{exit}, 1, 'an application as well');
+    like($r->{err}, qr/grade\.o:0: compiled with the function hooks/, 'with the same message');
+};
+
+subtest 'object test with coverage' => sub {
+    for my $script ('meter.zoc', 'meter.zod') {
+        my $env = write_env($project, NAME => $script, FILENAME => $script, LOGFILENAME => $log, INTDIR => 'obj');
+        my $r = run_script('TestScript.pl', [$env, $script], cwd => $project);
+        is($r->{exit}, 0, "$script checked") or diag($r->{err});
+    }
+    # The class's source compiled with the driver.
+    my $r = run_with('Kestrix.pl', 'OT', INCLUDE_DIR_LIST => ['src'], SOURCES => ['src/meter.h', 'src/meter.cpp'],
+                     OTSFILES => ['obj/meter.zoc.zoi', 'obj/meter.zod.zoi'], KXCMODE => 1, %results);
+    is($r->{exit}, 0, 'the driver builds and runs') or diag($r->{err});
+    like($r->{out}, qr/ -finstrument-functions-exclude-file-list=\S+ --coverage -c \S+meter\.cpp -o \S+meter\.o\n/,
+         'the source under test with gcov\'s counters');
+    like($r->{out}, qr/-x c -O2 -fPIC -c \S+gvrt\.c/, 'the runtime compiled as C');
+    like(read_file("$project/obj/OT.zrd") // '', qr/<ZROD:NODE [^>]*state="ok"/, 'the case passes');
+    my $zcr = read_file("$project/obj/cov.zcr") // '';
+    like($zcr, qr/^FT _ZN5Meter3addEi$/m, 'the live record of the method under test (its key mangled)');
+    my ($lines, $decisions) = ours($zcr, "$project/src/meter.cpp");
+    ok($lines && %$lines, 'gcov\'s records of the source under test') or diag($zcr);
+    my ($gl, $gd) = theirs("$project/obj/ot/OT/meter.gcno", 'meter.cpp');
+    is_deeply($lines, $gl, 'every line as gcov counts it');
+    is_deeply($decisions, $gd, 'every decision as gcov counts it');
+    is_deeply([@$lines{5, 7}], [1, 0], 'the positive branch run, the other not');
+    is($decisions->{4}, '1/2', 'one branch of two');
+};
+
+done_testing();
