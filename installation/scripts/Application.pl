@@ -191,7 +191,11 @@ logs the output as ZRT. When the library follows the run (C<$KXL_ON_THE_FLY> 1),
 writes the result files. Otherwise the last output is removed before the run and split here
 afterwards with the same code table into C<$KXC_ZCR_NAME>, C<$KXT_ZDF_NAME>, C<$KXA_ZMF_NAME>
 and C<$KXF_ZPF_NAME> (end-of-test and other lines beside the output); the results of the tools
-that are on are logged as ZCR, ZDF, ZMF and ZPF.
+that are on are logged as ZCR, ZDF, ZMF and ZPF. With coverage the program is linked with
+C<--coverage> and gcov's records of C<@OBJECTS> are appended to the output after the run (see
+L<Instrument>). An object or library compiled with an instrumentation that is not linked (the
+hooks with every tool off, gcov's counters with coverage off) fails the link, exit 1, with
+"OBJECT:0: compiled with ...".
 
 An Ada program (C<$TSP_LANGUAGE> ADA..., or objects with their C<.ali> beside them) is bound
 and linked from the objects as the source nodes compiled them, none compiled again: in the

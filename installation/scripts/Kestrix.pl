@@ -134,7 +134,11 @@ target package's C<CXX_COMPILER> (g++), C<$CPPFLAGS>, C<$CFLAGS>, C<@INCLUDE_DIR
 objects of the node's sources (C<@OBJECTS>; a C++ source of C<@SOURCES> without its object is
 compiled with the driver), C<@ADDITIONAL_LIBRARIES>, C<$LIBRARIES> and C<$LDFLAGS>. A script
 with an error stops the script with "file:line: message" and exit 1; a driver that does not
-compile gives the compiler's messages (with the lines of the scripts) and exit 1.
+compile gives the compiler's messages (with the lines of the scripts) and exit 1. The driver and
+the sources compiled with it are compiled one by one into C<$INTDIR/ot/NODE/>, then linked. With a
+runtime-analysis tool on, they are instrumented and linked with the runtime and gcov's library,
+and the run's output is completed with gcov's records and split, as L<UnitTesting.pl> says for a
+C harness.
 
 The execution stage (e) runs the driver in its directory, killed after C<GRAVIK_TIME_LIMIT>
 seconds (60 by default), prints one line per case and writes the report C<$INTDIR/NODE.zrd>:

@@ -159,7 +159,20 @@ by the node's children, is linked as that object; the libraries the node's links
 by C<gnatmake> with the target package's C<runtime> directory (the unit C<Gravik_RT>) and the
 directories of C<@SOURCES> on its search path. The harness program is logged as EXE and its
 generated source as DUM, so that Clean removes both. A harness that does not compile: the
-compiler's messages, exit 1.
+compiler's messages, exit 1. A C harness and the sources compiled with it are compiled one by one
+into C<$INTDIR/ut/SCRIPT/>, then linked.
+
+With a runtime-analysis tool on (the build options, see L<Instrument>), the harness and the
+code under test are built as an application's program: the sources with the function hooks and,
+with coverage, gcc's C<--coverage> (the harness with the hooks alone: its lines are not the code
+under test), linked with the runtime C<gvrt.c> compiled into C<$INTDIR/ut/SCRIPT/gvrt.o> and,
+with coverage, gcov's library; an Ada harness by C<gnatmake -s> with C<-cargs -finstrument-functions
+--coverage> and C<-largs> the runtime's options. An object of C<@OBJECTS> compiled with an
+instrumentation that is not linked (the hooks with every tool off, gcov's counters with coverage
+off) stops the build with "OBJECT:0: compiled with ...", exit 1. The run then hands the runtime
+C<$INTDIR/NODE.zrt>, appends gcov's records of the code under test (the node's objects and the
+sources compiled here, Ada: the units) and splits it as L<Application.pl> does, the output and
+the results logged as ZRT, ZCR, ZDF, ZMF and ZPF.
 
 The execution stage (e) runs the harness in its directory, killed after C<GRAVIK_TIME_LIMIT>
 seconds (60 by default), prints one line per test and writes the report C<$INTDIR/NODE.zrd>:

@@ -467,7 +467,8 @@ C<build_java_runtime> compiles the C<.java> files of a Java package's F<runtime>
 with C<javac -g> into F<INTDIR/tsp/classes> and jars them as F<INTDIR/tsp/gravik-rt.jar>; it
 returns the exit status and the jar (undef when the package has no runtime).
 
-C<functions> lists the functions an object defines (C<nm -P>); C<write_static> writes them as a
+C<functions> lists the functions an object defines (C<nm -P>; gcov's constructor and destructor
+C<_sub_I_...>, C<_sub_D_...> left out); C<write_static> writes them as a
 static coverage (C<.zcs>) or trace (C<.zsf>) file: a C<SRC path> line, then C<FN name T> for an
 exported function and C<FN name t> for a local one.
 
@@ -475,6 +476,25 @@ C<gcov_records(OBJECTS)> runs C<gcov -b --json-format> on each object's notes (F
 from C<--coverage>) and gives the run's line and decision coverage as records: per source
 C<CO "SOURCE">, C<FT "FUNCTION" LINE HITS LAST-LINE> per function, C<TB LINE COUNT> per line of
 code, C<DC LINE TAKEN BRANCHES> per line with branches, then C<EI>.
+
+C<compile_options(\@compiler, LANGUAGE, NO_GCOV)> gives the compile options of the tools that
+are on (the hooks, C<--coverage> with coverage unless NO_GCOV; Ada the plain hooks).
+C<build_runtime(\@cc, OBJECT)> compiles the runtime as C; C<program_options(OBJECT)> links it
+(C<link_options>) and gcov's library with coverage. C<link_error(OBJECTS)> is the error text
+for an object or library compiled with an instrumentation that the tools that are on do not
+link: the hooks with every tool off (glibc's empty hooks would take them silently), gcov's
+counters with coverage off. C<build_program(compiler =E<gt> \@cxx, cc =E<gt> \@cc, flags =E<gt> \@flags,
+work =E<gt> DIR, generated =E<gt> SOURCE, sources =E<gt> \@sources, objects =E<gt> \@objects, link =E<gt>
+\@options, program =E<gt> PROGRAM)> builds a test program (a harness, a driver) so, each source
+into F<DIR/BASE.o>.
+
+C<output_file(NODE)> is the run's combined output F<INTDIR/NODE.zrt>. C<start_run(ZRT, LIVE,
+OBJECTS)> prepares an instrumented run (C<GRAVIK_ZRT>, C<GRAVIK_RT_TOOLS>; the last output
+removed unless a library follows the run, the objects' F<.gcda> removed with coverage);
+C<finish_run(NODE, ZRT, LIVE, OBJECTS)> appends C<gcov_records(OBJECTS)> and calls
+C<results(NODE, ZRT, LIVE)>, which logs the output as ZRT and, unless a library follows the run,
+splits it into C<$KXC_ZCR_NAME>, C<$KXT_ZDF_NAME>, C<$KXA_ZMF_NAME> and C<$KXF_ZPF_NAME> and logs
+the results of the tools that are on; both return the exit status and the log lines.
 
 C<split_output> routes every line of a run's combined output by its first two characters, with
 the record-code table of the library's output splitter: memory, performance, coverage and trace

@@ -183,4 +183,38 @@ subtest 'object test with coverage' => sub {
     is($decisions->{4}, '1/2', 'one branch of two');
 };
 
+# Ada: gnatmake compiles the harness and the units with the hooks and gnat's --coverage.
+subtest 'Ada unit test with coverage' => sub {
+    plan skip_all => 'gnatmake is not installed' unless grep { -x "$_/gnatmake" } split /:/, $ENV{PATH};
+    write_file("$project/src/grades.ads", "package Grades is\n   function Grade (Score : Integer) return Integer;\nend Grades;\n");
+    write_file("$project/src/grades.adb", <<'ADA');
+package body Grades is
+   function Grade (Score : Integer) return Integer is
+   begin
+      if Score >= 90 then
+         return 1;
+      end if;
+      return 2;
+   end Grade;
+end Grades;
+ADA
+    write_file("$project/grades.zut", "LANGUAGE ADA\nUSE Grades\nSERVICE Grade\n  TEST High\n"
+                                    . "    VAR R : Integer INIT 0 EXPECTED 1\n    ELEMENT\n      R := Grade (95);\n"
+                                    . "    END ELEMENT\n  END TEST\nEND SERVICE\n");
+    my $r = run_with('UnitTesting.pl', 'AUT', UNITTESTING_TESTSCRIPTNAME => 'grades.zut', SOURCES => ['src/grades.adb'],
+                     LP_TARGETDIR => 'HostAda', KXCMODE => 1, %results);
+    is($r->{exit}, 0, 'the harness builds and runs') or diag($r->{err});
+    like($r->{out}, qr/ -cargs -finstrument-functions --coverage -largs -rdynamic .*gvrt\.o -ldl --coverage\n/,
+         'compiled with the hooks and gcov\'s counters, linked with the runtime');
+    like(read_file("$project/obj/AUT.zrd") // '', qr/<ZROD:NODE [^>]*state="ok"/, 'the test passes');
+    my $zcr = read_file("$project/obj/cov.zcr") // '';
+    like($zcr, qr/^FT grades__grade$/m, 'the live record of the function under test');
+    my ($lines, $decisions) = ours($zcr, "$project/src/grades.adb");
+    ok($lines && %$lines, 'gcov\'s records of the unit under test') or diag($zcr);
+    my ($gl, $gd) = theirs("$project/obj/ut/grades/grades.gcno", 'grades.adb');
+    is_deeply($lines, $gl, 'every line as gcov counts it');
+    is_deeply($decisions, $gd, 'every decision as gcov counts it');
+    is_deeply([@$lines{5, 7}], [1, 0], 'the high score returned, the other line not run');
+};
+
 done_testing();
