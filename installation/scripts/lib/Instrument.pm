@@ -112,8 +112,8 @@ sub compile_options {
 # WORK/BASE.o by COMPILER (words) with FLAGS and the instrumentation of the tools that are on (the
 # generated source GENERATED without gcov's counters: its lines are not the code under test),
 # then linked with OBJECTS (the node's objects and libraries; one with an instrumentation that is
-# not linked fails, see link_error), the runtime WORK/gvrt.o (built by the C compiler CC) and the
-# options of LINK into PROGRAM. Returns the exit status.
+# not linked fails, see link_error), the runtime WORK/gvrt.o (built by the C compiler CC, kept
+# while it is up to date) and the options of LINK into PROGRAM. Returns the exit status.
 sub build_program {
     my (%p) = @_;
     my $tools = tools();
@@ -131,7 +131,7 @@ sub build_program {
     }
     my $runtime = "$p{work}/gvrt.o";
     if ($tools) {
-        my $status = build_runtime($p{cc}, $runtime);
+        my $status = build_runtime($p{cc}, $runtime, 1);
         return $status if $status;
     }
     return Build::command(@{ $p{compiler} }, @compiled, @{ $p{objects} }, program_options($runtime), @{ $p{link} },
@@ -139,9 +139,27 @@ sub build_program {
 }
 
 # Compiles the runtime into OBJECT, as C by the C compiler COMPILER (words): the exit status.
+# With REUSE, an object that the same command compiled from the same runtime source (its stamp
+# OBJECT.cmd says so) is kept.
 sub build_runtime {
-    my ($compiler, $object) = @_;
-    return Build::command(@$compiler, '-x', 'c', '-O2', '-fPIC', '-c', runtime_source(), '-o', $object);
+    my ($compiler, $object, $reuse) = @_;
+    my $source = runtime_source();
+    my @command = (@$compiler, '-x', 'c', '-O2', '-fPIC', '-c', $source, '-o', $object);
+    my @stat = stat $source;
+    my $stamp = join("\0", @command, $stat[7] // '', $stat[9] // '') . "\n";
+    if ($reuse) {
+        my $last;
+        if (-f $object && open my $in, '<', "$object.cmd") {
+            $last = do { local $/; <$in> };
+        }
+        return 0 if defined $last && $last eq $stamp;
+        unlink "$object.cmd";
+    }
+    my $status = Build::command(@command);
+    return $status if $status || !$reuse;
+    my $error = _write_atomic("$object.cmd", $stamp);
+    print STDERR "$error\n" if $error;
+    return $error ? 1 : 0;
 }
 
 # The options that link a program with the tools that are on: the runtime object (link_options)
