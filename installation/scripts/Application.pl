@@ -123,7 +123,8 @@ sub run_program {
     }
     my $live = Build::var('KXL_ON_THE_FLY');
     my $zrt = Instrument::output_file($node);
-    my @covered = map { Build::absolute($_) } Build::list('OBJECTS');
+    my @covered = Instrument::covered([ map { Build::absolute($_) } Build::list('OBJECTS') ],
+                                      [ map { Build::absolute($_) } Build::list('ADDITIONAL_LIBRARIES') ]);
     Instrument::start_run($zrt, $live, @covered) unless $java;
     print STDOUT join(' ', @command), "\n";
     my $limit = $ENV{GRAVIK_TIME_LIMIT} || 60;

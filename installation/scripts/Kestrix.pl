@@ -88,10 +88,11 @@ sub under_test {
     return (\@sources, \@objects);
 }
 
-# The objects whose gcov counts are the run's coverage.
+# The objects whose gcov counts are the run's coverage, those of the linked libraries included.
 sub covered {
     my ($sources, $objects) = under_test();
-    return (map({ "$work/" . Build::base($_) . '.o' } @$sources), @$objects);
+    return Instrument::covered([ map({ "$work/" . Build::base($_) . '.o' } @$sources), @$objects ],
+                               [ map { Build::absolute($_) } Build::list('ADDITIONAL_LIBRARIES') ]);
 }
 
 sub run_driver {

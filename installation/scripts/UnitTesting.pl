@@ -108,11 +108,11 @@ sub under_test {
     return ([ grep { !$compiled{ Build::base($_) } } @sources ], \@objects);
 }
 
-# The objects whose gcov counts are the run's coverage.
+# The objects whose gcov counts are the run's coverage, those of the linked libraries included.
 sub covered {
     my ($compiled, $objects) = under_test();
-    my %seen;
-    return grep { !$seen{$_}++ } (map({ "$work/" . Build::base($_) . '.o' } @$compiled), @$objects);
+    return Instrument::covered([ map({ "$work/" . Build::base($_) . '.o' } @$compiled), @$objects ],
+                               [ map { Build::absolute($_) } Build::list('ADDITIONAL_LIBRARIES') ]);
 }
 
 # Runs the harness, time-limited; a crash or a time-out fails the test that was running.

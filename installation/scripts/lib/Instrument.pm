@@ -189,6 +189,29 @@ sub link_error {
     return;
 }
 
+# The objects under test inside LIBRARIES (archives, shared objects) compiled with --coverage:
+# their count files, by the absolute names that gcc wrote into each object (the notes beside).
+sub library_counts {
+    my (@libraries) = @_;
+    my (@counts, %seen);
+    for my $library (grep { -f } @libraries) {
+        open my $in, '<:raw', $library or next;
+        my $bytes = do { local $/; <$in> };
+        close $in;
+        push @counts, grep { !$seen{$_}++ } $bytes =~ m{(?<![\x20-\x7e])(/[\x20-\x7e]+?\.gcda)\0}g;
+    }
+    return @counts;
+}
+
+# What gcov reads after a run with coverage on: OBJECTS (objects) and the objects inside
+# LIBRARIES that were compiled with --coverage (library_counts). None with coverage off.
+sub covered {
+    my ($objects, $libraries) = @_;
+    return unless tools() & COVERAGE;
+    my %seen;
+    return grep { !$seen{ s/\.[^.\/]*\z//r }++ } @$objects, library_counts(@$libraries);
+}
+
 # The combined output of a test node's instrumented run, named as the library names it.
 sub output_file {
     my ($node) = @_;

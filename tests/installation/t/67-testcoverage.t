@@ -143,6 +143,24 @@ subtest 'unit test with coverage' => sub {
     like(read_file("$project/obj/cov.zcr") // '', qr/^FT "grade" 3 2 12$/m, 'a second run counts two calls again');
 };
 
+# The code under test in a library the node links: gcov reads the objects inside it.
+subtest 'unit test of a linked library' => sub {
+    for my $case (['archive', 'LIB', 'obj/libgrade.a'], ['shared object', 'DLL', 'obj/libgrade.so']) {
+        my ($what, $format, $library) = @$case;
+        my $r = run_with('Library.pl', 'Grades', OBJECTS => ['obj/grade.o'], GENERATION_FORMAT => $format,
+                         TESTPROGRAM_ABS => $library, KXCMODE => 1);
+        is($r->{exit}, 0, "$what: the library is made") or diag($r->{err});
+        $r = run_with('UnitTesting.pl', 'UT', UNITTESTING_TESTSCRIPTNAME => 'grade.zut', INCLUDE_DIR_LIST => ['src'],
+                      ADDITIONAL_LIBRARIES => [$library], KXCMODE => 1, %results);
+        is($r->{exit}, 0, "$what: the harness builds and runs") or diag($r->{err});
+        like(read_file("$project/obj/UT.zrd") // '', qr/<ZROD:NODE [^>]*state="ok"/, "$what: the tests pass");
+        my ($lines) = ours(read_file("$project/obj/cov.zcr") // '', "$project/src/grade.c");
+        my ($gl) = theirs("$project/obj/grade.gcno", 'grade.c');
+        ok($lines && %$lines, "$what: gcov's records of the library's source");
+        is_deeply($lines, $gl, "$what: every line as gcov counts it");
+    }
+};
+
 subtest 'instrumented object without its runtime' => sub {
     for my $case (['every tool off', {}, qr/grade\.o:0: compiled with the function hooks .* every tool is off/],
                   ['coverage off', { KXTMODE => 1 }, qr/grade\.o:0: compiled with gcov's counters .* coverage is off/]) {
