@@ -298,7 +298,9 @@ sub gcov_records {
         my $data = eval { JSON::PP::decode_json($json // '') } or next;
         my $cwd = $data->{current_working_directory} // '';
         for my $file (@{ $data->{files} || [] }) {
-            my $path = File::Spec->rel2abs($file->{file} // next, $cwd);
+            # "<unknown>": code the compiler made, of no source (GNAT's elaboration tables).
+            next if ($file->{file} // '<unknown>') =~ /\A<.*>\z/;
+            my $path = File::Spec->rel2abs($file->{file}, $cwd);
             next if $path =~ m{\A/usr/(?:include|lib)/};
             $text .= 'CO ' . _quoted($path) . "\n";
             for my $fn (@{ $file->{functions} || [] }) {
