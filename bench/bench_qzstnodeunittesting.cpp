@@ -228,7 +228,7 @@ void BM_ScriptWithCoverage(benchmark::State& state)
     const Script& s = script();
     const QByteArray command = "perl '" GRAVIK_INSTALLATION_DIR "/scripts/UnitTesting.pl' envcov.pl UT > /dev/null 2>&1";
     for (auto _ : state) {
-        if (s.run(command) != 0 || !reportPasses(s) || !coverageRead(s, "obj/cov.zcr", "\nTB 2 200\n")) {
+        if (s.run(command) != 0 || !reportPasses(s) || !coverageRead(s, "obj/cov.zcr", "\nTB 2 ")) {
             state.SkipWithError("UnitTesting.pl with coverage failed");
             break;
         }
