@@ -143,7 +143,7 @@ sub run_program {
     print STDOUT "$node: $state ($why)\n";
     push @log, ['ZRD', write_report($state)];
     return 0 if $java;
-    my ($status, @results) = Instrument::finish_run($node, $zrt, $live, @covered);
+    my ($status, @results) = Instrument::finish_run($node, $zrt, $live, [], @covered);
     push @log, @results;
     return $status;
 }

@@ -88,10 +88,12 @@ sub under_test {
     return (\@sources, \@objects);
 }
 
-# The objects whose gcov counts are the run's coverage, those of the linked libraries included.
+# The objects whose gcov counts are the run's coverage, those of the linked libraries included
+# (the driver's own: the inline methods of the headers it includes; its own lines and those of the
+# scripts are left out of the records).
 sub covered {
     my ($sources, $objects) = under_test();
-    return Instrument::covered([ map({ "$work/" . Build::base($_) . '.o' } @$sources), @$objects ],
+    return Instrument::covered([ "$work/gravik_driver.o", map({ "$work/" . Build::base($_) . '.o' } @$sources), @$objects ],
                                [ map { Build::absolute($_) } Build::list('ADDITIONAL_LIBRARIES') ]);
 }
 
@@ -107,7 +109,7 @@ sub run_driver {
     my $state = Harness::verdict($run);
     Harness::print_run($node, $run, $state);
     push @log, ['ZRD', Harness::write_report(Build::intdir(), $node, 'objecttest', $state, @{ $run->{tests} })];
-    my ($status, @results) = Instrument::finish_run($node, $zrt, $live, @covered);
+    my ($status, @results) = Instrument::finish_run($node, $zrt, $live, [$work, eval { scripts() }], @covered);
     push @log, @results;
     return $status;
 }

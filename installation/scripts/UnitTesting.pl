@@ -108,10 +108,13 @@ sub under_test {
     return ([ grep { !$compiled{ Build::base($_) } } @sources ], \@objects);
 }
 
-# The objects whose gcov counts are the run's coverage, those of the linked libraries included.
+# The objects whose gcov counts are the run's coverage, those of the linked libraries included
+# (a C harness's own: the inline functions of the headers it includes; its own lines and those
+# of the script are left out of the records).
 sub covered {
     my ($compiled, $objects) = under_test();
-    return Instrument::covered([ map({ "$work/" . Build::base($_) . '.o' } @$compiled), @$objects ],
+    return Instrument::covered([ ($ada ? () : "$work/gravik_harness.o"), map({ "$work/" . Build::base($_) . '.o' } @$compiled),
+                                 @$objects ],
                                [ map { Build::absolute($_) } Build::list('ADDITIONAL_LIBRARIES') ]);
 }
 
@@ -128,7 +131,7 @@ sub run_harness {
     my $state = Harness::verdict($run);
     Harness::print_run($node, $run, $state);
     push @log, ['ZRD', Harness::write_report(Build::intdir(), $node, 'unittest', $state, @{ $run->{tests} })];
-    my ($status, @results) = Instrument::finish_run($node, $zrt, $live, @covered);
+    my ($status, @results) = Instrument::finish_run($node, $zrt, $live, [$work, $path], @covered);
     push @log, @results;
     return $status;
 }
@@ -164,14 +167,15 @@ into C<$INTDIR/ut/SCRIPT/>, then linked.
 
 With a runtime-analysis tool on (the build options, see L<Instrument>), the harness and the
 code under test are built as an application's program: the sources with the function hooks and,
-with coverage, gcc's C<--coverage> (the harness with the hooks alone: its lines are not the code
-under test), linked with the runtime C<gvrt.c> compiled into C<$INTDIR/ut/SCRIPT/gvrt.o> and,
+with coverage, gcc's C<--coverage> (the harness's own functions without hooks: only the inline
+functions of the headers it includes are code under test), linked with the runtime C<gvrt.c> compiled into C<$INTDIR/ut/SCRIPT/gvrt.o> and,
 with coverage, gcov's library; an Ada harness by C<gnatmake -s> with C<-cargs -finstrument-functions
 --coverage> and C<-largs> the runtime's options. An object of C<@OBJECTS> compiled with an
 instrumentation that is not linked (the hooks with every tool off, gcov's counters with coverage
 off) stops the build with "OBJECT:0: compiled with ...", exit 1. The run then hands the runtime
-C<$INTDIR/NODE.zrt>, appends gcov's records of the code under test (the node's objects and the
-sources compiled here, Ada: the units) and splits it as L<Application.pl> does, the output and
+C<$INTDIR/NODE.zrt>, appends gcov's records of the code under test (the node's objects, the
+objects inside the linked libraries, the sources compiled here and the headers the harness
+includes; Ada: the units; never the lines of the harness or the script) and splits it as L<Application.pl> does, the output and
 the results logged as ZRT, ZCR, ZDF, ZMF and ZPF.
 
 The execution stage (e) runs the harness in its directory, killed after C<GRAVIK_TIME_LIMIT>

@@ -57,11 +57,11 @@ sub hooks {
 # compiler once per process and language.
 my %SYSTEM_DIRS;
 sub hook_options {
-    my ($compiler, $language) = @_;
+    my ($compiler, $language, @excluded) = @_;
     my @command = (@$compiler, '-E', '-v', '-x', $language eq 'cpp' ? 'c++' : 'c', File::Spec->devnull);
     my $key = join "\0", @command;
     $SYSTEM_DIRS{$key} //= [_system_dirs(@command)];
-    my @dirs = map { s/,/\\,/gr } @{ $SYSTEM_DIRS{$key} };
+    my @dirs = map { s/,/\\,/gr } @{ $SYSTEM_DIRS{$key} }, @excluded;
     return ('-finstrument-functions', @dirs ? '-finstrument-functions-exclude-file-list=' . join(',', @dirs) : ());
 }
 
@@ -99,19 +99,19 @@ sub _output {
 }
 
 # The compile options of a source of a test program for the tools that are on: the hooks
-# (hook_options) when they are needed, gcc's --coverage with coverage unless NO_GCOV. Ada
-# (LANGUAGE "ada") takes the hooks alone: gnatlink fails on an ALI that records an
-# -finstrument-functions-exclude-* switch (GNAT's own units have no hooks anyway).
+# (hook_options, the functions of the files EXCLUDED left out too) when they are needed, gcc's
+# --coverage with coverage. Ada (LANGUAGE "ada") takes the plain hooks: gnatlink fails on an ALI
+# that records an -finstrument-functions-exclude-* switch (GNAT's own units have no hooks anyway).
 sub compile_options {
-    my ($compiler, $language, $no_gcov) = @_;
-    my @hooks = !hooks() ? () : $language eq 'ada' ? ('-finstrument-functions') : hook_options($compiler, $language);
-    return (@hooks, (tools() & COVERAGE && !$no_gcov ? '--coverage' : ()));
+    my ($compiler, $language, @excluded) = @_;
+    my @hooks = !hooks() ? () : $language eq 'ada' ? ('-finstrument-functions') : hook_options($compiler, $language, @excluded);
+    return (@hooks, (tools() & COVERAGE ? '--coverage' : ()));
 }
 
-# Builds a test program (a harness, a driver) in WORK: each source of SOURCES compiled into
-# WORK/BASE.o by COMPILER (words) with FLAGS and the instrumentation of the tools that are on (the
-# generated source GENERATED without gcov's counters: its lines are not the code under test),
-# then linked with OBJECTS (the node's objects and libraries; one with an instrumentation that is
+# Builds a test program (a harness, a driver) in WORK: the generated source GENERATED and each
+# source of SOURCES compiled into WORK/BASE.o by COMPILER (words) with FLAGS and the
+# instrumentation of the tools that are on (the functions of GENERATED without hooks: they are not
+# the code under test, but the inline functions of the headers it includes are), then linked with OBJECTS (the node's objects and libraries; one with an instrumentation that is
 # not linked fails, see link_error), the runtime WORK/gvrt.o (built by the C compiler CC, kept
 # while it is up to date) and the options of LINK into PROGRAM. Returns the exit status.
 sub build_program {
@@ -120,7 +120,8 @@ sub build_program {
     my @compiled;
     for my $source ($p{generated}, @{ $p{sources} }) {
         my $object = "$p{work}/" . Build::base($source) . '.o';
-        my @instrument = $tools ? compile_options($p{compiler}, Build::language_of($source), $source eq $p{generated}) : ();
+        my @instrument = $tools ? compile_options($p{compiler}, Build::language_of($source),
+                                                  $source eq $p{generated} ? ($source) : ()) : ();
         my $status = Build::command(@{ $p{compiler} }, @{ $p{flags} }, @instrument, '-c', $source, '-o', $object);
         return $status if $status;
         push @compiled, $object;
@@ -232,15 +233,15 @@ sub start_run {
     unlink map { s/\.[^.\/]*\z/.gcda/r } @covered if $tools & COVERAGE;
 }
 
-# After an instrumented run: gcov's records of the objects under test appended to the output,
-# which is split (results) unless a library follows the run. Returns the exit status and the
-# log lines of the result files.
+# After an instrumented run: gcov's records of the objects under test (their sources but those
+# of SKIPPED, see gcov_records) appended to the output, which is split (results) unless a library
+# follows the run. Returns the exit status and the log lines of the result files.
 sub finish_run {
-    my ($node, $zrt, $live, @covered) = @_;
+    my ($node, $zrt, $live, $skipped, @covered) = @_;
     my $tools = tools();
     return (0) unless $tools;
     if ($tools & COVERAGE && @covered) {
-        my $records = gcov_records(@covered);
+        my $records = gcov_records($skipped, @covered);
         if (length $records) {
             open my $out, '>>', $zrt or do { print STDERR "$zrt:0: cannot write: $!\n"; return (1) };
             print $out $records;
@@ -285,9 +286,11 @@ sub results {
 
 # The coverage records of a run from gcc's own gcov, for each object compiled with --coverage
 # (its .gcno beside it): per source "CO", "FT name line hits last-line", "TB line count", "DC line
-# taken branches", then "EI". Sources of the system's folders are left out.
+# taken branches", then "EI". Sources of the system's folders are left out, and those of SKIPPED
+# (files and folders: a test program's generated source and its scripts).
 sub gcov_records {
-    my (@objects) = @_;
+    my ($skipped, @objects) = @_;
+    my @skipped = map { File::Spec->canonpath($_) } @{ $skipped || [] };
     require JSON::PP;
     my $text = '';
     my %seen;
@@ -301,7 +304,7 @@ sub gcov_records {
             # "<unknown>": code the compiler made, of no source (GNAT's elaboration tables).
             next if ($file->{file} // '<unknown>') =~ /\A<.*>\z/;
             my $path = File::Spec->rel2abs($file->{file}, $cwd);
-            next if $path =~ m{\A/usr/(?:include|lib)/};
+            next if $path =~ m{\A/usr/(?:include|lib)/} || grep { $path eq $_ || index($path, "$_/") == 0 } @skipped;
             $text .= 'CO ' . _quoted($path) . "\n";
             for my $fn (@{ $file->{functions} || [] }) {
                 $text .= sprintf "FT %s %d %d %d\n", _quoted($fn->{name}), $fn->{start_line}, $fn->{execution_count},
@@ -498,7 +501,7 @@ Instrument - the runtime-analysis tools of the C and C++ build scripts
 C<tools> reads the tool modes of the environment (C<$KXCMODE> coverage 0x200, C<$KXTMODE>
 tracing 0x400, C<$KXAMODE> memory profiling 0x800, C<$KXFMODE> performance profiling 0x1000).
 C<hooks> is true when compiled code needs the C<-finstrument-functions> hooks;
-C<hook_options(\@compiler, LANGUAGE)> gives them, with the compiler's own include folders (the
+C<hook_options(\@compiler, LANGUAGE, EXCLUDED...)> gives them, with the compiler's own include folders (the
 C<#include E<lt>...E<gt>> search list of C<-E -v>, LANGUAGE C<c> or C<cpp>) in
 C<-finstrument-functions-exclude-file-list>, so that functions of system and standard-library
 headers (C<std::> templates) get no hooks.
@@ -515,13 +518,18 @@ C<_sub_I_...>, C<_sub_D_...> left out); C<write_static> writes them as a
 static coverage (C<.zcs>) or trace (C<.zsf>) file: a C<SRC path> line, then C<FN name T> for an
 exported function and C<FN name t> for a local one.
 
-C<gcov_records(OBJECTS)> runs C<gcov -b --json-format> on each object's notes (F<.gcno>,
+C<gcov_records(\@skipped, OBJECTS)> runs C<gcov -b --json-format> on each object's notes (F<.gcno>,
 from C<--coverage>) and gives the run's line and decision coverage as records: per source
 C<CO "SOURCE">, C<FT "FUNCTION" LINE HITS LAST-LINE> per function, C<TB LINE COUNT> per line of
-code, C<DC LINE TAKEN BRANCHES> per line with branches, then C<EI>.
+code, C<DC LINE TAKEN BRANCHES> per line with branches, then C<EI>; sources of the system's
+folders, the file C<E<lt>unknownE<gt>> and the files and folders of C<@skipped> are left out.
+C<library_counts(LIBRARIES)> finds the count files (F<.gcda>) of the objects inside archives and
+shared objects by the names gcc wrote into them; C<covered(\@objects, \@libraries)> is what gcov
+reads after a run with coverage on.
 
-C<compile_options(\@compiler, LANGUAGE, NO_GCOV)> gives the compile options of the tools that
-are on (the hooks, C<--coverage> with coverage unless NO_GCOV; Ada the plain hooks).
+C<compile_options(\@compiler, LANGUAGE, EXCLUDED...)> gives the compile options of the tools that
+are on (the hooks, with the functions of the files EXCLUDED left out as well; C<--coverage> with
+coverage; Ada the plain hooks).
 C<build_runtime(\@cc, OBJECT)> compiles the runtime as C; C<program_options(OBJECT)> links it
 (C<link_options>) and gcov's library with coverage. C<link_error(OBJECTS)> is the error text
 for an object or library compiled with an instrumentation that the tools that are on do not
@@ -534,7 +542,7 @@ into F<DIR/BASE.o>.
 C<output_file(NODE)> is the run's combined output F<INTDIR/NODE.zrt>. C<start_run(ZRT, LIVE,
 OBJECTS)> prepares an instrumented run (C<GRAVIK_ZRT>, C<GRAVIK_RT_TOOLS>; the last output
 removed unless a library follows the run, the objects' F<.gcda> removed with coverage);
-C<finish_run(NODE, ZRT, LIVE, OBJECTS)> appends C<gcov_records(OBJECTS)> and calls
+C<finish_run(NODE, ZRT, LIVE, \@skipped, OBJECTS)> appends C<gcov_records(\@skipped, OBJECTS)> and calls
 C<results(NODE, ZRT, LIVE)>, which logs the output as ZRT and, unless a library follows the run,
 splits it into C<$KXC_ZCR_NAME>, C<$KXT_ZDF_NAME>, C<$KXA_ZMF_NAME> and C<$KXF_ZPF_NAME> and logs
 the results of the tools that are on; both return the exit status and the log lines.

@@ -118,8 +118,8 @@ subtest 'unit test with coverage' => sub {
                   SOURCES => ['src/grade.c'], OBJECTS => ['obj/grade.o'], %tools, %results);
     is($r->{exit}, 0, 'the harness builds and runs') or diag($r->{err});
     like($r->{out}, qr/gravik_harness\.c -o \S+gravik_harness\.o\n/, 'the harness is compiled');
-    like($r->{out}, qr/ -finstrument-functions -finstrument-functions-exclude-file-list=\S+ -c \S+gravik_harness\.c/,
-         'with the hooks (its own lines are not counted)');
+    like($r->{out}, qr/ -finstrument-functions -finstrument-functions-exclude-file-list=\S+,\S+gravik_harness\.c --coverage -c \S+gravik_harness\.c/,
+         'with the hooks for the headers it includes, not for its own functions');
     like($r->{out}, qr{obj/grade\.o -rdynamic -Wl,--wrap=malloc\S* \S+ \S+/gvrt\.o -ldl --coverage }, 'linked with the runtime and gcov');
     like(read_file("$project/obj/UT.zrd") // '', qr/<ZROD:NODE [^>]*state="ok"/, 'the tests pass');
     is($r->{log}, "EXE ./obj/ut/grade/gravik_harness\nDUM ./obj/ut/grade/gravik_harness.c\nZRD ./obj/UT.zrd\nZRT ./obj/UT.zrt\n"
@@ -128,7 +128,8 @@ subtest 'unit test with coverage' => sub {
     like($zcr, qr/^FT grade$/m, 'the live record of the function under test');
     my ($lines, $decisions) = ours($zcr, "$project/src/grade.c");
     ok($lines && %$lines, 'gcov\'s records of the source under test') or diag($zcr);
-    unlike($zcr, qr/^CO .*gravik_harness/m, 'none of the harness');
+    unlike($zcr, qr/^CO .*(?:gravik_harness|grade\.zut)/m, 'no lines of the harness or the script');
+    unlike($zcr, qr/^FT gravik_/m, 'no function of the harness');
     my ($gl, $gd) = theirs("$project/obj/grade.gcno", 'grade.c');
     is_deeply($lines, $gl, 'every line as gcov counts it');
     is_deeply($decisions, $gd, 'every decision as gcov counts it');
@@ -199,6 +200,13 @@ subtest 'object test with coverage' => sub {
     is_deeply($decisions, $gd, 'every decision as gcov counts it');
     is_deeply([@$lines{5, 7}], [1, 0], 'the positive branch run, the other not');
     is($decisions->{4}, '1/2', 'one branch of two');
+    # An inline method of the header, compiled in the driver.
+    like($zcr, qr/^FT _ZNK5Meter5totalEv$/m, 'the live record of an inline method');
+    ($lines) = ours($zcr, "$project/src/meter.h");
+    ($gl) = theirs("$project/obj/ot/OT/gravik_driver.gcno", 'meter.h');
+    ok($lines && $lines->{5}, 'its line counted') or diag($zcr);
+    is_deeply($lines, $gl, 'as gcov counts it');
+    unlike($zcr, qr/^CO .*(?:gravik_driver|meter\.zo[cd])/m, 'no lines of the driver or the scripts');
 };
 
 # Ada: gnatmake compiles the harness and the units with the hooks and gnat's --coverage.
