@@ -117,32 +117,42 @@ sub compile_options {
 sub build_program {
     my (%p) = @_;
     my $tools = tools();
-    my @compiled;
-    for my $source ($p{generated}, @{ $p{sources} }) {
-        my $object = "$p{work}/" . Build::base($source) . '.o';
-        my @instrument = $tools ? compile_options($p{compiler}, Build::language_of($source),
-                                                  $source eq $p{generated} ? ($source) : ()) : ();
-        my $status = Build::command(@{ $p{compiler} }, @{ $p{flags} }, @instrument, '-c', $source, '-o', $object);
-        return $status if $status;
-        push @compiled, $object;
-    }
     if (my $error = link_error(@{ $p{objects} })) {
         print STDERR $error;
         return 1;
     }
+    # The compilations run at once.
+    my (@compiled, @commands);
+    for my $source ($p{generated}, @{ $p{sources} }) {
+        my $object = "$p{work}/" . Build::base($source) . '.o';
+        my @instrument = $tools ? compile_options($p{compiler}, Build::language_of($source),
+                                                  $source eq $p{generated} ? ($source) : ()) : ();
+        push @commands, [@{ $p{compiler} }, @{ $p{flags} }, @instrument, '-c', $source, '-o', $object];
+        push @compiled, $object;
+    }
     my $runtime = "$p{work}/gvrt.o";
-    if ($tools) {
-        my $status = build_runtime($p{cc}, $runtime, 1);
-        return $status if $status;
+    my ($build, $stamp) = $tools ? _runtime_command($p{cc}, $runtime, 1) : ();
+    push @commands, $build if $build;
+    my $status = Build::commands(@commands);
+    return $status if $status;
+    if ($build) {
+        my $error = _write_atomic("$runtime.cmd", $stamp);
+        do { print STDERR "$error\n"; return 1 } if $error;
     }
     return Build::command(@{ $p{compiler} }, @compiled, @{ $p{objects} }, program_options($runtime), @{ $p{link} },
                           '-o', $p{program});
 }
 
 # Compiles the runtime into OBJECT, as C by the C compiler COMPILER (words): the exit status.
-# With REUSE, an object that the same command compiled from the same runtime source (its stamp
-# OBJECT.cmd says so) is kept.
 sub build_runtime {
+    my ($compiler, $object) = @_;
+    my ($command) = _runtime_command($compiler, $object);
+    return Build::command(@$command);
+}
+
+# The command that compiles the runtime into OBJECT and its stamp. With REUSE, none when the same
+# command compiled the object from the same runtime source (its stamp OBJECT.cmd says so).
+sub _runtime_command {
     my ($compiler, $object, $reuse) = @_;
     my $source = runtime_source();
     my @command = (@$compiler, '-x', 'c', '-O2', '-fPIC', '-c', $source, '-o', $object);
@@ -153,14 +163,10 @@ sub build_runtime {
         if (-f $object && open my $in, '<', "$object.cmd") {
             $last = do { local $/; <$in> };
         }
-        return 0 if defined $last && $last eq $stamp;
+        return if defined $last && $last eq $stamp;
         unlink "$object.cmd";
     }
-    my $status = Build::command(@command);
-    return $status if $status || !$reuse;
-    my $error = _write_atomic("$object.cmd", $stamp);
-    print STDERR "$error\n" if $error;
-    return $error ? 1 : 0;
+    return (\@command, $stamp);
 }
 
 # The options that link a program with the tools that are on: the runtime object (link_options)
@@ -297,6 +303,9 @@ sub gcov_records {
     for my $object (@objects) {
         (my $notes = $object) =~ s/\.[^.\/]*\z/.gcno/;
         next unless -f $notes && !$seen{$notes}++;
+        # Notes of no source but skipped ones (a harness that includes no header of the code
+        # under test) are not read: the names of their sources are in them.
+        next if @skipped && !_notes_needed($notes, \@skipped);
         my $json = _output(0, 'gcov', '-b', '--stdout', '--json-format', '-o', File::Basename::dirname($notes), $notes);
         my $data = eval { JSON::PP::decode_json($json // '') } or next;
         my $cwd = $data->{current_working_directory} // '';
@@ -320,6 +329,22 @@ sub gcov_records {
         }
     }
     return $text;
+}
+
+# Whether a notes file names a source of the program's own (an existing file outside the
+# system's folders and SKIPPED).
+sub _notes_needed {
+    my ($notes, $skipped) = @_;
+    open my $in, '<:raw', $notes or return 1;
+    my $bytes = do { local $/; <$in> };
+    close $in;
+    my %names = map { ($_ => 1) } $bytes =~ m{(?<![\x20-\x7e])(/[\x20-\x7e]+)\0}g;
+    for my $name (keys %names) {
+        my $path = File::Spec->canonpath($name);
+        next if $path =~ m{\A/usr/(?:include|lib)/} || !-f $path;
+        return 1 unless grep { $path eq $_ || index($path, "$_/") == 0 } @$skipped;
+    }
+    return 0;
 }
 
 sub _quoted {

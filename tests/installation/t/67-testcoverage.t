@@ -162,6 +162,17 @@ subtest 'unit test of a linked library' => sub {
     }
 };
 
+# The compilations of a test program run at once; their messages keep their order.
+subtest 'commands at once' => sub {
+    my $lib = installation() . '/scripts/lib';
+    my $out = `'$^X' -I'$lib' -MBuild -e 'exit Build::commands(["sh", "-c", "sleep 0.3; echo one; echo bad >&2"], ["sh", "-c", "echo two; exit 3"], ["true"])' 2>&1`;
+    is($? >> 8, 3, 'the exit code of the one that failed');
+    like($out, qr/\Ash -c sleep 0\.3; echo one; echo bad >&2\nsh -c echo two; exit 3\ntrue\none\nbad\ntwo\n\z/, 'each printed first, their output in order');
+    my $start = time;
+    `'$^X' -I'$lib' -MBuild -e 'exit Build::commands(["sleep", "1"], ["sleep", "1"], ["sleep", "1"])'`;
+    cmp_ok(time - $start, '<', 3, 'at once');
+};
+
 subtest 'instrumented object without its runtime' => sub {
     for my $case (['every tool off', {}, qr/grade\.o:0: compiled with the function hooks .* every tool is off/],
                   ['coverage off', { KXTMODE => 1 }, qr/grade\.o:0: compiled with gcov's counters .* coverage is off/]) {
