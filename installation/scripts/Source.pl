@@ -82,6 +82,8 @@ sub compile_c {
     return $status if $status;
     push @log, ['OBJ', $object];
     push @log, ['DEP', $depends] if -f $depends;
+    (my $notes = $object) =~ s/\.[^.\/]*\z/.gcno/;
+    push @log, ['DUM', $notes] if $instrumented && -f $notes;
     return $instrumented ? static_files($object, $excluded) : 0;
 }
 

@@ -90,11 +90,13 @@ sub build_harness {
     my ($compiled, $objects) = under_test();
     my @libraries = map { Build::absolute($_) } Build::list('ADDITIONAL_LIBRARIES');
     my @cflags = Build::words(Build::var('CFLAGS'));
-    return Instrument::build_program(compiler => [Build::words(Build::tool('COMPILER', 'gcc'))], cc => [Build::words(Build::tool('COMPILER', 'gcc'))],
-                                     flags => [Build::words(Build::var('CPPFLAGS')), @cflags, @includes], work => $work,
-                                     generated => $harness, sources => $compiled, objects => [@$objects, @libraries],
-                                     link => [@cflags, Build::words(Build::var('LIBRARIES')), Build::words(Build::var('LDFLAGS'))],
-                                     program => $program);
+    my ($status, @made) = Instrument::build_program(
+        compiler => [Build::words(Build::tool('COMPILER', 'gcc'))], cc => [Build::words(Build::tool('COMPILER', 'gcc'))],
+        flags => [Build::words(Build::var('CPPFLAGS')), @cflags, @includes], work => $work, generated => $harness,
+        sources => $compiled, objects => [@$objects, @libraries],
+        link => [@cflags, Build::words(Build::var('LIBRARIES')), Build::words(Build::var('LDFLAGS'))], program => $program);
+    push @log, map { ['DUM', $_] } @made unless $status;
+    return $status;
 }
 
 # The code under test of a C script: the sources compiled with the harness (a source the node's

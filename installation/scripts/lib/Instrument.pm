@@ -113,13 +113,14 @@ sub compile_options {
 # instrumentation of the tools that are on (the functions of GENERATED without hooks: they are not
 # the code under test, but the inline functions of the headers it includes are), then linked with OBJECTS (the node's objects and libraries; one with an instrumentation that is
 # not linked fails, see link_error), the runtime WORK/gvrt.o (built by the C compiler CC, kept
-# while it is up to date) and the options of LINK into PROGRAM. Returns the exit status.
+# while it is up to date) and the options of LINK into PROGRAM. Returns the exit status and the
+# files made beside the program (objects, gcov's notes, the runtime and its stamp), for Clean.
 sub build_program {
     my (%p) = @_;
     my $tools = tools();
     if (my $error = link_error(@{ $p{objects} })) {
         print STDERR $error;
-        return 1;
+        return (1);
     }
     # The compilations run at once.
     my (@compiled, @commands);
@@ -134,13 +135,17 @@ sub build_program {
     my ($build, $stamp) = $tools ? _runtime_command($p{cc}, $runtime, 1) : ();
     push @commands, $build if $build;
     my $status = Build::commands(@commands);
-    return $status if $status;
+    my @made = grep { -f } map({ ($_, s/\.o\z/.gcno/r) } @compiled), $runtime, "$runtime.cmd";
+    return ($status, @made) if $status;
     if ($build) {
         my $error = _write_atomic("$runtime.cmd", $stamp);
-        do { print STDERR "$error\n"; return 1 } if $error;
+        do { print STDERR "$error\n"; return (1, @made) } if $error;
+        push @made, "$runtime.cmd";
     }
-    return Build::command(@{ $p{compiler} }, @compiled, @{ $p{objects} }, program_options($runtime), @{ $p{link} },
-                          '-o', $p{program});
+    $status = Build::command(@{ $p{compiler} }, @compiled, @{ $p{objects} }, program_options($runtime), @{ $p{link} },
+                             '-o', $p{program});
+    my %seen;
+    return ($status, grep { !$seen{$_}++ } @made);
 }
 
 # Compiles the runtime into OBJECT, as C by the C compiler COMPILER (words): the exit status.
@@ -254,7 +259,10 @@ sub finish_run {
             close $out or do { print STDERR "$zrt:0: cannot write: $!\n"; return (1) };
         }
     }
-    return results($node, $zrt, $live);
+    # The run's counts go with a Clean of the node.
+    my @counts = grep { -f } map { s/\.[^.\/]*\z/.gcda/r } $tools & COVERAGE ? @covered : ();
+    my ($status, @log) = results($node, $zrt, $live);
+    return ($status, @log, map { ['DUM', $_] } @counts);
 }
 
 # The result files of an instrumented run: the output logged as ZRT and, unless a library follows

@@ -53,7 +53,8 @@ $r = run_with('Source.pl', 'prog.c', FILENAME => 'src/prog.c', CODE_INSERTION =>
 is($r->{exit}, 0, 'an instrumented source compiles') or diag($r->{err});
 like($r->{out}, qr/ -fPIC -finstrument-functions -finstrument-functions-exclude-file-list=\S+ --coverage -MMD -MF \S+ -MT \S+ -c /,
      'with the hooks and, coverage on, gcov\'s counters');
-is($r->{log}, "OBJ ./obj/prog.o\nDEP ./obj/prog.d\nZCS ./obj/prog.zcs\nZSF ./obj/prog.zsf\n", 'both static files are logged');
+is($r->{log}, "OBJ ./obj/prog.o\nDEP ./obj/prog.d\nDUM ./obj/prog.gcno\nZCS ./obj/prog.zcs\nZSF ./obj/prog.zsf\n",
+   'gcov\'s notes and both static files are logged');
 my $zcs = read_file("$project/obj/prog.zcs") // '';
 like($zcs, qr{\ASRC \Q$project\E/src/prog\.c\n}, 'the static file names the source');
 like($zcs, qr/^FN main T$/m, 'an exported function');

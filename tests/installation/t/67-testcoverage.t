@@ -122,8 +122,11 @@ subtest 'unit test with coverage' => sub {
          'with the hooks for the headers it includes, not for its own functions');
     like($r->{out}, qr{obj/grade\.o -rdynamic -Wl,--wrap=malloc\S* \S+ \S+/gvrt\.o -ldl --coverage }, 'linked with the runtime and gcov');
     like(read_file("$project/obj/UT.zrd") // '', qr/<ZROD:NODE [^>]*state="ok"/, 'the tests pass');
-    is($r->{log}, "EXE ./obj/ut/grade/gravik_harness\nDUM ./obj/ut/grade/gravik_harness.c\nZRD ./obj/UT.zrd\nZRT ./obj/UT.zrt\n"
-                . "ZCR ./obj/cov.zcr\nZDF ./obj/trace.zdf\nZMF ./obj/mem.zmf\nZPF ./obj/perf.zpf\n", 'the output and every result logged');
+    is($r->{log}, "DUM ./obj/ut/grade/gravik_harness.o\nDUM ./obj/ut/grade/gravik_harness.gcno\nDUM ./obj/ut/grade/gvrt.o\n"
+                . "DUM ./obj/ut/grade/gvrt.o.cmd\nEXE ./obj/ut/grade/gravik_harness\nDUM ./obj/ut/grade/gravik_harness.c\n"
+                . "ZRD ./obj/UT.zrd\nZRT ./obj/UT.zrt\nZCR ./obj/cov.zcr\nZDF ./obj/trace.zdf\nZMF ./obj/mem.zmf\nZPF ./obj/perf.zpf\n"
+                . "DUM ./obj/ut/grade/gravik_harness.gcda\nDUM ./obj/grade.gcda\n",
+       'what the build made, the output, every result and gcov\'s counts logged for Clean');
     my $zcr = read_file("$project/obj/cov.zcr") // '';
     like($zcr, qr/^FT grade$/m, 'the live record of the function under test');
     my ($lines, $decisions) = ours($zcr, "$project/src/grade.c");
