@@ -66,15 +66,9 @@ sub build_driver {
         return 1;
     }
     Harness::write_text($driver, Kestrix::cpp_driver($contracts, $driver, @cases));
-    my @includes = map { '-I' . Build::absolute($_) } Build::list('INCLUDE_DIR_LIST');
     my ($sources, $objects) = under_test();
-    my @libraries = map { Build::absolute($_) } Build::list('ADDITIONAL_LIBRARIES');
-    my @cflags = Build::words(Build::var('CFLAGS'));
-    my ($status, @made) = Instrument::build_program(
-        compiler => [Build::words(Build::tool('CXX_COMPILER', 'g++'))], cc => [Build::words(Build::tool('COMPILER', 'gcc'))],
-        flags => [Build::words(Build::var('CPPFLAGS')), @cflags, @includes], work => $work, generated => $driver,
-        sources => $sources, objects => [@$objects, @libraries],
-        link => [@cflags, Build::words(Build::var('LIBRARIES')), Build::words(Build::var('LDFLAGS'))], program => $program);
+    my ($status, @made) = Instrument::build_program([Build::words(Build::tool('CXX_COMPILER', 'g++'))], $work, $driver,
+                                                    $sources, $objects, $program);
     # Clean removes the driver, its program and what was made beside them.
     push @log, map({ ['DUM', $_] } @made), ['EXE', $program], ['DUM', $driver] unless $status;
     return $status;

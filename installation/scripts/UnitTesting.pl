@@ -88,13 +88,8 @@ sub build_harness {
     my $harness = "$work/gravik_harness.c";
     Harness::write_text($harness, Zut::c_harness($script, $harness, @tests));
     my ($compiled, $objects) = under_test();
-    my @libraries = map { Build::absolute($_) } Build::list('ADDITIONAL_LIBRARIES');
-    my @cflags = Build::words(Build::var('CFLAGS'));
-    my ($status, @made) = Instrument::build_program(
-        compiler => [Build::words(Build::tool('COMPILER', 'gcc'))], cc => [Build::words(Build::tool('COMPILER', 'gcc'))],
-        flags => [Build::words(Build::var('CPPFLAGS')), @cflags, @includes], work => $work, generated => $harness,
-        sources => $compiled, objects => [@$objects, @libraries],
-        link => [@cflags, Build::words(Build::var('LIBRARIES')), Build::words(Build::var('LDFLAGS'))], program => $program);
+    my ($status, @made) = Instrument::build_program([Build::words(Build::tool('COMPILER', 'gcc'))], $work, $harness,
+                                                    $compiled, $objects, $program);
     push @log, map { ['DUM', $_] } @made unless $status;
     return $status;
 }

@@ -109,30 +109,36 @@ sub compile_options {
 }
 
 # Builds a test program (a harness, a driver) in WORK: the generated source GENERATED and each
-# source of SOURCES compiled into WORK/BASE.o by COMPILER (words) with FLAGS and the
-# instrumentation of the tools that are on (the functions of GENERATED without hooks: they are not
-# the code under test, but the inline functions of the headers it includes are), then linked with OBJECTS (the node's objects and libraries; one with an instrumentation that is
-# not linked fails, see link_error), the runtime WORK/gvrt.o (built by the C compiler CC, kept
-# while it is up to date) and the options of LINK into PROGRAM. Returns the exit status and the
-# files made beside the program (objects, gcov's notes, the runtime and its stamp), for Clean.
+# source of SOURCES compiled into WORK/BASE.o by COMPILER (words) with $CPPFLAGS, $CFLAGS, -I for
+# each of @INCLUDE_DIR_LIST and the instrumentation of the tools that are on (the functions of
+# GENERATED without hooks: they are not the code under test, but the inline functions of the
+# headers it includes are), then linked with OBJECTS, @ADDITIONAL_LIBRARIES (one compiled with an
+# instrumentation that is not linked fails, see link_error), the runtime WORK/gvrt.o (built by the
+# package's C compiler, kept while it is up to date), $CFLAGS, $LIBRARIES and $LDFLAGS into
+# PROGRAM. Returns the exit status and the files made beside the program (objects, gcov's notes,
+# the runtime and its stamp), for Clean.
 sub build_program {
-    my (%p) = @_;
+    my ($compiler, $work, $generated, $sources, $objects, $program) = @_;
     my $tools = tools();
-    if (my $error = link_error(@{ $p{objects} })) {
+    my @cflags = Build::words(Build::var('CFLAGS'));
+    my @flags = (Build::words(Build::var('CPPFLAGS')), @cflags,
+                 map { '-I' . Build::absolute($_) } Build::list('INCLUDE_DIR_LIST'));
+    my @linked = (@$objects, map { Build::absolute($_) } Build::list('ADDITIONAL_LIBRARIES'));
+    if (my $error = link_error(@linked)) {
         print STDERR $error;
         return (1);
     }
     # The compilations run at once.
     my (@compiled, @commands);
-    for my $source ($p{generated}, @{ $p{sources} }) {
-        my $object = "$p{work}/" . Build::base($source) . '.o';
-        my @instrument = $tools ? compile_options($p{compiler}, Build::language_of($source),
-                                                  $source eq $p{generated} ? ($source) : ()) : ();
-        push @commands, [@{ $p{compiler} }, @{ $p{flags} }, @instrument, '-c', $source, '-o', $object];
+    for my $source ($generated, @$sources) {
+        my $object = "$work/" . Build::base($source) . '.o';
+        my @instrument = $tools ? compile_options($compiler, Build::language_of($source), $source eq $generated ? ($source) : ())
+                                : ();
+        push @commands, [@$compiler, @flags, @instrument, '-c', $source, '-o', $object];
         push @compiled, $object;
     }
-    my $runtime = "$p{work}/gvrt.o";
-    my ($build, $stamp) = $tools ? _runtime_command($p{cc}, $runtime, 1) : ();
+    my $runtime = "$work/gvrt.o";
+    my ($build, $stamp) = $tools ? _runtime_command([Build::words(Build::tool('COMPILER', 'gcc'))], $runtime, 1) : ();
     push @commands, $build if $build;
     my $status = Build::commands(@commands);
     my @made = grep { -f } map({ ($_, s/\.o\z/.gcno/r) } @compiled), $runtime, "$runtime.cmd";
@@ -142,8 +148,8 @@ sub build_program {
         do { print STDERR "$error\n"; return (1, @made) } if $error;
         push @made, "$runtime.cmd";
     }
-    $status = Build::command(@{ $p{compiler} }, @compiled, @{ $p{objects} }, program_options($runtime), @{ $p{link} },
-                             '-o', $p{program});
+    $status = Build::command(@$compiler, @compiled, @linked, program_options($runtime), @cflags,
+                             Build::words(Build::var('LIBRARIES')), Build::words(Build::var('LDFLAGS')), '-o', $program);
     my %seen;
     return ($status, grep { !$seen{$_}++ } @made);
 }
@@ -567,10 +573,9 @@ C<build_runtime(\@cc, OBJECT)> compiles the runtime as C; C<program_options(OBJE
 (C<link_options>) and gcov's library with coverage. C<link_error(OBJECTS)> is the error text
 for an object or library compiled with an instrumentation that the tools that are on do not
 link: the hooks with every tool off (glibc's empty hooks would take them silently), gcov's
-counters with coverage off. C<build_program(compiler =E<gt> \@cxx, cc =E<gt> \@cc, flags =E<gt> \@flags,
-work =E<gt> DIR, generated =E<gt> SOURCE, sources =E<gt> \@sources, objects =E<gt> \@objects, link =E<gt>
-\@options, program =E<gt> PROGRAM)> builds a test program (a harness, a driver) so, each source
-into F<DIR/BASE.o>.
+counters with coverage off. C<build_program(\@compiler, DIR, GENERATED, \@sources, \@objects,
+PROGRAM)> builds a test program (a harness, a driver) so, with the flags and libraries of the
+environment, each source into F<DIR/BASE.o> (at once, see C<Build::commands>).
 
 C<output_file(NODE)> is the run's combined output F<INTDIR/NODE.zrt>. C<start_run(ZRT, LIVE,
 OBJECTS)> prepares an instrumented run (C<GRAVIK_ZRT>, C<GRAVIK_RT_TOOLS>; the last output
