@@ -2,8 +2,10 @@
 // tests each and 1,000 families, half of the tests and families selected, beside the same
 // filtering written directly with QSet lookups over the same result. And a script of 200 tests
 // through UnitTesting.pl (harness generation, gcc, the time-limited run, the report) beside gcc
-// building the same harness by hand and running it. The script runs take a fraction of a second
-// each: a few iterations are enough.
+// building the same harness by hand and running it; the same script with code coverage on (the
+// harness and the code under test instrumented, linked with the runtime and gcov, the output
+// completed with gcov's records and split) beside the harness built with --coverage by hand, run
+// and read by gcov. The script runs take a fraction of a second each: a few iterations are enough.
 
 #include "benchmain.h"
 #include "qzres.h"
@@ -161,6 +163,10 @@ struct Script
         writeFile(root.filePath(QStringLiteral("env.pl")),
                   "$PROJECT_PATH='" + d + "';\n$NAME='UT';\n$LOGFILENAME='" + d + "/ut.log';\n$INTDIR='obj';\n"
                   "$UNITTESTING_TESTSCRIPTNAME='calc.zut';\n@INCLUDE_DIR_LIST=('src');\n@SOURCES=('src/calc.c');\n1;\n");
+        writeFile(root.filePath(QStringLiteral("envcov.pl")),
+                  "$PROJECT_PATH='" + d + "';\n$NAME='UT';\n$LOGFILENAME='" + d + "/ut.log';\n$INTDIR='obj';\n"
+                  "$UNITTESTING_TESTSCRIPTNAME='calc.zut';\n@INCLUDE_DIR_LIST=('src');\n@SOURCES=('src/calc.c');\n"
+                  "$KXCMODE=1;\n$KXC_ZCR_NAME='obj/cov.zcr';\n$KXL_ON_THE_FLY=0;\n1;\n");
         shell = "cd '" + d + "' && ";
     }
 
@@ -211,11 +217,53 @@ void BM_SameHarnessByHand(benchmark::State& state)
     state.counters["tests"] = kScriptTests;
 }
 
+bool coverageRead(const Script& s, const char* file, const QByteArray& what)
+{
+    QFile f(s.dir.filePath(QString::fromLatin1(file)));
+    return f.open(QIODevice::ReadOnly) && f.readAll().contains(what);
+}
+
+void BM_ScriptWithCoverage(benchmark::State& state)
+{
+    const Script& s = script();
+    const QByteArray command = "perl '" GRAVIK_INSTALLATION_DIR "/scripts/UnitTesting.pl' envcov.pl UT > /dev/null 2>&1";
+    for (auto _ : state) {
+        if (s.run(command) != 0 || !reportPasses(s) || !coverageRead(s, "obj/cov.zcr", "\nTB 2 ")) {
+            state.SkipWithError("UnitTesting.pl with coverage failed");
+            break;
+        }
+    }
+    state.counters["tests"] = kScriptTests;
+}
+
+// The peer: what a user types for the same figures.
+void BM_SameCoverageByHand(benchmark::State& state)
+{
+    const Script& s = script();
+    if (!QFile::exists(s.dir.filePath(QStringLiteral("obj/ut/calc/gravik_harness.c")))
+        && s.run("perl '" GRAVIK_INSTALLATION_DIR "/scripts/UnitTesting.pl' env.pl UT > /dev/null 2>&1") != 0) {
+        state.SkipWithError("no harness");
+        return;
+    }
+    const QByteArray command = "gcc --coverage -Isrc obj/ut/calc/gravik_harness.c src/calc.c -o handcov && rm -f handcov-*.gcda"
+                               " && ./handcov > handcov.out && ! grep -q failed handcov.out"
+                               " && gcov -b --stdout --json-format handcov-calc.gcno > handcov.json";
+    for (auto _ : state) {
+        if (s.run(command) != 0 || !coverageRead(s, "handcov.json", "\"count\": 200")) {
+            state.SkipWithError("the harness or gcov failed");
+            break;
+        }
+    }
+    state.counters["tests"] = kScriptTests;
+}
+
 } // namespace
 
 BENCHMARK(BM_UpdateFamilyAndService)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_SameFilteringWithQSet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_ScriptThroughUnitTesting)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_SameHarnessByHand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ScriptWithCoverage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SameCoverageByHand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 GRAVIK_BENCHMARK_MAIN(QApplication)

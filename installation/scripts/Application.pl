@@ -47,18 +47,19 @@ sub link_program {
     }
     my @objects = map { Build::absolute($_) } Build::list('OBJECTS');
     my @libraries = map { Build::absolute($_) } Build::list('ADDITIONAL_LIBRARIES');
-    my @runtime;
     my $ada = (Build::var('TSP_LANGUAGE') || '') =~ /\AADA/ || grep { -f s/\.o\z/.ali/r } @objects;
-    if ($tools && !$java) {
-        my $object = Build::intdir() . '/gvrt.o';
+    if (my $error = Instrument::link_error(@objects, @libraries)) {
+        print STDERR $error;
+        return 1;
+    }
+    my $object = Build::intdir() . '/gvrt.o';
+    if ($tools) {
         # Compiled as C by the C compiler (an Ada package's compiler is gnatmake).
-        my $status = Build::command(Build::words($ada ? 'gcc' : Build::tool('COMPILER', 'gcc')), '-x', 'c', '-O2', '-fPIC',
-                                    '-c', Instrument::runtime_source(), '-o', $object);
+        my $status = Instrument::build_runtime([Build::words($ada ? 'gcc' : Build::tool('COMPILER', 'gcc'))], $object);
         return $status if $status;
         push @log, ['DUM', $object];
-        @runtime = Instrument::link_options($object);
     }
-    push @runtime, '--coverage' if $tools & Instrument::COVERAGE;
+    my @runtime = Instrument::program_options($object);
     return link_ada(\@objects, \@libraries, \@runtime) if $ada;
     return Build::command(Build::words(Build::tool('LINKER', 'gcc')), @objects, @libraries, @runtime,
                           Build::words(Build::var('LIBRARIES')), Build::words(Build::var('LDFLAGS')),
@@ -94,11 +95,6 @@ sub link_ada {
     return $status ? 1 : 0;
 }
 
-# The combined output of an instrumented run, named as the library names it.
-sub output_file {
-    return Build::intdir() . '/' . Instrument::file_name($node) . '.zrt';
-}
-
 # Runs the program, time-limited, and writes the report: "ok" for exit 0, else "failed".
 sub run_program {
     my @command = $java ? ('java', '-cp', $program, Build::var('JAVA_MAIN_CLASS') || '') : ($program);
@@ -126,16 +122,10 @@ sub run_program {
         return 1;
     }
     my $live = Build::var('KXL_ON_THE_FLY');
-    my $zrt = output_file();
-    if ($tools && !$java) {
-        # A library that follows the run has removed the last output and reads the new one.
-        unlink $zrt unless $live;
-        $ENV{GRAVIK_ZRT} = $zrt;
-        $ENV{GRAVIK_RT_TOOLS} = sprintf '0x%x', $tools;
-    }
-    # gcov's counts of this run alone.
-    my @covered = $tools & Instrument::COVERAGE && !$java ? map { Build::absolute($_) } Build::list('OBJECTS') : ();
-    unlink map { s/\.[^.\/]*\z/.gcda/r } @covered;
+    my $zrt = Instrument::output_file($node);
+    my @covered = Instrument::covered([ map { Build::absolute($_) } Build::list('OBJECTS') ],
+                                      [ map { Build::absolute($_) } Build::list('ADDITIONAL_LIBRARIES') ]);
+    Instrument::start_run($zrt, $live, @covered) unless $java;
     print STDOUT join(' ', @command), "\n";
     my $limit = $ENV{GRAVIK_TIME_LIMIT} || 60;
     # The program runs in a process group of its own, killed whole at the time limit and after
@@ -152,41 +142,10 @@ sub run_program {
     my $why = $timedOut ? "killed after $limit s" : $rc & 127 ? 'signal ' . ($rc & 127) : 'exit ' . ($rc >> 8);
     print STDOUT "$node: $state ($why)\n";
     push @log, ['ZRD', write_report($state)];
-    if (@covered && open my $out, '>>', $zrt) {
-        print $out Instrument::gcov_records(@covered);
-        close $out;
-    }
-    return $tools && !$java ? results($zrt, $live) : 0;
-}
-
-# The result files of an instrumented run: split here when nothing followed the run.
-sub results {
-    my ($zrt, $live) = @_;
-    push @log, ['ZRT', $zrt] if -f $zrt;
-    return 0 if $live;
-    my @kinds = ([Instrument::COVERAGE, 'ZCR', 'coverage', 'KXC_ZCR_NAME'],
-                 [Instrument::TRACE, 'ZDF', 'trace', 'KXT_ZDF_NAME'],
-                 [Instrument::MEMORY, 'ZMF', 'memory', 'KXA_ZMF_NAME'],
-                 [Instrument::PERFORMANCE, 'ZPF', 'performance', 'KXF_ZPF_NAME']);
-    my %files;
-    for my $kind (@kinds) {
-        my $name = Build::var($kind->[3]);
-        $files{ $kind->[2] } = Build::absolute($name) if defined $name && length $name;
-    }
-    my @count = eval { Instrument::split_output($zrt, %files) };
-    if ($@) {
-        print STDERR "Application.pl: $@";
-        return 1;
-    }
-    my $dir = File::Basename::dirname($zrt);
-    my %default = (coverage => 'korvexcov.zcr', trace => 'tracer.zdf', memory => 'memvanelt.zmf',
-                   performance => 'perfvanelt.zpf');
-    for my $kind (@kinds) {
-        my $file = $files{ $kind->[2] } // "$dir/$default{ $kind->[2] }";
-        push @log, [$kind->[1], $file] if ($tools & $kind->[0]) && -f $file;
-    }
-    print STDOUT "$node: $count[1] memory, $count[2] performance, $count[3] coverage and $count[4] trace records\n";
-    return 0;
+    return 0 if $java;
+    my ($status, @results) = Instrument::finish_run($node, $zrt, $live, [], @covered);
+    push @log, @results;
+    return $status;
 }
 
 sub write_report {
@@ -233,7 +192,11 @@ logs the output as ZRT. When the library follows the run (C<$KXL_ON_THE_FLY> 1),
 writes the result files. Otherwise the last output is removed before the run and split here
 afterwards with the same code table into C<$KXC_ZCR_NAME>, C<$KXT_ZDF_NAME>, C<$KXA_ZMF_NAME>
 and C<$KXF_ZPF_NAME> (end-of-test and other lines beside the output); the results of the tools
-that are on are logged as ZCR, ZDF, ZMF and ZPF.
+that are on are logged as ZCR, ZDF, ZMF and ZPF. With coverage the program is linked with
+C<--coverage> and gcov's records of C<@OBJECTS> are appended to the output after the run (see
+L<Instrument>). An object or library compiled with an instrumentation that is not linked (the
+hooks with every tool off, gcov's counters with coverage off) fails the link, exit 1, with
+"OBJECT:0: compiled with ...".
 
 An Ada program (C<$TSP_LANGUAGE> ADA..., or objects with their C<.ali> beside them) is bound
 and linked from the objects as the source nodes compiled them, none compiled again: in the

@@ -66,17 +66,31 @@ sub build_driver {
         return 1;
     }
     Harness::write_text($driver, Kestrix::cpp_driver($contracts, $driver, @cases));
-    my @includes = map { '-I' . Build::absolute($_) } Build::list('INCLUDE_DIR_LIST');
+    my ($sources, $objects) = under_test();
+    my ($status, @made) = Instrument::build_program([Build::words(Build::tool('CXX_COMPILER', 'g++'))], $work, $driver,
+                                                    $sources, $objects, $program);
+    # Clean removes the driver, its program and what was made beside them.
+    push @log, map({ ['DUM', $_] } @made), ['EXE', $program], ['DUM', $driver] unless $status;
+    return $status;
+}
+
+# The code under test: the C++ sources compiled with the driver (those without their object
+# among the node's objects) and the node's objects.
+sub under_test {
     my @objects = map { Build::absolute($_) } Build::list('OBJECTS');
     my %compiled = map { (Build::base($_) => 1) } @objects;
     my @sources = grep { Build::language_of($_) eq 'cpp' && !$compiled{ Build::base($_) } }
                   map { Build::absolute($_) } Build::list('SOURCES');
-    my @libraries = map { Build::absolute($_) } Build::list('ADDITIONAL_LIBRARIES');
-    return Build::command(Build::words(Build::tool('CXX_COMPILER', 'g++')),
-                          Build::words(Build::var('CPPFLAGS')), Build::words(Build::var('CFLAGS')),
-                          @includes, $driver, @sources, @objects, @libraries,
-                          Build::words(Build::var('LIBRARIES')), Build::words(Build::var('LDFLAGS')),
-                          '-o', $program);
+    return (\@sources, \@objects);
+}
+
+# The objects whose gcov counts are the run's coverage, those of the linked libraries included
+# (the driver's own: the inline methods of the headers it includes; its own lines and those of the
+# scripts are left out of the records).
+sub covered {
+    my ($sources, $objects) = under_test();
+    return Instrument::covered([ "$work/gravik_driver.o", map({ "$work/" . Build::base($_) . '.o' } @$sources), @$objects ],
+                               [ map { Build::absolute($_) } Build::list('ADDITIONAL_LIBRARIES') ]);
 }
 
 sub run_driver {
@@ -85,11 +99,15 @@ sub run_driver {
         return 1;
     }
     print STDOUT "$program\n";
+    my ($zrt, $live, @covered) = (Instrument::output_file($node), Build::var('KXL_ON_THE_FLY'), covered());
+    Instrument::start_run($zrt, $live, @covered);
     my $run = Harness::run_isolated($work, $program);
     my $state = Harness::verdict($run);
     Harness::print_run($node, $run, $state);
     push @log, ['ZRD', Harness::write_report(Build::intdir(), $node, 'objecttest', $state, @{ $run->{tests} })];
-    return 0;
+    my ($status, @results) = Instrument::finish_run($node, $zrt, $live, [$work, eval { scripts() }], @covered);
+    push @log, @results;
+    return $status;
 }
 
 __END__
@@ -115,7 +133,11 @@ target package's C<CXX_COMPILER> (g++), C<$CPPFLAGS>, C<$CFLAGS>, C<@INCLUDE_DIR
 objects of the node's sources (C<@OBJECTS>; a C++ source of C<@SOURCES> without its object is
 compiled with the driver), C<@ADDITIONAL_LIBRARIES>, C<$LIBRARIES> and C<$LDFLAGS>. A script
 with an error stops the script with "file:line: message" and exit 1; a driver that does not
-compile gives the compiler's messages (with the lines of the scripts) and exit 1.
+compile gives the compiler's messages (with the lines of the scripts) and exit 1. The driver and
+the sources compiled with it are compiled one by one into C<$INTDIR/ot/NODE/>, then linked. With a
+runtime-analysis tool on, they are instrumented and linked with the runtime and gcov's library,
+and the run's output is completed with gcov's records and split, as L<UnitTesting.pl> says for a
+C harness.
 
 The execution stage (e) runs the driver in its directory, killed after C<GRAVIK_TIME_LIMIT>
 seconds (60 by default), prints one line per case and writes the report C<$INTDIR/NODE.zrd>:

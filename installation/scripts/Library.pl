@@ -28,7 +28,10 @@ my $status;
 if ((Build::var('TSP_LANGUAGE') || '') eq 'JAVA') {
     $status = Build::command('jar', 'cf', $library, '-C', Build::intdir() . '/classes', '.');
 } elsif ($format eq 'DLL') {
-    $status = Build::command(Build::words(Build::tool('LINKER', 'gcc')), '-shared', @objects, '-o', $library);
+    # gcov's library is linked into the shared object: its symbols are hidden from the program's.
+    require Instrument;
+    $status = Build::command(Build::words(Build::tool('LINKER', 'gcc')), '-shared', @objects,
+                             (Instrument::tools() & Instrument::COVERAGE() ? '--coverage' : ()), '-o', $library);
 } else {
     # A new archive each time: an object no longer below the node leaves the library.
     unlink $library;
@@ -51,7 +54,8 @@ Library.pl - builds the library of a library node
 =head1 DESCRIPTION
 
 Puts C<@OBJECTS> into C<$TESTPROGRAM_ABS>: C<ar rcs> (a new archive) for the format "LIB",
-the target package's C<LINKER -shared> for "DLL" (C<$GENERATION_FORMAT>), C<jar cf> of
+the target package's C<LINKER -shared> for "DLL" (C<$GENERATION_FORMAT>; with code coverage on,
+C<--coverage> links gcov's library into it), C<jar cf> of
 C<$INTDIR/classes> for Java. The library is logged as LIB.
 
 =head1 EXIT CODES

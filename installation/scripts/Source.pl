@@ -73,6 +73,8 @@ sub compile_c {
     }
     my @command = (Build::words($compiler), Build::words(Build::var('CPPFLAGS')), Build::words(Build::var('CFLAGS')),
                    '-fPIC', ($hooks ? Instrument::hook_options([Build::words($compiler)], Build::language_of($source)) : ()),
+                   # gcov's line and decision counts.
+                   ($instrumented && Instrument::tools() & Instrument::COVERAGE ? '--coverage' : ()),
                    ($compiled ne $source ? ('-iquote', File::Basename::dirname($source)) : ()),
                    include_flags(), map({ "-D$_" } Build::list('GENERATION_CONDITION')),
                    '-MMD', '-MF', $depends, '-MT', $object, '-c', $compiled, '-o', $object);
@@ -80,6 +82,8 @@ sub compile_c {
     return $status if $status;
     push @log, ['OBJ', $object];
     push @log, ['DEP', $depends] if -f $depends;
+    (my $notes = $object) =~ s/\.[^.\/]*\z/.gcno/;
+    push @log, ['DUM', $notes] if $instrumented && -f $notes;
     return $instrumented ? static_files($object, $excluded) : 0;
 }
 
@@ -308,7 +312,8 @@ Nothing to compile: the sources that include them compile them.
 
 An instrumented C or C++ source (C<$CODE_INSERTION> 1) with a runtime-analysis tool on (see
 L<Instrument>) is compiled with C<-finstrument-functions> when coverage, tracing or performance
-profiling is on; its functions (C<nm>) are written to C<$INTDIR/BASE.zcs> with coverage, logged
+profiling is on, and with gcc's C<--coverage> (its notes C<$INTDIR/BASE.gcno>, the counts of the
+run that links it C<BASE.gcda>) when coverage is on; its functions (C<nm>) are written to C<$INTDIR/BASE.zcs> with coverage, logged
 as ZCS, and to C<$INTDIR/BASE.zsf> with tracing, memory or performance profiling, logged as ZSF.
 An integrated source (C<$CODE_INSERTION> 0) compiles plainly.
 

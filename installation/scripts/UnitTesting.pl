@@ -11,6 +11,7 @@ use StandIn;
 use Build;
 use Zut;
 use Harness;
+use Instrument;
 
 my $node = StandIn::begin('UnitTesting');
 
@@ -71,21 +72,47 @@ sub build_harness {
         my $package = Build::package_dir();
         my @search = map { "-aI$_" } ((defined $package ? ("$package/runtime") : ()),
                                        map { File::Basename::dirname($_) } @sources);
-        return Build::command('gnatmake', '-q', '-D', $work, @search, @includes,
+        # With a tool on, the harness and the units are compiled with the instrumentation (-s: a
+        # unit compiled with other switches is compiled again) and linked with the runtime.
+        my @link;
+        if (Instrument::tools()) {
+            my $runtime = "$work/gvrt.o";
+            my $status = Instrument::build_runtime(['gcc'], $runtime);
+            return $status if $status;
+            @link = ('-largs', Instrument::program_options($runtime));
+        }
+        return Build::command('gnatmake', '-q', '-s', '-D', $work, @search, @includes,
                               "$work/gravik_harness.adb", '-o', $program,
-                              '-cargs', Build::words(Build::var('CFLAGS')));
+                              '-cargs', Build::words(Build::var('CFLAGS')), Instrument::compile_options([], 'ada'), @link);
     }
-    Harness::write_text("$work/gravik_harness.c", Zut::c_harness($script, "$work/gravik_harness.c", @tests));
+    my $harness = "$work/gravik_harness.c";
+    Harness::write_text($harness, Zut::c_harness($script, $harness, @tests));
+    my ($compiled, $objects) = under_test();
+    my ($status, @made) = Instrument::build_program([Build::words(Build::tool('COMPILER', 'gcc'))], $work, $harness,
+                                                    $compiled, $objects, $program);
+    push @log, map { ['DUM', $_] } @made unless $status;
+    return $status;
+}
+
+# The code under test of a C script: the sources compiled with the harness (a source the node's
+# children already compiled is linked as its object, not twice) and the node's objects. Ada: the
+# units, compiled by gnatmake in the harness's folder.
+sub under_test {
+    my @sources = map { Build::absolute($_) } Build::list('SOURCES');
+    return ([], [ map { "$work/" . Build::base($_) . '.o' } @sources ]) if $ada;
     my @objects = map { Build::absolute($_) } Build::list('OBJECTS');
-    # A source the node's children already compiled is linked as its object, not twice.
     my %compiled = map { (Build::base($_) => 1) } @objects;
-    @sources = grep { !$compiled{ Build::base($_) } } @sources;
-    my @libraries = map { Build::absolute($_) } Build::list('ADDITIONAL_LIBRARIES');
-    return Build::command(Build::words(Build::tool('COMPILER', 'gcc')),
-                          Build::words(Build::var('CPPFLAGS')), Build::words(Build::var('CFLAGS')),
-                          @includes, "$work/gravik_harness.c", @sources, @objects, @libraries,
-                          Build::words(Build::var('LIBRARIES')), Build::words(Build::var('LDFLAGS')),
-                          '-o', $program);
+    return ([ grep { !$compiled{ Build::base($_) } } @sources ], \@objects);
+}
+
+# The objects whose gcov counts are the run's coverage, those of the linked libraries included
+# (a C harness's own: the inline functions of the headers it includes; its own lines and those
+# of the script are left out of the records).
+sub covered {
+    my ($compiled, $objects) = under_test();
+    return Instrument::covered([ ($ada ? () : "$work/gravik_harness.o"), map({ "$work/" . Build::base($_) . '.o' } @$compiled),
+                                 @$objects ],
+                               [ map { Build::absolute($_) } Build::list('ADDITIONAL_LIBRARIES') ]);
 }
 
 # Runs the harness, time-limited; a crash or a time-out fails the test that was running.
@@ -95,12 +122,16 @@ sub run_harness {
         return 1;
     }
     print STDOUT "$program\n";
+    my ($zrt, $live, @covered) = (Instrument::output_file($node), Build::var('KXL_ON_THE_FLY'), covered());
+    Instrument::start_run($zrt, $live, @covered);
     # A C harness starts where asked: a crash fails its test alone, the next tests still play.
     my $run = $ada ? Harness::run($work, $program) : Harness::run_isolated($work, $program);
     my $state = Harness::verdict($run);
     Harness::print_run($node, $run, $state);
     push @log, ['ZRD', Harness::write_report(Build::intdir(), $node, 'unittest', $state, @{ $run->{tests} })];
-    return 0;
+    my ($status, @results) = Instrument::finish_run($node, $zrt, $live, [$work, $path], @covered);
+    push @log, @results;
+    return $status;
 }
 
 __END__
@@ -129,7 +160,21 @@ by the node's children, is linked as that object; the libraries the node's links
 by C<gnatmake> with the target package's C<runtime> directory (the unit C<Gravik_RT>) and the
 directories of C<@SOURCES> on its search path. The harness program is logged as EXE and its
 generated source as DUM, so that Clean removes both. A harness that does not compile: the
-compiler's messages, exit 1.
+compiler's messages, exit 1. A C harness and the sources compiled with it are compiled one by one
+into C<$INTDIR/ut/SCRIPT/>, then linked.
+
+With a runtime-analysis tool on (the build options, see L<Instrument>), the harness and the
+code under test are built as an application's program: the sources with the function hooks and,
+with coverage, gcc's C<--coverage> (the harness's own functions without hooks: only the inline
+functions of the headers it includes are code under test), linked with the runtime C<gvrt.c> compiled into C<$INTDIR/ut/SCRIPT/gvrt.o> and,
+with coverage, gcov's library; an Ada harness by C<gnatmake -s> with C<-cargs -finstrument-functions
+--coverage> and C<-largs> the runtime's options. An object of C<@OBJECTS> compiled with an
+instrumentation that is not linked (the hooks with every tool off, gcov's counters with coverage
+off) stops the build with "OBJECT:0: compiled with ...", exit 1. The run then hands the runtime
+C<$INTDIR/NODE.zrt>, appends gcov's records of the code under test (the node's objects, the
+objects inside the linked libraries, the sources compiled here and the headers the harness
+includes; Ada: the units; never the lines of the harness or the script) and splits it as L<Application.pl> does, the output and
+the results logged as ZRT, ZCR, ZDF, ZMF and ZPF.
 
 The execution stage (e) runs the harness in its directory, killed after C<GRAVIK_TIME_LIMIT>
 seconds (60 by default), prints one line per test and writes the report C<$INTDIR/NODE.zrd>:

@@ -237,8 +237,9 @@ private slots:
 
     // examples/calc/raw.gvui: Activities → Runtime Analysis... with the proposed files and calc_add
     // and calc_mul unchecked makes "Traced", one instrumented source node per source file; its
-    // build alone, with Runtime Tracing ticked in the Build menu's options, runs to the verdict ok
-    // and its trace names main and none of the functions left out.
+    // build alone, with Runtime Tracing and Code Coverage ticked in the Build menu's options, runs
+    // to the verdict ok, its trace names main and none of the functions left out, and its coverage
+    // window shows gcov's lines and decisions of calc.c (the script checks the rows).
     void runtimeAnalysisScript()
     {
         const QString work = copyOf(QStringLiteral("calc"), QStringLiteral("raw"));
@@ -264,7 +265,8 @@ private slots:
         QCOMPARE(QProcess::execute(QStringLiteral("cmp"), {QStringLiteral("-s"), work + QStringLiteral("/calc.gvp"),
                                                            QStringLiteral(GRAVIK_SOURCE_DIR "/examples/calc/calc.gvp")}),
                  0);
-        for (const char* name : {"01-raw-files.png", "02-raw-selection.png", "04-raw-summary.png", "05-raw-built.png"}) {
+        for (const char* name : {"01-raw-files.png", "02-raw-selection.png", "04-raw-summary.png", "05-raw-built.png",
+                                 "06-raw-coverage.png"}) {
             QImage image;
             QVERIFY2(image.load(shots + QLatin1Char('/') + QLatin1String(name)), name);
             QVERIFY(image.width() >= 400 && image.height() >= 300);

@@ -116,6 +116,51 @@ sub command {
     return ($rc >> 8) || 1;
 }
 
+# Runs commands (lists) at once, each printed first, in order; what each writes on its standard
+# output and error is shown, in the same order, when all have ended. Returns 0 or the exit code of
+# the first that failed (1 when it cannot start or dies of a signal).
+sub commands {
+    my (@commands) = @_;
+    return @commands ? command(@{ $commands[0] }) : 0 if @commands < 2;
+    require File::Temp;
+    require POSIX;
+    my @jobs;
+    for my $command (@commands) {
+        print STDOUT join(' ', @$command), "\n";
+        my ($out, $err) = (File::Temp->new, File::Temp->new);
+        STDOUT->flush;
+        STDERR->flush;
+        my $pid = fork;
+        unless (defined $pid) {
+            print STDERR "cannot start $command->[0]: $!\n";
+            waitpid $_->[0], 0 for @jobs;
+            return 1;
+        }
+        if ($pid == 0) {
+            open STDOUT, '>&', $out or POSIX::_exit(127);
+            open STDERR, '>&', $err or POSIX::_exit(127);
+            { exec { $command->[0] } @$command; }
+            print STDERR "cannot start $command->[0]: $!\n";
+            POSIX::_exit(127);
+        }
+        push @jobs, [$pid, $out, $err];
+    }
+    my $status = 0;
+    for my $job (@jobs) {
+        my ($pid, $out, $err) = @$job;
+        waitpid $pid, 0;
+        my $rc = $?;
+        for my $pair ([$out, \*STDOUT], [$err, \*STDERR]) {
+            my ($file, $to) = @$pair;
+            seek $file, 0, 0;
+            print {$to} $_ while <$file>;
+            $to->flush;
+        }
+        $status ||= $rc == 0 ? 0 : ($rc & 127) || ($rc >> 8) == 127 ? 1 : $rc >> 8;
+    }
+    return $status;
+}
+
 # Appends "KIND path" lines (paths project-relative) to the node's log.
 sub log_files {
     my (@lines) = @_;
@@ -165,6 +210,7 @@ paths against C<$PROJECT_PATH>; C<intdir> is C<$INTDIR>, made when missing; C<to
 entry (C<COMPILER>, C<LINKER>) of the target package's description file
 (C<$LP_TARGETDIR/$INIFILE>, else C<tp.ini>; a relative C<$LP_TARGETDIR> is taken in the
 installation's C<targets> directory); C<command> runs a list without a shell, printing
-it first; C<log_files> appends C<KIND path> lines to C<$LOGFILENAME>.
+it first; C<commands> runs several lists at once, printing each first, and shows what each wrote
+(standard output and error), in their order, when all have ended; C<log_files> appends C<KIND path> lines to C<$LOGFILENAME>.
 
 =cut

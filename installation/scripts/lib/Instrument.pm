@@ -57,28 +57,18 @@ sub hooks {
 # compiler once per process and language.
 my %SYSTEM_DIRS;
 sub hook_options {
-    my ($compiler, $language) = @_;
+    my ($compiler, $language, @excluded) = @_;
     my @command = (@$compiler, '-E', '-v', '-x', $language eq 'cpp' ? 'c++' : 'c', File::Spec->devnull);
     my $key = join "\0", @command;
     $SYSTEM_DIRS{$key} //= [_system_dirs(@command)];
-    my @dirs = map { s/,/\\,/gr } @{ $SYSTEM_DIRS{$key} };
+    my @dirs = map { s/,/\\,/gr } @{ $SYSTEM_DIRS{$key} }, @excluded;
     return ('-finstrument-functions', @dirs ? '-finstrument-functions-exclude-file-list=' . join(',', @dirs) : ());
 }
 
 # The folders of the "#include <...>" search list that the compiler prints with -v.
 sub _system_dirs {
-    my @command = @_;
-    my $pid = open my $out, '-|';
-    return unless defined $pid;
-    if ($pid == 0) {
-        open STDERR, '>&', \*STDOUT;
-        open STDIN, '<', File::Spec->devnull;
-        { exec { $command[0] } @command; }
-        require POSIX;
-        POSIX::_exit(127);
-    }
     my ($in, @dirs) = (0);
-    while (my $line = <$out>) {
+    for my $line (split /^/, _output(1, @_) // '') {
         if ($line =~ /^#include <\.\.\.> search starts here:/) {
             $in = 1;
         } elsif ($line =~ /^End of search list\./) {
@@ -87,37 +77,257 @@ sub _system_dirs {
             push @dirs, File::Spec->canonpath($1);
         }
     }
-    close $out;
     return @dirs;
+}
+
+# The standard output of a command (a list, no shell; its standard error with it when MERGED is
+# true, else dropped), or undef when it cannot start.
+sub _output {
+    my ($merged, @command) = @_;
+    my $pid = open my $out, '-|';
+    return unless defined $pid;
+    if ($pid == 0) {
+        open STDERR, $merged ? '>&' : '>', $merged ? \*STDOUT : File::Spec->devnull;
+        open STDIN, '<', File::Spec->devnull;
+        { exec { $command[0] } @command; }
+        require POSIX;
+        POSIX::_exit(127);
+    }
+    my $text = do { local $/; <$out> };
+    close $out;
+    return $text;
+}
+
+# The compile options of a source of a test program for the tools that are on: the hooks
+# (hook_options, the functions of the files EXCLUDED left out too) when they are needed, gcc's
+# --coverage with coverage. Ada (LANGUAGE "ada") takes the plain hooks: gnatlink fails on an ALI
+# that records an -finstrument-functions-exclude-* switch (GNAT's own units have no hooks anyway).
+sub compile_options {
+    my ($compiler, $language, @excluded) = @_;
+    my @hooks = !hooks() ? () : $language eq 'ada' ? ('-finstrument-functions') : hook_options($compiler, $language, @excluded);
+    return (@hooks, (tools() & COVERAGE ? '--coverage' : ()));
+}
+
+# Builds a test program (a harness, a driver) in WORK: the generated source GENERATED and each
+# source of SOURCES compiled into WORK/BASE.o by COMPILER (words) with $CPPFLAGS, $CFLAGS, -I for
+# each of @INCLUDE_DIR_LIST and the instrumentation of the tools that are on (the functions of
+# GENERATED without hooks: they are not the code under test, but the inline functions of the
+# headers it includes are), then linked with OBJECTS, @ADDITIONAL_LIBRARIES (one compiled with an
+# instrumentation that is not linked fails, see link_error), the runtime WORK/gvrt.o (built by the
+# package's C compiler, kept while it is up to date), $CFLAGS, $LIBRARIES and $LDFLAGS into
+# PROGRAM. Returns the exit status and the files made beside the program (objects, gcov's notes,
+# the runtime and its stamp), for Clean.
+sub build_program {
+    my ($compiler, $work, $generated, $sources, $objects, $program) = @_;
+    my $tools = tools();
+    my @cflags = Build::words(Build::var('CFLAGS'));
+    my @flags = (Build::words(Build::var('CPPFLAGS')), @cflags,
+                 map { '-I' . Build::absolute($_) } Build::list('INCLUDE_DIR_LIST'));
+    my @linked = (@$objects, map { Build::absolute($_) } Build::list('ADDITIONAL_LIBRARIES'));
+    if (my $error = link_error(@linked)) {
+        print STDERR $error;
+        return (1);
+    }
+    # The compilations run at once.
+    my (@compiled, @commands);
+    for my $source ($generated, @$sources) {
+        my $object = "$work/" . Build::base($source) . '.o';
+        my @instrument = $tools ? compile_options($compiler, Build::language_of($source), $source eq $generated ? ($source) : ())
+                                : ();
+        push @commands, [@$compiler, @flags, @instrument, '-c', $source, '-o', $object];
+        push @compiled, $object;
+    }
+    my $runtime = "$work/gvrt.o";
+    my ($build, $stamp) = $tools ? _runtime_command([Build::words(Build::tool('COMPILER', 'gcc'))], $runtime, 1) : ();
+    push @commands, $build if $build;
+    my $status = Build::commands(@commands);
+    my @made = grep { -f } map({ ($_, s/\.o\z/.gcno/r) } @compiled), $runtime, "$runtime.cmd";
+    return ($status, @made) if $status;
+    if ($build) {
+        my $error = _write_atomic("$runtime.cmd", $stamp);
+        do { print STDERR "$error\n"; return (1, @made) } if $error;
+        push @made, "$runtime.cmd";
+    }
+    $status = Build::command(@$compiler, @compiled, @linked, program_options($runtime), @cflags,
+                             Build::words(Build::var('LIBRARIES')), Build::words(Build::var('LDFLAGS')), '-o', $program);
+    my %seen;
+    return ($status, grep { !$seen{$_}++ } @made);
+}
+
+# Compiles the runtime into OBJECT, as C by the C compiler COMPILER (words): the exit status.
+sub build_runtime {
+    my ($compiler, $object) = @_;
+    my ($command) = _runtime_command($compiler, $object);
+    return Build::command(@$command);
+}
+
+# The command that compiles the runtime into OBJECT and its stamp. With REUSE, none when the same
+# command compiled the object from the same runtime source (its stamp OBJECT.cmd says so).
+sub _runtime_command {
+    my ($compiler, $object, $reuse) = @_;
+    my $source = runtime_source();
+    my @command = (@$compiler, '-x', 'c', '-O2', '-fPIC', '-c', $source, '-o', $object);
+    my @stat = stat $source;
+    my $stamp = join("\0", @command, $stat[7] // '', $stat[9] // '') . "\n";
+    if ($reuse) {
+        my $last;
+        if (-f $object && open my $in, '<', "$object.cmd") {
+            $last = do { local $/; <$in> };
+        }
+        return if defined $last && $last eq $stamp;
+        unlink "$object.cmd";
+    }
+    return (\@command, $stamp);
+}
+
+# The options that link a program with the tools that are on: the runtime object (link_options)
+# and gcov's library with coverage; none when every tool is off.
+sub program_options {
+    my ($runtime) = @_;
+    my $tools = tools();
+    return (($tools ? link_options($runtime) : ()), ($tools & COVERAGE ? '--coverage' : ()));
+}
+
+# An error text when one of OBJECTS (objects or libraries) was compiled with an instrumentation
+# that the tools that are on do not link: the function hooks with every tool off (glibc's empty
+# hooks would take the calls silently), gcov's counters with coverage off. Undef when none is.
+sub link_error {
+    my (@objects) = @_;
+    my $tools = tools();
+    return if $tools & COVERAGE;
+    for my $object (grep { -f } @objects) {
+        my %undefined = map { /^(\S+)/ ? ($1 => 1) : () } split /\n/, _output(0, 'nm', '-u', '-P', $object) // '';
+        return "$object:0: compiled with the function hooks of the runtime-analysis tools, but every tool is off "
+             . "and the runtime is not linked: turn the tool on, or build its source again (Clean, then Build)\n"
+            if !$tools && $undefined{__cyg_profile_func_enter};
+        return "$object:0: compiled with gcov's counters of code coverage, but coverage is off and gcov's library "
+             . "is not linked: turn code coverage on, or build its source again (Clean, then Build)\n"
+            if grep { /\A__gcov_/ } keys %undefined;
+    }
+    return;
+}
+
+# The objects under test inside LIBRARIES (archives, shared objects) compiled with --coverage:
+# their count files, by the absolute names that gcc wrote into each object (the notes beside).
+sub library_counts {
+    my (@libraries) = @_;
+    my (@counts, %seen);
+    for my $library (grep { -f } @libraries) {
+        open my $in, '<:raw', $library or next;
+        my $bytes = do { local $/; <$in> };
+        close $in;
+        push @counts, grep { !$seen{$_}++ } $bytes =~ m{(?<![\x20-\x7e])(/[\x20-\x7e]+?\.gcda)\0}g;
+    }
+    return @counts;
+}
+
+# What gcov reads after a run with coverage on: OBJECTS (objects) and the objects inside
+# LIBRARIES that were compiled with --coverage (library_counts). None with coverage off.
+sub covered {
+    my ($objects, $libraries) = @_;
+    return unless tools() & COVERAGE;
+    my %seen;
+    return grep { !$seen{ s/\.[^.\/]*\z//r }++ } @$objects, library_counts(@$libraries);
+}
+
+# The combined output of a test node's instrumented run, named as the library names it.
+sub output_file {
+    my ($node) = @_;
+    return Build::intdir() . '/' . file_name($node) . '.zrt';
+}
+
+# Before an instrumented run of a C, C++ or Ada program: the runtime is told the output and the
+# tools (GRAVIK_ZRT, GRAVIK_RT_TOOLS), the last output is removed unless a library follows the run
+# (LIVE), and gcov's counts of the objects under test (COVERED, with coverage on) are removed, so
+# that the run counts itself alone.
+sub start_run {
+    my ($zrt, $live, @covered) = @_;
+    my $tools = tools();
+    return unless $tools;
+    unlink $zrt unless $live;
+    $ENV{GRAVIK_ZRT} = $zrt;
+    $ENV{GRAVIK_RT_TOOLS} = sprintf '0x%x', $tools;
+    unlink map { s/\.[^.\/]*\z/.gcda/r } @covered if $tools & COVERAGE;
+}
+
+# After an instrumented run: gcov's records of the objects under test (their sources but those
+# of SKIPPED, see gcov_records) appended to the output, which is split (results) unless a library
+# follows the run. Returns the exit status and the log lines of the result files.
+sub finish_run {
+    my ($node, $zrt, $live, $skipped, @covered) = @_;
+    my $tools = tools();
+    return (0) unless $tools;
+    if ($tools & COVERAGE && @covered) {
+        my $records = gcov_records($skipped, @covered);
+        if (length $records) {
+            open my $out, '>>', $zrt or do { print STDERR "$zrt:0: cannot write: $!\n"; return (1) };
+            print $out $records;
+            close $out or do { print STDERR "$zrt:0: cannot write: $!\n"; return (1) };
+        }
+    }
+    # The run's counts go with a Clean of the node.
+    my @counts = grep { -f } map { s/\.[^.\/]*\z/.gcda/r } $tools & COVERAGE ? @covered : ();
+    my ($status, @log) = results($node, $zrt, $live);
+    return ($status, @log, map { ['DUM', $_] } @counts);
+}
+
+# The result files of an instrumented run: the output logged as ZRT and, unless a library follows
+# the run, split here into $KXC_ZCR_NAME, $KXT_ZDF_NAME, $KXA_ZMF_NAME and $KXF_ZPF_NAME, the
+# results of the tools that are on logged as ZCR, ZDF, ZMF and ZPF. Returns the exit status and
+# the log lines.
+sub results {
+    my ($node, $zrt, $live) = @_;
+    my $tools = tools();
+    my @log;
+    push @log, ['ZRT', $zrt] if -f $zrt;
+    return (0, @log) if $live;
+    my @kinds = ([COVERAGE, 'ZCR', 'coverage', 'KXC_ZCR_NAME'], [TRACE, 'ZDF', 'trace', 'KXT_ZDF_NAME'],
+                 [MEMORY, 'ZMF', 'memory', 'KXA_ZMF_NAME'], [PERFORMANCE, 'ZPF', 'performance', 'KXF_ZPF_NAME']);
+    my %files;
+    for my $kind (@kinds) {
+        my $name = Build::var($kind->[3]);
+        $files{ $kind->[2] } = Build::absolute($name) if defined $name && length $name;
+    }
+    my @count = eval { split_output($zrt, %files) };
+    if ($@) {
+        print STDERR "$node: $@";
+        return (1, @log);
+    }
+    my $dir = File::Basename::dirname($zrt);
+    my %default = (coverage => 'korvexcov.zcr', trace => 'tracer.zdf', memory => 'memvanelt.zmf',
+                   performance => 'perfvanelt.zpf');
+    for my $kind (@kinds) {
+        my $file = $files{ $kind->[2] } // "$dir/$default{ $kind->[2] }";
+        push @log, [$kind->[1], $file] if ($tools & $kind->[0]) && -f $file;
+    }
+    print STDOUT "$node: $count[1] memory, $count[2] performance, $count[3] coverage and $count[4] trace records\n";
+    return (0, @log);
 }
 
 # The coverage records of a run from gcc's own gcov, for each object compiled with --coverage
 # (its .gcno beside it): per source "CO", "FT name line hits last-line", "TB line count", "DC line
-# taken branches", then "EI". Sources of the system's folders are left out.
+# taken branches", then "EI". Sources of the system's folders are left out, and those of SKIPPED
+# (files and folders: a test program's generated source and its scripts).
 sub gcov_records {
-    my (@objects) = @_;
+    my ($skipped, @objects) = @_;
+    my @skipped = map { File::Spec->canonpath($_) } @{ $skipped || [] };
     require JSON::PP;
     my $text = '';
     my %seen;
     for my $object (@objects) {
         (my $notes = $object) =~ s/\.[^.\/]*\z/.gcno/;
         next unless -f $notes && !$seen{$notes}++;
-        my $pid = open my $out, '-|';
-        next unless defined $pid;
-        if ($pid == 0) {
-            open STDERR, '>', File::Spec->devnull;
-            my @command = ('gcov', '-b', '--stdout', '--json-format', '-o', File::Basename::dirname($notes), $notes);
-            { exec { $command[0] } @command; }
-            require POSIX;
-            POSIX::_exit(127);
-        }
-        my $json = do { local $/; <$out> };
-        close $out;
+        # Notes of no source but skipped ones (a harness that includes no header of the code
+        # under test) are not read: the names of their sources are in them.
+        next if @skipped && !_notes_needed($notes, \@skipped);
+        my $json = _output(0, 'gcov', '-b', '--stdout', '--json-format', '-o', File::Basename::dirname($notes), $notes);
         my $data = eval { JSON::PP::decode_json($json // '') } or next;
         my $cwd = $data->{current_working_directory} // '';
         for my $file (@{ $data->{files} || [] }) {
-            my $path = File::Spec->rel2abs($file->{file} // next, $cwd);
-            next if $path =~ m{\A/usr/(?:include|lib)/};
+            # "<unknown>": code the compiler made, of no source (GNAT's elaboration tables).
+            next if ($file->{file} // '<unknown>') =~ /\A<.*>\z/;
+            my $path = File::Spec->rel2abs($file->{file}, $cwd);
+            next if $path =~ m{\A/usr/(?:include|lib)/} || grep { $path eq $_ || index($path, "$_/") == 0 } @skipped;
             $text .= 'CO ' . _quoted($path) . "\n";
             for my $fn (@{ $file->{functions} || [] }) {
                 $text .= sprintf "FT %s %d %d %d\n", _quoted($fn->{name}), $fn->{start_line}, $fn->{execution_count},
@@ -133,6 +343,22 @@ sub gcov_records {
         }
     }
     return $text;
+}
+
+# Whether a notes file names a source of the program's own (an existing file outside the
+# system's folders and SKIPPED).
+sub _notes_needed {
+    my ($notes, $skipped) = @_;
+    open my $in, '<:raw', $notes or return 1;
+    my $bytes = do { local $/; <$in> };
+    close $in;
+    my %names = map { ($_ => 1) } $bytes =~ m{(?<![\x20-\x7e])(/[\x20-\x7e]+)\0}g;
+    for my $name (keys %names) {
+        my $path = File::Spec->canonpath($name);
+        next if $path =~ m{\A/usr/(?:include|lib)/} || !-f $path;
+        return 1 unless grep { $path eq $_ || index($path, "$_/") == 0 } @$skipped;
+    }
+    return 0;
 }
 
 sub _quoted {
@@ -187,7 +413,8 @@ sub functions {
     my @functions;
     while (my $line = <$nm>) {
         my ($name, $type) = split ' ', $line;
-        push @functions, [$name, $type] if defined $type && ($type eq 'T' || $type eq 't');
+        # gcov's constructor and destructor of the object (--coverage) are not the program's.
+        push @functions, [$name, $type] if defined $type && ($type eq 'T' || $type eq 't') && $name !~ /\A_sub_[ID]_\d+_\d+\z/;
     }
     close $nm or return;
     return \@functions;
@@ -313,7 +540,7 @@ Instrument - the runtime-analysis tools of the C and C++ build scripts
 C<tools> reads the tool modes of the environment (C<$KXCMODE> coverage 0x200, C<$KXTMODE>
 tracing 0x400, C<$KXAMODE> memory profiling 0x800, C<$KXFMODE> performance profiling 0x1000).
 C<hooks> is true when compiled code needs the C<-finstrument-functions> hooks;
-C<hook_options(\@compiler, LANGUAGE)> gives them, with the compiler's own include folders (the
+C<hook_options(\@compiler, LANGUAGE, EXCLUDED...)> gives them, with the compiler's own include folders (the
 C<#include E<lt>...E<gt>> search list of C<-E -v>, LANGUAGE C<c> or C<cpp>) in
 C<-finstrument-functions-exclude-file-list>, so that functions of system and standard-library
 headers (C<std::> templates) get no hooks.
@@ -325,14 +552,38 @@ C<build_java_runtime> compiles the C<.java> files of a Java package's F<runtime>
 with C<javac -g> into F<INTDIR/tsp/classes> and jars them as F<INTDIR/tsp/gravik-rt.jar>; it
 returns the exit status and the jar (undef when the package has no runtime).
 
-C<functions> lists the functions an object defines (C<nm -P>); C<write_static> writes them as a
+C<functions> lists the functions an object defines (C<nm -P>; gcov's constructor and destructor
+C<_sub_I_...>, C<_sub_D_...> left out); C<write_static> writes them as a
 static coverage (C<.zcs>) or trace (C<.zsf>) file: a C<SRC path> line, then C<FN name T> for an
 exported function and C<FN name t> for a local one.
 
-C<gcov_records(OBJECTS)> runs C<gcov -b --json-format> on each object's notes (F<.gcno>,
+C<gcov_records(\@skipped, OBJECTS)> runs C<gcov -b --json-format> on each object's notes (F<.gcno>,
 from C<--coverage>) and gives the run's line and decision coverage as records: per source
 C<CO "SOURCE">, C<FT "FUNCTION" LINE HITS LAST-LINE> per function, C<TB LINE COUNT> per line of
-code, C<DC LINE TAKEN BRANCHES> per line with branches, then C<EI>.
+code, C<DC LINE TAKEN BRANCHES> per line with branches, then C<EI>; sources of the system's
+folders, the file C<E<lt>unknownE<gt>> and the files and folders of C<@skipped> are left out.
+C<library_counts(LIBRARIES)> finds the count files (F<.gcda>) of the objects inside archives and
+shared objects by the names gcc wrote into them; C<covered(\@objects, \@libraries)> is what gcov
+reads after a run with coverage on.
+
+C<compile_options(\@compiler, LANGUAGE, EXCLUDED...)> gives the compile options of the tools that
+are on (the hooks, with the functions of the files EXCLUDED left out as well; C<--coverage> with
+coverage; Ada the plain hooks).
+C<build_runtime(\@cc, OBJECT)> compiles the runtime as C; C<program_options(OBJECT)> links it
+(C<link_options>) and gcov's library with coverage. C<link_error(OBJECTS)> is the error text
+for an object or library compiled with an instrumentation that the tools that are on do not
+link: the hooks with every tool off (glibc's empty hooks would take them silently), gcov's
+counters with coverage off. C<build_program(\@compiler, DIR, GENERATED, \@sources, \@objects,
+PROGRAM)> builds a test program (a harness, a driver) so, with the flags and libraries of the
+environment, each source into F<DIR/BASE.o> (at once, see C<Build::commands>).
+
+C<output_file(NODE)> is the run's combined output F<INTDIR/NODE.zrt>. C<start_run(ZRT, LIVE,
+OBJECTS)> prepares an instrumented run (C<GRAVIK_ZRT>, C<GRAVIK_RT_TOOLS>; the last output
+removed unless a library follows the run, the objects' F<.gcda> removed with coverage);
+C<finish_run(NODE, ZRT, LIVE, \@skipped, OBJECTS)> appends C<gcov_records(\@skipped, OBJECTS)> and calls
+C<results(NODE, ZRT, LIVE)>, which logs the output as ZRT and, unless a library follows the run,
+splits it into C<$KXC_ZCR_NAME>, C<$KXT_ZDF_NAME>, C<$KXA_ZMF_NAME> and C<$KXF_ZPF_NAME> and logs
+the results of the tools that are on; both return the exit status and the log lines.
 
 C<split_output> routes every line of a run's combined output by its first two characters, with
 the record-code table of the library's output splitter: memory, performance, coverage and trace

@@ -51,8 +51,10 @@ is($r->{log}, "OBJ ./obj/prog.o\nDEP ./obj/prog.d\nZSF ./obj/prog.zsf\n", 'and w
 
 $r = run_with('Source.pl', 'prog.c', FILENAME => 'src/prog.c', CODE_INSERTION => 1, %tools);
 is($r->{exit}, 0, 'an instrumented source compiles') or diag($r->{err});
-like($r->{out}, qr/ -fPIC -finstrument-functions -finstrument-functions-exclude-file-list=\S+ -MMD -MF \S+ -MT \S+ -c /, 'with the hooks');
-is($r->{log}, "OBJ ./obj/prog.o\nDEP ./obj/prog.d\nZCS ./obj/prog.zcs\nZSF ./obj/prog.zsf\n", 'both static files are logged');
+like($r->{out}, qr/ -fPIC -finstrument-functions -finstrument-functions-exclude-file-list=\S+ --coverage -MMD -MF \S+ -MT \S+ -c /,
+     'with the hooks and, coverage on, gcov\'s counters');
+is($r->{log}, "OBJ ./obj/prog.o\nDEP ./obj/prog.d\nDUM ./obj/prog.gcno\nZCS ./obj/prog.zcs\nZSF ./obj/prog.zsf\n",
+   'gcov\'s notes and both static files are logged');
 my $zcs = read_file("$project/obj/prog.zcs") // '';
 like($zcs, qr{\ASRC \Q$project\E/src/prog\.c\n}, 'the static file names the source');
 like($zcs, qr/^FN main T$/m, 'an exported function');
@@ -97,7 +99,7 @@ ok(!-e "$project/obj/kxlout.zri", 'no other line, no other-lines file');
 # Line and decision coverage from gcov, after the function-entry records of the run, for objects
 # compiled with --coverage.
 subtest 'coverage from gcov' => sub {
-    my $r = run_with('Source.pl', 'prog.c', FILENAME => 'src/prog.c', CODE_INSERTION => 1, CFLAGS => '--coverage', %tools);
+    my $r = run_with('Source.pl', 'prog.c', FILENAME => 'src/prog.c', CODE_INSERTION => 1, %tools);
     is($r->{exit}, 0, 'compiled for gcov') or diag($r->{err});
     $r = run_with('Application.pl', 'my app', STAGE => 'l', OBJECTS => ['obj/prog.o'], TESTPROGRAM_ABS => "$project/obj/app",
                   %tools);

@@ -100,8 +100,9 @@ is($r->{exit}, 0, 'UnitTesting.pl runs a C harness') or diag($r->{err});
 is_deeply(zrd_states($r->{zrd}), { 'add.small' => 'ok', 'add.negative' => 'ok', 'mul.twice' => 'ok' }, 'every test passes');
 like($r->{zrd}, qr/<ZROD:NODE [^>]*state="ok" kind="unittest" name="UT">/, 'the verdict is ok');
 like($r->{zrd}, qr{<ZROD:VAR name="r" expected="-1" obtained="-1" state="ok"/>}, 'expected and obtained values are reported');
-is($r->{log}, "EXE ./obj/ut/calc/gravik_harness\nDUM ./obj/ut/calc/gravik_harness.c\nZRD ./obj/UT.zrd\n",
-   'the harness and its source are logged for Clean, then the report');
+is($r->{log}, "DUM ./obj/ut/calc/gravik_harness.o\nDUM ./obj/ut/calc/calc.o\nEXE ./obj/ut/calc/gravik_harness\n"
+            . "DUM ./obj/ut/calc/gravik_harness.c\nZRD ./obj/UT.zrd\n",
+   'the objects, the harness and its source are logged for Clean, then the report');
 
 $r = run_ut(c_script(6), 'calc.zut', SOURCES => ['src/calc.c']);
 is($r->{exit}, 0, 'a failing test still exits 0');

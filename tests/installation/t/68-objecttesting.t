@@ -144,7 +144,8 @@ like($r->{zrd}, qr/name="counter\.checks" state="failed" reason="check failed: c
      'a failed check names the check');
 like($r->{zrd}, qr/name="counter\.refuses" state="failed" reason="exception: refused"/, 'an exception fails its case');
 like($r->{out}, qr/^counter\.wraps: failed \(post-condition/m, 'the console names the case');
-is($r->{log}, "ZRD ./obj/OT.zrd\n", 'the report is logged');
+is($r->{log}, "DUM ./obj/ot/OT/gravik_driver.o\nDUM ./obj/ot/OT/counter.o\nEXE ./obj/ot/OT/gravik_driver\n"
+            . "DUM ./obj/ot/OT/gravik_driver.cpp\nZRD ./obj/OT.zrd\n", 'the objects, the driver and its source are logged for Clean, then the report');
 
 $r = kestrix(driver(['counts_up', 'OBJECT c : Counter', 'CALL c.increment()', 'CALL c.increment()', 'CHECK c.value() == 2',
                      'CALL now = c.value()', 'CHECK now == 2']));
