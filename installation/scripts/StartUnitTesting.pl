@@ -539,104 +539,592 @@ sub ada_declaration {
         return $decl_file;
     }
     Start::refuse($envFile, 0, "\"$tested\" is not an Ada unit name") unless $tested =~ /\A[A-Za-z]\w*(?:\.[A-Za-z]\w*)*\z/;
+    my $file = ada_unit_file($tested, Start::project(), map { File::Basename::dirname($_) } glob(Start::project() . '/*/*.ads'));
+    return $file if defined $file;
     (my $name = lc $tested) =~ s/\./-/g;
-    for my $dir (Start::project(), @includeDirs, map { File::Basename::dirname($_) } glob(Start::project() . '/*/*.ads')) {
+    Start::refuse($envFile, 0, "no declaration file $name.ads of the unit $tested");
+}
+
+my @adaDirs;
+
+# The declaration file of a unit named NAME ("A.B" is a-b.ads) in the search directories.
+sub ada_unit_file {
+    my ($unit, @dirs) = @_;
+    (my $name = lc $unit) =~ s/\./-/g;
+    for my $dir (@dirs ? @dirs : @adaDirs) {
         return Start::absolute("$dir/$name.ads") if -f "$dir/$name.ads";
     }
-    Start::refuse($envFile, 0, "no declaration file $name.ads of the unit $tested");
+    return undef;
+}
+
+# Ada text without comments, string and character literals kept.
+sub ada_strip {
+    my ($text) = @_;
+    $text =~ s/("(?:[^"\n]|"")*")|((?<![\w)])'.')|--[^\n]*/defined $1 ? $1 : defined $2 ? $2 : ''/ge;
+    return $text;
+}
+
+# The declarations of a text, each without its ";": records, nested packages, protected and task
+# types and generic formal parts stay whole.
+sub ada_declarations {
+    my ($text) = @_;
+    my ($cur, $depth, @chunks) = ('', 0);
+    while ($text =~ /("(?:[^"]|"")*"|(?<![\w)])'.'|[();]|[^"'();]+|.)/gs) {
+        my $t = $1;
+        if ($t eq '(') { $depth++ } elsif ($t eq ')') { $depth-- if $depth }
+        if ($t eq ';' && !$depth) { push @chunks, $cur; $cur = '' } else { $cur .= $t }
+    }
+    my (@decls, $open, $until);
+    for my $c (map { s/\s+/ /gr =~ s/\A | \z//gr } @chunks) {
+        if (defined $open) {
+            $open .= "; $c";
+            if ($c =~ $until) { push @decls, $open; undef $open }
+            next;
+        }
+        if ($c =~ /\bis\b.*\brecord\b/i && $c !~ /\bnull record\b/i) {
+            ($open, $until) = ($c, qr/\Aend record\z/i);
+        } elsif ($c =~ /\A(?:package|(?:task|protected)(?: type)?) (\w+)\b.*\bis\z|\A(?:package|(?:task|protected)(?: type)?) (\w+)\b(?:(?!\bnew\b).)* is (?!new\b)/i) {
+            my $n = defined $1 ? $1 : $2;
+            ($open, $until) = ($c, qr/\Aend(?: \Q$n\E)?\z/i);
+        } elsif ($c =~ /\Ageneric\b/i) {
+            ($open, $until) = ($c, qr/\A(?:package|procedure|function) /i);
+        } else {
+            push @decls, $c;
+        }    }
+    push @decls, $open if defined $open;
+    return @decls;
+}
+
+my %adaUnits;
+
+# A package declaration read: { name, file, generic, withs, uses, types, subprograms, names }.
+sub ada_unit {
+    my ($unit) = @_;
+    return $adaUnits{ lc $unit } if exists $adaUnits{ lc $unit };
+    my $file = ada_unit_file($unit);
+    return $adaUnits{ lc $unit } = undef unless defined $file;
+    return $adaUnits{ lc $unit } = ada_read($file);
+}
+
+sub ada_read {
+    my ($file) = @_;
+    open my $fh, '<', $file or return undef;
+    local $/;
+    my $text = ada_strip(<$fh>);
+    close $fh;
+    my %u = (file => $file, withs => [], uses => [], types => {}, subprograms => [], names => {});
+    # The context clause, then the unit.
+    while ($text =~ /\G\s*((?:(private|limited)\s+)*with|use(?:\s+type|\s+all\s+type)?|pragma)\b([^;]*);/gci) {
+        my ($kind, $how, $list) = (lc $1, $2, $3);
+        my @names = map { s/\s+//gr } split /,/, $list;
+        push @{ $u{withs} }, @names if $kind eq 'with';
+        push @{ $u{uses} }, @names if $kind eq 'use';
+    }
+    my $rest = substr $text, pos($text) // 0;
+    my ($generic, $kind, $name) = $rest =~ /\A\s*(generic\b.*?)?\b(package|procedure|function)\s+([\w.]+)/si;
+    return undef unless defined $name;
+    @u{qw(name generic kind)} = ($name, defined $generic, lc $kind);
+    return \%u unless $u{kind} eq 'package';
+    return \%u unless $rest =~ /\bpackage\s+\Q$name\E\s+is\b(.*)/si;
+    my $visible = $1;
+    $visible =~ s/(?:;|\bis)\s*\bprivate\b(?!\s*;).*//si;
+    $visible =~ s/\bend\s+\Q$name\E\s*;.*//si;
+    for my $d (ada_declarations($visible)) {
+        if ($d =~ /\A(?:sub)?type (\w+)\s*(\([^)]*\))?\s*(?:is\s+(.*))?\z/si) {
+            my ($n, $discr, $def) = ($1, $2, $3);
+            my $subtype = $d =~ /\Asubtype/i;
+            $u{types}{ lc $n } = { name => $n, def => $def, subtype => $subtype, discr => $discr, unit => \%u };
+            $u{names}{ lc $n } = 'type';
+            if (defined $def && $def =~ /\A\((.*)\)\z/s && !$subtype) {
+                $u{names}{ lc $_ } ||= 'literal' for grep { /\A\w+\z/ } map { s/\s+//gr } split /,/, $1;
+            }
+        } elsif ($d =~ /\A(?:overriding |not overriding )?(procedure|function) (\w+)\b(.*)\z/si) {
+            my ($k, $n, $tail) = (lc $1, $2, $3);
+            push @{ $u{subprograms} }, { kind => $k, name => $n, tail => $tail };
+            $u{names}{ lc $n } = 'subprogram';
+        } elsif ($d =~ /\A([\w\s,]+?)\s*:/s) {
+            $u{names}{ lc $_ } ||= 'object' for map { s/\s+//gr } split /,/, $1;
+        } elsif ($d =~ /\Apackage (\w+)/i) {
+            $u{names}{ lc $1 } ||= 'package';
+        }
+    }
+    return \%u;
+}
+
+# The parent units of "A.B.C": "A", "A.B".
+sub ada_parents {
+    my ($unit) = @_;
+    my @parts = split /\./, $unit;
+    return map { join '.', @parts[0 .. $_] } 0 .. $#parts - 1;
+}
+
+my %ADA_STANDARD = (
+    (map { $_ => { kind => 'int' } } qw(integer long_integer short_integer long_long_integer short_short_integer)),
+    natural => { kind => 'int', lo => 0 }, positive => { kind => 'int', lo => 1 },
+    (map { $_ => { kind => 'float' } } qw(float long_float long_long_float short_float)),
+    duration => { kind => 'fixed' }, boolean => { kind => 'bool' },
+    (map { $_ => { kind => 'char', std => 1 } } qw(character wide_character wide_wide_character)),
+    string => { kind => 'array', string => 1, index => 'Positive', elem => 'Character' },
+    wide_string => { kind => 'array', wide => 1, index => 'Positive', elem => 'Wide_Character' },
+    wide_wide_string => { kind => 'array', wide => 1, index => 'Positive', elem => 'Wide_Wide_Character' },
+);
+
+# A type's declaration, found from a unit by its name as written there: the unit, its parents,
+# the units it uses, then Standard. Returns (declaration, unit) or ().
+sub ada_find_type {
+    my ($text, $unit) = @_;
+    my $t = $text =~ s/\s+//gr;
+    if ($t =~ /\A(.+)\.(\w+)\z/) {
+        my ($prefix, $n) = ($1, $2);
+        return () if lc $prefix eq 'standard' && !$ADA_STANDARD{ lc $n };
+        return ({ std => $ADA_STANDARD{ lc $n } }, undef) if lc $prefix eq 'standard';
+        # A prefix is a unit, or a name the context makes one (a child of a parent or used unit).
+        for my $cand ($prefix, map { "$_.$prefix" } ($unit ? ($unit->{name}, reverse(ada_parents($unit->{name})), @{ $unit->{uses} }) : ())) {
+            my $u = ada_unit($cand);
+            return ($u->{types}{ lc $n }, $u) if $u && $u->{types}{ lc $n };
+        }
+        return ();
+    }
+    if ($unit) {
+        for my $scope ($unit->{name}, reverse(ada_parents($unit->{name})), @{ $unit->{uses} }) {
+            my $u = lc $scope eq lc $unit->{name} ? $unit : ada_unit($scope);
+            return ($u->{types}{ lc $t }, $u) if $u && $u->{types}{ lc $t };
+        }
+    }
+    return ({ std => $ADA_STANDARD{ lc $t } }, undef) if $ADA_STANDARD{ lc $t };
+    return ();
+}
+
+# What a type is: { kind, lo, hi, literal, index, elem (with their units), string, definite,
+# designated, name }, kinds int, mod, enum, float, fixed, bool, char, array, carray, record,
+# private, access, subprogram, class, unknown.
+sub ada_type_info {
+    my ($text, $unit, $depth) = @_;
+    $depth ||= 0;
+    my $t = $text =~ s/\A\s+|\s+\z//gr;
+    return { kind => 'unknown' } if $depth > 12;
+    return { kind => 'class' } if $t =~ /'Class\z/i;
+    $t =~ s/'Base\z//i;
+    if ($t =~ /\A(?:not null )?access(?: (all|constant))? (?!procedure|function|protected)(.+)\z/i) {
+        return { kind => 'access', designated => $2, unit => $unit, general => 1 };
+    }
+    return { kind => 'subprogram' } if $t =~ /\A(?:not null )?access (?:protected )?(?:procedure|function)\b/i;
+    # A subtype mark with a constraint: "Integer range 1 .. 9", "String (1 .. 4)".
+    if ($t =~ /\A([\w.]+)\s+range\s+(.+)\z/i) {
+        my $base = ada_type_info($1, $unit, $depth + 1);
+        my ($lo, $hi) = ada_range($2);
+        return { %$base, lo => $lo // $base->{lo}, hi => $hi // $base->{hi} };
+    }
+    if ($t =~ /\A([\w.]+)\s*\((.+)\)\z/s) {
+        my $base = ada_type_info($1, $unit, $depth + 1);
+        return { %$base, kind => 'carray' } if $base->{kind} eq 'array';
+        return { %$base, definite => 1 };
+    }
+    my ($decl, $u) = ada_find_type($t, $unit);
+    return { kind => 'unknown' } unless $decl;
+    return { %{ $decl->{std} } } if $decl->{std};
+    my $def = $decl->{def};
+    my %info;
+    if (!defined $def) {
+        %info = (kind => 'private', definite => 0);
+    } elsif ($decl->{subtype} || $def =~ /\Anew\s+([\w.]+(?:'Class)?)\s*(?:(range\s+.+)|\(.*\))?\z/si && ($def !~ /\bwith\b/i)) {
+        my ($base, $constraint) = $decl->{subtype} ? ($def, undef) : ($1, $2);
+        $base =~ s/\Anew\s+//i;
+        %info = %{ ada_type_info($base, $u, $depth + 1) };
+        if (defined $constraint) {
+            my ($lo, $hi) = ada_range($constraint =~ s/\Arange\s+//ir);
+            @info{qw(lo hi)} = ($lo, $hi);
+        }
+    } elsif ($def =~ /\Arange\s+(.+)\z/si) {
+        my ($lo, $hi) = ada_range($1);
+        %info = (kind => 'int', lo => $lo, hi => $hi);
+    } elsif ($def =~ /\Amod\s+(.+)\z/si) {
+        my $m = ada_static($1);
+        %info = (kind => 'int', lo => 0, hi => defined $m ? $m - 1 : undef);
+    } elsif ($def =~ /\A\((.*)\)\z/s) {
+        my ($first) = split /\s*,\s*/, $1;
+        %info = (kind => 'enum', literal => $first =~ s/\s+//gr);
+    } elsif ($def =~ /\Adigits\b(.*)\z/si) {
+        %info = (kind => 'float', ranged => scalar($1 =~ /\brange\b/i));
+    } elsif ($def =~ /\A(?:delta)\b/si) {
+        %info = (kind => 'fixed');
+    } elsif ($def =~ /\Aarray\s*\((.*)\)\s*of\s+(?:aliased\s+)?(.+)\z/si) {
+        my ($index, $elem) = ($1, $2);
+        my $unconstrained = $index =~ /\brange\s*<>/i;
+        $index =~ s/\s+range\s*<>//gi;
+        %info = (kind => $unconstrained ? 'array' : 'carray', elem => $elem, index => $index =~ s/\A\s+|\s+\z//gr,
+                 unit => $u, dims => scalar(split /,/, $index));
+        my $e = ada_type_info($elem, $u, $depth + 1);
+        $info{string} = 1 if $e->{kind} eq 'char' && !$e->{wide};
+    } elsif ($def =~ /\A(?:abstract\s+)?(?:tagged\s+)?(?:limited\s+)?(?:null\s+)?record\b(.*)\z/si) {
+        %info = (kind => 'record', components => $1, null => scalar($def =~ /\bnull\s+record\b/i), unit => $u,
+                 limited => scalar($def =~ /\blimited\b/i));
+    } elsif ($def =~ /\A(?:not null )?access\b/i) {
+        return ada_type_info($def, $u, $depth + 1) if $def =~ /\A(?:not null )?access (?:protected )?(?:procedure|function)\b/i;
+        my ($how, $designated) = $def =~ /\A(?:not null )?access\s+(?:(all|constant)\s+)?(.+)\z/si;
+        %info = (kind => 'access', designated => $designated, unit => $u, general => defined $how);
+    } elsif ($def =~ /\bprivate\z/i) {
+        %info = (kind => 'private', limited => scalar($def =~ /\blimited\b/i));
+    } elsif ($def =~ /\bnew\b.*\bwith\b/si) {
+        %info = (kind => 'private', limited => scalar($def =~ /\blimited\b/i));
+    } else {
+        %info = (kind => 'unknown');
+    }
+    $info{definite} = 0 if $decl->{discr} && $decl->{discr} !~ /:=/;
+    $info{name} = $decl->{name};
+    $info{declared_in} = $u;
+    return \%info;
+}
+
+# A static integer expression: a literal, 2**N, A - 1, A + 1; undef otherwise.
+sub ada_static {
+    my ($e) = @_;
+    $e =~ s/\s+|_//g;
+    return $1 + 0 if $e =~ /\A(-?\d+)\z/;
+    return 2 ** $1 if $e =~ /\A2\*\*(\d+)\z/ && $1 < 63;
+    return ada_static($1) - $2 if $e =~ /\A(.+)-(\d+)\z/ && defined ada_static($1);
+    return ada_static($1) + $2 if $e =~ /\A(.+)\+(\d+)\z/ && defined ada_static($1);
+    return undef;
+}
+
+sub ada_range {
+    my ($r) = @_;
+    my ($a, $b) = split /\s*\.\.\s*/, $r, 2;
+    return (ada_static($a // ''), ada_static($b // ''));
+}
+
+# A value of a type, for a variable at parameter index N (1, 2, 3... as in C; 0 for components):
+# (text, why not) - the text "<>" is the type's default initialisation. A string of mode out or
+# in out is a buffer of 16 characters.
+sub ada_value {
+    my ($info, $type, $n, $mode, $depth) = @_;
+    $depth ||= 0;
+    my $k = $info->{kind};
+    return ('<>') if $depth > 4;
+    if ($k eq 'int') {
+        my $v = $n;
+        $v = $info->{lo} if defined $info->{lo} && $v < $info->{lo};
+        return ("${type}'First") if defined $info->{hi} && $v > $info->{hi} || !defined $info->{lo} && $info->{name} && !defined $info->{hi};
+        return ($v);
+    }
+    return ('False') if $k eq 'bool';
+    return ($info->{ranged} ? "${type}'First" : "$n.0") if $k eq 'float';
+    return ("${type}'First") if $k eq 'fixed';
+    return ($info->{literal} && $info->{literal} =~ /\A\w+\z/ ? $info->{literal} : "${type}'First") if $k eq 'enum';
+    return ($info->{std} ? "'a'" : "${type}'First") if $k eq 'char';
+    if ($k eq 'array' || $k eq 'carray') {
+        if ($info->{string} || $info->{wide}) {
+            return ($mode eq 'in' ? '"abc"' : "(1 .. 16 => ' ')") if $k eq 'array' && lc($info->{index} // 'positive') =~ /\A(?:positive|natural|integer)\z/;
+        }
+        my $e = ada_type_info($info->{elem} // 'Integer', $info->{unit}, 0);
+        my ($ev) = ada_value($e, $info->{elem} // 'Integer', 0, 'in', $depth + 1);
+        return ("(others => $ev)") if $k eq 'carray';
+        return (undef, 'a multi-dimensional array') if ($info->{dims} || 1) > 1;
+        my $ix = $info->{index} // 'Positive';
+        my $i = ada_type_info($ix, $info->{unit}, 0);
+        my $count = $mode eq 'in' ? 3 : 16;
+        return ("(1 .. $count => $ev)") if $i->{kind} eq 'int' && (!defined $i->{lo} || $i->{lo} <= 1)
+                                           && (!defined $i->{hi} || $i->{hi} >= $count);
+        return ("(${ix}'First .. ${ix}'First => $ev)");
+    }
+    if ($k eq 'record') {
+        return ('(null record)') if $info->{null};
+        return ('<>') if $info->{limited};
+        my @comps;
+        for my $c (split /;/, $info->{components} // '') {
+            $c =~ s/\A\s+|\s+\z//g;
+            next if $c eq '' || $c =~ /\Aend record\z/i;
+            return ('(others => <>)') unless $c =~ /\A([\w\s,]+?)\s*:\s*(?:aliased\s+)?(.+?)\z/s;
+            my ($names, $ct) = ($1, $2);
+            my $v = '<>';
+            ($v) = ada_value(ada_type_info($ct, $info->{unit}, 0), $ct, 0, 'in', $depth + 1) unless $ct =~ s/\s*:=.*//s;
+            $v = '<>' unless defined $v;
+            push @comps, "$_ => $v" for map { s/\s+//gr } split /,/, $names;
+        }
+        return (@comps ? '(' . join(', ', @comps) . ')' : '(others => <>)');
+    }
+    if ($k eq 'access') {
+        my $d = $info->{designated};
+        my $di = ada_type_info($d, $info->{unit}, 0);
+        return (undef, "$type designates a type the test cannot create") if $di->{kind} =~ /\A(?:class|unknown|subprogram)\z/
+            || $di->{kind} eq 'private' && defined $di->{definite} && !$di->{definite};
+        my ($v) = ada_value($di, $d, 1, 'in', $depth + 1);
+        return (!defined $v || $v eq '<>' ? "new $d" : "new ${d}'($v)");
+    }
+    return (undef, "$type is a subprogram access") if $k eq 'subprogram';
+    return (undef, "$type is class-wide") if $k eq 'class';
+    return (undef, "$type has discriminants without defaults") if defined $info->{definite} && !$info->{definite} && $k eq 'private';
+    return ('<>');
+}
+
+# Whether a variable of the type holds a value the probe can print and the check compare:
+# "scalar", "string" or undef.
+sub ada_checkable {
+    my ($info) = @_;
+    return 'scalar' if $info->{kind} =~ /\A(?:int|bool|enum|float|fixed)\z/ || $info->{kind} eq 'char' && $info->{std};
+    return 'string' if $info->{kind} =~ /\A(?:c?array)\z/ && $info->{string};
+    return undef;
+}
+
+# The generic instance's profile: ("(X : in out Name)", result) from the generic's declaration
+# with the instance's actual parameters.
+my %ADA_GENERIC = (
+    'ada.unchecked_deallocation' => ['generic type Object (<>) is limited private; type Name is access Object; procedure Unchecked_Deallocation (X : in out Name)'],
+    'unchecked_deallocation' => ['generic type Object (<>) is limited private; type Name is access Object; procedure Unchecked_Deallocation (X : in out Name)'],
+    'ada.unchecked_conversion' => ['generic type Source (<>) is limited private; type Target (<>) is limited private; function Unchecked_Conversion (S : Source) return Target'],
+    'unchecked_conversion' => ['generic type Source (<>) is limited private; type Target (<>) is limited private; function Unchecked_Conversion (S : Source) return Target'],
+);
+
+sub ada_instance_profile {
+    my ($generic, $actuals, $unit) = @_;
+    my $text;
+    if ($ADA_GENERIC{ lc $generic }) {
+        $text = $ADA_GENERIC{ lc $generic }[0];
+    } else {
+        my $g;
+        for my $cand ($generic, map { "$_.$generic" } ($unit->{name}, reverse ada_parents($unit->{name}))) {
+            $g = ada_unit($cand);
+            last if $g;
+        }
+        return () unless $g && $g->{generic} && $g->{kind} ne 'package';
+        open my $fh, '<', $g->{file} or return ();
+        local $/;
+        $text = ada_strip(<$fh>);
+        close $fh;
+        $text =~ s/\A.*?\bgeneric\b/generic/si;
+        $text =~ s/\s+/ /g;
+    }
+    my ($formal, $kind, $tail) = $text =~ /\Ageneric\b(.*?)\b(procedure|function) [\w.]+\s*(.*)\z/si;
+    return () unless defined $formal;
+    $tail =~ s/\s*(?:\bwith\b.*|;.*)\z//s;
+    my @formals = $formal =~ /\btype (\w+)/gi;
+    my (%map, $i);
+    $i = 0;
+    for my $a (ada_split_args($actuals)) {
+        if ($a =~ /\A(\w+)\s*=>\s*(.+)\z/s) { $map{ lc $1 } = $2 } elsif ($i < @formals) { $map{ lc $formals[$i] } = $a }
+        $i++;
+    }
+    # Formal types replaced by their actuals; formal objects and subprograms are not parameters.
+    $tail =~ s/\b(\w+)\b/defined $map{ lc $1 } ? $map{ lc $1 } : $1/ge;
+    return (lc $kind, $tail);
+}
+
+# The items of a list "a, (b, c), d" at depth 0.
+sub ada_split_args {
+    my ($s) = @_;
+    my ($cur, $depth, @items) = ('', 0);
+    for my $ch (split //, $s // '') {
+        $depth++ if $ch eq '(';
+        $depth-- if $ch eq ')';
+        if ($ch eq ',' && !$depth) { push @items, $cur; $cur = '' } else { $cur .= $ch }
+    }
+    push @items, $cur if $cur =~ /\S/;
+    return map { s/\A\s+|\s+\z//gr } @items;
+}
+
+# A subprogram's profile read from the text after its name: its parameters [{ name, mode, type,
+# default }] and its result type, or () when it is not a callable declaration (an operator, an
+# abstract one).
+sub ada_profile {
+    my ($tail) = @_;
+    my $params = [];
+    my $s = $tail =~ s/\A\s+//r;
+    if ($s =~ /\A\(/) {
+        my ($depth, $end) = (0, -1);
+        for my $i (0 .. length($s) - 1) {
+            my $ch = substr $s, $i, 1;
+            $depth++ if $ch eq '(';
+            if ($ch eq ')' && !--$depth) { $end = $i; last }
+        }
+        return () if $end < 0;
+        my $list = substr $s, 1, $end - 1;
+        $s = substr $s, $end + 1;
+        for my $group (split /;/, $list) {
+            return () unless $group =~ /\A\s*([\w\s,]+?)\s*:\s*(aliased\s+)?(in\s+out\s+|in\s+|out\s+)?(.+?)\s*(?::=\s*(.+?))?\s*\z/si;
+            my ($names, $mode, $type, $default) = ($1, $3, $4, $5);
+            $mode = defined $mode ? lc($mode =~ s/\s+/ /gr =~ s/ \z//r) : 'in';
+            push @$params, { name => $_, mode => $mode, type => $type, default => $default } for map { s/\s+//gr } split /,/, $names;
+        }
+    }
+    my ($result) = $s =~ /\A\s*return\s+((?:not null )?(?:access\s+(?:all\s+|constant\s+)?)?[\w.]+(?:'Class)?)/si;
+    return () if $s =~ /\bis\s+abstract\b/i;
+    return ($params, $result);
 }
 
 sub ada_script {
     my $decl_file = ada_declaration();
-    my $lines = read_lines($decl_file);
-    my @tags = ctags_tags([$decl_file], '--language-force=Ada');
-    my ($package) = grep { $_->{kind} =~ /\Apack/ } @tags;
-    Start::refuse($decl_file, 0, 'no package declaration in the file') unless $package;
+    @adaDirs = (File::Basename::dirname($decl_file), @includeDirs);
+    my $spec = ada_read($decl_file);
+    Start::refuse($decl_file, 0, 'no package declaration in the file') unless $spec && $spec->{kind} eq 'package';
+    my $unit = $spec->{name};
+    $adaUnits{ lc $unit } = $spec;
     my %subprograms;
-    my @order;
-    for my $tag (grep { $_->{kind} =~ /\A(?:subprog|function|procedure)/ } @tags) {
-        push @order, $tag unless $subprograms{ lc $tag->{name} }++;
-    }
+    my @order = grep { !$subprograms{ lc $_->{name} }++ } @{ $spec->{subprograms} };
     my @chosen;
     if (@services) {
         for my $name (@services) {
-            my ($tag) = grep { lc $_->{name} eq lc $name } @order;
-            Start::refuse($decl_file, 0, "no subprogram $name in the package") unless $tag;
-            push @chosen, $tag;
+            my ($s) = grep { lc $_->{name} eq lc $name } @order;
+            Start::refuse($decl_file, 0, "no subprogram $name in the package") unless $s;
+            push @chosen, $s;
         }
     } else {
         @chosen = @order;
         Start::refuse($decl_file, 0, 'the package declares no subprogram to test') unless @chosen;
     }
-    my $unit = $package->{name};
-    my @calls;
-    for my $tag (@chosen) {
-        # The declaration runs from its line to the first ";" outside its parameter list.
-        my $decl = '';
-        for my $i ($tag->{line} - 1 .. $#$lines) {
-            (my $l = $lines->[$i]) =~ s/--.*//;
-            $decl .= " $l";
-            my $open = () = $decl =~ /\(/g;
-            my $close = () = $decl =~ /\)/g;
-            last if $open == $close && $decl =~ /;/;
-        }
-        my ($params) = $decl =~ /\(([^)]*)\)/;
-        my ($result) = $decl =~ /\breturn\s+([A-Za-z][\w.]*)/;
-        my @args;
-        for my $group (split /;/, defined $params ? $params : '') {
-            next unless $group =~ /\A\s*([\w\s,]+?)\s*:\s*(in\s+out\s+|in\s+|out\s+)?([A-Za-z][\w.]*)\s*\z/;
-            my ($names, $mode, $type) = ($1, $2, $3);
-            $mode = defined $mode ? lc($mode =~ s/\s+/ /gr =~ s/ \z//r) : 'in';
-            push @args, { name => $_, type => $type, mode => $mode, init => ada_init($type, scalar @args) }
-                for split /\s*,\s*/, $names;
-        }
-        push @calls, { tag => $tag, args => \@args, result => $result };
-    }
-    my $expected = $options->{'-no_probe'} ? {} : ada_probe($decl_file, $unit, \@calls);
 
-    my $zut = "# Generated by $Start::SCRIPT from $decl_file\nLANGUAGE ADA\nUSE $unit\nFAMILY nominal\n";
-    for my $s (@calls) {
-        my $name = $s->{tag}{name};
-        $zut .= "SERVICE $name\n  TEST nominal\n    FAMILY nominal\n";
-        $zut .= "    VAR $_->{name} : $_->{type} INIT $_->{init}\n" for @{ $s->{args} };
-        my $call = $name . (@{ $s->{args} } ? ' (' . join(', ', map { $_->{name} } @{ $s->{args} }) . ')' : '');
-        if (defined $s->{result}) {
-            my $probe = $expected->{ lc $name };
-            $zut .= "    -- probe: $probe->{why}\n" if $probe && defined $probe->{why};
-            my $ev = $probe && defined $probe->{value} ? " EXPECTED $probe->{value}" : '';
-            $zut .= "    VAR Gv_Result : $s->{result} INIT " . ada_init($s->{result}, -1) . "$ev\n";
-            $zut .= "    ELEMENT\n      Gv_Result := $call;\n    END ELEMENT\n";
-        } else {
-            $zut .= "    ELEMENT\n      $call;\n    END ELEMENT\n";
+    # The units the test uses: the parents, the packages the package and its parents name in
+    # their context clauses (not generic units), the package last.
+    my (@uses, %used);
+    my $add = sub {
+        my ($name) = @_;
+        return if $used{ lc $name }++;
+        my $u = ada_unit($name);
+        # A unit out of the search path is taken for a package unless the spec instantiates it.
+        return if $u ? $u->{generic} || $u->{kind} ne 'package' : grep { /\bis new \Q$name\E\b/i } map { $_->{tail} } @{ $spec->{subprograms} };
+        return if !$u && $name =~ /\A(?:Ada\.)?Unchecked_(?:Deallocation|Conversion)\z/i;
+        push @uses, $name;
+    };
+    for my $p (ada_parents($unit)) {
+        $add->($p);
+    }
+    for my $scope (reverse(ada_parents($unit)), $unit) {
+        my $u = ada_unit($scope);
+        next unless $u;
+        $add->($_) for @{ $u->{withs} }, grep { /\./ || ada_unit($_) } @{ $u->{uses} };
+    }
+    delete $used{ lc $unit };
+    $add->($unit);
+    for (@uses) { Start::refuse($decl_file, 0, "the unit name $_ cannot be used") unless /\A[A-Za-z]\w*(?:\.[A-Za-z]\w*)*\z/ }
+    # The names each used unit declares: a subprogram another one declares too is called by its
+    # full name, a parameter named like a declaration gets the prefix Gv_.
+    my (%declaredBy, %taken);
+    for my $name (@uses) {
+        my $u = ada_unit($name) or next;
+        push @{ $declaredBy{$_} }, $name for keys %{ $u->{names} };
+        $taken{ lc((split /\./, $name)[0]) } = 1;
+    }
+
+    my @calls;
+    for my $s (@chosen) {
+        my $name = $s->{name};
+        my ($kind, $tail) = ($s->{kind}, $s->{tail});
+        my $instance = $tail =~ /\A\s*is\s+new\s+([\w.]+)\s*(?:\((.*)\))?\s*\z/si ? [$1, $2] : undef;
+        ($kind, $tail) = ada_instance_profile($instance->[0], $instance->[1], $spec) if $instance;
+        my ($params, $result) = defined $tail ? ada_profile($tail) : ();
+        my %call = (name => $name, qualified => (grep { lc $_ ne lc $unit } @{ $declaredBy{ lc $name } || [] }) ? "$unit.$name" : $name);
+        unless ($params) {
+            $call{todo} = $instance ? "the generic $instance->[0] is not found" : 'its profile is not read';
+            push @calls, \%call;
+            next;
         }
-        $zut .= "  END TEST\nEND SERVICE\n";
+        my (@vars, @missing);
+        my $n = 0;
+        for my $p (@$params) {
+            my $var = $declaredBy{ lc $p->{name} } || $taken{ lc $p->{name} } || lc $p->{name} =~ /\Agv_/ ? "Gv_$p->{name}" : $p->{name};
+            my $info = ada_type_info($p->{type}, $spec);
+            my ($init, $why) = defined $p->{default} ? ($p->{default}) : ada_value($info, $p->{type}, ++$n, $p->{mode});
+            $n = $n || 1;
+            my %v = (name => $var, type => $p->{type}, mode => $p->{mode}, init => $init, info => $info);
+            if (!defined $init) {
+                $v{comment} = "-- set an initial value of $var: $why; then remove Gv_Todo_$var";
+                $v{init} = $info->{kind} eq 'access' ? 'null' : '<>';
+                push @missing, $var;
+            }
+            $v{check} = $p->{mode} ne 'in' && ada_checkable($info);
+            push @vars, \%v;
+        }
+        $call{vars} = \@vars;
+        $call{missing} = \@missing;
+        $call{text} = $call{qualified} . (@vars ? ' (' . join(', ', map { $_->{name} } @vars) . ')' : '');
+        if (defined $result) {
+            my $info = ada_type_info($result, $spec);
+            my ($init) = ada_value($info, $result, 0, 'out');
+            my $indefinite = $info->{kind} eq 'array' || $info->{kind} eq 'class' || $info->{limited}
+                          || defined $info->{definite} && !$info->{definite} || !defined $init;
+            $call{result} = { name => 'Gv_Result', type => $result, info => $info, check => ada_checkable($info),
+                              init => $indefinite ? undef : $init };
+        }
+        push @calls, \%call;
+    }
+    my $expected = $options->{'-no_probe'} ? {} : ada_probe($decl_file, \@uses, \@calls);
+
+    my $zut = "# Generated by $Start::SCRIPT from $decl_file\nLANGUAGE ADA\n";
+    $zut .= "USE $_\n" for @uses;
+    $zut .= "FAMILY nominal\n";
+    for my $s (@calls) {
+        $zut .= "SERVICE $s->{name}\n  TEST nominal\n    FAMILY nominal\n";
+        if ($s->{todo}) {
+            $zut .= "    -- set initial values of each argument of $s->{name} and write its call ($s->{todo}); then remove Gv_Todo_Args\n"
+                  . "    VAR Gv_Todo_Args : String INIT \"set an initial value of each argument\" EXPECTED \"done\"\n"
+                  . "    ELEMENT\n      null;\n    END ELEMENT\n  END TEST\nEND SERVICE\n";
+            next;
+        }
+        my $probe = $expected->{ lc $s->{name} } || {};
+        my @guards = map { "Gv_Todo_$_ = \"done\"" } @{ $s->{missing} };
+        for my $v (@{ $s->{vars} }) {
+            $zut .= "    $v->{comment}\n" if $v->{comment};
+            my $ev = defined $probe->{values}{ lc $v->{name} } ? " EXPECTED $probe->{values}{ lc $v->{name} }" : '';
+            $zut .= "    VAR $v->{name} : $v->{type} INIT $v->{init}$ev\n";
+            $zut .= "    VAR Gv_Todo_$v->{name} : String INIT \"set an initial value of $v->{name}\" EXPECTED \"done\"\n" if $v->{comment};
+        }
+        $zut .= "    -- probe: $probe->{why}\n" if defined $probe->{why};
+        if ($probe->{raised}) {
+            $zut .= "    -- set initial values $s->{name} runs with (the probe $probe->{why}); then give Gv_Todo_Call the INIT \"done\"\n"
+                  . "    VAR Gv_Todo_Call : String INIT \"set an initial value: $s->{name} $probe->{why}\" EXPECTED \"done\"\n";
+            push @guards, 'Gv_Todo_Call = "done"';
+        }
+        my $element;
+        if (my $r = $s->{result}) {
+            my $ev = defined $probe->{values}{gv_result} ? " EXPECTED $probe->{values}{gv_result}" : '';
+            if (defined $r->{init}) {
+                $zut .= "    VAR Gv_Result : $r->{type} INIT $r->{init}$ev\n";
+                $element = "Gv_Result := $s->{text};";
+            } elsif (@guards) {
+                # An indefinite result takes its bounds from the call; made once values are set.
+                $element = "declare\n          Gv_Result : constant $r->{type} := $s->{text};\n        begin\n          null;\n        end;";
+            } else {
+                $zut .= "    VAR Gv_Result : $r->{type} INIT $s->{text}$ev\n";
+                $element = "null;  -- $s->{name} is called by the declaration of Gv_Result";
+            }
+        } else {
+            $element = "$s->{text};";
+        }
+        $element = 'if ' . join(' and then ', @guards) . " then\n        $element\n      end if;" if @guards;
+        $zut .= "    ELEMENT\n      $element\n    END ELEMENT\n  END TEST\nEND SERVICE\n";
     }
     return { files => [$scriptFile => $zut], log => [['ZUT', $scriptFile]], services => \@chosen };
 }
 
-my %ADA_SCALAR = map { $_ => 1 } qw(integer natural positive long_integer short_integer float long_float boolean);
-
-# The initial value of the parameter at `index` (-1: a result): integers get 1, 2, 3... in
-# parameter order, as in C; results and other types their type's first value or zero.
-sub ada_init {
-    my ($type, $index) = @_;
-    my $t = lc $type;
-    return 'False' if $t eq 'boolean';
-    return "${type}'First" unless $ADA_SCALAR{$t};
-    my $n = $index < 0 ? ($t eq 'positive' ? 1 : 0) : $index + 1;
-    return $t =~ /float/ ? "$n.0" : $n;
+# An Ada literal of a string given by its character codes: "abc", "a" & Character'Val (10).
+sub ada_literal {
+    my (@codes) = @_;
+    my (@parts, $run);
+    for my $c (@codes) {
+        if ($c >= 32 && $c < 127) {
+            $run = '' unless defined $run;
+            $run .= $c == 34 ? '""' : chr $c;
+        } else {
+            push @parts, "\"$run\"" if defined $run;
+            undef $run;
+            push @parts, "Character'Val ($c)";
+        }
+    }
+    push @parts, "\"$run\"" if defined $run || !@parts;
+    return join ' & ', @parts;
 }
 
-# Runs each function whose parameters (all "in") and result are scalars once with the initial
-# values: a procedure built by gnatmake beside the package (objects in $INTDIR/startut/SCRIPT/)
-# prints each result; it becomes the expected value of the fresh script.
+# Runs each service once with the initial values, each case in a run of its own of a procedure
+# built by gnatmake beside the package (objects in $INTDIR/startut/SCRIPT/): it prints the
+# result and the out parameters; they become the expected values of the fresh script. A case
+# that raises or crashes needs values of the user's.
 sub ada_probe {
-    my ($decl_file, $unit, $services) = @_;
+    my ($decl_file, $uses, $services) = @_;
     my %result;
     my @probed;
-    for my $s (grep { defined $_->{result} } @$services) {
-        if (!$ADA_SCALAR{ lc $s->{result} } || grep { !$ADA_SCALAR{ lc $_->{type} } || $_->{mode} ne 'in' } @{ $s->{args} }) {
-            $result{ lc $s->{tag}{name} } = { why => 'not a scalar service, no expected value' };
+    for my $s (@$services) {
+        next if $s->{todo};
+        if (@{ $s->{missing} }) {
+            $result{ lc $s->{name} } = { why => 'needs initial values, no expected value' };
             next;
         }
         push @probed, $s;
@@ -644,35 +1132,92 @@ sub ada_probe {
     return \%result unless @probed;
     my $work = File::Spec->catdir(Build::intdir(), 'startut', Start::base_name($scriptFile));
     File::Path::make_path($work) unless -d $work;
-    my $ada = "with Ada.Command_Line;\nwith Ada.Text_IO;\nwith $unit;\nprocedure Gv_Probe is\n"
-            . "   Which : constant Integer := Integer'Value (Ada.Command_Line.Argument (1));\nbegin\n";
-    my $n = 0;
-    for my $s (@probed) {
-        my $call = "$unit.$s->{tag}{name}" . (@{ $s->{args} } ? ' (' . join(', ', map { $_->{init} } @{ $s->{args} }) . ')' : '');
-        # Floating results are printed with every digit, so that the expected text reads back exactly.
-        my $image = lc($s->{result}) =~ /float/ ? "Long_Long_Float'Image (Long_Long_Float ($call))"
-                                                : "$s->{result}'Image ($call)";
-        $ada .= "   if Which = $n then\n      Ada.Text_IO.Put_Line ($image);\n   end if;\n";
-        $n++;
-    }
-    $ada .= "end Gv_Probe;\n";
     my $program = "$work/gv_probe";
-    Start::write_atomically("$work/gv_probe.adb" => $ada);
-    unlink $program;
-    my @search = map { "-aI$_" } (File::Basename::dirname($decl_file), @includeDirs);
-    my $build = Start::run_limited($work, 60, 'gnatmake', '-q', '-D', $work, @search, "$work/gv_probe.adb",
-                                   '-o', $program);
-    if ($build->{status} != 0 || !-x $program) {
-        my $why = $build->{why} || 'the probe does not build';
-        print STDOUT "$Start::SCRIPT: probe: $why\n$build->{output}";
-        $result{ lc $_->{tag}{name} } = { why => $why } for @probed;
-    } else {
-        $n = 0;
-        for my $s (@probed) {
-            my $run = Start::run_limited($work, 10, $program, $n++);
-            my ($value) = $run->{output} =~ /\A\s*(-?[0-9][0-9.eE+\-]*|TRUE|FALSE)\s*\z/;
-            $result{ lc $s->{tag}{name} } = $run->{status} == 0 && defined $value ? { value => $value }
-                                          : { why => $run->{why} || 'the probe run failed' };
+    my $source = sub {
+        my @cases = @_;
+        my $ada = "with Ada.Command_Line;\nwith Ada.Exceptions;\nwith Ada.Text_IO;\n";
+        $ada .= "with $_; use $_;\n" for @$uses;
+        $ada .= "procedure Gv_Probe is\n   Which : constant Integer := Integer'Value (Ada.Command_Line.Argument (1));\n"
+              . "   procedure Gv_Put (Name, Image : String) is\n   begin\n"
+              . "      Ada.Text_IO.Put_Line (\"GVP \" & Name & \" \" & Image);\n   end Gv_Put;\nbegin\n";
+        for my $c (@cases) {
+            my ($n, $s) = @$c;
+            my @vars = (@{ $s->{vars} }, $s->{result} ? ($s->{result}) : ());
+            $ada .= "   if Which = $n then\n      declare\n";
+            for my $v (@vars) {
+                my $init = defined $v->{init} ? $v->{init} : $s->{text};
+                $ada .= "         $v->{name} : $v->{type}" . ($init eq '<>' ? '' : " := $init") . ";\n";
+            }
+            $ada .= "      begin\n         " . ($s->{result} && defined $s->{result}{init} ? "Gv_Result := $s->{text};"
+                                                : $s->{result} ? 'null;' : "$s->{text};") . "\n";
+            for my $v (grep { $_->{check} } @vars) {
+                my $image;
+                if ($v->{check} eq 'string') {
+                    $image = "Gv_Codes ($v->{name})";
+                    $ada .= "         declare\n            function Gv_Codes (S : $v->{type}) return String is\n"
+                          . "            begin\n               if S'Length = 0 then\n                  return \"\";\n               end if;\n"
+                          . "               return Integer'Image (Character'Pos (S (S'First))) & Gv_Codes (S (S'First + 1 .. S'Last));\n"
+                          . "            end Gv_Codes;\n         begin\n            if $v->{name}'Length <= 64 then\n"
+                          . "               Gv_Put (\"$v->{name}\", \"S\" & $image);\n            end if;\n         end;\n";
+                    next;
+                }
+                $image = $v->{info}{kind} =~ /float|fixed/ ? "Long_Long_Float'Image (Long_Long_Float ($v->{name}))"
+                                                           : "$v->{type}'Image ($v->{name})";
+                $ada .= "         Gv_Put (\"$v->{name}\", $image);\n";
+            }
+            $ada .= "         Ada.Text_IO.Put_Line (\"GVP-END\");\n      end;\n   end if;\n";
+        }
+        $ada .= "exception\n   when E : others =>\n      Ada.Text_IO.Put_Line (\"GVX \" & Ada.Exceptions.Exception_Name (E));\nend Gv_Probe;\n";
+        return $ada;
+    };
+    my @search = map { "-aI$_" } @adaDirs;
+    my $build = sub {
+        Start::write_atomically("$work/gv_probe.adb" => $source->(@_));
+        unlink $program, "$work/gv_probe.ali", "$work/gv_probe.o";
+        my $b = Start::run_limited($work, 120, 'gnatmake', '-q', '-D', $work, @search, "$work/gv_probe.adb", '-o', $program,
+                                   '-cargs', Build::words(Start::scalar_var('CFLAGS')));
+        return $b->{status} == 0 && -x $program ? undef : $b;
+    };
+    my $n = 0;
+    my @cases = map { [$n++, $_] } @probed;
+    my $failed = $build->(@cases);
+    my @built = @cases;
+    if ($failed) {
+        # A case that does not compile costs only its own expected values.
+        my $why = $failed->{why} || 'the probe does not build';
+        print STDOUT "$Start::SCRIPT: probe: $why\n$failed->{output}";
+        @built = ();
+        if (@cases > 1 && @cases <= 40) {
+            for my $c (@cases) {
+                push @built, $c unless $build->($c);
+            }
+            $failed = @built ? $build->(@built) : 1;
+            @built = () if $failed;
+        }
+        my %ok = map { $_->[0] => 1 } @built;
+        $result{ lc $_->[1]{name} } = { why => $why } for grep { !$ok{ $_->[0] } } @cases;
+    }
+    for my $c (@built) {
+        my ($i, $s) = @$c;
+        my $run = Start::run_limited($work, 10, $program, $i);
+        my %values;
+        for my $line (split /\n/, $run->{output}) {
+            next unless $line =~ /\AGVP (\w+) (.*)\z/;
+            my ($name, $image) = ($1, $2);
+            my ($v) = grep { $_->{name} eq $name } @{ $s->{vars} }, $s->{result} ? ($s->{result}) : ();
+            if ($image =~ /\AS((?: -?\d+)*)\z/) {
+                $values{ lc $name } = ada_literal(grep { length } split / /, $1);
+            } elsif ($image =~ /\A\s*(-?[0-9][0-9.eE+\-_#]*|'.'|[A-Za-z]\w*)\s*\z/) {
+                $values{ lc $name } = $1;
+            }
+        }
+        if ($run->{status} == 0 && $run->{output} =~ /^GVP-END$/m) {
+            $result{ lc $s->{name} } = { values => \%values };
+        } elsif ($run->{output} =~ /^GVX (\S+)/m) {
+            $result{ lc $s->{name} } = { why => "raised $1", raised => 1 };
+        } else {
+            my $why = $run->{why} || 'the probe run failed';
+            $result{ lc $s->{name} } = { why => $why, raised => $why =~ /\Asignal / };
         }
     }
     File::Path::remove_tree($work);

@@ -201,24 +201,29 @@ sub c_harness {
 }
 
 # The Ada harness: the procedure Gravik_Harness, each test in its own block, reporting through
-# the runtime package Gravik_RT.
+# the runtime package Gravik_RT. An exception a test raises, in its declarations too, fails that
+# test alone; the next tests still run.
 sub ada_harness {
     my ($script, @tests) = @_;
-    my $out = "--  Generated from the unit-testing script; do not edit.\nwith Gravik_RT;\n";
+    my $out = "--  Generated from the unit-testing script; do not edit.\nwith Ada.Exceptions;\nwith Gravik_RT;\n";
     $out .= "with $_; use $_;\n" for @{ $script->{uses} };
     $out .= "procedure Gravik_Harness is\nbegin\n";
     for my $test (@tests) {
         my $full = ada_string("$test->{service}.$test->{name}");
-        $out .= "   declare\n";
-        $out .= "      $_->{name} : $_->{type} := $_->{init};\n" for @{ $test->{vars} };
-        $out .= "   begin\n      Gravik_RT.Begin_Test ($full);\n";
-        $out .= "      $_\n" for split /\n/, $test->{code};
+        $out .= "   Gravik_RT.Begin_Test ($full);\n   begin\n      declare\n";
+        # INIT <> declares the variable with its type's default initialisation.
+        $out .= "         $_->{name} : $_->{type}" . ($_->{init} eq '<>' ? '' : " := $_->{init}") . ";\n" for @{ $test->{vars} };
+        $out .= "      begin\n";
+        $out .= "         $_\n" for split /\n/, $test->{code};
         for my $var (grep { defined $_->{expected} } @{ $test->{vars} }) {
-            $out .= "      Gravik_RT.Check ($full, " . ada_string($var->{name}) . ', '
-                  . ada_string($var->{expected}) . ", $var->{type}'Image ($var->{name}), "
-                  . "$var->{name} = ($var->{expected}));\n";
+            # A string literal expected: the obtained text is the string itself.
+            my $obtained = $var->{expected} =~ /\A"/ ? "String ($var->{name})" : "$var->{type}'Image ($var->{name})";
+            $out .= "         Gravik_RT.Check ($full, " . ada_string($var->{name}) . ', '
+                  . ada_string($var->{expected}) . ", $obtained, $var->{name} = ($var->{expected}));\n";
         }
-        $out .= "      Gravik_RT.End_Test ($full);\n   end;\n";
+        $out .= "      end;\n   exception\n      when Gravik_E : others =>\n"
+              . "         Gravik_RT.Fail ($full, \"raised \" & Ada.Exceptions.Exception_Name (Gravik_E));\n"
+              . "   end;\n   Gravik_RT.End_Test ($full);\n";
     }
     $out .= "   Gravik_RT.Finish;\nend Gravik_Harness;\n";
     return $out;
@@ -254,7 +259,10 @@ Zut - the unit-testing script language of C and Ada component tests
 Names of services, tests, families and variables are identifiers. A C<VAR> line declares a
 variable of the test with its initial value; with C<EXPECTED> its value after the element is
 compared with the expected one (C: C<==>, C<strcmp> for C<char *>; Ada: C<=>), and the expected
-text and the obtained value are reported. Every test needs one C<ELEMENT> block.
+text and the obtained value are reported. Every test needs one C<ELEMENT> block. In Ada, C<INIT E<lt>E<gt>>
+declares the variable with its type's default initialisation, an expected string literal
+compares and reports the variable as a C<String>, and an exception a test raises (in its
+declarations too) fails that test alone with the reason "raised NAME".
 
 C<parse(path)> dies with "file:line: message" on any error. C<zsgtags(script)> gives the
 analysis result (C<ZSG_FILE>, C<FAMILY_LIST>, C<SERVICE_TREE>: each service followed by the list

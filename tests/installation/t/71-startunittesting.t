@@ -202,7 +202,7 @@ END
     my $r = generate($project, SCRIPTFILE => "$project/A.zut", TESTEDFILE => 'Bank.Accounts', INCLUDE_DIR_LIST => []);
     is($r->{exit}, 0, 'an Ada unit generates') or diag($r->{err});
     my $zut = read_file("$project/A.zut") // '';
-    like($zut, qr/^LANGUAGE ADA\nUSE Bank.Accounts$/m, 'the Ada script uses the package');
+    like($zut, qr/^LANGUAGE ADA\nUSE Bank\nUSE Bank.Accounts$/m, "the Ada script uses the package and its parent");
     like($zut, qr/SERVICE Deposit\n.*Gv_Result := Deposit \(Balance, Amount\);/s, 'a function call');
 }
 
