@@ -144,6 +144,15 @@ sub ada_string {
     return qq{"$text"};
 }
 
+# A relative USE that names a file beside the script, as the script's own #include would find
+# it first: its path from there; any other USE as it is (found through the include directories).
+sub beside_script {
+    my ($script, $use) = @_;
+    return $use if $use =~ m{\A/} || !defined $script->{path};
+    my ($dir) = $script->{path} =~ m{\A(.*)/[^/]*\z};
+    return defined $dir && -f "$dir/$use" ? "$dir/$use" : $use;
+}
+
 # The C harness: each test in its own function; each line of its report starts with "GRAVIK",
 # fields separated by tabs (TEST name; VAR test name expected obtained ok|failed; END name),
 # written, flushed, to the file GRAVIK_ZUT_RESULTS names (standard output without it).
@@ -155,7 +164,7 @@ sub c_harness {
     my $back = "#line back\n";
     my $out = "/* Generated from the unit-testing script; do not edit. */\n"
             . "#include <stdio.h>\n#include <stdlib.h>\n#include <string.h>\n";
-    $out .= "#include " . c_string($_) . "\n" for @{ $script->{uses} };
+    $out .= "#include " . c_string(beside_script($script, $_)) . "\n" for @{ $script->{uses} };
     $out .= "\nstatic int gravik_failed;\nstatic FILE *gravik_out;\n\n"
           . "static void gravik_report(const char *test, const char *name, const char *expected,\n"
           . "                          const char *obtained, int ok)\n{\n"

@@ -91,20 +91,26 @@ sub run_ut {
                                    . "void log_note(const char *s) { (void)s; }\n");
     write_file("$project/src/user.c", "#include \"log.h\"\nint twice(int v) { log_note(\"x\"); return 2 * log_value(v); }\n"
                                     . "static int hidden(void) { return 1; }\nint ptr(int *p) { return p ? *p : hidden(); }\n");
-    my $r = generate($project, SCRIPTFILE => "$project/U.zut", TESTEDFILE => "$project/src/user.c");
+    # The script in the project's test folder, its stubs beside it and named from there.
+    mkdir "$project/tests";
+    my $r = generate($project, SCRIPTFILE => "$project/tests/U.zut", TESTEDFILE => "$project/src/user.c");
     is($r->{exit}, 0, 'Typical generates with stubs') or diag($r->{err});
-    my $stubs = read_file("$project/U_stubs.c") // '';
+    my $stubs = read_file("$project/tests/U_stubs.c") // '';
     like($stubs, qr/^int log_value\(int v\)$/m, 'a stub for a called function of another file');
     like($stubs, qr/^void log_note\(const char \* ?s\)$/m, 'void stubs too');
-    my $zut = read_file("$project/U.zut");
-    like($zut, qr{^USE \Q$project\E/U_stubs\.c$}m, 'the script uses its stubs');
+    my $zut = read_file("$project/tests/U.zut");
+    like($zut, qr{^USE U_stubs\.c$}m, 'the script uses its stubs by their name beside it');
     like($zut, qr/SERVICE twice.*EXPECTED 0$/ms, 'the stubbed call returns 0 in the probe');
     unlike($zut, qr/SERVICE hidden/, 'a static function is no service');
     like($zut, qr/SERVICE ptr\n\s*TEST nominal\n\s*FAMILY nominal\n\s*VAR gv_p : int INIT 0\n\s*VAR p : int \* INIT &gv_p\n\s*VAR gv_result : int INIT 0 EXPECTED 0\n/,
          'a pointer to int points to a local, probed');
-    is(read_file("$project/gen.log"), "ZUT $project/U.zut\nZSB $project/U_stubs.c\n", 'both files logged');
-    my $zrd = run_ut($project, 'U.zut', 'src/user.c');
+    is(read_file("$project/gen.log"), "ZUT $project/tests/U.zut\nZSB $project/tests/U_stubs.c\n", 'both files logged');
+    my $zrd = run_ut($project, 'tests/U.zut', 'src/user.c');
     like($zrd, qr/<ZROD:NODE [^>]*state="ok"/, 'the stubbed script passes') or diag($zrd);
+    my $moved = new_project();
+    system('cp', '-r', "$project/src", "$project/tests", $moved) == 0 or die "cp: $?";
+    unlink "$project/tests/U_stubs.c";
+    like(run_ut($moved, 'tests/U.zut', 'src/user.c'), qr/<ZROD:NODE [^>]*state="ok"/, 'and passes in a moved project');
 
     $r = generate($project, SCRIPTFILE => "$project/E.zut", TESTEDFILE => "$project/src/user.c",
                   INTEGRATEDFILES => [], SIMULATEDFILES => ["$project/src/log.c"], SERVICES => ['twice']);
