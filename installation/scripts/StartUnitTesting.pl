@@ -540,7 +540,7 @@ sub ada_declaration {
         return $decl_file;
     }
     Start::refuse($envFile, 0, "\"$tested\" is not an Ada unit name") unless $tested =~ /\A[A-Za-z]\w*(?:\.[A-Za-z]\w*)*\z/;
-    my $file = ada_unit_file($tested, Start::project(), map { File::Basename::dirname($_) } glob(Start::project() . '/*/*.ads'));
+    my $file = ada_unit_file($tested, Start::project(), @includeDirs, map { File::Basename::dirname($_) } glob(Start::project() . '/*/*.ads'));
     return $file if defined $file;
     (my $name = lc $tested) =~ s/\./-/g;
     Start::refuse($envFile, 0, "no declaration file $name.ads of the unit $tested");
@@ -738,7 +738,7 @@ sub ada_type_info {
         }
     } elsif ($def =~ /\Arange\s+(.+)\z/si) {
         my ($lo, $hi) = ada_range($1);
-        %info = (kind => 'int', lo => $lo, hi => $hi);
+        %info = (kind => 'int', lo => $lo, hi => $hi, opaque => !defined $lo || !defined $hi);
     } elsif ($def =~ /\Amod\s+(.+)\z/si) {
         my $m = ada_static($1);
         %info = (kind => 'int', lo => 0, hi => defined $m ? $m - 1 : undef);
@@ -805,7 +805,7 @@ sub ada_value {
     if ($k eq 'int') {
         my $v = $n;
         $v = $info->{lo} if defined $info->{lo} && $v < $info->{lo};
-        return ("${type}'First") if defined $info->{hi} && $v > $info->{hi} || !defined $info->{lo} && $info->{name} && !defined $info->{hi};
+        return ("${type}'First") if $info->{opaque} || defined $info->{hi} && $v > $info->{hi};
         return ($v);
     }
     return ('False') if $k eq 'bool';
@@ -1289,17 +1289,32 @@ C<-- set initial values> comment and a check C<gv_todo_call> that fails with "se
 value: NAME crashed (signal N)" until its INIT is "done".
 
 An Ada C<$TESTEDFILE> is a file (its C<.ads>) or a unit name (C<A.B> is C<a-b.ads>, looked for in
-the project and include directories); the services are the subprograms the package declares,
-with the script C<LANGUAGE ADA> and C<USE> of the package. Integer parameters start at 1, 2, 3...
-as in C, Boolean ones at C<False>. Unless C<-no_probe> is given, the functions whose parameters
-(all of mode C<in>) and result are C<Integer>, C<Natural>, C<Positive>, C<Short_Integer>,
-C<Long_Integer>, C<Float>, C<Long_Float> or C<Boolean> are probed: a procedure C<Gv_Probe> calling
-each with the initial values is built by C<gnatmake> (no shell) with the package's directory and
-the include directories on its search path and its objects in C<$INTDIR/startut/SCRIPT/> (nothing
-is written beside the package), and run for at most 10 seconds per function; the C<'Image> of
-each result (floating results with every digit) becomes its C<EXPECTED> value. A package whose
-body does not build, another result or parameter type, a crash or a time-out gives the C<-- probe:>
-line with the reason and no expected value; procedures are called without a check.
+the project and include directories); the services are the subprograms the package declares
+(generic instances with the profile of their generic, its formal types replaced by the actuals).
+The script is C<LANGUAGE ADA> and C<USE>s the parent packages, the packages the package and its
+parents C<with> (not generic units) and the package itself. Types are resolved through the
+package, its parents, the units they use and C<Standard>. Initial values: a parameter's default
+expression; integers 1, 2, 3... as in C within their type's range (else its C<'First>), C<False>,
+an enumeration's first literal, C<'a'>; a string C<"abc"> (a buffer of 16 blanks for C<out> and
+C<in out>); another unconstrained array a short aggregate C<(1 .. 3 =E<gt> V)>, a constrained one
+C<(others =E<gt> V)>; a record an aggregate of its components; an access type an allocated
+object C<new T'(V)>; a private type its default initialisation (C<INIT E<lt>E<gt>>). A type
+the test cannot create (class-wide, access to a subprogram, unknown discriminants) gets a
+C<-- set an initial value> comment, a check C<Gv_Todo_NAME> that fails with "set an initial value
+of NAME" and the call made once it is "done". A parameter named like a declaration of a used unit
+is called C<Gv_NAME>; a subprogram another used unit declares too is called by its full name. An
+indefinite result (an unconstrained array) is declared by the call itself.
+
+Unless C<-no_probe> is given, each service is probed: a procedure C<Gv_Probe> running the chosen
+case with the initial values is built by C<gnatmake> (no shell) with C<$CFLAGS>, the package's
+directory and the include directories on its search path and its objects in
+C<$INTDIR/startut/SCRIPT/> (nothing is written beside the package), and run once per service for
+at most 10 seconds; the C<'Image> of the result and of the scalar C<out> and C<in out> parameters
+(floating values with every digit; strings of up to 64 characters as literals) become their
+C<EXPECTED> values. A service whose probe does not compile (each is tried alone when the whole
+does not build) or runs too long gets the C<-- probe:> line with the reason and no expected value;
+one that raises or crashes is left to the user: a C<Gv_Todo_Call> check failing with "set an
+initial value: NAME raised EXCEPTION" and the call made once its INIT is "done".
 
 The script is written to C<$SCRIPTFILE>, with the stubs renamed into place together, and the log
 C<$LOGFILENAME2> gets C<ZUT> and the absolute path of the script (then C<ZSB> and the stubs).
