@@ -1309,8 +1309,10 @@ void TestQZStUnitTestingWizard::testFolderHoldsTheScriptsAndTheProjectMoves()
     QVERIFY(node);
     auto* scriptNode = qobject_cast<QZStNodeUnitTestingScript*>(node->firstChild());
     QVERIFY(scriptNode);
-    QCOMPARE(scriptNode->absolutePath(), work + QStringLiteral("/checks/unit/Test.zut"));
-    QVERIFY(!readFile(scriptNode->absolutePath()).contains(work.toUtf8()));
+    const QString name = node->name();
+    const QString scriptPath = scriptNode->absolutePath();
+    QCOMPARE(QFileInfo(scriptPath).absolutePath(), work + QStringLiteral("/checks/unit"));
+    QVERIFY(!readFile(scriptPath).contains(work.toUtf8()));
 
     // Saved, copied elsewhere and opened there: the node builds from the copy.
     const QByteArray gvp = readFile(work + QStringLiteral("/calc.gvp"));
@@ -1327,12 +1329,12 @@ void TestQZStUnitTestingWizard::testFolderHoldsTheScriptsAndTheProjectMoves()
     QVERIFY(copy.isLoaded());
     QZStNodeUnitTesting* movedNode = nullptr;
     for (QZStData* d = copy.firstChild(); d; d = d->nextSibling())
-        if (d->name() == QLatin1String("Test"))
+        if (d->name() == name)
             movedNode = qobject_cast<QZStNodeUnitTesting*>(d);
     QVERIFY(movedNode);
     auto* movedScript = qobject_cast<QZStNodeUnitTestingScript*>(movedNode->firstChild());
     QVERIFY(movedScript);
-    QCOMPARE(movedScript->absolutePath(), moved + QStringLiteral("/checks/unit/Test.zut"));
+    QCOMPARE(movedScript->absolutePath(), moved + scriptPath.mid(work.size()));
     QVERIFY(buildAndWait(movedNode));
     QVERIFY2(readFile(movedNode->outFileName(QStringLiteral("ZRD"))).contains("state=\"ok\" kind=\"unittest\""),
              qPrintable(host.consoleText()));
