@@ -108,6 +108,17 @@ class TestQZStUnitTestingWizard : public CalcWizardTest
             check(w->selectionPage()->unitListView, unitRow(w, u));
     }
     bool autotag() const { return QZStData::preferences()->generalPage()->autotag(); }
+    // A generation that passed, then Finish: the unit-testing node it added (null otherwise).
+    QZStNodeUnitTesting* finishToOneNode(Wizard& w)
+    {
+        if (w->resultPage()->statusText->text() != QStringLiteral("Script generation passed")) {
+            qWarning("%s", qPrintable(w->resultPage()->logText->toPlainText()));
+            return nullptr;
+        }
+        click(w->finishButton());
+        w.reset();
+        return qobject_cast<QZStNodeUnitTesting*>(project->firstChild());
+    }
     // Gives the wizard's group node another language (and target package) as step 1's settings
     // would, then rebuilds step 1.
     void setLanguage(QZStUnitTestingWizard* w, const QString& language, const QString& target = QString())
@@ -1258,11 +1269,7 @@ void TestQZStUnitTestingWizard::adaChildPackageRunsWithProbedChecks()
     QVERIFY(package);
     check(units, package);
     click(w->generateButton());
-    QVERIFY2(w->resultPage()->statusText->text() == QStringLiteral("Script generation passed"),
-             qPrintable(w->resultPage()->logText->toPlainText()));
-    click(w->finishButton());
-    w.reset();
-    auto* node = qobject_cast<QZStNodeUnitTesting*>(project->firstChild());
+    QZStNodeUnitTesting* node = finishToOneNode(w);
     QVERIFY(node);
     auto* scriptNode = qobject_cast<QZStNodeUnitTestingScript*>(node->firstChild());
     QVERIFY(scriptNode);
@@ -1301,11 +1308,7 @@ void TestQZStUnitTestingWizard::testFolderHoldsTheScriptsAndTheProjectMoves()
     QCOMPARE(w->settingsPage()->generalData()->testFolder.value(), QStringLiteral("checks/unit"));
     click(w->nextButton());
     click(w->nextButton());
-    QVERIFY2(w->resultPage()->statusText->text() == QStringLiteral("Script generation passed"),
-             qPrintable(w->resultPage()->logText->toPlainText()));
-    click(w->finishButton());
-    w.reset();
-    auto* node = qobject_cast<QZStNodeUnitTesting*>(project->firstChild());
+    QZStNodeUnitTesting* node = finishToOneNode(w);
     QVERIFY(node);
     auto* scriptNode = qobject_cast<QZStNodeUnitTestingScript*>(node->firstChild());
     QVERIFY(scriptNode);
