@@ -1206,27 +1206,46 @@ sub ada_probe {
         my %ok = map { $_->[0] => 1 } @built;
         $result{ lc $_->[1]{name} } = { why => $why } for grep { !$ok{ $_->[0] } } @cases;
     }
-    for my $c (@built) {
-        my ($i, $s) = @$c;
-        my $run = Start::run_limited($work, 10, $program, $i);
-        my %values;
-        for my $line (split /\n/, $run->{output}) {
-            next unless $line =~ /\AGVP (\w+) (.*)\z/;
-            my ($name, $image) = ($1, $2);
-            my ($v) = grep { $_->{name} eq $name } @{ $s->{vars} }, $s->{result} ? ($s->{result}) : ();
-            if ($image =~ /\AS((?: -?\d+)*)\z/) {
-                $values{ lc $name } = ada_literal(grep { length } split / /, $1);
-            } elsif ($image =~ /\A\s*(-?[0-9][0-9.eE+\-_#]*|'.'|[A-Za-z]\w*)\s*\z/) {
-                $values{ lc $name } = $1;
+    my $play = sub {
+        for my $c (@_) {
+            my ($i, $s) = @$c;
+            my $run = Start::run_limited($work, 10, $program, $i);
+            my %values;
+            for my $line (split /\n/, $run->{output}) {
+                next unless $line =~ /\AGVP (\w+) (.*)\z/;
+                my ($name, $image) = ($1, $2);
+                if ($image =~ /\AS((?: -?\d+)*)\z/) {
+                    $values{ lc $name } = ada_literal(grep { length } split / /, $1);
+                } elsif ($image =~ /\A\s*(-?[0-9][0-9.eE+\-_#]*|'.'|[A-Za-z]\w*)\s*\z/) {
+                    $values{ lc $name } = $1;
+                }
+            }
+            if ($run->{status} == 0 && $run->{output} =~ /^GVP-END$/m) {
+                $result{ lc $s->{name} } = { values => \%values };
+            } elsif ($run->{output} =~ /^GVX (\S+)/m) {
+                $result{ lc $s->{name} } = { why => "raised $1", raised => 1 };
+            } else {
+                my $why = $run->{why} || 'the probe run failed';
+                $result{ lc $s->{name} } = { why => $why, raised => $why =~ /\Asignal / };
             }
         }
-        if ($run->{status} == 0 && $run->{output} =~ /^GVP-END$/m) {
-            $result{ lc $s->{name} } = { values => \%values };
-        } elsif ($run->{output} =~ /^GVX (\S+)/m) {
-            $result{ lc $s->{name} } = { why => "raised $1", raised => 1 };
-        } else {
-            my $why = $run->{why} || 'the probe run failed';
-            $result{ lc $s->{name} } = { why => $why, raised => $why =~ /\Asignal / };
+    };
+    $play->(@built);
+    # A case that raised with its short strings (an encoding of 3 bytes may be incomplete) is
+    # tried once more with empty ones; when it runs so, those are its initial values.
+    my @again = grep { $result{ lc $_->[1]{name} }{raised} && grep { $_->{init} eq '"abc"' } @{ $_->[1]{vars} } } @built;
+    if (@again) {
+        my %raised = map { ($_->[0] => $result{ lc $_->[1]{name} }) } @again;
+        my @strings = map { my $c = $_; [$c, [grep { $_->{init} eq '"abc"' } @{ $c->[1]{vars} }]] } @again;
+        $_->{init} = '""' for map { @{ $_->[1] } } @strings;
+        my $built = !$build->(@again);
+        $play->(@again) if $built;
+        for my $e (@strings) {
+            my ($c, $vars) = @$e;
+            next if $built && !$result{ lc $c->[1]{name} }{raised};
+            # Raising still (or not built): its first values, left to the user.
+            $result{ lc $c->[1]{name} } = $raised{ $c->[0] };
+            $_->{init} = '"abc"' for @$vars;
         }
     }
     File::Path::remove_tree($work);
@@ -1321,8 +1340,9 @@ at most 10 seconds; the C<'Image> of the result and of the scalar C<out> and C<i
 (floating values with every digit; strings of up to 64 characters as literals) become their
 C<EXPECTED> values. A service whose probe does not compile (each is tried alone when the whole
 does not build) or runs too long gets the C<-- probe:> line with the reason and no expected value;
-one that raises or crashes is left to the user: a C<Gv_Todo_Call> check failing with "set an
-initial value: NAME raised EXCEPTION" and the call made once its INIT is "done".
+one that raises or crashes is tried once more with empty strings in place of C<"abc"> (they become
+its initial values when it runs so), else left to the user: a C<Gv_Todo_Call> check failing with
+"set an initial value: NAME raised EXCEPTION" and the call made once its INIT is "done".
 
 The script is written to C<$SCRIPTFILE>, with the stubs renamed into place together, and the log
 C<$LOGFILENAME2> gets C<ZUT> and the absolute path of the script (then C<ZSB> and the stubs).

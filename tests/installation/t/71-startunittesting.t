@@ -254,7 +254,7 @@ SKIP: {
 # compiles as Ada 95 and runs: the probe's results and out parameters are its checks, the
 # raising case waits for values of the user's and fails alone, without a crash.
 SKIP: {
-    skip 'gnatmake is not installed', 16 unless grep { -x "$_/gnatmake" } split /:/, $ENV{PATH};
+    skip 'gnatmake is not installed', 24 unless grep { -x "$_/gnatmake" } split /:/, $ENV{PATH};
     my $project = new_project();
     mkdir "$project/src";
     write_file("$project/src/shapes.ads", <<'ADA');
@@ -279,6 +279,7 @@ package Shapes.Sizes is
    function Ratio (A, B : Length) return Length;
    function Peek (P : Length_Access) return Length;
    procedure Free is new Ada.Unchecked_Deallocation (Length, Length_Access);
+   function Pairs (S : String) return Natural;
 end Shapes.Sizes;
 ADA
     my $body = <<'ADA';
@@ -321,6 +322,14 @@ package body Shapes.Sizes is
    begin
       return P.all + 5;
    end Peek;
+
+   function Pairs (S : String) return Natural is
+   begin
+      if S'Length mod 2 /= 0 then
+         raise Constraint_Error;
+      end if;
+      return S'Length / 2;
+   end Pairs;
 end Shapes.Sizes;
 ADA
     write_file("$project/src/shapes-sizes.adb", $body);
@@ -341,10 +350,12 @@ ADA
          'the generic instance gets its argument');
     like($zut, qr/SERVICE Ratio\n(?:(?!END SERVICE).)*-- probe: raised CONSTRAINT_ERROR\n(?:(?!END SERVICE).)*VAR Gv_Todo_Call : String INIT "set an initial value: Ratio raised CONSTRAINT_ERROR" EXPECTED "done"\n\s*VAR Gv_Result : Length INIT 0\n\s*ELEMENT\n\s*if Gv_Todo_Call = "done" then\n\s*Gv_Result := Ratio \(A, B\);/s,
          'a raising case is left to the user, no expected value');
+    like($zut, qr/SERVICE Pairs\n\s*TEST nominal\n\s*FAMILY nominal\n\s*VAR S : String INIT ""\n\s*VAR Gv_Result : Natural INIT 0 EXPECTED 0\n/,
+         'a case raising with a short string runs with an empty one');
     ok(!-e "$project/startut" && !-e "$project/src/shapes-sizes.ali", 'the probe leaves nothing behind');
     my $zrd = run_ut($project, 'S.zut', 'src/shapes-sizes.adb', LP_TARGETDIR => 'HostAda', CFLAGS => '-g -gnat95');
     like($zrd, qr/<ZROD:TEST name="$_.nominal" state="ok"/, "$_ passes as generated") or diag($zrd)
-        for qw(Total Scale Next Label Peek Free);
+        for qw(Total Scale Next Label Peek Free Pairs);
     like($zrd, qr/<ZROD:TEST name="Ratio.nominal" state="failed">\n\s*<ZROD:VAR name="Gv_Todo_Call" expected="&quot;done&quot;" obtained="set an initial value: Ratio raised CONSTRAINT_ERROR"/,
          'the case to complete fails saying so');
     # A test that raises fails alone with the exception; the next tests still run.
