@@ -71,7 +71,21 @@ bool QZStStartComponentTesting::generate(bool typical)
     // Only this run's files count: a log left by an earlier run must not be read as its own.
     QFile::remove(logFilename());
     clearOutFileNames();
+    // The folders of the scripts are made for the run; a failed run leaves none it made empty.
+    QStringList made;
+    for (const QZStAttribute<QString>* name : {&scriptFile, &zodName, &zocName}) {
+        const QString& path = name->value();
+        if (path.isEmpty() || path == QLatin1String("<default>") || QDir::isRelativePath(path))
+            continue;
+        const QString dir = QFileInfo(path).absolutePath();
+        for (QString d = dir; !QFileInfo::exists(d) && !made.contains(d); d = QFileInfo(d).absolutePath())
+            made.prepend(d);
+        QDir().mkpath(dir);
+    }
     generated = generateTestScript(typical);
+    if (!generated)
+        for (auto it = made.crbegin(); it != made.crend(); ++it)
+            QDir().rmdir(*it);
     return generated;
 }
 
@@ -100,6 +114,34 @@ QString QZStStartComponentTesting::generateScriptFileName(const QString& path)
         const QString candidate = dir + QLatin1Char('/') + base + QString::asprintf("_%d", n) + QLatin1Char('.') + ext;
         if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
             return candidate;
+    }
+}
+
+QString QZStStartComponentTesting::defaultTestFolder()
+{
+    return QStringLiteral("tests/");
+}
+
+QString QZStStartComponentTesting::testFolderPath(QZStNode* node, const QString& folder)
+{
+    if (!node || !node->project())
+        return QString();
+    const QDir project(node->project()->directoryAttribute().value());
+    return QDir::cleanPath(folder.trimmed().isEmpty() ? project.absolutePath() : project.absoluteFilePath(folder.trimmed()));
+}
+
+void QZStStartComponentTesting::placeInTestFolder(const QString& folder)
+{
+    const QString dir = testFolderPath(testNode, folder);
+    if (dir.isEmpty())
+        return;
+    for (QZStAttribute<QString>* name : {&scriptFile, &zodName, &zocName}) {
+        const QString path = name->ownValue();
+        if (name->isSet() || path.isEmpty() || path == QLatin1String("<default>"))
+            continue;
+        const QString wanted = dir + QLatin1Char('/') + QFileInfo(path).fileName();
+        if (QDir::cleanPath(path) != wanted)
+            name->init(generateScriptFileName(wanted), false);
     }
 }
 

@@ -47,6 +47,16 @@ public:
     // dot of the file name).
     static QString generateScriptFileName(const QString& path);
 
+    // The folder of the generated scripts when the settings name none, relative to the project
+    // directory.
+    static QString defaultTestFolder();
+    // The absolute directory of `folder` (relative to the project directory of the node, or
+    // absolute); the project directory itself for an empty folder; empty without a project.
+    static QString testFolderPath(QZStNode* node, const QString& folder);
+    // Moves the script names the user did not set (the unit-testing script, the driver and
+    // contract scripts) into `folder`, each the first free name there.
+    void placeInTestFolder(const QString& folder);
+
     // One Perl list assignment: `name` (with its "@"), "=(", the items quoted, ");".
     void _stringListToPerlList(const char* name, QTextStream& stream, const QStringList& list, bool asPath);
     // One Perl scalar assignment: "$", `name`, "='", the value, "';".

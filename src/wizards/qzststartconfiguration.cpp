@@ -74,6 +74,7 @@ QZStStartGeneralData::QZStStartGeneralData()
     testName.init(QLatin1String(""), false);
     testMode.init(0, false);
     nodeCreationMode.init(0, false);
+    testFolder.init(QZStStartComponentTesting::defaultTestFolder(), false);
 }
 
 QZStStartConfiguration::QZStStartConfiguration(QZStStartComponentTestingList activities,
@@ -143,6 +144,7 @@ QZPropertyGroup* QZStStartConfiguration::propertyGroup()
     testNameProperty = nullptr;
     testModeProperty = nullptr;
     nodeCreationModeProperty = nullptr;
+    testFolderProperty = nullptr;
 
     auto* root = new QZPropertyGroup(QStringLiteral("gensettings"));
     root->setLabel(tr("Generation Settings", "Property Group Name"));
@@ -169,6 +171,10 @@ QZPropertyGroup* QZStStartConfiguration::propertyGroup()
             p->addChoice(tr("Single Mode"), 0);
             p->addChoice(tr("Multiple Mode"), 1);
         });
+    testFolderProperty = addProperty<QZPropertyAttrLineEdit>(
+        general, tr("Test Folder", "Test Folder"), &g->testFolder, kGeneralMask,
+        "The folder of the generated test scripts, relative to the project directory, so that the project can "
+        "move. Scripts whose names you did not change go there; it is made when missing.");
 
     QStringList unitList = QZStFile::fileTypeFilter(QZStFile::CAndHeaderFiles) + QZStFile::fileTypeFilter(QZStFile::AdaFiles)
         + QZStFile::fileTypeFilter(QZStFile::NoKnownType);

@@ -14,7 +14,7 @@ class QZProperty;
 class QZPropertyGroup;
 #include "qzststartcomponenttesting.h"
 
-// The three settings a test-generation wizard owns beside its activities' own.
+// The settings a test-generation wizard owns beside its activities' own.
 class GRAVIK_EXPORT QZStStartGeneralData
 {
 public:
@@ -29,6 +29,8 @@ public:
     QZStAttribute<int> testMode;
     // 0 Single (one test node for all components), 1 Multiple (one per component).
     QZStAttribute<int> nodeCreationMode;
+    // The folder of the generated scripts, relative to the project directory ("tests/").
+    QZStAttribute<QString> testFolder;
 };
 
 // The model behind a wizard's generation settings: one property tree over the general data
@@ -74,6 +76,7 @@ public:
     QZProperty* testNameProperty = nullptr;
     QZProperty* testModeProperty = nullptr;
     QZProperty* nodeCreationModeProperty = nullptr;
+    QZProperty* testFolderProperty = nullptr;
 
 private:
     void initGlobal();

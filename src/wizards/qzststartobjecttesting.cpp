@@ -46,7 +46,7 @@ QZStStartObjectTesting::QZStStartObjectTesting(QZStATag* tag_, QZStNodeTest* tes
     : QZStStartComponentTesting(tag_, testNode_, parent)
 {
     if (testNode && testNode->project()) {
-        const QString base = testNode->project()->directoryAttribute().value() + QLatin1Char('/') + testNode->name();
+        const QString base = testFolderPath(testNode, defaultTestFolder()) + QLatin1Char('/') + testNode->name();
         zodName.init(generateScriptFileName(base + QStringLiteral(".zod")), false);
         zocName.init(generateScriptFileName(base + QStringLiteral(".zoc")), false);
     }

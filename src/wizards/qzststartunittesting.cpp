@@ -52,7 +52,7 @@ void QZStStartUnitTesting::initFromTag(QZStATag* t, bool withComponent)
         }
     }
     if (testNode && testNode->project()) {
-        const QString dir = testNode->project()->directoryAttribute().value();
+        const QString dir = testFolderPath(testNode, defaultTestFolder());
         scriptFile.init(generateScriptFileName(dir + QLatin1Char('/') + testNode->name() + QStringLiteral(".zut")), false);
     }
     insertTestedFile.init(false, false);

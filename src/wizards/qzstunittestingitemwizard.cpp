@@ -342,6 +342,9 @@ void QZStUnitTestingItemWizard::generateScript()
     resultPage->testSettingsButton->setEnabled(false);
     resultPage->projectSettingsButton->setEnabled(false);
     startComponentTesting->outputWidget = resultPage->logText;
+    startComponentTesting->placeInTestFolder(settingsPage && settingsPage->generalData()
+                                                 ? settingsPage->generalData()->testFolder.value()
+                                                 : QZStStartComponentTesting::defaultTestFolder());
     const bool passed = startComponentTesting->generate(typicalMode());
     if (passed) {
         resultPage->statusText->setText(wiz("Script generation passed", "Label"));

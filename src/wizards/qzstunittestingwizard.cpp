@@ -1128,6 +1128,8 @@ void QZStUnitTestingWizard::generateScript()
     int passed = 0;
     bool allPassed = true;
     const bool typical = typicalMode();
+    const QString folder = page3 && page3->generalData() ? page3->generalData()->testFolder.value()
+                                                         : QZStStartComponentTesting::defaultTestFolder();
     for (int i = 0; i < startComponentTestingList.size(); ++i) {
         QZStStartComponentTesting* a = startComponentTestingList.at(i);
         qCDebug(gravikWizardLog, " generateTestScript() for: %s", a->testNode ? qPrintable(a->testNode->name()) : "");
@@ -1139,6 +1141,7 @@ void QZStUnitTestingWizard::generateScript()
             end.insertBlock(QTextBlockFormat(), QTextCharFormat());
         }
         a->outputWidget = page7->logText;
+        a->placeInTestFolder(folder);
         if (!a->generate(typical)) {
             allPassed = false;
             break;
@@ -1184,7 +1187,12 @@ void QZStUnitTestingWizard::generateOtlNames()
     if (startComponentTestingList.isEmpty())
         return;
     QZStStartComponentTesting* a = startComponentTestingList.first();
-    const QString base = groupNode->directory() + QDir::separator() + groupNode->name();
+    const QString folder = page3 && page3->generalData() ? page3->generalData()->testFolder.value()
+                                                         : QZStStartComponentTesting::defaultTestFolder();
+    QString dir = QZStStartComponentTesting::testFolderPath(groupNode, folder);
+    if (dir.isEmpty())
+        dir = groupNode->directory();
+    const QString base = dir + QLatin1Char('/') + groupNode->name();
     zodScriptName = a->zodName.value();
     if (zodScriptName == QLatin1String("<default>"))
         a->zodName = QZStStartComponentTesting::generateScriptFileName(base + QStringLiteral(".zod"));

@@ -167,7 +167,9 @@ void TestQZStStartConfiguration::oneActivityTree()
     QCOMPARE(root->label(), QStringLiteral("Generation Settings"));
     QCOMPARE(labels(root.get()), (QStringList{"General", "Components Under Test"}));
     QZPropertyGroup* g = child(root.get(), "General");
-    QCOMPARE(labels(g), (QStringList{"Test Name", "Test Mode", "Node Creation Mode"}));
+    QCOMPARE(labels(g), (QStringList{"Test Name", "Test Mode", "Node Creation Mode", "Test Folder"}));
+    QCOMPARE(general.testFolder.value(), QStringLiteral("tests/"));
+    QVERIFY(!general.testFolder.isSet());
     QCOMPARE(model.testNameProperty, g->children().at(0));
     QCOMPARE(model.nodeCreationModeProperty, g->children().at(2));
     for (QZProperty* p : g->children())
@@ -230,7 +232,7 @@ void TestQZStStartConfiguration::familyUnderEachMask()
     std::unique_ptr<QZPropertyGroup> root(model.propertyGroup());
     Editor e(root.get(), mask);
     e.editor.setEditingPropertyGroup(QStringLiteral("General"));
-    QCOMPARE(e.rows(), (QStringList{"Test Name", "Test Mode", "Node Creation Mode"}));
+    QCOMPARE(e.rows(), (QStringList{"Test Name", "Test Mode", "Node Creation Mode", "Test Folder"}));
     e.editor.setEditingPropertyGroup(QStringLiteral("<Test Name Value>"));
     QCOMPARE(e.rows(), rows);
     e.editor.setEditingPropertyGroup(QStringLiteral("Test Boundaries"));

@@ -153,9 +153,9 @@ void TestQZStStartObjectTesting::variableFile()
     if (methods && !list)
         QCOMPARE(m.first(), QStringLiteral("Counter::increment %1").arg(tagNamed("increment")->line()));
     QCOMPARE(v.value("OTDNAME").toString(),
-             list ? QStringLiteral("<default>") : _projectDir + QLatin1Char('/') + _ot->name() + QStringLiteral(".zod"));
+             list ? QStringLiteral("<default>") : _projectDir + QStringLiteral("/tests/") + _ot->name() + QStringLiteral(".zod"));
     QCOMPARE(v.value("OTCNAME").toString(),
-             list ? QStringLiteral("<default>") : _projectDir + QLatin1Char('/') + _ot->name() + QStringLiteral(".zoc"));
+             list ? QStringLiteral("<default>") : _projectDir + QStringLiteral("/tests/") + _ot->name() + QStringLiteral(".zoc"));
     QCOMPARE(v.value("TESTCLASSPREFIX").toString(), QStringLiteral("Test"));
     QCOMPARE(v.value("OPTIONS").toString(), options);
     QCOMPARE(v.value("@INTEGRATEDFILENAMES").isNull(), typical);

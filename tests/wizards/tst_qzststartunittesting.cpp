@@ -47,6 +47,8 @@ private slots:
     void hostileTextReadsBackExactly();
     void scriptFileNames_data();
     void scriptFileNames();
+    void testFolder_data();
+    void testFolder();
     void generatedTestBuildsPassesThenFails();
     void activeScriptQuestion_data();
     void activeScriptQuestion();
@@ -113,6 +115,7 @@ QList<QZStData*> TestQZStStartUnitTesting::scriptChildren(QZStNode* n) const
 
 void TestQZStStartUnitTesting::writeFile(const QString& path, const QByteArray& text)
 {
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(text);
@@ -145,7 +148,7 @@ void TestQZStStartUnitTesting::variableFile()
     QFETCH(QString, extra);
     QFETCH(QString, options);
 
-    const QString zut = _projectDir + QLatin1Char('/') + _ut->name() + QStringLiteral(".zut");
+    const QString zut = _projectDir + QStringLiteral("/tests/") + _ut->name() + QStringLiteral(".zut");
     if (existing)
         writeFile(zut, "old");
     std::unique_ptr<QZStStartUnitTesting> a;
@@ -176,7 +179,7 @@ void TestQZStStartUnitTesting::variableFile()
                                       "@SERVICES", "@INTEGRATEDFILES", "@SIMULATEDFILES"});
     QCOMPARE(v.value("TESTEDFILE").toString(), _projectDir + QStringLiteral("/src/calc.c"));
     QCOMPARE(v.value("SCRIPTFILE").toString(),
-             existing ? _projectDir + QLatin1Char('/') + _ut->name() + QStringLiteral("_1.zut") : zut);
+             existing ? _projectDir + QStringLiteral("/tests/") + _ut->name() + QStringLiteral("_1.zut") : zut);
     QCOMPARE(perlScalar(v.value("TESTEDCOMPONENT")),
              selection == QLatin1String("add") ? QVariant(QStringLiteral("calc_add")) : QVariant());
     QCOMPARE(perlList(v.value("@SERVICES")), names);
@@ -245,6 +248,34 @@ void TestQZStStartUnitTesting::scriptFileNames()
     QCOMPARE(QZStStartComponentTesting::generateScriptFileName(asked), expected);
 }
 
+void TestQZStStartUnitTesting::testFolder_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("userName");
+    QTest::addColumn<QString>("expected");   // "@" the project directory
+    QTest::newRow("default") << "tests/" << false << "@/tests/%1.zut";
+    QTest::newRow("nested") << "checks/unit" << false << "@/checks/unit/%1.zut";
+    QTest::newRow("project directory") << "" << false << "@/%1.zut";
+    QTest::newRow("absolute") << "/elsewhere/t" << false << "/elsewhere/t/%1.zut";
+    QTest::newRow("the user's name stays") << "checks" << true << "@/mine.zut";
+}
+
+// The scripts the user did not name go to the test folder, relative to the project directory.
+void TestQZStStartUnitTesting::testFolder()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, userName);
+    QFETCH(QString, expected);
+    QZStStartUnitTesting a(calcAdd(), _ut, nullptr);
+    QCOMPARE(a.scriptFile.value(), _projectDir + QStringLiteral("/tests/") + _ut->name() + QStringLiteral(".zut"));
+    if (userName)
+        a.scriptFile = _projectDir + QStringLiteral("/mine.zut");
+    a.placeInTestFolder(folder);
+    QCOMPARE(a.scriptFile.value(), expected.replace(QLatin1Char('@'), _projectDir).arg(_ut->name()));
+    QCOMPARE(a.scriptFile.isSet(), userName);
+    QCOMPARE(QZStStartComponentTesting::testFolderPath(nullptr, folder), QString());
+}
+
 void TestQZStStartUnitTesting::generatedTestBuildsPassesThenFails()
 {
     QZStStartUnitTesting a(calcAdd(), _ut, nullptr);
@@ -256,7 +287,7 @@ void TestQZStStartUnitTesting::generatedTestBuildsPassesThenFails()
     QVERIFY(output.toPlainText().contains(QStringLiteral("StartUnitTesting.pl: 1 services")));
     // The output went to the widget, not to the console.
     QVERIFY(!_studio->consoleText().mid(before).contains(QStringLiteral("services in")));
-    const QString zut = _projectDir + QLatin1Char('/') + _ut->name() + QStringLiteral(".zut");
+    const QString zut = _projectDir + QStringLiteral("/tests/") + _ut->name() + QStringLiteral(".zut");
     QStringList recorded;
     a.outFileNames(QStringLiteral("ZUT"), recorded);
     QCOMPARE(recorded, QStringList{zut});
@@ -628,7 +659,7 @@ void TestQZStStartUnitTesting::adaGeneratedTestBuildsPassesThenFails()
 
     QZStStartUnitTesting a(account(), _ut, nullptr);
     QVERIFY2(a.generate(true), qPrintable(_studio->consoleText()));
-    const QString zut = _projectDir + QLatin1Char('/') + _ut->name() + QStringLiteral(".zut");
+    const QString zut = _projectDir + QStringLiteral("/tests/") + _ut->name() + QStringLiteral(".zut");
     QFile script(zut);
     QVERIFY(script.open(QIODevice::ReadOnly));
     const QByteArray text = script.readAll();

@@ -45,6 +45,7 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -107,6 +108,17 @@ class TestQZStUnitTestingWizard : public CalcWizardTest
             check(w->selectionPage()->unitListView, unitRow(w, u));
     }
     bool autotag() const { return QZStData::preferences()->generalPage()->autotag(); }
+    // A generation that passed, then Finish: the unit-testing node it added (null otherwise).
+    QZStNodeUnitTesting* finishToOneNode(Wizard& w)
+    {
+        if (w->resultPage()->statusText->text() != QStringLiteral("Script generation passed")) {
+            qWarning("%s", qPrintable(w->resultPage()->logText->toPlainText()));
+            return nullptr;
+        }
+        click(w->finishButton());
+        w.reset();
+        return qobject_cast<QZStNodeUnitTesting*>(project->firstChild());
+    }
     // Gives the wizard's group node another language (and target package) as step 1's settings
     // would, then rebuilds step 1.
     void setLanguage(QZStUnitTestingWizard* w, const QString& language, const QString& target = QString())
@@ -161,6 +173,8 @@ private slots:
     void helpAndGenerateVisibility();
     void pointerParametersRunWithoutHandEdits();
     void sourcesMissingFromTheObjectViewAreAnalysedOnStep1();
+    void adaChildPackageRunsWithProbedChecks();
+    void testFolderHoldsTheScriptsAndTheProjectMoves();
     void nothingToListSaysWhy();
 };
 
@@ -194,6 +208,70 @@ void TestQZStUnitTestingWizard::initTestCase()
               "size_t cd_count(const char *s, size_t len) { size_t n = 0; for (size_t i = 0; i < len; i++) n += s[i] == 'b'; return n; }\n"
               "unsigned cd_sum(const void *buf, size_t n) { const unsigned char *b = buf; unsigned t = 0; "
               "for (size_t i = 0; i < n; i++) t += b[i]; return t + (unsigned)n; }\n");
+    // A child package whose subprograms take its parent's types.
+    writeFile(src(QStringLiteral("shapes.ads")),
+              "--  Types the child package's subprograms take.\n"
+              "package Shapes is\n"
+              "   type Length is range 0 .. 1000;\n"
+              "   type Colour is (Red, Green, Blue);\n"
+              "   type Point is record\n"
+              "      X, Y : Integer;\n"
+              "   end record;\n"
+              "   type Lengths is array (Positive range <>) of Length;\n"
+              "   type Length_Access is access Length;\n"
+              "end Shapes;\n");
+    writeFile(src(QStringLiteral("shapes-sizes.ads")),
+              "with Ada.Unchecked_Deallocation;\n"
+              "package Shapes.Sizes is\n"
+              "   function Total (Parts : Lengths) return Length;\n"
+              "   procedure Scale (P : in out Point; By : Length; Area : out Natural);\n"
+              "   function Next (C : Colour) return Colour;\n"
+              "   function Label (Name : String; Times : Positive := 2) return String;\n"
+              "   function Ratio (A, B : Length) return Length;\n"
+              "   function Peek (P : Length_Access) return Length;\n"
+              "   procedure Free is new Ada.Unchecked_Deallocation (Length, Length_Access);\n"
+              "end Shapes.Sizes;\n");
+    writeFile(src(QStringLiteral("shapes-sizes.adb")),
+              "package body Shapes.Sizes is\n"
+              "   function Total (Parts : Lengths) return Length is\n"
+              "      Sum : Length := 0;\n"
+              "   begin\n"
+              "      for I in Parts'Range loop\n"
+              "         Sum := Sum + Parts (I) + 1;\n"
+              "      end loop;\n"
+              "      return Sum;\n"
+              "   end Total;\n"
+              "\n"
+              "   procedure Scale (P : in out Point; By : Length; Area : out Natural) is\n"
+              "   begin\n"
+              "      P.X := P.X * Integer (By) + 1;\n"
+              "      P.Y := P.Y * Integer (By) + 2;\n"
+              "      Area := P.X * P.Y;\n"
+              "   end Scale;\n"
+              "\n"
+              "   function Next (C : Colour) return Colour is\n"
+              "   begin\n"
+              "      return Colour'Succ (C);\n"
+              "   end Next;\n"
+              "\n"
+              "   function Label (Name : String; Times : Positive := 2) return String is\n"
+              "   begin\n"
+              "      if Times = 1 then\n"
+              "         return Name;\n"
+              "      end if;\n"
+              "      return Name & \"-\" & Label (Name, Times - 1);\n"
+              "   end Label;\n"
+              "\n"
+              "   function Ratio (A, B : Length) return Length is\n"
+              "   begin\n"
+              "      return A / (B - 2);\n"
+              "   end Ratio;\n"
+              "\n"
+              "   function Peek (P : Length_Access) return Length is\n"
+              "   begin\n"
+              "      return P.all + 5;\n"
+              "   end Peek;\n"
+              "end Shapes.Sizes;\n");
     openCalc();
 }
 
@@ -862,7 +940,7 @@ void TestQZStUnitTestingWizard::helpAndGenerateVisibility()
 }
 
 // Single Mode on the C++ example: one test node bearing the group's name, the default script
-// names in the group's directory (with _1 where the name is taken), built with a verdict.
+// names in the project's test folder (with _1 where the name is taken), built with a verdict.
 void TestQZStUnitTestingWizard::cppSingleModeBuilds()
 {
     Wizard w = openWizard();
@@ -870,7 +948,8 @@ void TestQZStUnitTestingWizard::cppSingleModeBuilds()
     setLanguage(w.get(), QStringLiteral("CPP"), QStringLiteral("HostCpp"));
     QCOMPARE(w->languageType(), 2u);
     QCOMPARE(w->mask(), 0x10000800u);
-    writeFile(work + QStringLiteral("/Test.zod"), "taken\n");
+    QVERIFY(QDir(work).mkpath(QStringLiteral("tests")));
+    writeFile(work + QStringLiteral("/tests/Test.zod"), "taken\n");
     toStep2(w.get(), {src(QStringLiteral("counter.cpp")), src(QStringLiteral("counter.h"))}, false);
     QZStCheckTestedTagItem* counter = unitRow(w.get(), QStringLiteral("Counter"));
     QVERIFY(counter);
@@ -880,13 +959,13 @@ void TestQZStUnitTestingWizard::cppSingleModeBuilds()
     click(w->nextButton());
     QCOMPARE(w->activities().size(), 1);
     QZStStartComponentTesting* a = w->activities().first();
-    QCOMPARE(a->zodName.value(), work + QStringLiteral("/Test_1.zod"));
-    QCOMPARE(a->zocName.value(), work + QStringLiteral("/Test.zoc"));
+    QCOMPARE(a->zodName.value(), work + QStringLiteral("/tests/Test_1.zod"));
+    QCOMPARE(a->zocName.value(), work + QStringLiteral("/tests/Test.zoc"));
     // Back from step 4 gives the defaults back; the next Next makes them again.
     click(w->backButton());
     QCOMPARE(a->zodName.value(), QStringLiteral("<default>"));
     click(w->nextButton());
-    QCOMPARE(a->zodName.value(), work + QStringLiteral("/Test_1.zod"));
+    QCOMPARE(a->zodName.value(), work + QStringLiteral("/tests/Test_1.zod"));
     click(w->nextButton());
     QCOMPARE(w->resultPage()->statusText->text(), QStringLiteral("Script generation passed"));
     click(w->finishButton());
@@ -898,7 +977,7 @@ void TestQZStUnitTestingWizard::cppSingleModeBuilds()
     QVERIFY2(readFile(static_cast<QZStNodeTest*>(node)->outFileName(QStringLiteral("ZRD")))
                  .contains("state=\"ok\" kind=\"objecttest\""),
              qPrintable(host.consoleText()));
-    QFile::remove(work + QStringLiteral("/Test.zod"));
+    QFile::remove(work + QStringLiteral("/tests/Test.zod"));
 }
 
 // Multiple Mode on the Java example: the test directory, the harness directory named after the
@@ -1167,6 +1246,102 @@ void TestQZStUnitTestingWizard::nothingToListSaysWhy()
     QVERIFY(why->text().startsWith(QStringLiteral("No source file in the project's object view")));
     QVERIFY(!w.nextButton()->isEnabled());
     w.cancelButton()->click();
+}
+
+// An Ada child package whose subprograms take its parent's types (a range, an enumeration, a
+// record, an unconstrained array, an access type), an out parameter, a default, an unconstrained
+// result, a generic instance and a function that raises with the generated values: the script
+// lands in the project's test folder, compiles with gnatmake and runs without a crash, the
+// probe's values as its checks; the raising case is left to the user and fails saying so.
+void TestQZStUnitTestingWizard::adaChildPackageRunsWithProbedChecks()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gnatmake")).isEmpty())
+        QSKIP("gnatmake is not installed");
+    Wizard w = openWizard();
+    QVERIFY(w);
+    setLanguage(w.get(), QStringLiteral("ADA"), QStringLiteral("HostAda"));
+    toStep2(w.get(), {src(QStringLiteral("shapes-sizes.ads")), src(QStringLiteral("shapes-sizes.adb"))}, false);
+    QTreeWidget* units = w->selectionPage()->unitListView;
+    QTreeWidgetItem* package = nullptr;
+    for (int i = 0; i < units->topLevelItemCount(); ++i)
+        if (units->topLevelItem(i)->text(1) == QLatin1String("shapes-sizes.ads"))
+            package = units->topLevelItem(i);
+    QVERIFY(package);
+    check(units, package);
+    click(w->generateButton());
+    QZStNodeUnitTesting* node = finishToOneNode(w);
+    QVERIFY(node);
+    auto* scriptNode = qobject_cast<QZStNodeUnitTestingScript*>(node->firstChild());
+    QVERIFY(scriptNode);
+    QCOMPARE(QFileInfo(scriptNode->absolutePath()).absolutePath(), work + QStringLiteral("/tests"));
+    const QByteArray script = readFile(scriptNode->absolutePath());
+    for (const char* line : {"USE Shapes\nUSE Shapes.Sizes\n", "VAR Parts : Lengths INIT (1 .. 3 => 0)\n",
+                             "VAR Area : Natural INIT 3 EXPECTED 2\n", "EXPECTED GREEN\n", "EXPECTED \"abc-abc\"\n",
+                             "VAR X : Length_Access INIT new Length'(1)\n"})
+        QVERIFY2(script.contains(line), script.constData());
+    QVERIFY(buildAndWait(node));
+    const QByteArray report = readFile(node->outFileName(QStringLiteral("ZRD")));
+    for (const char* test : {"Total", "Scale", "Next", "Label", "Peek", "Free"})
+        QVERIFY2(report.contains(QByteArray("<ZROD:TEST name=\"") + test + ".nominal\" state=\"ok\">"),
+                 qPrintable(host.consoleText() + QString::fromUtf8(report)));
+    QVERIFY2(report.contains("obtained=\"set an initial value: Ratio raised CONSTRAINT_ERROR\""), report.constData());
+    QVERIFY2(!report.contains("reason="), report.constData());
+}
+
+// The test folder of the settings (made when missing) holds the generated script, which names
+// what it uses relative to the project: a copy of the saved project built elsewhere passes.
+void TestQZStUnitTestingWizard::testFolderHoldsTheScriptsAndTheProjectMoves()
+{
+    Wizard w = openWizard();
+    QVERIFY(w);
+    toStep2(w.get(), {src(QStringLiteral("calc.c"))}, false);
+    checkUnits(w.get(), {QStringLiteral("calc_add")});
+    click(w->nextButton());
+    QCOMPARE(w->settingsPage()->generalData()->testFolder.value(), QStringLiteral("tests/"));
+    auto* edit = open<QZPropertyLineEditWidget>(w->settingsPage()->propertyEditor(), QStringLiteral("General"),
+                                                QStringLiteral("Test Folder"));
+    QVERIFY(edit);
+    edit->lineEdit()->selectAll();
+    QTest::keyClick(edit->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClicks(edit->lineEdit(), QStringLiteral("checks/unit"));
+    QTest::keyClick(edit->lineEdit(), Qt::Key_Return);
+    QCOMPARE(w->settingsPage()->generalData()->testFolder.value(), QStringLiteral("checks/unit"));
+    click(w->nextButton());
+    click(w->nextButton());
+    QZStNodeUnitTesting* node = finishToOneNode(w);
+    QVERIFY(node);
+    auto* scriptNode = qobject_cast<QZStNodeUnitTestingScript*>(node->firstChild());
+    QVERIFY(scriptNode);
+    const QString name = node->name();
+    const QString scriptPath = scriptNode->absolutePath();
+    QCOMPARE(QFileInfo(scriptPath).absolutePath(), work + QStringLiteral("/checks/unit"));
+    QVERIFY(!readFile(scriptPath).contains(work.toUtf8()));
+
+    // Saved, copied elsewhere and opened there: the node builds from the copy.
+    const QByteArray gvp = readFile(work + QStringLiteral("/calc.gvp"));
+    QVERIFY(project->saveProcess());
+    QTemporaryDir elsewhere;
+    const QString moved = elsewhere.path() + QStringLiteral("/calc");
+    QProcess cp;
+    cp.start(QStringLiteral("cp"), {QStringLiteral("-r"), work, moved});
+    QVERIFY(cp.waitForFinished(30000) && cp.exitCode() == 0);
+    writeFile(work + QStringLiteral("/calc.gvp"), gvp);
+    QDir(work + QStringLiteral("/checks")).removeRecursively();
+    QZStProject copy;
+    copy.open(moved + QStringLiteral("/calc.gvp"));
+    QVERIFY(copy.isLoaded());
+    QZStNodeUnitTesting* movedNode = nullptr;
+    for (QZStData* d = copy.firstChild(); d; d = d->nextSibling())
+        if (d->name() == name)
+            movedNode = qobject_cast<QZStNodeUnitTesting*>(d);
+    QVERIFY(movedNode);
+    auto* movedScript = qobject_cast<QZStNodeUnitTestingScript*>(movedNode->firstChild());
+    QVERIFY(movedScript);
+    QCOMPARE(movedScript->absolutePath(), moved + scriptPath.mid(work.size()));
+    QVERIFY(buildAndWait(movedNode));
+    QVERIFY2(readFile(movedNode->outFileName(QStringLiteral("ZRD"))).contains("state=\"ok\" kind=\"unittest\""),
+             qPrintable(host.consoleText()));
+    QVERIFY(copy.close());
 }
 
 QTEST_MAIN(TestQZStUnitTestingWizard)

@@ -50,7 +50,9 @@ sub parse {
             } elsif ($word eq 'HEADER') {
                 $fail->('HEADER outside a CONTRACT') unless $block;
                 $fail->("bad header name \"$rest\"") unless $rest =~ m{^[A-Za-z0-9_.+/-]+$};
-                push @{ $block->{headers} }, $rest;
+                # A header beside the contract is found from there, the others by the include directories.
+                my ($dir) = $path =~ m{\A(.*)/[^/]*\z};
+                push @{ $block->{headers} }, $rest !~ m{\A/} && defined $dir && -f "$dir/$rest" ? "$dir/$rest" : $rest;
             } elsif ($word eq 'INVARIANT') {
                 $fail->('INVARIANT outside a CONTRACT') unless $block;
                 $fail->('INVARIANT inside a METHOD') if $method;

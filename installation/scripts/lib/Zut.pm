@@ -144,6 +144,15 @@ sub ada_string {
     return qq{"$text"};
 }
 
+# A relative USE that names a file beside the script, as the script's own #include would find
+# it first: its path from there; any other USE as it is (found through the include directories).
+sub beside_script {
+    my ($script, $use) = @_;
+    return $use if $use =~ m{\A/} || !defined $script->{path};
+    my ($dir) = $script->{path} =~ m{\A(.*)/[^/]*\z};
+    return defined $dir && -f "$dir/$use" ? "$dir/$use" : $use;
+}
+
 # The C harness: each test in its own function; each line of its report starts with "GRAVIK",
 # fields separated by tabs (TEST name; VAR test name expected obtained ok|failed; END name),
 # written, flushed, to the file GRAVIK_ZUT_RESULTS names (standard output without it).
@@ -155,7 +164,7 @@ sub c_harness {
     my $back = "#line back\n";
     my $out = "/* Generated from the unit-testing script; do not edit. */\n"
             . "#include <stdio.h>\n#include <stdlib.h>\n#include <string.h>\n";
-    $out .= "#include " . c_string($_) . "\n" for @{ $script->{uses} };
+    $out .= "#include " . c_string(beside_script($script, $_)) . "\n" for @{ $script->{uses} };
     $out .= "\nstatic int gravik_failed;\nstatic FILE *gravik_out;\n\n"
           . "static void gravik_report(const char *test, const char *name, const char *expected,\n"
           . "                          const char *obtained, int ok)\n{\n"
@@ -205,24 +214,29 @@ sub c_harness {
 }
 
 # The Ada harness: the procedure Gravik_Harness, each test in its own block, reporting through
-# the runtime package Gravik_RT.
+# the runtime package Gravik_RT. An exception a test raises, in its declarations too, fails that
+# test alone; the next tests still run.
 sub ada_harness {
     my ($script, @tests) = @_;
-    my $out = "--  Generated from the unit-testing script; do not edit.\nwith Gravik_RT;\n";
+    my $out = "--  Generated from the unit-testing script; do not edit.\nwith Ada.Exceptions;\nwith Gravik_RT;\n";
     $out .= "with $_; use $_;\n" for @{ $script->{uses} };
     $out .= "procedure Gravik_Harness is\nbegin\n";
     for my $test (@tests) {
         my $full = ada_string("$test->{service}.$test->{name}");
-        $out .= "   declare\n";
-        $out .= "      $_->{name} : $_->{type} := $_->{init};\n" for @{ $test->{vars} };
-        $out .= "   begin\n      Gravik_RT.Begin_Test ($full);\n";
-        $out .= "      $_\n" for split /\n/, $test->{code};
+        $out .= "   Gravik_RT.Begin_Test ($full);\n   begin\n      declare\n";
+        # INIT <> declares the variable with its type's default initialisation.
+        $out .= "         $_->{name} : $_->{type}" . ($_->{init} eq '<>' ? '' : " := $_->{init}") . ";\n" for @{ $test->{vars} };
+        $out .= "      begin\n";
+        $out .= "         $_\n" for split /\n/, $test->{code};
         for my $var (grep { defined $_->{expected} } @{ $test->{vars} }) {
-            $out .= "      Gravik_RT.Check ($full, " . ada_string($var->{name}) . ', '
-                  . ada_string($var->{expected}) . ", $var->{type}'Image ($var->{name}), "
-                  . "$var->{name} = ($var->{expected}));\n";
+            # A string literal expected: the obtained text is the string itself.
+            my $obtained = $var->{expected} =~ /\A"/ ? "String ($var->{name})" : "$var->{type}'Image ($var->{name})";
+            $out .= "         Gravik_RT.Check ($full, " . ada_string($var->{name}) . ', '
+                  . ada_string($var->{expected}) . ", $obtained, $var->{name} = ($var->{expected}));\n";
         }
-        $out .= "      Gravik_RT.End_Test ($full);\n   end;\n";
+        $out .= "      end;\n   exception\n      when Gravik_E : others =>\n"
+              . "         Gravik_RT.Fail ($full, \"raised \" & Ada.Exceptions.Exception_Name (Gravik_E));\n"
+              . "   end;\n   Gravik_RT.End_Test ($full);\n";
     }
     $out .= "   Gravik_RT.Finish;\nend Gravik_Harness;\n";
     return $out;
@@ -258,7 +272,10 @@ Zut - the unit-testing script language of C and Ada component tests
 Names of services, tests, families and variables are identifiers. A C<VAR> line declares a
 variable of the test with its initial value; with C<EXPECTED> its value after the element is
 compared with the expected one (C: C<==>, C<strcmp> for C<char *>; Ada: C<=>), and the expected
-text and the obtained value are reported. Every test needs one C<ELEMENT> block.
+text and the obtained value are reported. Every test needs one C<ELEMENT> block. In Ada, C<INIT E<lt>E<gt>>
+declares the variable with its type's default initialisation, an expected string literal
+compares and reports the variable as a C<String>, and an exception a test raises (in its
+declarations too) fails that test alone with the reason "raised NAME".
 
 C<parse(path)> dies with "file:line: message" on any error. C<zsgtags(script)> gives the
 analysis result (C<ZSG_FILE>, C<FAMILY_LIST>, C<SERVICE_TREE>: each service followed by the list

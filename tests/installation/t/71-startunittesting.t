@@ -91,20 +91,26 @@ sub run_ut {
                                    . "void log_note(const char *s) { (void)s; }\n");
     write_file("$project/src/user.c", "#include \"log.h\"\nint twice(int v) { log_note(\"x\"); return 2 * log_value(v); }\n"
                                     . "static int hidden(void) { return 1; }\nint ptr(int *p) { return p ? *p : hidden(); }\n");
-    my $r = generate($project, SCRIPTFILE => "$project/U.zut", TESTEDFILE => "$project/src/user.c");
+    # The script in the project's test folder, its stubs beside it and named from there.
+    mkdir "$project/tests";
+    my $r = generate($project, SCRIPTFILE => "$project/tests/U.zut", TESTEDFILE => "$project/src/user.c");
     is($r->{exit}, 0, 'Typical generates with stubs') or diag($r->{err});
-    my $stubs = read_file("$project/U_stubs.c") // '';
+    my $stubs = read_file("$project/tests/U_stubs.c") // '';
     like($stubs, qr/^int log_value\(int v\)$/m, 'a stub for a called function of another file');
     like($stubs, qr/^void log_note\(const char \* ?s\)$/m, 'void stubs too');
-    my $zut = read_file("$project/U.zut");
-    like($zut, qr{^USE \Q$project\E/U_stubs\.c$}m, 'the script uses its stubs');
+    my $zut = read_file("$project/tests/U.zut");
+    like($zut, qr{^USE U_stubs\.c$}m, 'the script uses its stubs by their name beside it');
     like($zut, qr/SERVICE twice.*EXPECTED 0$/ms, 'the stubbed call returns 0 in the probe');
     unlike($zut, qr/SERVICE hidden/, 'a static function is no service');
     like($zut, qr/SERVICE ptr\n\s*TEST nominal\n\s*FAMILY nominal\n\s*VAR gv_p : int INIT 0\n\s*VAR p : int \* INIT &gv_p\n\s*VAR gv_result : int INIT 0 EXPECTED 0\n/,
          'a pointer to int points to a local, probed');
-    is(read_file("$project/gen.log"), "ZUT $project/U.zut\nZSB $project/U_stubs.c\n", 'both files logged');
-    my $zrd = run_ut($project, 'U.zut', 'src/user.c');
+    is(read_file("$project/gen.log"), "ZUT $project/tests/U.zut\nZSB $project/tests/U_stubs.c\n", 'both files logged');
+    my $zrd = run_ut($project, 'tests/U.zut', 'src/user.c');
     like($zrd, qr/<ZROD:NODE [^>]*state="ok"/, 'the stubbed script passes') or diag($zrd);
+    my $moved = new_project();
+    system('cp', '-r', "$project/src", "$project/tests", $moved) == 0 or die "cp: $?";
+    unlink "$project/tests/U_stubs.c";
+    like(run_ut($moved, 'tests/U.zut', 'src/user.c'), qr/<ZROD:NODE [^>]*state="ok"/, 'and passes in a moved project');
 
     $r = generate($project, SCRIPTFILE => "$project/E.zut", TESTEDFILE => "$project/src/user.c",
                   INTEGRATEDFILES => [], SIMULATEDFILES => ["$project/src/log.c"], SERVICES => ['twice']);
@@ -202,7 +208,7 @@ END
     my $r = generate($project, SCRIPTFILE => "$project/A.zut", TESTEDFILE => 'Bank.Accounts', INCLUDE_DIR_LIST => []);
     is($r->{exit}, 0, 'an Ada unit generates') or diag($r->{err});
     my $zut = read_file("$project/A.zut") // '';
-    like($zut, qr/^LANGUAGE ADA\nUSE Bank.Accounts$/m, 'the Ada script uses the package');
+    like($zut, qr/^LANGUAGE ADA\nUSE Bank\nUSE Bank.Accounts$/m, "the Ada script uses the package and its parent");
     like($zut, qr/SERVICE Deposit\n.*Gv_Result := Deposit \(Balance, Amount\);/s, 'a function call');
 }
 
@@ -240,6 +246,125 @@ SKIP: {
     is($r->{exit}, 0, 'a package without body still generates') or diag($r->{err});
     like(read_file("$project/NoBody.zut") // '', qr/-- probe: the probe does not build\n\s*VAR Gv_Result : Integer INIT 0\n/,
          'the reason, no expected value');
+}
+
+# A child package on real Ada terms: its parent's types (a range, an enumeration, a record, an
+# unconstrained array, an access type), a default, an out parameter, an unconstrained result, a
+# generic instance (Free) and a function that raises with the generated values. The script
+# compiles as Ada 95 and runs: the probe's results and out parameters are its checks, the
+# raising case waits for values of the user's and fails alone, without a crash.
+SKIP: {
+    skip 'gnatmake is not installed', 24 unless grep { -x "$_/gnatmake" } split /:/, $ENV{PATH};
+    my $project = new_project();
+    mkdir "$project/src";
+    write_file("$project/src/shapes.ads", <<'ADA');
+--  Types the child package's subprograms take.
+package Shapes is
+   type Length is range 0 .. 1000;
+   type Colour is (Red, Green, Blue);
+   type Point is record
+      X, Y : Integer;
+   end record;
+   type Lengths is array (Positive range <>) of Length;
+   type Length_Access is access Length;
+end Shapes;
+ADA
+    write_file("$project/src/shapes-sizes.ads", <<'ADA');
+with Ada.Unchecked_Deallocation;
+package Shapes.Sizes is
+   function Total (Parts : Lengths) return Length;
+   procedure Scale (P : in out Point; By : Length; Area : out Natural);
+   function Next (C : Colour) return Colour;
+   function Label (Name : String; Times : Positive := 2) return String;
+   function Ratio (A, B : Length) return Length;
+   function Peek (P : Length_Access) return Length;
+   procedure Free is new Ada.Unchecked_Deallocation (Length, Length_Access);
+   function Pairs (S : String) return Natural;
+end Shapes.Sizes;
+ADA
+    my $body = <<'ADA';
+package body Shapes.Sizes is
+   function Total (Parts : Lengths) return Length is
+      Sum : Length := 0;
+   begin
+      for I in Parts'Range loop
+         Sum := Sum + Parts (I) + 1;
+      end loop;
+      return Sum;
+   end Total;
+
+   procedure Scale (P : in out Point; By : Length; Area : out Natural) is
+   begin
+      P.X := P.X * Integer (By) + 1;
+      P.Y := P.Y * Integer (By) + 2;
+      Area := P.X * P.Y;
+   end Scale;
+
+   function Next (C : Colour) return Colour is
+   begin
+      return Colour'Succ (C);
+   end Next;
+
+   function Label (Name : String; Times : Positive := 2) return String is
+   begin
+      if Times = 1 then
+         return Name;
+      end if;
+      return Name & "-" & Label (Name, Times - 1);
+   end Label;
+
+   function Ratio (A, B : Length) return Length is
+   begin
+      return A / (B - 2);
+   end Ratio;
+
+   function Peek (P : Length_Access) return Length is
+   begin
+      return P.all + 5;
+   end Peek;
+
+   function Pairs (S : String) return Natural is
+   begin
+      if S'Length mod 2 /= 0 then
+         raise Constraint_Error;
+      end if;
+      return S'Length / 2;
+   end Pairs;
+end Shapes.Sizes;
+ADA
+    write_file("$project/src/shapes-sizes.adb", $body);
+    my $r = generate($project, SCRIPTFILE => "$project/S.zut", TESTEDFILE => 'Shapes.Sizes', CFLAGS => '-g -gnat95');
+    is($r->{exit}, 0, 'the child package generates') or diag($r->{out}, $r->{err});
+    my $zut = read_file("$project/S.zut") // '';
+    like($zut, qr/^LANGUAGE ADA\nUSE Shapes\nUSE Shapes\.Sizes\nFAMILY/m, 'the parent is used, the generic unit is not');
+    like($zut, qr/VAR Parts : Lengths INIT \(1 \.\. 3 => 0\)\n\s*VAR Gv_Result : Length INIT 0 EXPECTED 3\n/,
+         'an unconstrained array of a parent type gets a short aggregate; the probed result is expected');
+    like($zut, qr/VAR P : Point INIT \(X => 0, Y => 0\)\n\s*VAR By : Length INIT 2\n\s*VAR Area : Natural INIT 3 EXPECTED 2\n/,
+         'a record aggregate, the out parameter checked');
+    like($zut, qr/VAR Gv_Result : Colour INIT Red EXPECTED GREEN\n/, 'an enumeration');
+    like($zut, qr/VAR Times : Positive INIT 2\n\s*VAR Gv_Result : String INIT Label \(Name, Times\) EXPECTED "abc-abc"\n/,
+         'a default as the value; an unconstrained result declared by its call, a string expected');
+    like($zut, qr/VAR P : Length_Access INIT new Length'\(1\)\n\s*VAR Gv_Result : Length INIT 0 EXPECTED 6\n/,
+         'an access type gets an allocated object');
+    like($zut, qr/SERVICE Free\n(?:(?!END SERVICE).)*VAR X : Length_Access INIT new Length'\(1\)\n\s*ELEMENT\n\s*Free \(X\);/s,
+         'the generic instance gets its argument');
+    like($zut, qr/SERVICE Ratio\n(?:(?!END SERVICE).)*-- probe: raised CONSTRAINT_ERROR\n(?:(?!END SERVICE).)*VAR Gv_Todo_Call : String INIT "set an initial value: Ratio raised CONSTRAINT_ERROR" EXPECTED "done"\n\s*VAR Gv_Result : Length INIT 0\n\s*ELEMENT\n\s*if Gv_Todo_Call = "done" then\n\s*Gv_Result := Ratio \(A, B\);/s,
+         'a raising case is left to the user, no expected value');
+    like($zut, qr/SERVICE Pairs\n\s*TEST nominal\n\s*FAMILY nominal\n\s*VAR S : String INIT ""\n\s*VAR Gv_Result : Natural INIT 0 EXPECTED 0\n/,
+         'a case raising with a short string runs with an empty one');
+    ok(!-e "$project/startut" && !-e "$project/src/shapes-sizes.ali", 'the probe leaves nothing behind');
+    my $zrd = run_ut($project, 'S.zut', 'src/shapes-sizes.adb', LP_TARGETDIR => 'HostAda', CFLAGS => '-g -gnat95');
+    like($zrd, qr/<ZROD:TEST name="$_.nominal" state="ok"/, "$_ passes as generated") or diag($zrd)
+        for qw(Total Scale Next Label Peek Free Pairs);
+    like($zrd, qr/<ZROD:TEST name="Ratio.nominal" state="failed">\n\s*<ZROD:VAR name="Gv_Todo_Call" expected="&quot;done&quot;" obtained="set an initial value: Ratio raised CONSTRAINT_ERROR"/,
+         'the case to complete fails saying so');
+    # A test that raises fails alone with the exception; the next tests still run.
+    (my $bug = $body) =~ s/return Colour'Succ \(C\);/return Colour'Pred (C);/;
+    write_file("$project/src/shapes-sizes.adb", $bug);
+    $zrd = run_ut($project, 'S.zut', 'src/shapes-sizes.adb', LP_TARGETDIR => 'HostAda', CFLAGS => '-g -gnat95');
+    like($zrd, qr/<ZROD:TEST name="Next.nominal" state="failed" reason="raised CONSTRAINT_ERROR"/, 'the raising test fails with its exception')
+        or diag($zrd);
+    like($zrd, qr/<ZROD:TEST name="Free.nominal" state="ok"/, 'the next tests still run');
 }
 
 # Bad input: "file:line: text", exit 1, nothing written.

@@ -62,12 +62,18 @@ sub kestrix_run {
     like($zod, qr/^DRIVER TestDriver$/m, 'the driver is named after the prefix');
     like($zod, qr/CASE increment_1\n\s*OBJECT obj : Counter\n\s*CALL obj.increment\(\)\n\s*CHECK obj.value\(\) == 1\n/,
          'a case per method, checking the probed getter');
-    like(read_file("$project/T.zoc"), qr{CONTRACT Counter\n  HEADER \Q$project\E/T\.zdl\n  METHOD increment\n  END METHOD},
+    like(read_file("$project/T.zoc"), qr{CONTRACT Counter\n  HEADER T\.zdl\n  METHOD increment\n  END METHOD},
          'a contract per class over the declaration file');
     like(read_file("$project/T.zdl"), qr{#include "src/counter\.h"\n#include "T\.zsb"}, 'relative includes');
     is(read_file("$project/gen.log"), join('', map { "$_\n" } "ZOD $project/T.zod", "ZOC $project/T.zoc",
                                            "ZDL $project/T.zdl", "ZSB $project/T.zsb"), 'the four kinds logged');
     like(kestrix_run($project), qr/<ZROD:NODE [^>]*state="ok"/, 'a fresh object test passes');
+    # The project moved elsewhere: the contract still finds its declarations.
+    my $moved = new_project();
+    system('cp', '-r', "$project/src", (map { "$project/T.$_" } qw(zod zoc zdl zsb)), $moved) == 0 or die "cp: $?";
+    rename "$project/T.zdl", "$project/T.zdl.away" or die;
+    like(kestrix_run($moved), qr/<ZROD:NODE [^>]*state="ok"/, 'and passes in a moved project');
+    rename "$project/T.zdl.away", "$project/T.zdl" or die;
     replace_in("$project/src/counter.cpp", '++_value;', '_value += 2;');
     like(kestrix_run($project), qr/<ZROD:TEST name="TestDriver.increment_1" state="failed" reason="check failed: obj.value\(\) == 1/,
          'a change of the code fails the named case');

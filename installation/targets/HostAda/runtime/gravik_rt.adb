@@ -42,6 +42,19 @@ package body Gravik_RT is
       end if;
    end Check;
 
+   procedure Fail (Test, Reason : String) is
+      Text : String := Reason;
+   begin
+      --  One report line: no tab or line end in the reason.
+      for I in Text'Range loop
+         if Text (I) < ' ' then
+            Text (I) := ' ';
+         end if;
+      end loop;
+      Failed := True;
+      Line ("FAIL" & Tab & Test & Tab & Text);
+   end Fail;
+
    procedure End_Test (Test : String) is
    begin
       Line ("END" & Tab & Test);

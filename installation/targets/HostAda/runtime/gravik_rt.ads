@@ -4,6 +4,8 @@
 package Gravik_RT is
    procedure Begin_Test (Test : String);
    procedure Check (Test, Name, Expected, Obtained : String; Ok : Boolean);
+   --  Fails the test with a reason (an exception it raised).
+   procedure Fail (Test, Reason : String);
    procedure End_Test (Test : String);
    --  Sets the exit status: 1 when a check failed.
    procedure Finish;
