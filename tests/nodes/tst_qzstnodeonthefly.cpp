@@ -432,8 +432,9 @@ void TestQZStNodeOnTheFly::instrumentedRunIsFollowedLive()
     QVERIFY2(endOfTest.startsWith("t end "), endOfTest.constData());
     QVERIFY2(traceAtEnd.endsWith("MR finish 1\nMR main 0\n"), traceAtEnd.right(200).constData());
     const QByteArray coverage = read(zcr);
+    // The live function entries, then gcov's records of the source (compiled with --coverage).
     QVERIFY2(QRegularExpression(QStringLiteral("^DT \"\\w{3} \\w{3} [ \\d]\\d [\\d:]{8} \\d{4}\"\nFT main\nFT area\n"
-                                               "FT square\nFT finish\n$"))
+                                               "FT square\nFT finish\nCO \"[^\n]*/prog\\.c\"\n(.+\n)*TB \\d+ \\d+\n"))
                  .match(QString::fromLatin1(coverage))
                  .hasMatch(),
              coverage.constData());

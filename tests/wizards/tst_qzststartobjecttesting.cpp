@@ -267,7 +267,7 @@ void TestQZStStartObjectTesting::classUsingAnotherRunsAsGenerated()
           "DO int gv_a0{};\n    OBJECT obj : Ring\n    CALL gv_result = obj.Peek(&gv_a0)\n    CHECK gv_result == 0\n",
           "CALL gv_result = obj.Digest()\n    CHECK gv_result == 122\n    CHECK obj.Available() == 7\n"})
         QVERIFY2(script.contains(expected), script.constData());
-    QFile zsb(_projectDir + QLatin1Char('/') + base + QStringLiteral(".zsb"));
+    QFile zsb(QFileInfo(a.zodName.value()).path() + QLatin1Char('/') + base + QStringLiteral(".zsb"));
     QVERIFY(zsb.open(QIODevice::ReadOnly));
     QVERIFY(!zsb.readAll().contains("HashFn"));
     zsb.close();
