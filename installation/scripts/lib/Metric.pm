@@ -200,11 +200,12 @@ sub _span {
 # Runs of plain code: up to a line end or a character that may start a comment, a literal, a
 # directive or a continued line, at most RUN_CHARS, so that a token list of a run stays small.
 use constant RUN_CHARS => 4096;
-my $C_RUN = qr{\G([^\n/"'#\\]{1,4096})};
+my $C_RUN = qr{\G(?=[^/"'#\\])([^\n/"'#\\]{0,4096})(\n[ \t\f\x0b\r\n]*)?};
 my $C_RUN_TOKEN = qr{
     [ \t\f\x0b\r]*+
-    ( [A-Za-z_\$\x80-\xff][\w\$\x80-\xff]*+
-    | (?=[-+*%=<>!&|^~?:;,(){}\[\]\@])$C_PUNCT
+    ( [(){}\[\];,~?\@]
+    | [A-Za-z_\$\x80-\xff][\w\$\x80-\xff]*+
+    | (?=[-+*%=<>!&|^:])$C_PUNCT
     | (?:\d|\.\d)(?:[eEpP][-+]|[\w.])*
     | $C_PUNCT
     | . )
@@ -224,9 +225,11 @@ sub _lex_c {
     my $alternative;     # the first token index of the outermost alternative branch
     my $line = 1;
     my $bol = 1;    # only blanks since the start of the line
+    my %seen;    # the distinct tokens: the table's texts
     my $add = sub {
         my ($word, $type, $at) = @_;
         my $id = $table->{$word} // _intern($list, $word, $type);
+        $seen{$word} = undef;
         $ids .= pack 'N', $id;
         $lines .= pack 'N', $at;
         $roles .= $roles_of->[$id];
@@ -234,28 +237,39 @@ sub _lex_c {
     pos($text) = 0;
     my $len = length $text;
     while (pos($text) < $len && length $roles <= $MAX_TOKENS) {
-        # Plain code goes a run at a time: its tokens are names, numbers and punctuators. A
-        # name or number that ends the run just before a quote may belong to a literal, and
-        # the run's last token may go on past its bound: those are lexed one by one below.
-        if ($text =~ /$C_RUN/gc) {
-            my $run = $1;
-            my @words = $run =~ /$C_RUN_TOKEN/g;
-            if (@words) {
+        # Plain code goes a run at a time, with the line ends and blanks after it: its tokens
+        # are names, numbers and punctuators. A name or number that ends the run just before a
+        # quote may belong to a literal, and the run's last token may go on past its bound:
+        # those are lexed one by one below.
+        if ($text =~ /$C_RUN/ogc) {
+            my ($run, $blank) = ($1, $2);
+            my @words = length $run ? $run =~ /$C_RUN_TOKEN/og : ();
+            my $back;
+            if (@words && !defined $blank && $run =~ /[^ \t\f\x0b\r]\z/) {
                 my $end = pos($text);
-                if ($run =~ /[^ \t\f\x0b\r]\z/
-                    && (length($run) == RUN_CHARS || ($end < $len && substr($text, $end, 1) =~ /["']/))) {
+                if (length($run) == RUN_CHARS || ($end < $len && substr($text, $end, 1) =~ /["']/)) {
                     pos($text) = $end - length(pop @words);
+                    $back = 1;
                 }
             }
             if (@words) {
                 $bol = 0;
                 vec($code, $line, 1) = 1;
-                my @id = map { $table->{$_} // _intern($list, $_) } @words;
+                # New distinct tokens show in the count of those seen.
+                @seen{@words} = ();
+                if (keys %seen > @{ $list->{text} }) {
+                    exists $table->{$_} or _intern($list, $_) for @words;
+                }
+                my @id = @$table{@words};
                 $ids .= pack 'N*', @id;
                 $roles .= join '', @$roles_of[@id];
                 $lines .= pack('N', $line) x @id;
             }
-            last if pos($text) >= $len;
+            if (defined $blank) {
+                $line += ($blank =~ tr/\n//);
+                $bol = 1;
+            }
+            next unless $back;
         }
         if ($text =~ /\G([ \t\f\x0b\r\n]+)/gc) {
             if (my $ends = ($1 =~ tr/\n//)) {
@@ -272,7 +286,7 @@ sub _lex_c {
             next;
         }
         # Then punctuators and numbers whose first character starts nothing else.
-        if ($text =~ /\G(?=[-+*%=<>!&|^~?:;,(){}\[\]\@])($C_PUNCT)/gc) {
+        if ($text =~ /\G(?=[-+*%=<>!&|^~?:;,(){}\[\]\@])($C_PUNCT)/ogc) {
             $bol = 0;
             vec($code, $line, 1) = 1;
             $add->($1, 'op', $line);
@@ -289,11 +303,11 @@ sub _lex_c {
             next;
         }
         # A C or C++ line comment goes on over a backslash at its line end; a Java one does not.
-        if ($c_family ? $text =~ m{\G//(?:[^\n\\]|\\\n?)*}gc : $text =~ m{\G//[^\n]*}gc) {
+        if ($c_family ? $text =~ m{\G//(?:[^\n\\]++|\\\n?)*+}gc : $text =~ m{\G//[^\n]*}gc) {
             $line = _span(\$comment, $line, substr($text, $-[0], $+[0] - $-[0]));
             next;
         }
-        if ($text =~ m{\G/\*.*?(?:\*/|\z)}gcs) {
+        if ($text =~ m{\G/\*(?:[^*]++|\*(?!/))*+(?:\*/|\z)}gc) {
             $line = _span(\$comment, $line, substr($text, $-[0], $+[0] - $-[0]));
             next;
         }
@@ -306,7 +320,7 @@ sub _lex_c {
                     $directive .= $1;
                 } elsif ($text =~ /\G\\\n/gc) {
                     $line++;
-                } elsif ($text =~ m{\G/\*.*?(?:\*/|\z)}gcs) {
+                } elsif ($text =~ m{\G/\*(?:[^*]++|\*(?!/))*+(?:\*/|\z)}gc) {
                     $line = _span(\$comment, $line, substr($text, $-[0], $+[0] - $-[0]));
                     $directive .= ' ';
                 } else {
@@ -340,11 +354,11 @@ sub _lex_c {
             my $piece = substr($text, $-[0], $+[0] - $-[0]);
             $line = _span(\$code, $line, $piece);
             $add->($piece, 'str', $at);
-        } elsif ($text =~ /\G(?:u8|[uUL])?"(?:[^"\\\n]|\\(?:\n|.))*"?/gc) {
+        } elsif ($text =~ /\G(?:u8|[uUL])?"(?:[^"\\\n]++|\\(?:\n|.))*+"?/gc) {
             my $piece = substr($text, $-[0], $+[0] - $-[0]);
             $line = _span(\$code, $line, $piece);
             $add->($piece, 'str', $at);
-        } elsif ($text =~ /\G(?:u8|[uUL])?'(?:[^'\\\n]|\\.)*'?/gc) {
+        } elsif ($text =~ /\G(?:u8|[uUL])?'(?:[^'\\\n]++|\\.)*+'?/gc) {
             vec($code, $line, 1) = 1;
             $add->(substr($text, $-[0], $+[0] - $-[0]), 'chr', $at);
         } elsif ($text =~ /\G(?:\d|\.\d)(?:[eEpP][-+]|[\w.]|'(?=\w))*/gc) {
@@ -353,7 +367,7 @@ sub _lex_c {
         } elsif ($text =~ /\G([A-Za-z_\$\x80-\xff][\w\$\x80-\xff]*)/gc) {
             vec($code, $line, 1) = 1;    # a name before a quote that starts no literal
             $add->($1, undef, $at);
-        } elsif ($text =~ /\G($C_PUNCT)/gc) {
+        } elsif ($text =~ /\G($C_PUNCT)/ogc) {
             vec($code, $line, 1) = 1;
             $add->($1, 'op', $at);
         } else {
@@ -418,7 +432,7 @@ sub _lex_ada {
             } else {
                 $add->($1, $word eq 'true' || $word eq 'false' ? 'lit' : 'id');
             }
-        } elsif ($text =~ /\G($ADA_PUNCT)/gc) {
+        } elsif ($text =~ /\G($ADA_PUNCT)/ogc) {
             $add->($1, 'op');
         } else {
             $text =~ /\G(.)/gcs;
