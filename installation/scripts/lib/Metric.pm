@@ -171,8 +171,7 @@ sub lex {
 
 # The same with the tokens as a packed token list.
 sub _lex {
-    my ($text, $lang) = @_;
-    return $lang eq 'ADA' ? _lex_ada($text) : _lex_c($text, $lang);
+    return $_[1] eq 'ADA' ? _lex_ada($_[0]) : _lex_c($_[0], $_[1]);
 }
 
 # The line counts from the bit strings of the lines with code and with comments.
@@ -212,237 +211,242 @@ my $C_RUN_TOKEN = qr{
 }x;
 
 sub _lex_c {
-    my ($text, $lang) = @_;
-    my $list = _token_list($lang);
-    my $keywords = $KEYWORDS{$lang};
-    my $cpp = $lang eq 'CPP';
-    my $c_family = $lang ne 'JAVA';
-    my ($table, $roles_of) = @$list{qw(id role)};
-    my ($ids, $lines, $roles) = ('', '', '');
-    my ($code, $comment) = ('', '');    # bit strings by line
-    my (@includes, @alternatives);
-    my @conditionals;    # per open #if: whether its #else or #elif branch is reached
-    my $alternative;     # the first token index of the outermost alternative branch
-    my $line = 1;
-    my $bol = 1;    # only blanks since the start of the line
-    my %seen;    # the distinct tokens: the table's texts
-    my $add = sub {
-        my ($word, $type, $at) = @_;
-        my $id = $table->{$word} // _intern($list, $word, $type);
-        $seen{$word} = undef;
-        $ids .= pack 'N', $id;
-        $lines .= pack 'N', $at;
-        $roles .= $roles_of->[$id];
-    };
-    pos($text) = 0;
-    my $len = length $text;
-    while (pos($text) < $len && length $roles <= $MAX_TOKENS) {
-        # Plain code goes a run at a time, with the line ends and blanks after it: its tokens
-        # are names, numbers and punctuators. A name or number that ends the run just before a
-        # quote may belong to a literal, and the run's last token may go on past its bound:
-        # those are lexed one by one below.
-        if ($text =~ /$C_RUN/ogc) {
-            my ($run, $blank) = ($1, $2);
-            my @words = length $run ? $run =~ /$C_RUN_TOKEN/og : ();
-            my $back;
-            if (@words && !defined $blank && $run =~ /[^ \t\f\x0b\r]\z/) {
-                my $end = pos($text);
-                if (length($run) == RUN_CHARS || ($end < $len && substr($text, $end, 1) =~ /["']/)) {
-                    pos($text) = $end - length(pop @words);
-                    $back = 1;
+    my $lang = $_[1];
+    for my $text ($_[0]) {    # the caller's text, not a copy
+        my $list = _token_list($lang);
+        my $keywords = $KEYWORDS{$lang};
+        my $cpp = $lang eq 'CPP';
+        my $c_family = $lang ne 'JAVA';
+        my ($table, $roles_of) = @$list{qw(id role)};
+        my ($ids, $lines, $roles) = ('', '', '');
+        my ($code, $comment) = ('', '');    # bit strings by line
+        my (@includes, @alternatives);
+        my @conditionals;    # per open #if: whether its #else or #elif branch is reached
+        my $alternative;     # the first token index of the outermost alternative branch
+        my $line = 1;
+        my $bol = 1;    # only blanks since the start of the line
+        my %seen;    # the distinct tokens: the table's texts
+        my $add = sub {
+            my ($word, $type, $at) = @_;
+            my $id = $table->{$word} // _intern($list, $word, $type);
+            $seen{$word} = undef;
+            $ids .= pack 'N', $id;
+            $lines .= pack 'N', $at;
+            $roles .= $roles_of->[$id];
+        };
+        pos($text) = 0;
+        my $len = length $text;
+        while (pos($text) < $len && length $roles <= $MAX_TOKENS) {
+            # Plain code goes a run at a time, with the line ends and blanks after it: its tokens
+            # are names, numbers and punctuators. A name or number that ends the run just before a
+            # quote may belong to a literal, and the run's last token may go on past its bound:
+            # those are lexed one by one below.
+            if ($text =~ /$C_RUN/ogc) {
+                my ($run, $blank) = ($1, $2);
+                my @words = length $run ? $run =~ /$C_RUN_TOKEN/og : ();
+                my $back;
+                if (@words && !defined $blank && $run =~ /[^ \t\f\x0b\r]\z/) {
+                    my $end = pos($text);
+                    if (length($run) == RUN_CHARS || ($end < $len && substr($text, $end, 1) =~ /["']/)) {
+                        pos($text) = $end - length(pop @words);
+                        $back = 1;
+                    }
                 }
+                if (@words) {
+                    $bol = 0;
+                    vec($code, $line, 1) = 1;
+                    # New distinct tokens show in the count of those seen.
+                    @seen{@words} = ();
+                    if (keys %seen > @{ $list->{text} }) {
+                        exists $table->{$_} or _intern($list, $_) for @words;
+                    }
+                    my @id = @$table{@words};
+                    $ids .= pack 'N*', @id;
+                    $roles .= join '', @$roles_of[@id];
+                    $lines .= pack('N', $line) x @id;
+                }
+                if (defined $blank) {
+                    $line += ($blank =~ tr/\n//);
+                    $bol = 1;
+                }
+                next unless $back;
             }
-            if (@words) {
+            if ($text =~ /\G([ \t\f\x0b\r\n]+)/gc) {
+                if (my $ends = ($1 =~ tr/\n//)) {
+                    $line += $ends;
+                    $bol = 1;
+                }
+                next;
+            }
+            # Names first, the most frequent tokens; a prefix before a quote starts a literal.
+            if ($text =~ /\G([A-Za-z_\$\x80-\xff][\w\$\x80-\xff]*+)(?!["'])/gc) {
                 $bol = 0;
                 vec($code, $line, 1) = 1;
-                # New distinct tokens show in the count of those seen.
-                @seen{@words} = ();
-                if (keys %seen > @{ $list->{text} }) {
-                    exists $table->{$_} or _intern($list, $_) for @words;
+                $add->($1, undef, $line);
+                next;
+            }
+            # Then punctuators and numbers whose first character starts nothing else.
+            if ($text =~ /\G(?=[-+*%=<>!&|^~?:;,(){}\[\]\@])($C_PUNCT)/ogc) {
+                $bol = 0;
+                vec($code, $line, 1) = 1;
+                $add->($1, 'op', $line);
+                next;
+            }
+            if ($text =~ /\G\d(?:[eEpP][-+]|[\w.]|'(?=\w))*/gc) {
+                $bol = 0;
+                vec($code, $line, 1) = 1;
+                $add->(substr($text, $-[0], $+[0] - $-[0]), 'num', $line);
+                next;
+            }
+            if ($c_family && $text =~ /\G\\\n/gc) {
+                $line++;
+                next;
+            }
+            # A C or C++ line comment goes on over a backslash at its line end; a Java one does not.
+            if ($c_family ? $text =~ m{\G//(?:[^\n\\]++|\\\n?)*+}gc : $text =~ m{\G//[^\n]*}gc) {
+                $line = _span(\$comment, $line, substr($text, $-[0], $+[0] - $-[0]));
+                next;
+            }
+            if ($text =~ m{\G/\*(?:[^*]++|\*(?!/))*+(?:\*/|\z)}gc) {
+                $line = _span(\$comment, $line, substr($text, $-[0], $+[0] - $-[0]));
+                next;
+            }
+            if ($c_family && $bol && $text =~ /\G#/gc) {
+                # A directive to its line end, over continued lines and comments inside it.
+                my $start = $line;
+                my $directive = '#';
+                while (1) {
+                    if ($text =~ /\G([^\n\\\/]+|\/(?![\/*])|\\(?!\n))/gc) {
+                        $directive .= $1;
+                    } elsif ($text =~ /\G\\\n/gc) {
+                        $line++;
+                    } elsif ($text =~ m{\G/\*(?:[^*]++|\*(?!/))*+(?:\*/|\z)}gc) {
+                        $line = _span(\$comment, $line, substr($text, $-[0], $+[0] - $-[0]));
+                        $directive .= ' ';
+                    } else {
+                        last;    # a line end, a // comment or the end of the text
+                    }
                 }
-                my @id = @$table{@words};
-                $ids .= pack 'N*', @id;
-                $roles .= join '', @$roles_of[@id];
-                $lines .= pack('N', $line) x @id;
-            }
-            if (defined $blank) {
-                $line += ($blank =~ tr/\n//);
-                $bol = 1;
-            }
-            next unless $back;
-        }
-        if ($text =~ /\G([ \t\f\x0b\r\n]+)/gc) {
-            if (my $ends = ($1 =~ tr/\n//)) {
-                $line += $ends;
-                $bol = 1;
-            }
-            next;
-        }
-        # Names first, the most frequent tokens; a prefix before a quote starts a literal.
-        if ($text =~ /\G([A-Za-z_\$\x80-\xff][\w\$\x80-\xff]*+)(?!["'])/gc) {
-            $bol = 0;
-            vec($code, $line, 1) = 1;
-            $add->($1, undef, $line);
-            next;
-        }
-        # Then punctuators and numbers whose first character starts nothing else.
-        if ($text =~ /\G(?=[-+*%=<>!&|^~?:;,(){}\[\]\@])($C_PUNCT)/ogc) {
-            $bol = 0;
-            vec($code, $line, 1) = 1;
-            $add->($1, 'op', $line);
-            next;
-        }
-        if ($text =~ /\G\d(?:[eEpP][-+]|[\w.]|'(?=\w))*/gc) {
-            $bol = 0;
-            vec($code, $line, 1) = 1;
-            $add->(substr($text, $-[0], $+[0] - $-[0]), 'num', $line);
-            next;
-        }
-        if ($c_family && $text =~ /\G\\\n/gc) {
-            $line++;
-            next;
-        }
-        # A C or C++ line comment goes on over a backslash at its line end; a Java one does not.
-        if ($c_family ? $text =~ m{\G//(?:[^\n\\]++|\\\n?)*+}gc : $text =~ m{\G//[^\n]*}gc) {
-            $line = _span(\$comment, $line, substr($text, $-[0], $+[0] - $-[0]));
-            next;
-        }
-        if ($text =~ m{\G/\*(?:[^*]++|\*(?!/))*+(?:\*/|\z)}gc) {
-            $line = _span(\$comment, $line, substr($text, $-[0], $+[0] - $-[0]));
-            next;
-        }
-        if ($c_family && $bol && $text =~ /\G#/gc) {
-            # A directive to its line end, over continued lines and comments inside it.
-            my $start = $line;
-            my $directive = '#';
-            while (1) {
-                if ($text =~ /\G([^\n\\\/]+|\/(?![\/*])|\\(?!\n))/gc) {
-                    $directive .= $1;
-                } elsif ($text =~ /\G\\\n/gc) {
-                    $line++;
-                } elsif ($text =~ m{\G/\*(?:[^*]++|\*(?!/))*+(?:\*/|\z)}gc) {
-                    $line = _span(\$comment, $line, substr($text, $-[0], $+[0] - $-[0]));
-                    $directive .= ' ';
-                } else {
-                    last;    # a line end, a // comment or the end of the text
+                vec($code, $_, 1) = 1 for $start .. $line;
+                push @includes, $1 if $directive =~ /^#\s*include\s*"([^"\n]+)"/;
+                if ($directive =~ /^#\s*(if|el|endif\b)/) {
+                    if ($1 eq 'if') { push @conditionals, 0 }
+                    elsif ($1 eq 'el') { $conditionals[-1] = 1 if @conditionals }
+                    else { pop @conditionals }
+                    my $in = grep { $_ } @conditionals;
+                    my $count = length $roles;
+                    if ($in && !defined $alternative) {
+                        $alternative = $count;
+                    } elsif (!$in && defined $alternative) {
+                        push @alternatives, [$alternative, $count - 1] if $count - 1 >= $alternative;
+                        undef $alternative;
+                    }
                 }
+                next;
             }
-            vec($code, $_, 1) = 1 for $start .. $line;
-            push @includes, $1 if $directive =~ /^#\s*include\s*"([^"\n]+)"/;
-            if ($directive =~ /^#\s*(if|el|endif\b)/) {
-                if ($1 eq 'if') { push @conditionals, 0 }
-                elsif ($1 eq 'el') { $conditionals[-1] = 1 if @conditionals }
-                else { pop @conditionals }
-                my $in = grep { $_ } @conditionals;
-                my $count = length $roles;
-                if ($in && !defined $alternative) {
-                    $alternative = $count;
-                } elsif (!$in && defined $alternative) {
-                    push @alternatives, [$alternative, $count - 1] if $count - 1 >= $alternative;
-                    undef $alternative;
-                }
+            $bol = 0;
+            my $at = $line;
+            if ($cpp && $text =~ /\G(?:u8|[uUL])?R"([^()\\\s]{0,16})\(.*?\)\1"/gcs) {
+                my $piece = substr($text, $-[0], $+[0] - $-[0]);
+                $line = _span(\$code, $line, $piece);
+                $add->($piece, 'str', $at);
+            } elsif (!$c_family && $text =~ /\G"""(?:[^\\]|\\.)*?"""/gcs) {
+                my $piece = substr($text, $-[0], $+[0] - $-[0]);
+                $line = _span(\$code, $line, $piece);
+                $add->($piece, 'str', $at);
+            } elsif ($text =~ /\G(?:u8|[uUL])?"(?:[^"\\\n]++|\\(?:\n|.))*+"?/gc) {
+                my $piece = substr($text, $-[0], $+[0] - $-[0]);
+                $line = _span(\$code, $line, $piece);
+                $add->($piece, 'str', $at);
+            } elsif ($text =~ /\G(?:u8|[uUL])?'(?:[^'\\\n]++|\\.)*+'?/gc) {
+                vec($code, $line, 1) = 1;
+                $add->(substr($text, $-[0], $+[0] - $-[0]), 'chr', $at);
+            } elsif ($text =~ /\G(?:\d|\.\d)(?:[eEpP][-+]|[\w.]|'(?=\w))*/gc) {
+                vec($code, $line, 1) = 1;
+                $add->(substr($text, $-[0], $+[0] - $-[0]), 'num', $at);
+            } elsif ($text =~ /\G([A-Za-z_\$\x80-\xff][\w\$\x80-\xff]*)/gc) {
+                vec($code, $line, 1) = 1;    # a name before a quote that starts no literal
+                $add->($1, undef, $at);
+            } elsif ($text =~ /\G($C_PUNCT)/ogc) {
+                vec($code, $line, 1) = 1;
+                $add->($1, 'op', $at);
+            } else {
+                $text =~ /\G(.)/gcs;
+                vec($code, $line, 1) = 1;
+                $add->($1, 'op', $at);
             }
-            next;
         }
-        $bol = 0;
-        my $at = $line;
-        if ($cpp && $text =~ /\G(?:u8|[uUL])?R"([^()\\\s]{0,16})\(.*?\)\1"/gcs) {
-            my $piece = substr($text, $-[0], $+[0] - $-[0]);
-            $line = _span(\$code, $line, $piece);
-            $add->($piece, 'str', $at);
-        } elsif (!$c_family && $text =~ /\G"""(?:[^\\]|\\.)*?"""/gcs) {
-            my $piece = substr($text, $-[0], $+[0] - $-[0]);
-            $line = _span(\$code, $line, $piece);
-            $add->($piece, 'str', $at);
-        } elsif ($text =~ /\G(?:u8|[uUL])?"(?:[^"\\\n]++|\\(?:\n|.))*+"?/gc) {
-            my $piece = substr($text, $-[0], $+[0] - $-[0]);
-            $line = _span(\$code, $line, $piece);
-            $add->($piece, 'str', $at);
-        } elsif ($text =~ /\G(?:u8|[uUL])?'(?:[^'\\\n]++|\\.)*+'?/gc) {
-            vec($code, $line, 1) = 1;
-            $add->(substr($text, $-[0], $+[0] - $-[0]), 'chr', $at);
-        } elsif ($text =~ /\G(?:\d|\.\d)(?:[eEpP][-+]|[\w.]|'(?=\w))*/gc) {
-            vec($code, $line, 1) = 1;
-            $add->(substr($text, $-[0], $+[0] - $-[0]), 'num', $at);
-        } elsif ($text =~ /\G([A-Za-z_\$\x80-\xff][\w\$\x80-\xff]*)/gc) {
-            vec($code, $line, 1) = 1;    # a name before a quote that starts no literal
-            $add->($1, undef, $at);
-        } elsif ($text =~ /\G($C_PUNCT)/ogc) {
-            vec($code, $line, 1) = 1;
-            $add->($1, 'op', $at);
-        } else {
-            $text =~ /\G(.)/gcs;
-            vec($code, $line, 1) = 1;
-            $add->($1, 'op', $at);
-        }
+        undef $add;
+        return undef if length $roles > $MAX_TOKENS;
+        my $count = length $roles;
+        push @alternatives, [$alternative, $count - 1] if defined $alternative && $count - 1 >= $alternative;
+        @$list{qw(ids lines roles)} = ($ids, $lines, $roles);
+        return ($list, _line_counts($text, \$code, \$comment), \@includes, \@alternatives);
     }
-    undef $add;
-    return undef if length $roles > $MAX_TOKENS;
-    my $count = length $roles;
-    push @alternatives, [$alternative, $count - 1] if defined $alternative && $count - 1 >= $alternative;
-    @$list{qw(ids lines roles)} = ($ids, $lines, $roles);
-    return ($list, _line_counts($text, \$code, \$comment), \@includes, \@alternatives);
+
 }
 
 sub _lex_ada {
-    my ($text) = @_;
-    my $list = _token_list('ADA');
-    my $keywords = $KEYWORDS{ADA};
-    my ($table, $roles_of) = @$list{qw(id role)};
-    my ($ids, $lines, $roles) = ('', '', '');
-    my ($code, $comment) = ('', '');
-    my $line = 1;
-    my ($last_type, $last_text) = ('', '');
-    my $add = sub {
-        my ($word, $type) = @_;
-        my $id = $table->{$word} // _intern($list, $word, $type);
-        $ids .= pack 'N', $id;
-        $lines .= pack 'N', $line;
-        $roles .= $roles_of->[$id];
-        ($last_type, $last_text) = ($type, $word);
-    };
-    pos($text) = 0;
-    my $len = length $text;
-    while (pos($text) < $len && length $roles <= $MAX_TOKENS) {
-        if ($text =~ /\G[ \t\f\x0b\r]+/gc) {
-            next;
-        }
-        if ($text =~ /\G\n/gc) {
-            $line++;
-            next;
-        }
-        if ($text =~ /\G--[^\n]*/gc) {
-            vec($comment, $line, 1) = 1;
-            next;
-        }
-        vec($code, $line, 1) = 1;
-        # A tick after a name, a closing parenthesis or "all" is an attribute; else a
-        # character literal when one character and a quote follow.
-        my $tick = $last_type eq 'id' || $last_text eq ')' || $last_text eq 'all';
-        if ($text =~ /\G"(?:[^"\n]|"")*"?/gc) {
-            $add->(substr($text, $-[0], $+[0] - $-[0]), 'str');
-        } elsif (!$tick && $text =~ /\G'[^\n]'/gc) {
-            $add->(substr($text, $-[0], $+[0] - $-[0]), 'chr');
-        } elsif ($text =~ /\G\d[\d_]*(?:#[\w.]*#?)?(?:\.\d[\d_]*)?(?:[eE][-+]?\d[\d_]*)?/gc) {
-            $add->(substr($text, $-[0], $+[0] - $-[0]), 'num');
-        } elsif ($text =~ /\G([A-Za-z\x80-\xff][\w\x80-\xff]*)/gc) {
-            my $word = lc $1;
-            if ($keywords->{$word}) {
-                $add->($word, 'kw');
-            } else {
-                $add->($1, $word eq 'true' || $word eq 'false' ? 'lit' : 'id');
+    for my $text ($_[0]) {    # the caller's text, not a copy
+        my $list = _token_list('ADA');
+        my $keywords = $KEYWORDS{ADA};
+        my ($table, $roles_of) = @$list{qw(id role)};
+        my ($ids, $lines, $roles) = ('', '', '');
+        my ($code, $comment) = ('', '');
+        my $line = 1;
+        my ($last_type, $last_text) = ('', '');
+        my $add = sub {
+            my ($word, $type) = @_;
+            my $id = $table->{$word} // _intern($list, $word, $type);
+            $ids .= pack 'N', $id;
+            $lines .= pack 'N', $line;
+            $roles .= $roles_of->[$id];
+            ($last_type, $last_text) = ($type, $word);
+        };
+        pos($text) = 0;
+        my $len = length $text;
+        while (pos($text) < $len && length $roles <= $MAX_TOKENS) {
+            if ($text =~ /\G[ \t\f\x0b\r]+/gc) {
+                next;
             }
-        } elsif ($text =~ /\G($ADA_PUNCT)/ogc) {
-            $add->($1, 'op');
-        } else {
-            $text =~ /\G(.)/gcs;
-            $add->($1, 'op');
+            if ($text =~ /\G\n/gc) {
+                $line++;
+                next;
+            }
+            if ($text =~ /\G--[^\n]*/gc) {
+                vec($comment, $line, 1) = 1;
+                next;
+            }
+            vec($code, $line, 1) = 1;
+            # A tick after a name, a closing parenthesis or "all" is an attribute; else a
+            # character literal when one character and a quote follow.
+            my $tick = $last_type eq 'id' || $last_text eq ')' || $last_text eq 'all';
+            if ($text =~ /\G"(?:[^"\n]|"")*"?/gc) {
+                $add->(substr($text, $-[0], $+[0] - $-[0]), 'str');
+            } elsif (!$tick && $text =~ /\G'[^\n]'/gc) {
+                $add->(substr($text, $-[0], $+[0] - $-[0]), 'chr');
+            } elsif ($text =~ /\G\d[\d_]*(?:#[\w.]*#?)?(?:\.\d[\d_]*)?(?:[eE][-+]?\d[\d_]*)?/gc) {
+                $add->(substr($text, $-[0], $+[0] - $-[0]), 'num');
+            } elsif ($text =~ /\G([A-Za-z\x80-\xff][\w\x80-\xff]*)/gc) {
+                my $word = lc $1;
+                if ($keywords->{$word}) {
+                    $add->($word, 'kw');
+                } else {
+                    $add->($1, $word eq 'true' || $word eq 'false' ? 'lit' : 'id');
+                }
+            } elsif ($text =~ /\G($ADA_PUNCT)/ogc) {
+                $add->($1, 'op');
+            } else {
+                $text =~ /\G(.)/gcs;
+                $add->($1, 'op');
+            }
         }
+        undef $add;
+        return undef if length $roles > $MAX_TOKENS;
+        @$list{qw(ids lines roles)} = ($ids, $lines, $roles);
+        return ($list, _line_counts($text, \$code, \$comment), [], []);
     }
-    undef $add;
-    return undef if length $roles > $MAX_TOKENS;
-    @$list{qw(ids lines roles)} = ($ids, $lines, $roles);
-    return ($list, _line_counts($text, \$code, \$comment), [], []);
+
 }
 
 # --- Halstead ---
@@ -452,13 +456,15 @@ sub _lex_ada {
 sub halstead {
     my ($list, $lang) = @_;
     my $fold = $lang eq 'ADA';
-    my ($ids, $roles, $text, $type) = @$list{qw(ids roles text type)};
+    my ($text, $type) = @$list{qw(text type)};
+    my ($ids, $roles) = (\$list->{ids}, \$list->{roles});
     # Occurrences of each distinct token, and of each name as a call.
     my (@count, @called);
-    for (my $at = 0; $at < length $ids; $at += 1 << 18) {
-        ++$count[$_] for unpack 'N*', substr($ids, $at, 1 << 18);
+    for (my $at = 0; $at < length $$ids; $at += 1 << 16) {
+        ++$count[$_] for unpack 'N*', substr($$ids, $at, 1 << 16);
     }
-    ++$called[ vec($ids, $-[0], 32) ] while $roles =~ /n(?=\()/g;
+    pos($$roles) = 0;
+    ++$called[ vec($$ids, $-[0], 32) ] while $$roles =~ /n(?=\()/g;
     my (%operators, %operands);
     my ($n1_total, $n2_total) = (0, 0);
     my %pair = ('(' => '()', '[' => '[]', '{' => '{}');
@@ -496,14 +502,15 @@ sub halstead {
 # plus one (0: unmatched or no bracket).
 sub _matches {
     my ($list) = @_;
-    my $roles = $list->{roles};
-    my $match = "\0" x (4 * length $roles);
+    my $roles = \$list->{roles};
+    my $match = "\0" x (4 * length $$roles);
     my %close = (')' => '(', ']' => '[', '}' => '{');
     my @stack;
     my $open = '';    # the brackets of the stack
-    while ($roles =~ /[][(){}]/g) {
+    pos($$roles) = 0;
+    while ($$roles =~ /[][(){}]/g) {
         my $i = $-[0];
-        my $t = substr($roles, $i, 1);
+        my $t = substr($$roles, $i, 1);
         if ($t eq '(' || $t eq '[' || $t eq '{') {
             push @stack, $i;
             $open .= $t;
@@ -520,12 +527,13 @@ sub _matches {
     return $match;
 }
 
-# The tokens outside the alternative branches: a token list with "match", and "segments" that
-# map it to the full list: [first index in the full list, first index here, tokens].
+# The tokens outside the alternative branches: a token list (without lines) with "match", and
+# "segments" that map it to the full list: [first index in the full list, first index here,
+# tokens].
 sub _active {
     my ($list, $alternatives) = @_;
     my %active = map { $_ => $list->{$_} } qw(lang text type role id);
-    my ($ids, $lines, $roles) = ('', '', '');
+    my ($ids, $roles) = ('', '');
     my @segments;
     my $next = 0;
     my $n = length $list->{roles};
@@ -534,12 +542,11 @@ sub _active {
         if ($count > 0) {
             push @segments, [$next, length $roles, $count];
             $ids .= substr($list->{ids}, 4 * $next, 4 * $count);
-            $lines .= substr($list->{lines}, 4 * $next, 4 * $count);
             $roles .= substr($list->{roles}, $next, $count);
         }
         $next = $range->[1] + 1;
     }
-    @active{qw(ids lines roles segments)} = ($ids, $lines, $roles, \@segments);
+    @active{qw(ids roles segments)} = ($ids, $roles, \@segments);
     $active{match} = _matches(\%active);
     return \%active;
 }
@@ -575,11 +582,11 @@ sub _full_index {
 # The index of the first token on or after the line.
 sub _first_at_line {
     my ($list, $line) = @_;
-    my $lines = $list->{lines};
-    my ($lo, $hi) = (0, length($lines) >> 2);
+    my $lines = \$list->{lines};
+    my ($lo, $hi) = (0, length($$lines) >> 2);
     while ($lo < $hi) {
         my $mid = ($lo + $hi) >> 1;
-        if (vec($lines, $mid, 32) < $line) { $lo = $mid + 1 } else { $hi = $mid }
+        if (vec($$lines, $mid, 32) < $line) { $lo = $mid + 1 } else { $hi = $mid }
     }
     return $lo;
 }
@@ -589,15 +596,15 @@ sub _first_at_line {
 # Undef when the name is not on its line (ctags' names of anonymous classes and lambdas).
 sub _name_index {
     my ($list, $tag, $fold) = @_;
-    my ($ids, $lines, $text) = @$list{qw(ids lines text)};
-    my $n = length($lines) >> 2;
+    my ($ids, $lines, $text) = (\$list->{ids}, \$list->{lines}, $list->{text});
+    my $n = length($$lines) >> 2;
     my $i = _first_at_line($list, $tag->{line});
     my $name = $tag->{name};
     $name =~ s/^.*:://;
     $name =~ s/^~//;
     $name = lc $name if $fold;
-    for (my $k = $i; $k < $n && vec($lines, $k, 32) == $tag->{line}; $k++) {
-        my $t = $text->[ vec($ids, $k, 32) ];
+    for (my $k = $i; $k < $n && vec($$lines, $k, 32) == $tag->{line}; $k++) {
+        my $t = $text->[ vec($$ids, $k, 32) ];
         return $k if ($fold ? lc $t : $t) eq $name;
     }
     return $name =~ /^operator\b/ || $name =~ /^"/ ? $i : undef;
@@ -654,11 +661,11 @@ my %ADA_NOT_BODY = map { $_ => 1 } qw(new separate abstract null <>);
 # () for a declaration, a renaming, an instantiation or a separate body.
 sub _body_ada {
     my ($list, $i) = @_;
-    my ($ids, $text, $type) = @$list{qw(ids text type)};
+    my ($ids, $text, $type) = (\$list->{ids}, @$list{qw(text type)});
     my $n = length $list->{roles};
     my $depth = 0;
     for (; $i < $n; $i++) {
-        my $id = vec($ids, $i, 32);
+        my $id = vec($$ids, $i, 32);
         my $t = $text->[$id];
         if ($t eq '(') { $depth++ }
         elsif ($t eq ')') { $depth-- }
@@ -667,7 +674,7 @@ sub _body_ada {
     }
     return () if $i >= $n;
     if ($i + 1 < $n) {
-        my $next = $text->[ vec($ids, $i + 1, 32) ];
+        my $next = $text->[ vec($$ids, $i + 1, 32) ];
         return () if $ADA_NOT_BODY{$next} || $next eq '(';
     }
     my $end = _ada_end($list, $i);
@@ -677,21 +684,21 @@ sub _body_ada {
 # The "end" that closes the declarative region opened by the "is" at $start.
 sub _ada_end {
     my ($list, $start) = @_;
-    my ($ids, $text, $type) = @$list{qw(ids text type)};
+    my ($ids, $text, $type) = (\$list->{ids}, @$list{qw(text type)});
     my @stack = ('decl');
     my $header = 0;    # a subprogram, package, task or protected header waits for its "is"
     my $n = length $list->{roles};
     for (my $i = $start + 1; $i < $n; $i++) {
-        my $id = vec($ids, $i, 32);
+        my $id = vec($$ids, $i, 32);
         my $t = $text->[$id];
         next unless $type->[$id] eq 'kw' || $t eq ';';
-        my $prev = $text->[ vec($ids, $i - 1, 32) ];
+        my $prev = $text->[ vec($$ids, $i - 1, 32) ];
         if ($t eq 'end') {
             pop @stack;
             return $i unless @stack;
             # "end if", "end loop", "end case", "end record", "end select": the word after
             # "end" is no opener.
-            $i++ if $i + 1 < $n && $type->[ vec($ids, $i + 1, 32) ] eq 'kw';
+            $i++ if $i + 1 < $n && $type->[ vec($$ids, $i + 1, 32) ] eq 'kw';
             $header = 0;
         } elsif ($t eq ';') {
             $header = 0;
@@ -699,7 +706,7 @@ sub _ada_end {
             $header = 1 unless $prev eq 'access';
         } elsif ($t eq 'is' && $header) {
             $header = 0;
-            my $next = $i + 1 < $n ? $text->[ vec($ids, $i + 1, 32) ] : '';
+            my $next = $i + 1 < $n ? $text->[ vec($$ids, $i + 1, 32) ] : '';
             push @stack, 'decl' unless $ADA_NOT_BODY{$next} || $next eq '(';
         } elsif ($t eq 'declare') {
             push @stack, 'decl';
@@ -868,19 +875,19 @@ sub _statement {
 # V(g), statements and nesting of an Ada body: the tokens after its "is" up to its "end".
 sub _measure_ada {
     my ($list, $from, $to) = @_;
-    my ($ids, $text, $type) = @$list{qw(ids text type)};
+    my ($ids, $text, $type) = (\$list->{ids}, @$list{qw(text type)});
     my $n = length $list->{roles};
     my ($vg, $statements, $depth, $nested) = (1, 0, 0, 0);
     for my $i ($from .. $to) {
-        my $id = vec($ids, $i, 32);
+        my $id = vec($$ids, $i, 32);
         my $t = $text->[$id];
         if ($t eq ';') {
             $statements++;
             next;
         }
         next unless $type->[$id] eq 'kw';
-        my $prev = $i > 0 ? $text->[ vec($ids, $i - 1, 32) ] : '';
-        my $next = $i < $n - 1 ? $text->[ vec($ids, $i + 1, 32) ] : '';
+        my $prev = $i > 0 ? $text->[ vec($$ids, $i - 1, 32) ] : '';
+        my $next = $i < $n - 1 ? $text->[ vec($$ids, $i + 1, 32) ] : '';
         if ($t eq 'elsif' || $t eq 'while' || $t eq 'for' || $t eq 'when'
             || ($t eq 'and' && $next eq 'then') || ($t eq 'or' && $next eq 'else')) {
             $vg++;
@@ -1024,11 +1031,12 @@ sub measure {
     return (undef, $error) unless $run;
     my ($tokens, $lines, $includes, $alternatives) = _lex($text, $lang);
     undef $text;
+    # What needs no tags is done while ctags runs.
+    my ($h, $match) = $tokens ? (halstead($tokens, $lang), $lang eq 'ADA' ? '' : _matches($tokens)) : ();
     my $tags;
     ($tags, $error) = _ctags_read($run);
     return (undef, "too large to measure: more than $MAX_TOKENS tokens") unless $tokens;
     return (undef, $error) unless $tags;
-    my $match = $lang eq 'ADA' ? '' : _matches($tokens);
     my $fold = $lang eq 'ADA';
     my $key = sub { $fold ? lc $_[0] : $_[0] };
 
@@ -1087,6 +1095,7 @@ sub measure {
             push @units, \%e;
         }
     }
+    undef $active;
     # A unit or class inside another unit's body (a local class's method, a nested subprogram)
     # counts in that unit. Bodies nest or lie apart, so an element is inside one when a body
     # that opened before it closes after it.
@@ -1116,19 +1125,19 @@ sub measure {
         $vg_sum += $vg;
         # The names called and the external variables used.
         my (%calls, %vars);
-        my ($ids, $text) = @$list{qw(ids text)};
+        my ($ids, $text) = (\$list->{ids}, $list->{text});
         my $roles = \$list->{roles};
         pos($$roles) = $from;
         while ($$roles =~ /n(?=\()/g) {
             last if $-[0] > $to;
-            my $t = $key->($text->[ vec($ids, $-[0], 32) ]);
+            my $t = $key->($text->[ vec($$ids, $-[0], 32) ]);
             $calls{$t} = 1 unless $defined{$t};
         }
         if (%extern) {
             pos($$roles) = $from;
             while ($$roles =~ /n/g) {
                 last if $-[0] > $to;
-                my $t = $text->[ vec($ids, $-[0], 32) ];
+                my $t = $text->[ vec($$ids, $-[0], 32) ];
                 $vars{$t} = 1 if $extern{$t} && !$defined_var{$t};
             }
         }
@@ -1176,7 +1185,6 @@ sub measure {
     $prune->(\@top);
     undef $prune;
 
-    my $h = halstead($tokens, $lang);
     return {
         path => $path, language => $lang, items => \@top, units => scalar @units, vg_sum => $vg_sum,
         metrics => [
