@@ -197,9 +197,9 @@ sub _span {
 }
 
 # Runs of plain code: up to a line end or a character that may start a comment, a literal, a
-# directive or a continued line, at most RUN_CHARS, so that a token list of a run stays small.
-use constant RUN_CHARS => 4096;
-my $C_RUN = qr{\G(?=[^/"'#\\])([^\n/"'#\\]{0,4096})(\n[ \t\f\x0b\r\n]*)?};
+# directive or a continued line, at most $RUN_CHARS, so that a token list of a run stays small.
+my $RUN_CHARS = 4096;
+my $C_RUN = qr{\G(?=[^/"'#\\])([^\n/"'#\\]{0,$RUN_CHARS})(\n[ \t\f\x0b\r\n]*)?};
 my $C_RUN_TOKEN = qr{
     [ \t\f\x0b\r]*+
     ( [(){}\[\];,~?\@]
@@ -247,7 +247,7 @@ sub _lex_c {
                 my $back;
                 if (@words && !defined $blank && $run =~ /[^ \t\f\x0b\r]\z/) {
                     my $end = pos($text);
-                    if (length($run) == RUN_CHARS || ($end < $len && substr($text, $end, 1) =~ /["']/)) {
+                    if (length($run) == $RUN_CHARS || ($end < $len && substr($text, $end, 1) =~ /["']/)) {
                         pos($text) = $end - length(pop @words);
                         $back = 1;
                     }
