@@ -744,15 +744,50 @@ sub _measure_c {
         $vg += ($body =~ tr/?//);
     }
     my $parser = { list => $list, match => $match, to => $to, lang => $lang };
-    my ($statements, $nested) = (0, 0);
-    my $i = $from;
-    while ($i <= $to) {
-        my ($next, $depth, $count) = _statement($parser, $i, 0);
-        $statements += $count;
-        $nested = $depth if $depth > $nested;
-        $i = $next > $i ? $next : $i + 1;
-    }
+    my ($nested, $statements) = _block($parser, $from, $to + 1, 0);
     return ($vg, $statements, $nested);
+}
+
+# The statements from $k up to $end at nesting $level: (deepest nesting in them, statements).
+sub _block {
+    my ($p, $k, $end, $level) = @_;
+    my $roles = \$p->{list}{roles};
+    my $to = $p->{to};
+    my ($deepest, $count) = ($level, 0);
+    while ($k < $end) {
+        my $r = substr($$roles, $k, 1);
+        my $next;
+        if (index('{ifwsdcDet', $r) < 0 && !($r eq 'n' && $k < $to && substr($$roles, $k + 1, 1) eq ':')) {
+            $next = _simple($p, $k);
+            $count++;
+        } else {
+            my ($d, $c);
+            ($next, $d, $c) = _statement($p, $k, $level);
+            $deepest = $d if $d > $deepest;
+            $count += $c;
+        }
+        $k = $next > $k ? $next : $k + 1;
+    }
+    return ($deepest, $count);
+}
+
+# The index after a simple statement from $i: up to its ";" outside brackets; a "}" of the
+# enclosing block ends it too (and is not part of it).
+sub _simple {
+    my ($p, $i) = @_;
+    my $roles = \$p->{list}{roles};
+    my $to = $p->{to};
+    pos($$roles) = $i;
+    while ($$roles =~ /[;}(\[{]/g) {
+        my $k = $-[0];
+        last if $k > $to;
+        my $x = substr($$roles, $k, 1);
+        return $k + 1 if $x eq ';';
+        return $k if $x eq '}';
+        my $m = vec($p->{match}, $k, 32);
+        pos($$roles) = $m if $m && $m - 1 <= $to;
+    }
+    return $to + 2;
 }
 
 # The role of the token at $k of the parsed range, '' past it.
@@ -780,15 +815,7 @@ sub _statement {
     if ($r eq '{') {
         my $m = vec($p->{match}, $i, 32);
         my $end = $m && $m - 1 <= $to ? $m - 1 : $to + 1;
-        my ($deepest, $count) = ($level, 0);
-        my $k = $i + 1;
-        while ($k < $end) {
-            my ($next, $d, $c) = _statement($p, $k, $level);
-            $deepest = $d if $d > $deepest;
-            $count += $c;
-            $k = $next > $k ? $next : $k + 1;
-        }
-        return ($end + 1, $deepest, $count);
+        return ($end + 1, _block($p, $i + 1, $end, $level));
     }
     if ($r eq 'i') {
         my $k = $i + 1;
@@ -857,19 +884,7 @@ sub _statement {
     if ($r eq 'n' && _role_at($p, $i + 1) eq ':') {
         return ($i + 2, $level, 0);    # a label
     }
-    # A simple statement up to its ";" outside brackets; a "}" of the enclosing block ends it too.
-    my $roles = \$list->{roles};
-    pos($$roles) = $i;
-    while ($$roles =~ /[;}(\[{]/g) {
-        my $k = $-[0];
-        last if $k > $to;
-        my $x = substr($$roles, $k, 1);
-        return ($k + 1, $level, 1) if $x eq ';';
-        return ($k, $level, 1) if $x eq '}';
-        my $m = vec($p->{match}, $k, 32);
-        pos($$roles) = $m if $m && $m - 1 <= $to;
-    }
-    return ($to + 2, $level, 1);
+    return (_simple($p, $i), $level, 1);
 }
 
 # V(g), statements and nesting of an Ada body: the tokens after its "is" up to its "end".
