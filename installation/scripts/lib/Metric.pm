@@ -1046,11 +1046,14 @@ sub measure {
     return (undef, $error) unless $run;
     my ($tokens, $lines, $includes, $alternatives) = _lex($text, $lang);
     undef $text;
+    unless ($tokens) {
+        Ctags::stop($run);
+        return (undef, "too large to measure: more than $MAX_TOKENS tokens");
+    }
     # What needs no tags is done while ctags runs.
-    my ($h, $match) = $tokens ? (halstead($tokens, $lang), $lang eq 'ADA' ? '' : _matches($tokens)) : ();
+    my ($h, $match) = (halstead($tokens, $lang), $lang eq 'ADA' ? '' : _matches($tokens));
     my $tags;
     ($tags, $error) = _ctags_read($run);
-    return (undef, "too large to measure: more than $MAX_TOKENS tokens") unless $tokens;
     return (undef, $error) unless $tags;
     my $fold = $lang eq 'ADA';
     my $key = sub { $fold ? lc $_[0] : $_[0] };
