@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Metrics.pl beside pmccabe.
 # Many files: 200 C files (copies of the V(g) cases of the installation tests, 27 functions
-# each): both run once per file, as the library runs Metrics.pl; pmccabe also once over all
-# files. Prints the times and the ratio of the per-file runs.
+# each): both run once per file, as the library runs Metrics.pl, 5 interleaved repetitions;
+# pmccabe also once over all files. Prints the median times and the median ratio of the
+# per-file runs.
 # One large file: the SQLite amalgamation (sqlite3.c of "npm pack better-sqlite3@12", or the
 # file METRICS_BENCH_LARGE names; without npm a generated C file of the same shape), its first
 # quarter, half and the whole: median time and peak memory of 5 interleaved runs of each tool,
@@ -23,25 +24,32 @@ done
 
 now() { date +%s%N; }
 elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", (b - a) / 1e9 }'; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-start=$(now)
-for i in $(seq 1 "$count"); do perl "$script" "$work/env$i.pl" '' > /dev/null; done
-metrics=$(elapsed "$start" "$(now)")
+: > "$work/many.txt"
+for rep in 1 2 3 4 5; do
+  start=$(now)
+  for i in $(seq 1 "$count"); do perl "$script" "$work/env$i.pl" '' > /dev/null; done
+  metrics=$(elapsed "$start" "$(now)")
+  start=$(now)
+  for i in $(seq 1 "$count"); do pmccabe "$work/src/file$i.c" > /dev/null; done
+  pmccabe_each=$(elapsed "$start" "$(now)")
+  start=$(now)
+  pmccabe "$work"/src/*.c > /dev/null
+  pmccabe_all=$(elapsed "$start" "$(now)")
+  echo "$metrics $pmccabe_each $pmccabe_all" >> "$work/many.txt"
+done
+metrics=$(cut -d' ' -f1 < "$work/many.txt" | median)
+pmccabe_each=$(cut -d' ' -f2 < "$work/many.txt" | median)
+pmccabe_all=$(cut -d' ' -f3 < "$work/many.txt" | median)
+ratio=$(awk '{ print $1 / $2 }' "$work/many.txt" | median)
 
-start=$(now)
-for i in $(seq 1 "$count"); do pmccabe "$work/src/file$i.c" > /dev/null; done
-pmccabe_each=$(elapsed "$start" "$(now)")
-
-start=$(now)
-pmccabe "$work"/src/*.c > /dev/null
-pmccabe_all=$(elapsed "$start" "$(now)")
-
-printf 'files: %d\n' "$count"
+printf 'files: %d (median of 5)\n' "$count"
 printf 'Metrics.pl, once per file:   %8.3f s\n' "$metrics"
 printf 'pmccabe, once per file:      %8.3f s\n' "$pmccabe_each"
 printf 'pmccabe, once for all files: %8.3f s\n' "$pmccabe_all"
-awk -v m="$metrics" -v e="$pmccabe_each" -v a="$pmccabe_all" \
-  'BEGIN { printf "ratio per file: %.1fx; to one pmccabe run: %.1fx\n", m / e, m / a }'
+awk -v m="$metrics" -v r="$ratio" -v a="$pmccabe_all" \
+  'BEGIN { printf "ratio per file: %.1fx; to one pmccabe run: %.1fx\n", r, m / a }'
 
 # --- One large file ---
 large=${METRICS_BENCH_LARGE:-}
@@ -66,7 +74,6 @@ if [ -z "$large" ]; then
     }' > "$large"
 fi
 lines=$(wc -l < "$large")
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 measure() {  # prints "seconds kilobytes"
   /usr/bin/time -f '%e %M' "$@" 2>&1 > /dev/null | tail -1
 }

@@ -42,7 +42,15 @@ sub start {
     my $pid = open(my $out, '-|', @command);
     die "ctags: cannot run $ctags: $!\n" unless $pid;
     binmode $out;
-    return { fh => $out, program => $ctags, command => \@command };
+    return { fh => $out, pid => $pid, program => $ctags, command => \@command };
+}
+
+# Ends a started ctags whose tags are not wanted, and reaps it.
+sub stop {
+    my ($run) = @_;
+    kill 'TERM', $run->{pid};
+    close $run->{fh};
+    return;
 }
 
 # The output lines of a started ctags (line ends removed); dies with a message that says what
@@ -154,6 +162,10 @@ C<start> starts the command of C<run> without printing it and returns the run; i
 read by C<finish>, so that the caller can work while ctags runs. C<finish> returns the output
 lines as C<run> does and dies with the same messages; the exit status (C<$?>) is kept in
 C<< $run->{status} >>. C<start> dies when the program is missing or cannot be started.
+
+=item C<stop($run)>
+
+Ends a started run whose output is not wanted (the signal TERM) and reaps it.
 
 =item C<run(\@options, \@files)>
 

@@ -103,214 +103,350 @@ my $C_PUNCT = qr{
 
 my $ADA_PUNCT = qr{ => | \.\. | \*\* | := | /= | >= | <= | << | >> | <> | [-&'()*+,./:;<=>|] }x;
 
-# --- Lexers ---
+# --- Token lists ---
 
-# The most tokens a file may have: each costs some hundred bytes, and a hostile source (one line
-# of millions of numbers) must not take the machine's memory. The SQLite amalgamation has 1.1
-# million.
+# The most tokens a file may have: a hostile source (one line of millions of numbers) must not
+# take the machine's memory. The SQLite amalgamation has 1.1 million.
 our $MAX_TOKENS = 2_000_000;
 
+# A file's tokens are packed, some bytes each: "ids" holds a 32-bit index per token into the
+# list's table of distinct tokens ("text", "type", "role"; "id" maps a text to its index),
+# "lines" a 32-bit line number per token, "roles" one character per token: what the parsers
+# look for. The role of a keyword or punctuator they test is a character of its own (below),
+# other tokens have the role of their type: "n" a name, "k" a keyword, "o" a punctuator, "l"
+# a boolean or null literal, "9" a number, '"' a string, "'" a character literal.
+my %KEYWORD_ROLE = (if => 'i', for => 'f', while => 'w', case => 'c', do => 'd', switch => 's', default => 'D',
+                    else => 'e', try => 't', extends => 'E', super => 'S');
+my %OP_ROLE = ((map { $_ => $_ } split //, '()[]{};:?=>,'),
+               '&&' => '&', '||' => '&', '->' => 'a', '>>' => 'g', '>>>' => 'G');
+my %TYPE_ROLE = (id => 'n', kw => 'k', op => 'o', lit => 'l', num => '9', str => '"', chr => "'");
+
+sub _token_list {
+    my ($lang) = @_;
+    return { lang => $lang, ids => '', lines => '', roles => '', text => [], type => [], role => [], id => {} };
+}
+
+# The index of a new distinct token. A text has one type: C, C++ and Java names are keywords,
+# literals or identifiers by their text, and the lexers give each other text one type.
+sub _intern {
+    my ($list, $text, $type) = @_;
+    unless (defined $type) {
+        if ($text =~ /\A[A-Za-z_\$\x80-\xff]/) {
+            $type = $LITERAL_WORDS{$text} ? 'lit' : $KEYWORDS{ $list->{lang} }{$text} ? 'kw' : 'id';
+        } else {
+            $type = $text =~ /\A\.?\d/ ? 'num' : 'op';
+        }
+    }
+    my $role = $type eq 'kw' && $list->{lang} ne 'ADA' ? $KEYWORD_ROLE{$text}
+             : $type eq 'op' ? $OP_ROLE{$text} : undef;
+    my $id = @{ $list->{text} };
+    push @{ $list->{text} }, $text;
+    push @{ $list->{type} }, $type;
+    push @{ $list->{role} }, $role // $TYPE_ROLE{$type};
+    $list->{id}{$text} = $id;
+    return $id;
+}
+
+# The tokens of a list as [TYPE, TEXT, LINE].
+sub _expand {
+    my ($list) = @_;
+    my ($ids, $lines, $text, $type) = @$list{qw(ids lines text type)};
+    return [ map { my $id = vec($ids, $_, 32); [ $type->[$id], $text->[$id], vec($lines, $_, 32) ] }
+             0 .. length($list->{roles}) - 1 ];
+}
+
+# --- Lexers ---
+
 # Tokens of a source text: a list of [TYPE, TEXT, LINE], TYPE one of "kw", "id", "num", "str",
-# "chr", "op"; Ada keywords are in lower case. Also the line counts (Lines, Src1 code or
+# "chr", "op", "lit"; Ada keywords are in lower case. Also the line counts (Lines, Src1 code or
 # directive, Src2 comment only, Blank), the targets of the #include "..." directives and the
 # token index ranges [FIRST, LAST] of the #else and #elif branches of conditionals.
-# Preprocessor lines count as code and give no tokens. The tokens are undef past $MAX_TOKENS.
+# Preprocessor lines count as code and give no tokens. Undef past $MAX_TOKENS tokens.
 sub lex {
     my ($text, $lang) = @_;
-    return $lang eq 'ADA' ? _lex_ada($text) : _lex_c($text, $lang);
+    my ($list, @rest) = _lex($text, $lang);
+    return undef unless $list;
+    return (_expand($list), @rest);
 }
 
+# The same with the tokens as a packed token list.
+sub _lex {
+    return $_[1] eq 'ADA' ? _lex_ada($_[0]) : _lex_c($_[0], $_[1]);
+}
+
+# The line counts from the bit strings of the lines with code and with comments.
 sub _line_counts {
     my ($text, $code, $comment) = @_;
-    my $lines = () = $text =~ /\n/g;
+    my $lines = ($text =~ tr/\n//);
     $lines++ if length $text && substr($text, -1) ne "\n";
-    my %count = (Lines => $lines, Src1 => 0, Src2 => 0, Blank => 0);
-    for my $l (1 .. $lines) {
-        if ($code->[$l]) { $count{Src1}++ }
-        elsif ($comment->[$l]) { $count{Src2}++ }
-        else { $count{Blank}++ }
-    }
-    return \%count;
+    my $bits = $lines + 1;
+    my $bytes = ($bits >> 3) + 1;
+    my $c = substr($$code . ("\0" x $bytes), 0, $bytes);
+    my $m = substr($$comment . ("\0" x $bytes), 0, $bytes);
+    my $src1 = unpack "%32b$bits", $c;
+    my $src2 = unpack "%32b$bits", $m & ~$c;
+    return { Lines => $lines, Src1 => $src1, Src2 => $src2, Blank => $lines - $src1 - $src2 };
 }
 
-# Marks the lines from $first over the text's line ends as code or comment; returns the last line.
+# Marks the lines from $first over the text's line ends in the bit string; returns the last line.
 sub _span {
     my ($flags, $first, $piece) = @_;
-    my $last = $first + (() = $piece =~ /\n/g);
-    $flags->[$_] = 1 for $first .. $last;
+    my $last = $first + ($piece =~ tr/\n//);
+    vec($$flags, $_, 1) = 1 for $first .. $last;
     return $last;
 }
 
+# Runs of plain code: up to a line end or a character that may start a comment, a literal, a
+# directive or a continued line, at most $RUN_CHARS, so that a token list of a run stays small.
+my $RUN_CHARS = 4096;
+my $C_RUN = qr{\G(?=[^/"'#\\])([^\n/"'#\\]{0,$RUN_CHARS})(\n[ \t\f\x0b\r\n]*)?};
+my $C_RUN_TOKEN = qr{
+    [ \t\f\x0b\r]*+
+    ( [(){}\[\];,~?\@]
+    | [A-Za-z_\$\x80-\xff][\w\$\x80-\xff]*+
+    | (?=[-+*%=<>!&|^:])$C_PUNCT
+    | (?:\d|\.\d)(?:[eEpP][-+]|[\w.])*
+    | $C_PUNCT
+    | . )
+}x;
+
 sub _lex_c {
-    my ($text, $lang) = @_;
-    my $keywords = $KEYWORDS{$lang};
-    my $cpp = $lang eq 'CPP';
-    my $c_family = $lang ne 'JAVA';
-    my (@tokens, @code, @comment, @includes, @alternatives);
-    my @conditionals;    # per open #if: whether its #else or #elif branch is reached
-    my $alternative;     # the first token index of the outermost alternative branch
-    my $line = 1;
-    my $bol = 1;    # only blanks since the start of the line
-    pos($text) = 0;
-    my $len = length $text;
-    while (pos($text) < $len && @tokens <= $MAX_TOKENS) {
-        if ($text =~ /\G([ \t\f\x0b\r\n]+)/gc) {
-            if (my $ends = ($1 =~ tr/\n//)) {
-                $line += $ends;
-                $bol = 1;
-            }
-            next;
-        }
-        # Names first, the most frequent tokens; a prefix before a quote starts a literal.
-        if ($text =~ /\G([A-Za-z_\$\x80-\xff][\w\$\x80-\xff]*+)(?!["'])/gc) {
-            $bol = 0;
-            $code[$line] = 1;
-            my $word = $1;
-            push @tokens, [$LITERAL_WORDS{$word} ? 'lit' : $keywords->{$word} ? 'kw' : 'id', $word, $line];
-            next;
-        }
-        # Then punctuators and numbers whose first character starts nothing else.
-        if ($text =~ /\G(?=[-+*%=<>!&|^~?:;,(){}\[\]\@])($C_PUNCT)/gc) {
-            $bol = 0;
-            $code[$line] = 1;
-            push @tokens, ['op', $1, $line];
-            next;
-        }
-        if ($text =~ /\G\d(?:[eEpP][-+]|[\w.]|'(?=\w))*/gc) {
-            $bol = 0;
-            $code[$line] = 1;
-            push @tokens, ['num', substr($text, $-[0], $+[0] - $-[0]), $line];
-            next;
-        }
-        if ($c_family && $text =~ /\G\\\n/gc) {
-            $line++;
-            next;
-        }
-        # A C or C++ line comment goes on over a backslash at its line end; a Java one does not.
-        if ($c_family ? $text =~ m{\G//(?:[^\n\\]|\\\n?)*}gc : $text =~ m{\G//[^\n]*}gc) {
-            $line = _span(\@comment, $line, substr($text, $-[0], $+[0] - $-[0]));
-            next;
-        }
-        if ($text =~ m{\G/\*.*?(?:\*/|\z)}gcs) {
-            $line = _span(\@comment, $line, substr($text, $-[0], $+[0] - $-[0]));
-            next;
-        }
-        if ($c_family && $bol && $text =~ /\G#/gc) {
-            # A directive to its line end, over continued lines and comments inside it.
-            my $start = $line;
-            my $directive = '#';
-            while (1) {
-                if ($text =~ /\G([^\n\\\/]+|\/(?![\/*])|\\(?!\n))/gc) {
-                    $directive .= $1;
-                } elsif ($text =~ /\G\\\n/gc) {
-                    $line++;
-                } elsif ($text =~ m{\G/\*.*?(?:\*/|\z)}gcs) {
-                    $line = _span(\@comment, $line, substr($text, $-[0], $+[0] - $-[0]));
-                    $directive .= ' ';
-                } else {
-                    last;    # a line end, a // comment or the end of the text
+    my $lang = $_[1];
+    for my $text ($_[0]) {    # the caller's text, not a copy
+        my $list = _token_list($lang);
+        my $keywords = $KEYWORDS{$lang};
+        my $cpp = $lang eq 'CPP';
+        my $c_family = $lang ne 'JAVA';
+        my ($table, $roles_of) = @$list{qw(id role)};
+        my ($ids, $lines, $roles) = ('', '', '');
+        my ($code, $comment) = ('', '');    # bit strings by line
+        my (@includes, @alternatives);
+        my @conditionals;    # per open #if: whether its #else or #elif branch is reached
+        my $alternative;     # the first token index of the outermost alternative branch
+        my $line = 1;
+        my $bol = 1;    # only blanks since the start of the line
+        my %seen;    # the distinct tokens: the table's texts
+        my $add = sub {
+            my ($word, $type, $at) = @_;
+            my $id = $table->{$word} // _intern($list, $word, $type);
+            $seen{$word} = undef;
+            $ids .= pack 'N', $id;
+            $lines .= pack 'N', $at;
+            $roles .= $roles_of->[$id];
+        };
+        pos($text) = 0;
+        my $len = length $text;
+        while (pos($text) < $len && length $roles <= $MAX_TOKENS) {
+            # Plain code goes a run at a time, with the line ends and blanks after it: its tokens
+            # are names, numbers and punctuators. A name or number that ends the run just before a
+            # quote may belong to a literal, and the run's last token may go on past its bound:
+            # those are lexed one by one below.
+            if ($text =~ /$C_RUN/ogc) {
+                my ($run, $blank) = ($1, $2);
+                my @words = length $run ? $run =~ /$C_RUN_TOKEN/og : ();
+                my $back;
+                if (@words && !defined $blank && $run =~ /[^ \t\f\x0b\r]\z/) {
+                    my $end = pos($text);
+                    if (length($run) == $RUN_CHARS || ($end < $len && substr($text, $end, 1) =~ /["']/)) {
+                        pos($text) = $end - length(pop @words);
+                        $back = 1;
+                    }
                 }
-            }
-            $code[$_] = 1 for $start .. $line;
-            push @includes, $1 if $directive =~ /^#\s*include\s*"([^"\n]+)"/;
-            if ($directive =~ /^#\s*(if|el|endif\b)/) {
-                if ($1 eq 'if') { push @conditionals, 0 }
-                elsif ($1 eq 'el') { $conditionals[-1] = 1 if @conditionals }
-                else { pop @conditionals }
-                my $in = grep { $_ } @conditionals;
-                if ($in && !defined $alternative) {
-                    $alternative = @tokens;
-                } elsif (!$in && defined $alternative) {
-                    push @alternatives, [$alternative, $#tokens] if $#tokens >= $alternative;
-                    undef $alternative;
+                if (@words) {
+                    $bol = 0;
+                    vec($code, $line, 1) = 1;
+                    # New distinct tokens show in the count of those seen.
+                    @seen{@words} = ();
+                    if (keys %seen > @{ $list->{text} }) {
+                        exists $table->{$_} or _intern($list, $_) for @words;
+                    }
+                    my @id = @$table{@words};
+                    $ids .= pack 'N*', @id;
+                    $roles .= join '', @$roles_of[@id];
+                    $lines .= pack('N', $line) x @id;
                 }
+                if (defined $blank) {
+                    $line += ($blank =~ tr/\n//);
+                    $bol = 1;
+                }
+                next unless $back;
             }
-            next;
+            if ($text =~ /\G([ \t\f\x0b\r\n]+)/gc) {
+                if (my $ends = ($1 =~ tr/\n//)) {
+                    $line += $ends;
+                    $bol = 1;
+                }
+                next;
+            }
+            # Names first, the most frequent tokens; a prefix before a quote starts a literal.
+            if ($text =~ /\G([A-Za-z_\$\x80-\xff][\w\$\x80-\xff]*+)(?!["'])/gc) {
+                $bol = 0;
+                vec($code, $line, 1) = 1;
+                $add->($1, undef, $line);
+                next;
+            }
+            # Then punctuators and numbers whose first character starts nothing else.
+            if ($text =~ /\G(?=[-+*%=<>!&|^~?:;,(){}\[\]\@])($C_PUNCT)/ogc) {
+                $bol = 0;
+                vec($code, $line, 1) = 1;
+                $add->($1, 'op', $line);
+                next;
+            }
+            if ($text =~ /\G\d(?:[eEpP][-+]|[\w.]|'(?=\w))*/gc) {
+                $bol = 0;
+                vec($code, $line, 1) = 1;
+                $add->(substr($text, $-[0], $+[0] - $-[0]), 'num', $line);
+                next;
+            }
+            if ($c_family && $text =~ /\G\\\n/gc) {
+                $line++;
+                next;
+            }
+            # A C or C++ line comment goes on over a backslash at its line end; a Java one does not.
+            if ($c_family ? $text =~ m{\G//(?:[^\n\\]++|\\\n?)*+}gc : $text =~ m{\G//[^\n]*}gc) {
+                $line = _span(\$comment, $line, substr($text, $-[0], $+[0] - $-[0]));
+                next;
+            }
+            if ($text =~ m{\G/\*(?:[^*]++|\*(?!/))*+(?:\*/|\z)}gc) {
+                $line = _span(\$comment, $line, substr($text, $-[0], $+[0] - $-[0]));
+                next;
+            }
+            if ($c_family && $bol && $text =~ /\G#/gc) {
+                # A directive to its line end, over continued lines and comments inside it.
+                my $start = $line;
+                my $directive = '#';
+                while (1) {
+                    if ($text =~ /\G([^\n\\\/]+|\/(?![\/*])|\\(?!\n))/gc) {
+                        $directive .= $1;
+                    } elsif ($text =~ /\G\\\n/gc) {
+                        $line++;
+                    } elsif ($text =~ m{\G/\*(?:[^*]++|\*(?!/))*+(?:\*/|\z)}gc) {
+                        $line = _span(\$comment, $line, substr($text, $-[0], $+[0] - $-[0]));
+                        $directive .= ' ';
+                    } else {
+                        last;    # a line end, a // comment or the end of the text
+                    }
+                }
+                vec($code, $_, 1) = 1 for $start .. $line;
+                push @includes, $1 if $directive =~ /^#\s*include\s*"([^"\n]+)"/;
+                if ($directive =~ /^#\s*(if|el|endif\b)/) {
+                    if ($1 eq 'if') { push @conditionals, 0 }
+                    elsif ($1 eq 'el') { $conditionals[-1] = 1 if @conditionals }
+                    else { pop @conditionals }
+                    my $in = grep { $_ } @conditionals;
+                    my $count = length $roles;
+                    if ($in && !defined $alternative) {
+                        $alternative = $count;
+                    } elsif (!$in && defined $alternative) {
+                        push @alternatives, [$alternative, $count - 1] if $count - 1 >= $alternative;
+                        undef $alternative;
+                    }
+                }
+                next;
+            }
+            $bol = 0;
+            my $at = $line;
+            if ($cpp && $text =~ /\G(?:u8|[uUL])?R"([^()\\\s]{0,16})\(.*?\)\1"/gcs) {
+                my $piece = substr($text, $-[0], $+[0] - $-[0]);
+                $line = _span(\$code, $line, $piece);
+                $add->($piece, 'str', $at);
+            } elsif (!$c_family && $text =~ /\G"""(?:[^\\]|\\.)*?"""/gcs) {
+                my $piece = substr($text, $-[0], $+[0] - $-[0]);
+                $line = _span(\$code, $line, $piece);
+                $add->($piece, 'str', $at);
+            } elsif ($text =~ /\G(?:u8|[uUL])?"(?:[^"\\\n]++|\\(?:\n|.))*+"?/gc) {
+                my $piece = substr($text, $-[0], $+[0] - $-[0]);
+                $line = _span(\$code, $line, $piece);
+                $add->($piece, 'str', $at);
+            } elsif ($text =~ /\G(?:u8|[uUL])?'(?:[^'\\\n]++|\\.)*+'?/gc) {
+                vec($code, $line, 1) = 1;
+                $add->(substr($text, $-[0], $+[0] - $-[0]), 'chr', $at);
+            } elsif ($text =~ /\G(?:\d|\.\d)(?:[eEpP][-+]|[\w.]|'(?=\w))*/gc) {
+                vec($code, $line, 1) = 1;
+                $add->(substr($text, $-[0], $+[0] - $-[0]), 'num', $at);
+            } elsif ($text =~ /\G([A-Za-z_\$\x80-\xff][\w\$\x80-\xff]*)/gc) {
+                vec($code, $line, 1) = 1;    # a name before a quote that starts no literal
+                $add->($1, undef, $at);
+            } elsif ($text =~ /\G($C_PUNCT)/ogc) {
+                vec($code, $line, 1) = 1;
+                $add->($1, 'op', $at);
+            } else {
+                $text =~ /\G(.)/gcs;
+                vec($code, $line, 1) = 1;
+                $add->($1, 'op', $at);
+            }
         }
-        $bol = 0;
-        my $at = $line;
-        if ($cpp && $text =~ /\G(?:u8|[uUL])?R"([^()\\\s]{0,16})\(.*?\)\1"/gcs) {
-            my $piece = substr($text, $-[0], $+[0] - $-[0]);
-            $line = _span(\@code, $line, $piece);
-            push @tokens, ['str', $piece, $at];
-        } elsif (!$c_family && $text =~ /\G"""(?:[^\\]|\\.)*?"""/gcs) {
-            my $piece = substr($text, $-[0], $+[0] - $-[0]);
-            $line = _span(\@code, $line, $piece);
-            push @tokens, ['str', $piece, $at];
-        } elsif ($text =~ /\G(?:u8|[uUL])?"(?:[^"\\\n]|\\(?:\n|.))*"?/gc) {
-            my $piece = substr($text, $-[0], $+[0] - $-[0]);
-            $line = _span(\@code, $line, $piece);
-            push @tokens, ['str', $piece, $at];
-        } elsif ($text =~ /\G(?:u8|[uUL])?'(?:[^'\\\n]|\\.)*'?/gc) {
-            $code[$line] = 1;
-            push @tokens, ['chr', substr($text, $-[0], $+[0] - $-[0]), $at];
-        } elsif ($text =~ /\G(?:\d|\.\d)(?:[eEpP][-+]|[\w.]|'(?=\w))*/gc) {
-            $code[$line] = 1;
-            push @tokens, ['num', substr($text, $-[0], $+[0] - $-[0]), $at];
-        } elsif ($text =~ /\G([A-Za-z_\$\x80-\xff][\w\$\x80-\xff]*)/gc) {
-            $code[$line] = 1;    # a name before a quote that starts no literal
-            my $word = $1;
-            push @tokens, [$LITERAL_WORDS{$word} ? 'lit' : $keywords->{$word} ? 'kw' : 'id', $word, $at];
-        } elsif ($text =~ /\G($C_PUNCT)/gc) {
-            $code[$line] = 1;
-            push @tokens, ['op', $1, $at];
-        } else {
-            $text =~ /\G(.)/gcs;
-            $code[$line] = 1;
-            push @tokens, ['op', $1, $at];
-        }
+        undef $add;
+        return undef if length $roles > $MAX_TOKENS;
+        my $count = length $roles;
+        push @alternatives, [$alternative, $count - 1] if defined $alternative && $count - 1 >= $alternative;
+        @$list{qw(ids lines roles)} = ($ids, $lines, $roles);
+        return ($list, _line_counts($text, \$code, \$comment), \@includes, \@alternatives);
     }
-    return undef if @tokens > $MAX_TOKENS;
-    push @alternatives, [$alternative, $#tokens] if defined $alternative && $#tokens >= $alternative;
-    return (\@tokens, _line_counts($text, \@code, \@comment), \@includes, \@alternatives);
+
 }
 
 sub _lex_ada {
-    my ($text) = @_;
-    my $keywords = $KEYWORDS{ADA};
-    my (@tokens, @code, @comment);
-    my $line = 1;
-    pos($text) = 0;
-    my $len = length $text;
-    while (pos($text) < $len && @tokens <= $MAX_TOKENS) {
-        if ($text =~ /\G[ \t\f\x0b\r]+/gc) {
-            next;
-        }
-        if ($text =~ /\G\n/gc) {
-            $line++;
-            next;
-        }
-        if ($text =~ /\G--[^\n]*/gc) {
-            $comment[$line] = 1;
-            next;
-        }
-        $code[$line] = 1;
-        my $prev = @tokens ? $tokens[-1] : undef;
-        # A tick after a name, a closing parenthesis or "all" is an attribute; else a
-        # character literal when one character and a quote follow.
-        my $tick = $prev && ($prev->[0] eq 'id' || $prev->[1] eq ')' || $prev->[1] eq 'all');
-        if ($text =~ /\G"(?:[^"\n]|"")*"?/gc) {
-            push @tokens, ['str', substr($text, $-[0], $+[0] - $-[0]), $line];
-        } elsif (!$tick && $text =~ /\G'[^\n]'/gc) {
-            push @tokens, ['chr', substr($text, $-[0], $+[0] - $-[0]), $line];
-        } elsif ($text =~ /\G\d[\d_]*(?:#[\w.]*#?)?(?:\.\d[\d_]*)?(?:[eE][-+]?\d[\d_]*)?/gc) {
-            push @tokens, ['num', substr($text, $-[0], $+[0] - $-[0]), $line];
-        } elsif ($text =~ /\G([A-Za-z\x80-\xff][\w\x80-\xff]*)/gc) {
-            my $word = lc $1;
-            if ($keywords->{$word}) {
-                push @tokens, ['kw', $word, $line];
-            } else {
-                push @tokens, [$word eq 'true' || $word eq 'false' ? 'lit' : 'id', $1, $line];
+    for my $text ($_[0]) {    # the caller's text, not a copy
+        my $list = _token_list('ADA');
+        my $keywords = $KEYWORDS{ADA};
+        my ($table, $roles_of) = @$list{qw(id role)};
+        my ($ids, $lines, $roles) = ('', '', '');
+        my ($code, $comment) = ('', '');
+        my $line = 1;
+        my ($last_type, $last_text) = ('', '');
+        my $add = sub {
+            my ($word, $type) = @_;
+            my $id = $table->{$word} // _intern($list, $word, $type);
+            $ids .= pack 'N', $id;
+            $lines .= pack 'N', $line;
+            $roles .= $roles_of->[$id];
+            ($last_type, $last_text) = ($type, $word);
+        };
+        pos($text) = 0;
+        my $len = length $text;
+        while (pos($text) < $len && length $roles <= $MAX_TOKENS) {
+            if ($text =~ /\G[ \t\f\x0b\r]+/gc) {
+                next;
             }
-        } elsif ($text =~ /\G($ADA_PUNCT)/gc) {
-            push @tokens, ['op', $1, $line];
-        } else {
-            $text =~ /\G(.)/gcs;
-            push @tokens, ['op', $1, $line];
+            if ($text =~ /\G\n/gc) {
+                $line++;
+                next;
+            }
+            if ($text =~ /\G--[^\n]*/gc) {
+                vec($comment, $line, 1) = 1;
+                next;
+            }
+            vec($code, $line, 1) = 1;
+            # A tick after a name, a closing parenthesis or "all" is an attribute; else a
+            # character literal when one character and a quote follow.
+            my $tick = $last_type eq 'id' || $last_text eq ')' || $last_text eq 'all';
+            if ($text =~ /\G"(?:[^"\n]|"")*"?/gc) {
+                $add->(substr($text, $-[0], $+[0] - $-[0]), 'str');
+            } elsif (!$tick && $text =~ /\G'[^\n]'/gc) {
+                $add->(substr($text, $-[0], $+[0] - $-[0]), 'chr');
+            } elsif ($text =~ /\G\d[\d_]*(?:#[\w.]*#?)?(?:\.\d[\d_]*)?(?:[eE][-+]?\d[\d_]*)?/gc) {
+                $add->(substr($text, $-[0], $+[0] - $-[0]), 'num');
+            } elsif ($text =~ /\G([A-Za-z\x80-\xff][\w\x80-\xff]*)/gc) {
+                my $word = lc $1;
+                if ($keywords->{$word}) {
+                    $add->($word, 'kw');
+                } else {
+                    $add->($1, $word eq 'true' || $word eq 'false' ? 'lit' : 'id');
+                }
+            } elsif ($text =~ /\G($ADA_PUNCT)/ogc) {
+                $add->($1, 'op');
+            } else {
+                $text =~ /\G(.)/gcs;
+                $add->($1, 'op');
+            }
         }
+        undef $add;
+        return undef if length $roles > $MAX_TOKENS;
+        @$list{qw(ids lines roles)} = ($ids, $lines, $roles);
+        return ($list, _line_counts($text, \$code, \$comment), [], []);
     }
-    return undef if @tokens > $MAX_TOKENS;
-    return (\@tokens, _line_counts($text, \@code, \@comment), [], []);
+
 }
 
 # --- Halstead ---
@@ -318,24 +454,37 @@ sub _lex_ada {
 # Operators: keywords, punctuators (a bracket pair counts once, at its opening bracket) and the
 # names called (a name followed by "("). Operands: the other names and the literals.
 sub halstead {
-    my ($tokens, $lang) = @_;
+    my ($list, $lang) = @_;
     my $fold = $lang eq 'ADA';
+    my ($text, $type) = @$list{qw(text type)};
+    my ($ids, $roles) = (\$list->{ids}, \$list->{roles});
+    # Occurrences of each distinct token, and of each name as a call.
+    my (@count, @called);
+    for (my $at = 0; $at < length $$ids; $at += 1 << 16) {
+        ++$count[$_] for unpack 'N*', substr($$ids, $at, 1 << 16);
+    }
+    pos($$roles) = 0;
+    ++$called[ vec($$ids, $-[0], 32) ] while $$roles =~ /n(?=\()/g;
     my (%operators, %operands);
     my ($n1_total, $n2_total) = (0, 0);
     my %pair = ('(' => '()', '[' => '[]', '{' => '{}');
-    for my $i (0 .. $#$tokens) {
-        my ($type, $text) = @{ $tokens->[$i] };
-        if ($type eq 'kw' || $type eq 'op') {
-            next if $text eq ')' || $text eq ']' || $text eq '}';
-            $operators{ $pair{$text} || $text }++;
-            $n1_total++;
-        } elsif ($type eq 'id' && $i < $#$tokens && $tokens->[$i + 1][1] eq '(') {
-            $operators{ ($fold ? lc $text : $text) . '()' }++;
-            $n1_total++;
-        } else {
-            $operands{ $type eq 'id' && $fold ? lc $text : $text }++;
-            $n2_total++;
+    for my $id (0 .. $#count) {
+        my $n = $count[$id] or next;
+        my ($y, $t) = ($type->[$id], $text->[$id]);
+        if ($y eq 'kw' || $y eq 'op') {
+            next if $t eq ')' || $t eq ']' || $t eq '}';
+            $operators{ $pair{$t} || $t } += $n;
+            $n1_total += $n;
+            next;
         }
+        if ($y eq 'id' && (my $calls = $called[$id])) {
+            $operators{ ($fold ? lc $t : $t) . '()' } += $calls;
+            $n1_total += $calls;
+            $n -= $calls;
+            next unless $n;
+        }
+        $operands{ $y eq 'id' && $fold ? lc $t : $t } += $n;
+        $n2_total += $n;
     }
     my ($n1, $n2) = (scalar keys %operators, scalar keys %operands);
     my $length = $n1_total + $n2_total;
@@ -349,53 +498,95 @@ sub halstead {
 
 # --- Bodies ---
 
-# For each bracket token its matching bracket's index (unmatched brackets have none).
+# For each bracket token its matching bracket's index, packed: 32 bits per token, the index
+# plus one (0: unmatched or no bracket).
 sub _matches {
-    my ($tokens) = @_;
+    my ($list) = @_;
+    my $roles = \$list->{roles};
+    my $match = "\0" x (4 * length $$roles);
     my %close = (')' => '(', ']' => '[', '}' => '{');
-    my (@match, @stack);
-    for my $i (0 .. $#$tokens) {
-        next unless $tokens->[$i][0] eq 'op';
-        my $t = $tokens->[$i][1];
+    my @stack;
+    my $open = '';    # the brackets of the stack
+    pos($$roles) = 0;
+    while ($$roles =~ /[][(){}]/g) {
+        my $i = $-[0];
+        my $t = substr($$roles, $i, 1);
         if ($t eq '(' || $t eq '[' || $t eq '{') {
             push @stack, $i;
-        } elsif (my $open = $close{$t}) {
-            my $k = $#stack;
-            $k-- while $k >= 0 && $tokens->[ $stack[$k] ][1] ne $open;
-            next if $k < 0;
-            my $o = $stack[$k];
-            splice @stack, $k;
-            $match[$o] = $i;
-            $match[$i] = $o;
+            $open .= $t;
+            next;
         }
+        my $k = rindex($open, $close{$t});
+        next if $k < 0;
+        my $o = $stack[$k];
+        splice @stack, $k;
+        substr($open, $k) = '';
+        vec($match, $o, 32) = $i + 1;
+        vec($match, $i, 32) = $o + 1;
     }
-    return \@match;
+    return $match;
 }
 
-# The tokens outside the alternative branches: {tokens, match, map (to the full list's indexes),
-# index (a full list's index to this list's, undef inside a branch)}.
+# The tokens outside the alternative branches: a token list (without lines) with "match", and
+# "segments" that map it to the full list: [first index in the full list, first index here,
+# tokens].
 sub _active {
-    my ($tokens, $alternatives) = @_;
-    my (@list, @map, @index);
+    my ($list, $alternatives) = @_;
+    my %active = map { $_ => $list->{$_} } qw(lang text type role id);
+    my ($ids, $roles) = ('', '');
+    my @segments;
     my $next = 0;
-    for my $range (@$alternatives, [scalar @$tokens, scalar @$tokens]) {
-        for my $i ($next .. $range->[0] - 1) {
-            $index[$i] = @list;
-            push @map, $i;
-            push @list, $tokens->[$i];
+    my $n = length $list->{roles};
+    for my $range (@$alternatives, [$n, $n]) {
+        my $count = $range->[0] - $next;
+        if ($count > 0) {
+            push @segments, [$next, length $roles, $count];
+            $ids .= substr($list->{ids}, 4 * $next, 4 * $count);
+            $roles .= substr($list->{roles}, $next, $count);
         }
         $next = $range->[1] + 1;
     }
-    return { tokens => \@list, match => _matches(\@list), map => \@map, index => \@index };
+    @active{qw(ids roles segments)} = ($ids, $roles, \@segments);
+    $active{match} = _matches(\%active);
+    return \%active;
+}
+
+# The segment of an active list holding the index (FIELD 0: of the full list, 1: of the active
+# list), or undef.
+sub _segment {
+    my ($active, $i, $field) = @_;
+    my $segments = $active->{segments};
+    my ($lo, $hi) = (0, scalar @$segments);
+    while ($lo < $hi) {
+        my $mid = ($lo + $hi) >> 1;
+        if ($segments->[$mid][$field] <= $i) { $lo = $mid + 1 } else { $hi = $mid }
+    }
+    return undef unless $lo;
+    my $s = $segments->[ $lo - 1 ];
+    return $i < $s->[$field] + $s->[2] ? $s : undef;
+}
+
+# A full list's index in the active list (undef inside a branch), and back.
+sub _active_index {
+    my ($active, $i) = @_;
+    my $s = _segment($active, $i, 0) or return undef;
+    return $s->[1] + $i - $s->[0];
+}
+
+sub _full_index {
+    my ($active, $k) = @_;
+    my $s = _segment($active, $k, 1);
+    return $s->[0] + $k - $s->[1];
 }
 
 # The index of the first token on or after the line.
 sub _first_at_line {
-    my ($tokens, $line) = @_;
-    my ($lo, $hi) = (0, scalar @$tokens);
+    my ($list, $line) = @_;
+    my $lines = \$list->{lines};
+    my ($lo, $hi) = (0, length($$lines) >> 2);
     while ($lo < $hi) {
-        my $mid = int(($lo + $hi) / 2);
-        if ($tokens->[$mid][2] < $line) { $lo = $mid + 1 } else { $hi = $mid }
+        my $mid = ($lo + $hi) >> 1;
+        if (vec($$lines, $mid, 32) < $line) { $lo = $mid + 1 } else { $hi = $mid }
     }
     return $lo;
 }
@@ -404,14 +595,17 @@ sub _first_at_line {
 # qualified name, a destructor's name without "~"); for an operator, the line's first token.
 # Undef when the name is not on its line (ctags' names of anonymous classes and lambdas).
 sub _name_index {
-    my ($tokens, $tag, $fold) = @_;
-    my $i = _first_at_line($tokens, $tag->{line});
+    my ($list, $tag, $fold) = @_;
+    my ($ids, $lines, $text) = (\$list->{ids}, \$list->{lines}, $list->{text});
+    my $n = length($$lines) >> 2;
+    my $i = _first_at_line($list, $tag->{line});
     my $name = $tag->{name};
     $name =~ s/^.*:://;
     $name =~ s/^~//;
     $name = lc $name if $fold;
-    for (my $k = $i; $k < @$tokens && $tokens->[$k][2] == $tag->{line}; $k++) {
-        return $k if ($fold ? lc $tokens->[$k][1] : $tokens->[$k][1]) eq $name;
+    for (my $k = $i; $k < $n && vec($$lines, $k, 32) == $tag->{line}; $k++) {
+        my $t = $text->[ vec($$ids, $k, 32) ];
+        return $k if ($fold ? lc $t : $t) eq $name;
     }
     return $name =~ /^operator\b/ || $name =~ /^"/ ? $i : undef;
 }
@@ -421,33 +615,35 @@ sub _name_index {
 # parameter declarations (C), "throws" (Java) or a constructor's member initializers (C++), and
 # the body.
 sub _body_c {
-    my ($tokens, $match, $i, $lang) = @_;
-    my $n = @$tokens;
-    $i++ while $i < $n && $tokens->[$i][1] ne '(';
-    return () if $i >= $n || !defined $match->[$i];
-    $i = $match->[$i] + 1;
+    my ($list, $match, $i, $lang) = @_;
+    my $n = length $list->{roles};
+    $i = index($list->{roles}, '(', $i);
+    return () if $i < 0;
+    my $m = vec($match, $i, 32) or return ();
+    $i = $m;
     while ($i < $n) {
-        my $t = $tokens->[$i][1];
+        my $t = substr($list->{roles}, $i, 1);
         if ($t eq '{') {
-            return defined $match->[$i] ? ($i, $match->[$i]) : ();
+            $m = vec($match, $i, 32);
+            return $m ? ($i, $m - 1) : ();
         }
         if ($t eq ';') {
             return () unless $lang eq 'C';
         } elsif ($t eq '(' || $t eq '[') {
-            return () unless defined $match->[$i];
-            $i = $match->[$i];
+            $m = vec($match, $i, 32) or return ();
+            $i = $m - 1;
         } elsif ($t eq ':' && $lang eq 'CPP') {
             # Member initializers, each a name with its arguments in parentheses or braces; the
             # body is the brace that follows no name.
             for ($i++; $i < $n; $i++) {
-                $t = $tokens->[$i][1];
+                $t = substr($list->{roles}, $i, 1);
                 return () if $t eq ';';
                 next unless $t eq '(' || $t eq '{';
-                my $before = $tokens->[ $i - 1 ];
-                return defined $match->[$i] ? ($i, $match->[$i]) : ()
-                    if $t eq '{' && $before->[0] ne 'id' && $before->[1] ne '>';
-                return () unless defined $match->[$i];
-                $i = $match->[$i];
+                my $before = substr($list->{roles}, $i - 1, 1);
+                $m = vec($match, $i, 32);
+                return $m ? ($i, $m - 1) : () if $t eq '{' && $before ne 'n' && $before ne '>';
+                return () unless $m;
+                $i = $m - 1;
             }
             return ();
         } elsif ($t eq '=' || $t eq '}') {
@@ -464,38 +660,45 @@ my %ADA_NOT_BODY = map { $_ => 1 } qw(new separate abstract null <>);
 # The body of an Ada unit or package: the indexes of its "is" and of the "end" that closes it, or
 # () for a declaration, a renaming, an instantiation or a separate body.
 sub _body_ada {
-    my ($tokens, $i) = @_;
-    my $n = @$tokens;
+    my ($list, $i) = @_;
+    my ($ids, $text, $type) = (\$list->{ids}, @$list{qw(text type)});
+    my $n = length $list->{roles};
     my $depth = 0;
     for (; $i < $n; $i++) {
-        my $t = $tokens->[$i][1];
+        my $id = vec($$ids, $i, 32);
+        my $t = $text->[$id];
         if ($t eq '(') { $depth++ }
         elsif ($t eq ')') { $depth-- }
         elsif ($depth <= 0 && ($t eq ';' || $t eq 'renames')) { return () }
-        elsif ($depth <= 0 && $t eq 'is' && $tokens->[$i][0] eq 'kw') { last }
+        elsif ($depth <= 0 && $t eq 'is' && $type->[$id] eq 'kw') { last }
     }
     return () if $i >= $n;
-    return () if $i + 1 < $n && ($ADA_NOT_BODY{ $tokens->[ $i + 1 ][1] } || $tokens->[ $i + 1 ][1] eq '(');
-    my $end = _ada_end($tokens, $i);
+    if ($i + 1 < $n) {
+        my $next = $text->[ vec($$ids, $i + 1, 32) ];
+        return () if $ADA_NOT_BODY{$next} || $next eq '(';
+    }
+    my $end = _ada_end($list, $i);
     return defined $end ? ($i, $end) : ();
 }
 
 # The "end" that closes the declarative region opened by the "is" at $start.
 sub _ada_end {
-    my ($tokens, $start) = @_;
+    my ($list, $start) = @_;
+    my ($ids, $text, $type) = (\$list->{ids}, @$list{qw(text type)});
     my @stack = ('decl');
     my $header = 0;    # a subprogram, package, task or protected header waits for its "is"
-    my $n = @$tokens;
+    my $n = length $list->{roles};
     for (my $i = $start + 1; $i < $n; $i++) {
-        my ($type, $t) = @{ $tokens->[$i] };
-        next unless $type eq 'kw' || $t eq ';';
-        my $prev = $tokens->[ $i - 1 ][1];
+        my $id = vec($$ids, $i, 32);
+        my $t = $text->[$id];
+        next unless $type->[$id] eq 'kw' || $t eq ';';
+        my $prev = $text->[ vec($$ids, $i - 1, 32) ];
         if ($t eq 'end') {
             pop @stack;
             return $i unless @stack;
             # "end if", "end loop", "end case", "end record", "end select": the word after
             # "end" is no opener.
-            $i++ if $i + 1 < $n && $tokens->[ $i + 1 ][0] eq 'kw';
+            $i++ if $i + 1 < $n && $type->[ vec($$ids, $i + 1, 32) ] eq 'kw';
             $header = 0;
         } elsif ($t eq ';') {
             $header = 0;
@@ -503,7 +706,7 @@ sub _ada_end {
             $header = 1 unless $prev eq 'access';
         } elsif ($t eq 'is' && $header) {
             $header = 0;
-            my $next = $i + 1 < $n ? $tokens->[ $i + 1 ][1] : '';
+            my $next = $i + 1 < $n ? $text->[ vec($$ids, $i + 1, 32) ] : '';
             push @stack, 'decl' unless $ADA_NOT_BODY{$next} || $next eq '(';
         } elsif ($t eq 'declare') {
             push @stack, 'decl';
@@ -524,45 +727,80 @@ sub _ada_end {
 
 # --- Units ---
 
-my %CONTROL = map { $_ => 1 } qw(if for while do switch);
-
 # V(g), statements and nesting of the tokens $from .. $to (a C, C++ or Java body without its
 # braces).
 sub _measure_c {
-    my ($tokens, $match, $from, $to, $lang) = @_;
-    my $vg = 1;
-    for my $i ($from .. $to) {
-        my ($type, $t) = @{ $tokens->[$i] };
-        if ($type eq 'kw') {
-            $vg++ if $t eq 'if' || $t eq 'for' || $t eq 'while' || $t eq 'case';
-        } elsif ($type eq 'op') {
-            if ($t eq '&&' || $t eq '||') {
-                $vg++;
-            } elsif ($t eq '?') {
-                # A Java wildcard (List<?>, <? extends T>) is no condition.
-                my $next = $i < $#$tokens ? $tokens->[ $i + 1 ][1] : '';
-                $vg++ unless $lang eq 'JAVA' && ($next eq '>' || $next eq ',' || $next eq 'extends'
-                                                 || $next eq 'super' || $next eq '>>' || $next eq '>>>');
-            }
+    my ($list, $match, $from, $to, $lang) = @_;
+    my $roles = $list->{roles};
+    my $body = $to >= $from ? substr($roles, $from, $to - $from + 1) : '';
+    my $vg = 1 + ($body =~ tr/ifwc&//);
+    if ($lang eq 'JAVA') {
+        # A Java wildcard (List<?>, <? extends T>) is no condition.
+        while ($body =~ /\?/g) {
+            my $next = substr($roles, $from + $+[0], 1);
+            $vg++ unless $next =~ /\A[>,ESgG]\z/;
         }
+    } else {
+        $vg += ($body =~ tr/?//);
     }
-    my $parser = { tokens => $tokens, match => $match, to => $to, lang => $lang };
-    my ($statements, $nested) = (0, 0);
-    my $i = $from;
-    while ($i <= $to) {
-        my ($next, $depth, $count) = _statement($parser, $i, 0);
-        $statements += $count;
-        $nested = $depth if $depth > $nested;
-        $i = $next > $i ? $next : $i + 1;
-    }
+    my $parser = { list => $list, match => $match, to => $to, lang => $lang };
+    my ($nested, $statements) = _block($parser, $from, $to + 1, 0);
     return ($vg, $statements, $nested);
+}
+
+# The statements from $k up to $end at nesting $level: (deepest nesting in them, statements).
+sub _block {
+    my ($p, $k, $end, $level) = @_;
+    my $roles = \$p->{list}{roles};
+    my $to = $p->{to};
+    my ($deepest, $count) = ($level, 0);
+    while ($k < $end) {
+        my $r = substr($$roles, $k, 1);
+        my $next;
+        if (index('{ifwsdcDet', $r) < 0 && !($r eq 'n' && $k < $to && substr($$roles, $k + 1, 1) eq ':')) {
+            $next = _simple($p, $k);
+            $count++;
+        } else {
+            my ($d, $c);
+            ($next, $d, $c) = _statement($p, $k, $level);
+            $deepest = $d if $d > $deepest;
+            $count += $c;
+        }
+        $k = $next > $k ? $next : $k + 1;
+    }
+    return ($deepest, $count);
+}
+
+# The index after a simple statement from $i: up to its ";" outside brackets; a "}" of the
+# enclosing block ends it too (and is not part of it).
+sub _simple {
+    my ($p, $i) = @_;
+    my $roles = \$p->{list}{roles};
+    my $to = $p->{to};
+    pos($$roles) = $i;
+    while ($$roles =~ /[;}(\[{]/g) {
+        my $k = $-[0];
+        last if $k > $to;
+        my $x = substr($$roles, $k, 1);
+        return $k + 1 if $x eq ';';
+        return $k if $x eq '}';
+        my $m = vec($p->{match}, $k, 32);
+        pos($$roles) = $m if $m && $m - 1 <= $to;
+    }
+    return $to + 2;
+}
+
+# The role of the token at $k of the parsed range, '' past it.
+sub _role_at {
+    my ($p, $k) = @_;
+    return $k <= $p->{to} ? substr($p->{list}{roles}, $k, 1) : '';
 }
 
 sub _skip_group {
     my ($p, $i) = @_;
-    return $i + 1 unless $i <= $p->{to} && $p->{tokens}[$i][1] eq '(';
-    my $m = $p->{match}[$i];
-    return defined $m && $m <= $p->{to} ? $m + 1 : $p->{to} + 1;
+    return $i + 1 unless $i <= $p->{to} && substr($p->{list}{roles}, $i, 1) eq '(';
+    my $m = vec($p->{match}, $i, 32);
+    return $m && $m - 1 <= $p->{to} ? $m : $p->{to} + 1;
 }
 
 # One statement from $i at nesting $level: (index after it, deepest nesting in it, statements
@@ -570,117 +808,101 @@ sub _skip_group {
 # other statements count one at their ";"; blocks, labels, "else" and "try" count nothing.
 sub _statement {
     my ($p, $i, $level) = @_;
-    my $tokens = $p->{tokens};
+    my $list = $p->{list};
     my $to = $p->{to};
     return ($to + 1, $level, 0) if $i > $to;
-    my ($type, $t) = @{ $tokens->[$i] };
-    if ($t eq '{' && $type eq 'op') {
-        my $end = defined $p->{match}[$i] && $p->{match}[$i] <= $to ? $p->{match}[$i] : $to + 1;
-        my ($deepest, $count) = ($level, 0);
+    my $r = substr($list->{roles}, $i, 1);
+    if ($r eq '{') {
+        my $m = vec($p->{match}, $i, 32);
+        my $end = $m && $m - 1 <= $to ? $m - 1 : $to + 1;
+        return ($end + 1, _block($p, $i + 1, $end, $level));
+    }
+    if ($r eq 'i') {
         my $k = $i + 1;
-        while ($k < $end) {
-            my ($next, $d, $c) = _statement($p, $k, $level);
+        $k++ if $k <= $to && $list->{text}[ vec($list->{ids}, $k, 32) ] eq 'constexpr';
+        my ($next, $deepest, $count) = _statement($p, _skip_group($p, $k), $level + 1);
+        $count++;
+        $deepest = $level + 1 if $deepest < $level + 1;
+        if (_role_at($p, $next) eq 'e') {
+            my $else = $next + 1;
+            # "else if" continues the chain at the same nesting.
+            my $inner = _role_at($p, $else) eq 'i' ? $level : $level + 1;
+            my ($after, $d, $c) = _statement($p, $else, $inner);
             $deepest = $d if $d > $deepest;
             $count += $c;
-            $k = $next > $k ? $next : $k + 1;
+            $next = $after;
         }
-        return ($end + 1, $deepest, $count);
+        return ($next, $deepest, $count);
     }
-    if ($type eq 'kw') {
-        if ($t eq 'if') {
-            my $k = $i + 1;
-            $k++ if $k <= $to && $tokens->[$k][1] eq 'constexpr';
-            my ($next, $deepest, $count) = _statement($p, _skip_group($p, $k), $level + 1);
-            $count++;
-            $deepest = $level + 1 if $deepest < $level + 1;
-            if ($next <= $to && $tokens->[$next][1] eq 'else') {
-                my $else = $next + 1;
-                # "else if" continues the chain at the same nesting.
-                my $inner = $else <= $to && $tokens->[$else][1] eq 'if' ? $level : $level + 1;
-                my ($after, $d, $c) = _statement($p, $else, $inner);
-                $deepest = $d if $d > $deepest;
-                $count += $c;
-                $next = $after;
-            }
-            return ($next, $deepest, $count);
-        }
-        if ($t eq 'for' || $t eq 'while' || $t eq 'switch') {
-            my ($next, $deepest, $count) = _statement($p, _skip_group($p, $i + 1), $level + 1);
-            $deepest = $level + 1 if $deepest < $level + 1;
-            return ($next, $deepest, $count + 1);
-        }
-        if ($t eq 'do') {
-            my ($next, $deepest, $count) = _statement($p, $i + 1, $level + 1);
-            $deepest = $level + 1 if $deepest < $level + 1;
-            # Its "while (...)" and ";" belong to it.
-            if ($next <= $to && $tokens->[$next][1] eq 'while') {
-                $next = _skip_group($p, $next + 1);
-                $next++ if $next <= $to && $tokens->[$next][1] eq ';';
-            }
-            return ($next, $deepest, $count + 1);
-        }
-        if ($t eq 'case' || $t eq 'default') {
-            my $k = $i + 1;
-            my $depth = 0;
-            while ($k <= $to) {
-                my $x = $tokens->[$k][1];
-                if ($x eq '(' || $x eq '[') { $depth++ }
-                elsif ($x eq ')' || $x eq ']') { $depth-- }
-                elsif ($depth <= 0 && ($x eq ':' || ($x eq '->' && $p->{lang} eq 'JAVA'))) { last }
-                elsif ($depth <= 0 && ($x eq ';' || $x eq '{' || $x eq '}')) { return ($k, $level, 0) }
-                $k++;
-            }
-            return ($k + 1, $level, 0);
-        }
-        if ($t eq 'else') {
-            return ($i + 1, $level, 0);
-        }
-        if ($t eq 'try') {
-            my $k = $i + 1;
-            $k = _skip_group($p, $k) if $k <= $to && $tokens->[$k][1] eq '(';    # Java's resources
-            my ($next, $deepest, $count) = _statement($p, $k, $level);
-            while ($next <= $to && ($tokens->[$next][1] eq 'catch' || $tokens->[$next][1] eq 'finally')) {
-                my $handler = $tokens->[$next][1] eq 'catch' ? _skip_group($p, $next + 1) : $next + 1;
-                my ($after, $d, $c) = _statement($p, $handler, $level);
-                $deepest = $d if $d > $deepest;
-                $count += $c;
-                $next = $after;
-            }
-            return ($next, $deepest, $count);
-        }
+    if ($r eq 'f' || $r eq 'w' || $r eq 's') {
+        my ($next, $deepest, $count) = _statement($p, _skip_group($p, $i + 1), $level + 1);
+        $deepest = $level + 1 if $deepest < $level + 1;
+        return ($next, $deepest, $count + 1);
     }
-    if ($type eq 'id' && $i + 1 <= $to && $tokens->[ $i + 1 ][1] eq ':') {
+    if ($r eq 'd') {
+        my ($next, $deepest, $count) = _statement($p, $i + 1, $level + 1);
+        $deepest = $level + 1 if $deepest < $level + 1;
+        # Its "while (...)" and ";" belong to it.
+        if (_role_at($p, $next) eq 'w') {
+            $next = _skip_group($p, $next + 1);
+            $next++ if _role_at($p, $next) eq ';';
+        }
+        return ($next, $deepest, $count + 1);
+    }
+    if ($r eq 'c' || $r eq 'D') {
+        my $k = $i + 1;
+        my $depth = 0;
+        my $arrow = $p->{lang} eq 'JAVA';
+        while ($k <= $to) {
+            my $x = substr($list->{roles}, $k, 1);
+            if ($x eq '(' || $x eq '[') { $depth++ }
+            elsif ($x eq ')' || $x eq ']') { $depth-- }
+            elsif ($depth <= 0 && ($x eq ':' || ($x eq 'a' && $arrow))) { last }
+            elsif ($depth <= 0 && ($x eq ';' || $x eq '{' || $x eq '}')) { return ($k, $level, 0) }
+            $k++;
+        }
+        return ($k + 1, $level, 0);
+    }
+    if ($r eq 'e') {
+        return ($i + 1, $level, 0);
+    }
+    if ($r eq 't') {
+        my $k = $i + 1;
+        $k = _skip_group($p, $k) if _role_at($p, $k) eq '(';    # Java's resources
+        my ($next, $deepest, $count) = _statement($p, $k, $level);
+        while ($next <= $to) {
+            my $h = $list->{text}[ vec($list->{ids}, $next, 32) ];
+            last unless $h eq 'catch' || $h eq 'finally';
+            my $handler = $h eq 'catch' ? _skip_group($p, $next + 1) : $next + 1;
+            my ($after, $d, $c) = _statement($p, $handler, $level);
+            $deepest = $d if $d > $deepest;
+            $count += $c;
+            $next = $after;
+        }
+        return ($next, $deepest, $count);
+    }
+    if ($r eq 'n' && _role_at($p, $i + 1) eq ':') {
         return ($i + 2, $level, 0);    # a label
     }
-    # A simple statement up to its ";" outside brackets; a "}" of the enclosing block ends it too.
-    my $k = $i;
-    while ($k <= $to) {
-        my $x = $tokens->[$k][1];
-        if ($tokens->[$k][0] eq 'op') {
-            last if $x eq ';';
-            return ($k, $level, 1) if $x eq '}';
-            if (($x eq '(' || $x eq '[' || $x eq '{') && defined $p->{match}[$k] && $p->{match}[$k] <= $to) {
-                $k = $p->{match}[$k];
-            }
-        }
-        $k++;
-    }
-    return ($k + 1, $level, 1);
+    return (_simple($p, $i), $level, 1);
 }
 
 # V(g), statements and nesting of an Ada body: the tokens after its "is" up to its "end".
 sub _measure_ada {
-    my ($tokens, $from, $to) = @_;
+    my ($list, $from, $to) = @_;
+    my ($ids, $text, $type) = (\$list->{ids}, @$list{qw(text type)});
+    my $n = length $list->{roles};
     my ($vg, $statements, $depth, $nested) = (1, 0, 0, 0);
     for my $i ($from .. $to) {
-        my ($type, $t) = @{ $tokens->[$i] };
+        my $id = vec($$ids, $i, 32);
+        my $t = $text->[$id];
         if ($t eq ';') {
             $statements++;
             next;
         }
-        next unless $type eq 'kw';
-        my $prev = $i > 0 ? $tokens->[ $i - 1 ][1] : '';
-        my $next = $i < $#$tokens ? $tokens->[ $i + 1 ][1] : '';
+        next unless $type->[$id] eq 'kw';
+        my $prev = $i > 0 ? $text->[ vec($$ids, $i - 1, 32) ] : '';
+        my $next = $i < $n - 1 ? $text->[ vec($$ids, $i + 1, 32) ] : '';
         if ($t eq 'elsif' || $t eq 'while' || $t eq 'for' || $t eq 'when'
             || ($t eq 'and' && $next eq 'then') || ($t eq 'or' && $next eq 'else')) {
             $vg++;
@@ -785,7 +1007,7 @@ sub _project_headers {
             push @found, $candidate;
             my $text = _read($candidate);
             if (defined $text) {
-                my (undef, undef, $more) = _lex_c($text, $lang);
+                my (undef, undef, $more) = _lex($text, $lang);
                 push @queue, map { [dirname($candidate), $_] } @{ $more || [] };
             }
             last;
@@ -822,13 +1044,17 @@ sub measure {
     }
     my ($run, $error) = _ctags_start($path, $lang);
     return (undef, $error) unless $run;
-    my ($tokens, $lines, $includes, $alternatives) = lex($text, $lang);
+    my ($tokens, $lines, $includes, $alternatives) = _lex($text, $lang);
     undef $text;
+    unless ($tokens) {
+        Ctags::stop($run);
+        return (undef, "too large to measure: more than $MAX_TOKENS tokens");
+    }
+    # What needs no tags is done while ctags runs.
+    my ($h, $match) = (halstead($tokens, $lang), $lang eq 'ADA' ? '' : _matches($tokens));
     my $tags;
     ($tags, $error) = _ctags_read($run);
-    return (undef, "too large to measure: more than $MAX_TOKENS tokens") unless $tokens;
     return (undef, $error) unless $tags;
-    my $match = $lang eq 'ADA' ? [] : _matches($tokens);
     my $fold = $lang eq 'ADA';
     my $key = sub { $fold ? lc $_[0] : $_[0] };
 
@@ -870,23 +1096,24 @@ sub measure {
             # Braces that balance only inside each #if/#else branch: the unit is measured on
             # its first branches, as a compiler with none of the conditions set would see it.
             $active ||= _active($tokens, $alternatives);
-            my $k = $active->{index}[$at];
-            my ($o, $c) = defined $k ? _body_c($active->{tokens}, $active->{match}, $k, $lang) : ();
+            my $k = _active_index($active, $at);
+            my ($o, $c) = defined $k ? _body_c($active, $active->{match}, $k, $lang) : ();
             if (defined $o) {
-                ($open, $close) = ($active->{map}[$o], $active->{map}[$c]);
-                @e{qw(list match from to)} = ($active->{tokens}, $active->{match}, $o + 1, $c - 1);
+                ($open, $close) = (_full_index($active, $o), _full_index($active, $c));
+                @e{qw(list match from to)} = ($active, $active->{match}, $o + 1, $c - 1);
             }
         }
         if ($is_container) {
             next if $lang eq 'ADA' && !defined $open;
-            $e{last} = defined $close ? $tokens->[$close][2] : $tag->{end} // $tag->{line};
+            $e{last} = defined $close ? vec($tokens->{lines}, $close, 32) : $tag->{end} // $tag->{line};
             push @containers, \%e;
         } elsif (defined $open) {
             @e{qw(open close)} = ($open, $close);
-            $e{last} = $tokens->[$close][2];
+            $e{last} = vec($tokens->{lines}, $close, 32);
             push @units, \%e;
         }
     }
+    undef $active;
     # A unit or class inside another unit's body (a local class's method, a nested subprogram)
     # counts in that unit. Bodies nest or lie apart, so an element is inside one when a body
     # that opened before it closes after it.
@@ -912,19 +1139,30 @@ sub measure {
                                                : ($tokens, $unit->{open} + 1, $unit->{close} - 1);
         my ($vg, $statements, $nested) = $lang eq 'ADA'
             ? _measure_ada($tokens, $from, $to)
-            : _measure_c($list, $unit->{match} || $match, $from, $to, $lang);
+            : _measure_c($list, $unit->{list} ? $unit->{match} : $match, $from, $to, $lang);
         $vg_sum += $vg;
+        # The names called and the external variables used.
         my (%calls, %vars);
-        for my $i ($from .. $to) {
-            my ($type, $t) = @{ $list->[$i] };
-            next unless $type eq 'id';
-            $calls{ $key->($t) } = 1 if $list->[ $i + 1 ][1] eq '(' && !$defined{ $key->($t) };
-            $vars{$t} = 1 if $extern{$t} && !$defined_var{$t};
+        my ($ids, $text) = (\$list->{ids}, $list->{text});
+        my $roles = \$list->{roles};
+        pos($$roles) = $from;
+        while ($$roles =~ /n(?=\()/g) {
+            last if $-[0] > $to;
+            my $t = $key->($text->[ vec($$ids, $-[0], 32) ]);
+            $calls{$t} = 1 unless $defined{$t};
+        }
+        if (%extern) {
+            pos($$roles) = $from;
+            while ($$roles =~ /n/g) {
+                last if $-[0] > $to;
+                my $t = $text->[ vec($$ids, $-[0], 32) ];
+                $vars{$t} = 1 if $extern{$t} && !$defined_var{$t};
+            }
         }
         my ($kind, $class) = ('FUNCTION', '');
         my $scope = $tag->{scope_kind} // '';
         if ($lang eq 'ADA') {
-            my $word = $unit->{at} > 0 ? $tokens->[ $unit->{at} - 1 ][1] : '';
+            my $word = $unit->{at} > 0 ? $tokens->{text}[ vec($tokens->{ids}, $unit->{at} - 1, 32) ] : '';
             $kind = $word eq 'procedure' ? 'PROCEDURE' : 'FUNCTION';
         } elsif ($scope =~ /^(?:class|struct|interface|enum|record)\z/) {
             $class = $unit->{scope_name};
@@ -965,7 +1203,6 @@ sub measure {
     $prune->(\@top);
     undef $prune;
 
-    my $h = halstead($tokens, $lang);
     return {
         path => $path, language => $lang, items => \@top, units => scalar @units, vg_sum => $vg_sum,
         metrics => [

@@ -174,6 +174,14 @@ subtest 'the lexers' => sub {
     is($tokens->(qq{C := 'a'; N := X'Length; S := "it""s"; -- IF\nIF A then}, 'ADA'),
        q{id:C op::= chr:'a' op:; id:N op::= id:X op:' id:Length op:; id:S op::= str:"it""s" op:; kw:if id:A kw:then},
        'Ada: a character literal, an attribute, a doubled quote, keywords in any case');
+    # Plain code is lexed a few thousand characters at a time: a token across that bound, or
+    # before a quote, is one token.
+    my $long = 'n' x 5000;
+    is($tokens->(qq{int $long;\nx = ${\ ('1' x 5000)};}, 'C'), qq{kw:int id:$long op:; id:x op:= num:${\ ('1' x 5000)} op:;},
+       'a name and a number longer than the bound');
+    is($tokens->((' ' x 4095) . "->b; x>>=1;\n" . ('a+' x 3000) . "u8'c'", 'CPP'),
+       'op:-> id:b op:; id:x op:>>= num:1 op:; ' . ('id:a op:+ ' x 3000) . "chr:u8'c'",
+       'a punctuator across the bound; a long line; a prefix after it');
     my (undef, $lines) = Metric::lex(qq{a;\n/* x\n y */\n\n"s\\\nt";\n}, 'C');
     is_deeply([@$lines{qw(Lines Src1 Src2 Blank)}], [6, 3, 2, 1], 'a string over a continued line is code');
     # A source of more tokens than the bound (one line of numbers) is refused, not lexed on.
