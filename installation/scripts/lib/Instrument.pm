@@ -7,13 +7,15 @@ package Instrument;
 use strict;
 use warnings;
 
-use File::Basename ();
-use File::Spec;
+use Paths;
 use Build;
 
 our $VERSION = '1.00';
 
-use constant { COVERAGE => 0x200, TRACE => 0x400, MEMORY => 0x800, PERFORMANCE => 0x1000 };
+sub COVERAGE () { 0x200 }
+sub TRACE () { 0x400 }
+sub MEMORY () { 0x800 }
+sub PERFORMANCE () { 0x1000 }
 
 # Record codes of the combined output, per tool: 1 memory, 2 performance, 3 coverage, 4 trace.
 my %TOOL_OF_CODE;
@@ -58,7 +60,7 @@ sub hooks {
 my %SYSTEM_DIRS;
 sub hook_options {
     my ($compiler, $language) = @_;
-    my @command = (@$compiler, '-E', '-v', '-x', $language eq 'cpp' ? 'c++' : 'c', File::Spec->devnull);
+    my @command = (@$compiler, '-E', '-v', '-x', $language eq 'cpp' ? 'c++' : 'c', '/dev/null');
     my $key = join "\0", @command;
     $SYSTEM_DIRS{$key} //= [_system_dirs(@command)];
     my @dirs = map { s/,/\\,/gr } @{ $SYSTEM_DIRS{$key} };
@@ -72,7 +74,7 @@ sub _system_dirs {
     return unless defined $pid;
     if ($pid == 0) {
         open STDERR, '>&', \*STDOUT;
-        open STDIN, '<', File::Spec->devnull;
+        open STDIN, '<', '/dev/null';
         { exec { $command[0] } @command; }
         require POSIX;
         POSIX::_exit(127);
@@ -84,7 +86,7 @@ sub _system_dirs {
         } elsif ($line =~ /^End of search list\./) {
             $in = 0;
         } elsif ($in && $line =~ /^ (\S.*?)(?: \(framework directory\))?\n?\z/) {
-            push @dirs, File::Spec->canonpath($1);
+            push @dirs, Paths::canonpath($1);
         }
     }
     close $out;
@@ -105,8 +107,8 @@ sub gcov_records {
         my $pid = open my $out, '-|';
         next unless defined $pid;
         if ($pid == 0) {
-            open STDERR, '>', File::Spec->devnull;
-            my @command = ('gcov', '-b', '--stdout', '--json-format', '-o', File::Basename::dirname($notes), $notes);
+            open STDERR, '>', '/dev/null';
+            my @command = ('gcov', '-b', '--stdout', '--json-format', '-o', Paths::dirname($notes), $notes);
             { exec { $command[0] } @command; }
             require POSIX;
             POSIX::_exit(127);
@@ -116,7 +118,7 @@ sub gcov_records {
         my $data = eval { JSON::PP::decode_json($json // '') } or next;
         my $cwd = $data->{current_working_directory} // '';
         for my $file (@{ $data->{files} || [] }) {
-            my $path = File::Spec->rel2abs($file->{file} // next, $cwd);
+            my $path = Paths::rel2abs($file->{file} // next, $cwd);
             next if $path =~ m{\A/usr/(?:include|lib)/};
             $text .= 'CO ' . _quoted($path) . "\n";
             for my $fn (@{ $file->{functions} || [] }) {
@@ -148,7 +150,7 @@ sub file_name {
 }
 
 sub runtime_source {
-    return File::Spec->catfile(Build::scripts_dir(), File::Spec->updir, 'targets', 'HostC', 'runtime', 'gvrt.c');
+    return Paths::catfile(Build::scripts_dir(), '..', 'targets', 'HostC', 'runtime', 'gvrt.c');
 }
 
 # Builds the Java runtime of the target package (its runtime directory) into INTDIR/tsp:
@@ -265,7 +267,7 @@ sub stamp {
 # each tool (a list of six) or dies with an error text.
 sub split_output {
     my ($zrt, %files) = @_;
-    my $dir = File::Basename::dirname(File::Spec->rel2abs($zrt));
+    my $dir = Paths::dirname(Paths::rel2abs($zrt));
     my @paths = ($files{other} // "$dir/kxlout.zri", $files{memory} // "$dir/memvanelt.zmf",
                  $files{performance} // "$dir/perfvanelt.zpf", $files{coverage} // "$dir/korvexcov.zcr",
                  $files{trace} // "$dir/tracer.zdf", $files{end} // "$dir/kxlendtest.txt");

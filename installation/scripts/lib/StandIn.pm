@@ -9,23 +9,20 @@ use warnings;
 
 # Modules that only the stand-in behaviours, recording or a missing directory need are loaded
 # where they are used: every script run pays for what it loads at start-up.
-use Cwd ();
-use File::Basename ();
-use File::Spec;
+use Paths;
 
 our $VERSION = '1.00';
 
-use constant {
-    EXIT_USAGE       => 2,
-    EXIT_CONTROL     => 95,
-    EXIT_REQUIRE     => 96,
-    EXIT_ENV_BROKEN  => 97,
-    EXIT_ENV_MISSING => 98,
-};
+# Constants (constant.pm is not loaded for them).
+sub EXIT_USAGE ()       { 2 }
+sub EXIT_CONTROL ()     { 95 }
+sub EXIT_REQUIRE ()     { 96 }
+sub EXIT_ENV_BROKEN ()  { 97 }
+sub EXIT_ENV_MISSING () { 98 }
 
-use constant CALLS_FILE   => 'standin-calls.jsonl';
-use constant CONTROL_FILE => 'standin-control.json';
-use constant ENV_COPY_DIR => 'standin-env';
+sub CALLS_FILE ()   { 'standin-calls.jsonl' }
+sub CONTROL_FILE () { 'standin-control.json' }
+sub ENV_COPY_DIR () { 'standin-env' }
 
 my @RECORDED_SCALARS = qw(NAME STAGE EXECMODE CONFIGURATION LOGFILENAME PROJECT_PATH INTDIR OUTDIR);
 my @RECORDED_ARRAYS  = qw(OBJECTS);
@@ -144,7 +141,7 @@ sub begin {
         exit EXIT_CONTROL;
     }
     my $controlFile = $ENV{STANDIN_CONTROL};
-    $controlFile = File::Spec->catfile($project, CONTROL_FILE) unless defined $controlFile && length $controlFile;
+    $controlFile = Paths::catfile($project, CONTROL_FILE) unless defined $controlFile && length $controlFile;
     if (-e $controlFile || ($ENV{STANDIN_RECORD} || '') eq '1') {
         my %call = (script => $script, argv => [@ARGV], env_file => $args->{env_file}, node => $node,
                     load => 'ok', project => $project);
@@ -241,7 +238,7 @@ sub behave {
 # Loads the environment file into package main. Returns 0, EXIT_ENV_MISSING or EXIT_ENV_BROKEN.
 sub load_environment {
     my ($file) = @_;
-    my $path = File::Spec->rel2abs($file);
+    my $path = Paths::rel2abs($file);
     unless (-e $path) {
         print STDERR "StandIn: the environment file $file does not exist\n";
         return EXIT_ENV_MISSING;
@@ -300,13 +297,13 @@ sub _bare {
 sub project_dir {
     my $dir = scalar_var('PROJECT_PATH');
     return $dir if defined $dir && length $dir && -d $dir;
-    return Cwd::getcwd();
+    return Paths::getcwd();
 }
 
 sub read_control {
     my ($project) = @_;
     my $file = $ENV{STANDIN_CONTROL};
-    $file = File::Spec->catfile($project, CONTROL_FILE) unless defined $file && length $file;
+    $file = Paths::catfile($project, CONTROL_FILE) unless defined $file && length $file;
     return {} unless -e $file;
     open my $fh, '<:raw', $file or die "StandIn: cannot read the control file $file: $!\n";
     local $/;
@@ -362,7 +359,7 @@ sub _usage {
 # lock so that scripts running at once get distinct sequence numbers and whole lines.
 sub _record {
     my ($project, $call, $envFile) = @_;
-    my $calls = File::Spec->catfile($project, CALLS_FILE);
+    my $calls = Paths::catfile($project, CALLS_FILE);
     open my $fh, '+>>', $calls or do {
         print STDERR "StandIn: cannot record the call in $calls: $!\n";
         return;
@@ -375,16 +372,16 @@ sub _record {
     $call->{seq} = $seq;
     $call->{pid} = $$;
     $call->{ppid} = getppid();
-    $call->{cwd} = Cwd::getcwd();
+    $call->{cwd} = Paths::getcwd();
     require Time::HiRes;
     $call->{time} = Time::HiRes::time();
     $call->{env_copy} = undef;
     if (defined $envFile && -f $envFile) {
-        my $dir = File::Spec->catdir($project, ENV_COPY_DIR);
+        my $dir = Paths::catdir($project, ENV_COPY_DIR);
         require File::Path;
         File::Path::make_path($dir);
         require File::Copy;
-        my $copy = File::Spec->catfile($dir, sprintf('%04d-%s-%s.pl', $seq, $call->{script},
+        my $copy = Paths::catfile($dir, sprintf('%04d-%s-%s.pl', $seq, $call->{script},
                                                      safe_file_name($call->{node})));
         $call->{env_copy} = $copy if File::Copy::copy($envFile, $copy);
     }
@@ -435,7 +432,7 @@ sub _touch {
 
 sub _write_file {
     my ($path, $text) = @_;
-    my $dir = File::Basename::dirname($path);
+    my $dir = Paths::dirname($path);
     unless (-d $dir) {
         require File::Path;
         File::Path::make_path($dir);
@@ -488,7 +485,7 @@ sub _compile {
         File::Path::make_path($outdir);
     }
     for my $source (@{ _list($item->{sources}) }) {
-        my $base = File::Basename::basename($source);
+        my $base = Paths::basename($source);
         $base =~ s/\.[^.]*\z//;
         my $object = "$outdir/$base.o";
         my $status = _command($cc, @flags, '-c', $source, '-o', $object);
@@ -508,7 +505,7 @@ sub _link {
                                            : (@{ array_var('OBJECTS') || [] }, @$compiled);
     my %seen;
     @objects = grep { !$seen{$_}++ } @objects;
-    my $dir = File::Basename::dirname($output);
+    my $dir = Paths::dirname($output);
     unless (-d $dir) {
         require File::Path;
         File::Path::make_path($dir);
