@@ -1,6 +1,6 @@
 // A C application of N sources built through the nodes: each source compiled by Source.pl,
 // then linked by Application.pl. Beside it, make -j1 running the same gcc commands (the flags
-// Source.pl uses) from a makefile.
+// Source.pl uses, its dependency file included) from a makefile.
 //
 // Rebuild: everything built again each time (make -B), at 10 and 50 sources.
 // Touched: one source touched, then a build (only it is compiled, and the program linked),
@@ -72,8 +72,10 @@ struct Fixture : BenchProject
             auto* s = new QZStNodeSource(project->addFile(QStringLiteral("./src/s%1.c").arg(i)), app, after);
             after = s;
             objects += " mk/s" + n + ".o";
-            rules += "mk/s" + n + ".o: src/s" + n + ".c\n\tgcc -O0 -g -fPIC -c " + d + "/src/s" + n + ".c -o " + d + "/mk/s" + n
-                     + ".o\n";
+            // Source.pl's command: the compiler also writes the list of the headers the source includes.
+            const QByteArray o = d + "/mk/s" + n + ".o";
+            rules += "mk/s" + n + ".o: src/s" + n + ".c\n\tgcc -O0 -g -fPIC -MMD -MF " + d + "/mk/s" + n + ".d -MT " + o + " -c " + d
+                     + "/src/s" + n + ".c -o " + o + "\n";
         }
         writeFile(root.filePath(QStringLiteral("Makefile")),
                   "mk/App:" + objects + "\n\tgcc" + objects + " -o mk/App\n" + rules);

@@ -82,8 +82,7 @@ sub package_dir {
 # The installation's scripts directory, symbolic links resolved: the parent of the directory
 # this module was loaded from.
 sub scripts_dir {
-    require Cwd;
-    my $lib = Cwd::abs_path(Paths::dirname($INC{'Build.pm'})) // Paths::dirname($INC{'Build.pm'});
+    my $lib = Paths::realdir(Paths::dirname($INC{'Build.pm'})) // Paths::dirname($INC{'Build.pm'});
     return Paths::dirname($lib);
 }
 
@@ -97,6 +96,8 @@ sub tool {
 sub words {
     my ($text) = @_;
     return () unless defined $text && length $text;
+    # Without quotes or backslashes the words are the blank-separated fields.
+    return split ' ', $text unless $text =~ /["'\\]/;
     require Text::ParseWords;
     return Text::ParseWords::shellwords($text);
 }

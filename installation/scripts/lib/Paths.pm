@@ -44,6 +44,19 @@ sub getcwd {
     return Cwd::getcwd();
 }
 
+# The directory's absolute path, symbolic links resolved (Cwd's abs_path): the kernel's name of
+# the open directory, Cwd where /proc does not give it.
+sub realdir {
+    my ($dir) = @_;
+    if (opendir my $dh, $dir) {
+        my $fd = fileno $dh;
+        my $real = defined $fd ? readlink "/proc/self/fd/$fd" : undef;
+        return $real if defined $real && $real =~ m{^/} && -d $real;
+    }
+    require Cwd;
+    return Cwd::abs_path($dir);
+}
+
 # PATH made absolute against BASE (the current directory when BASE is empty).
 sub rel2abs {
     my ($path, $base) = @_;
@@ -119,6 +132,6 @@ Paths - Unix path helpers of the installation's scripts
 
 C<canonpath>, C<catdir>, C<catfile>, C<rel2abs>, C<abs2rel> give what File::Spec gives on Unix;
 C<dirname> and C<basename> what File::Basename gives; C<is_absolute> is File::Spec's
-C<file_name_is_absolute>; C<getcwd> is Cwd's, loaded when first called.
+C<file_name_is_absolute>; C<getcwd> is Cwd's, loaded when first called; C<realdir> is Cwd's C<abs_path> of a directory.
 
 =cut

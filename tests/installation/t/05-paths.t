@@ -8,8 +8,13 @@ use Test::More;
 use File::Basename ();
 use File::Spec;
 
+use Cwd ();
+use File::Temp ();
+use Text::ParseWords ();
+
 use lib File::Spec->catdir(installation(), 'scripts', 'lib');
 use Paths;
+use Build;
 
 my @paths = ('', '/', '//', '.', './', '..', '../', 'a', 'a/', 'a//', '/a', '/a/', 'a/b', 'a/b/', 'a//b',
              './a', '././a', 'a/./b', 'a/.', 'a/./', '/..', '/../a', '/../../a/b', 'a/../b', '../a/..',
@@ -51,6 +56,29 @@ subtest 'rel2abs and abs2rel' => sub {
     }
     is(Paths::abs2rel('a/b', 'a'), File::Spec->abs2rel('a/b', 'a'), 'abs2rel of relative paths');
     is(Paths::rel2abs('x'), File::Spec->rel2abs('x'), 'rel2abs against the current directory');
+};
+
+subtest 'realdir resolves symbolic links as abs_path does' => sub {
+    my $dir = Cwd::abs_path(File::Temp::tempdir('paths-XXXXXX', TMPDIR => 1, CLEANUP => 1));
+    mkdir "$dir/real" or die "$dir/real: $!";
+    mkdir "$dir/real/sub" or die "$dir/real/sub: $!";
+    symlink("$dir/real", "$dir/abs") or die "symlink: $!";
+    symlink('real/sub', "$dir/rel") or die "symlink: $!";
+    symlink('abs', "$dir/chain") or die "symlink: $!";
+    for my $case ("$dir/real", "$dir/abs", "$dir/rel", "$dir/chain/sub", "$dir/rel/..", "$dir/chain/sub/../sub/.",
+                  "$dir//real/", '/', '.') {
+        is(Paths::realdir($case), Cwd::abs_path($case), "realdir '$case'");
+    }
+};
+
+subtest 'the words of a setting are those of shellwords' => sub {
+    for my $text ('-O0 -g', '  -O2   -Wall  ', "-I a\t-I b\n", '-DX=1', 'gcc', "-DA='x y' -DB", '-DS="a b"',
+                  'a\\ b', "it's", '"', 'a "b c" d', "x\t\ty", ' ') {
+        (my $shown = $text) =~ s/\n/\\n/g;
+        is_deeply([Build::words($text)], [Text::ParseWords::shellwords($text)], "words '$shown'");
+    }
+    is_deeply([Build::words('')], [], 'no words of an empty setting');
+    is_deeply([Build::words(undef)], [], 'no words of an undefined setting');
 };
 
 done_testing;
