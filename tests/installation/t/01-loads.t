@@ -11,8 +11,10 @@ use File::Temp ();
 
 my $scripts = File::Spec->catdir(installation(), 'scripts');
 my @files = (glob("$scripts/*.pl"), glob("$scripts/lib/*.pm"));
-my @modules = qw(Cwd File::Spec File::Basename File::Path File::Copy File::Find File::Temp POSIX Fcntl
-                 Time::HiRes Text::ParseWords JSON::PP IO::Handle Paths Build Instrument StandIn Ctags Javac Metric);
+# Perl's modules the scripts call by name, and every module of the installation.
+my @modules = ((qw(Cwd File::Spec File::Basename File::Path File::Copy File::Find File::Temp POSIX Fcntl Encode
+                   Time::HiRes Text::ParseWords JSON::PP IO::Handle Storable Data::Dumper)),
+               map { m{([^/]+)\.pm\z} ? $1 : () } glob("$scripts/lib/*.pm"));
 
 subtest 'modules called by name are loaded in the same file' => sub {
     for my $file (@files) {
