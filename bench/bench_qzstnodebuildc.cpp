@@ -13,8 +13,10 @@
 #include "benchmain.h"
 #include "benchproject.h"
 #include "qzstconfiguration.h"
+#include "qzstfolder.h"
 #include "qzstnodeapplication.h"
 #include "qzstnodesource.h"
+#include "qzstrootfolder.h"
 #include "stdcapture.h"
 
 #include <QApplication>
@@ -77,6 +79,13 @@ struct Fixture : BenchProject
             rules += "mk/s" + n + ".o: src/s" + n + ".c\n\tgcc -O0 -g -fPIC -MMD -MF " + d + "/mk/s" + n + ".d -MT " + o + " -c " + d
                      + "/src/s" + n + ".c -o " + o + "\n";
         }
+        // The object view's automatic analysis of changed files (a tags run per file, started by
+        // each folder's timer) is no part of a build, and make has none: off, so that it cannot
+        // run beside the timed builds.
+        QZStFolder* top = project->rootFolder();
+        top->setAutomaticFileInformation(false);
+        for (QZStData* folder : top->childrenOfClass("QZStFolder", true))
+            static_cast<QZStFolder*>(folder)->setAutomaticFileInformation(false);
         writeFile(root.filePath(QStringLiteral("Makefile")),
                   "mk/App:" + objects + "\n\tgcc" + objects + " -o mk/App\n" + rules);
     }
