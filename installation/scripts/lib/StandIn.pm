@@ -1,7 +1,7 @@
 package StandIn;
 
 # Shared body of the installation's stand-in scripts (Step.pl, Source.pl, Echo.pl, Group.pl,
-# Stop.pl).
+# Stop.pl): begin for the scripts that do real work; run, whose behaviours are in StandInRun.pm.
 # The documentation is at the end of the file (perldoc StandIn.pm).
 
 use strict;
