@@ -1,6 +1,6 @@
 // A C application of N sources built through the nodes: each source compiled by Source.pl,
 // then linked by Application.pl. Beside it, make -j1 running the same gcc commands (the flags
-// Source.pl uses) from a makefile.
+// Source.pl uses, its dependency file included) from a makefile.
 //
 // Rebuild: everything built again each time (make -B), at 10 and 50 sources.
 // Touched: one source touched, then a build (only it is compiled, and the program linked),
@@ -13,8 +13,10 @@
 #include "benchmain.h"
 #include "benchproject.h"
 #include "qzstconfiguration.h"
+#include "qzstfolder.h"
 #include "qzstnodeapplication.h"
 #include "qzstnodesource.h"
+#include "qzstrootfolder.h"
 #include "stdcapture.h"
 
 #include <QApplication>
@@ -72,9 +74,18 @@ struct Fixture : BenchProject
             auto* s = new QZStNodeSource(project->addFile(QStringLiteral("./src/s%1.c").arg(i)), app, after);
             after = s;
             objects += " mk/s" + n + ".o";
-            rules += "mk/s" + n + ".o: src/s" + n + ".c\n\tgcc -O0 -g -fPIC -c " + d + "/src/s" + n + ".c -o " + d + "/mk/s" + n
-                     + ".o\n";
+            // Source.pl's command: the compiler also writes the list of the headers the source includes.
+            const QByteArray o = d + "/mk/s" + n + ".o";
+            rules += "mk/s" + n + ".o: src/s" + n + ".c\n\tgcc -O0 -g -fPIC -MMD -MF " + d + "/mk/s" + n + ".d -MT " + o + " -c " + d
+                     + "/src/s" + n + ".c -o " + o + "\n";
         }
+        // The object view's automatic analysis of changed files (a tags run per file, started by
+        // each folder's timer) is no part of a build, and make has none: off, so that it cannot
+        // run beside the timed builds.
+        QZStFolder* top = project->rootFolder();
+        top->setAutomaticFileInformation(false);
+        for (QZStData* folder : top->childrenOfClass("QZStFolder", true))
+            static_cast<QZStFolder*>(folder)->setAutomaticFileInformation(false);
         writeFile(root.filePath(QStringLiteral("Makefile")),
                   "mk/App:" + objects + "\n\tgcc" + objects + " -o mk/App\n" + rules);
     }

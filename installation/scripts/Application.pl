@@ -4,11 +4,10 @@
 # (perldoc Application.pl).
 use strict;
 use warnings;
-# The modules beside the script, symbolic links resolved (FindBin and lib cost more to load).
-BEGIN { require Cwd; unshift @INC, (Cwd::abs_path(__FILE__) =~ m{\A(.*)/} ? $1 : '.') . '/lib' }
-use File::Basename ();
-use POSIX ();
+# The modules beside the script, symbolic links resolved (Cwd, FindBin and lib cost more to load).
+BEGIN { my $f = __FILE__; for (1 .. 40) { my $l = readlink $f; last unless defined $l; $f = $l =~ m{\A/} ? $l : ($f =~ m{\A(.*/)}s ? $1 : '') . $l } $f = do { require Cwd; Cwd::abs_path($f) // $f } unless $f =~ m{\A/}; unshift @INC, ($f =~ m{\A(.*)/}s ? $1 : '.') . '/lib' }
 use StandIn;
+use Paths;
 use Build;
 use Instrument;
 
@@ -39,7 +38,7 @@ Build::log_files(@log) if @log;
 exit 0;
 
 sub link_program {
-    my $dir = File::Basename::dirname($program);
+    my $dir = Paths::dirname($program);
     do { require File::Path; File::Path::make_path($dir) } unless -d $dir;
     if ($java) {
         my $classes = Build::intdir() . '/classes';
@@ -73,7 +72,7 @@ sub link_ada {
     my $intdir = Build::intdir();
     (my $main = lc(Build::var('KXL_MAIN_PROCEDURE') || 'main')) =~ s/\./-/g;
     my %seen;
-    my @dirs = grep { !$seen{$_}++ } ($intdir, map({ File::Basename::dirname($_) } @$objects, @$libraries),
+    my @dirs = grep { !$seen{$_}++ } ($intdir, map({ Paths::dirname($_) } @$objects, @$libraries),
                                      grep { -d } "$intdir/tsp/ada");
     my ($ali) = grep { -f } map { "$_/$main.ali" } @dirs;
     unless ($ali) {
@@ -81,8 +80,8 @@ sub link_ada {
         return 1;
     }
     # gnatlink reads the main's ALI and the binder's files by their names in the current folder.
-    my ($dir, $name) = (File::Basename::dirname($ali), File::Basename::basename($ali));
-    my $cwd = Cwd::getcwd();
+    my ($dir, $name) = (Paths::dirname($ali), Paths::basename($ali));
+    my $cwd = Paths::getcwd();
     chdir $dir or do { print STDERR "$dir:0: cannot enter: $!\n"; return 1 };
     # The binder's main is compiled here, without the main's switches (gnatlink would give it
     # the hooks, and the binder's functions would count as the program's).

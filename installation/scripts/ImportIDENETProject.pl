@@ -2,8 +2,8 @@
 # Converts an IDE .NET project file (.vcproj) into a project file. perldoc ImportIDENETProject.pl
 use strict;
 use warnings;
-# The modules beside the script, symbolic links resolved (FindBin and lib cost more to load).
-BEGIN { require Cwd; unshift @INC, (Cwd::abs_path(__FILE__) =~ m{\A(.*)/} ? $1 : '.') . '/lib' }
+# The modules beside the script, symbolic links resolved (Cwd, FindBin and lib cost more to load).
+BEGIN { my $f = __FILE__; for (1 .. 40) { my $l = readlink $f; last unless defined $l; $f = $l =~ m{\A/} ? $l : ($f =~ m{\A(.*/)}s ? $1 : '') . $l } $f = do { require Cwd; Cwd::abs_path($f) // $f } unless $f =~ m{\A/}; unshift @INC, ($f =~ m{\A(.*)/}s ? $1 : '.') . '/lib' }
 use StandIn;
 use ImportProject;
 

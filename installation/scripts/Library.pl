@@ -3,10 +3,10 @@
 # documentation at the end (perldoc Library.pl).
 use strict;
 use warnings;
-# The modules beside the script, symbolic links resolved (FindBin and lib cost more to load).
-BEGIN { require Cwd; unshift @INC, (Cwd::abs_path(__FILE__) =~ m{\A(.*)/} ? $1 : '.') . '/lib' }
-use File::Basename ();
+# The modules beside the script, symbolic links resolved (Cwd, FindBin and lib cost more to load).
+BEGIN { my $f = __FILE__; for (1 .. 40) { my $l = readlink $f; last unless defined $l; $f = $l =~ m{\A/} ? $l : ($f =~ m{\A(.*/)}s ? $1 : '') . $l } $f = do { require Cwd; Cwd::abs_path($f) // $f } unless $f =~ m{\A/}; unshift @INC, ($f =~ m{\A(.*)/}s ? $1 : '.') . '/lib' }
 use StandIn;
+use Paths;
 use Build;
 
 my $node = StandIn::begin('Library');
@@ -21,7 +21,7 @@ my @objects = map { Build::absolute($_) } Build::list('OBJECTS');
 my $format = Build::var('GENERATION_FORMAT');
 $format = 'LIB' unless defined $format && length $format;
 
-my $dir = File::Basename::dirname($library);
+my $dir = Paths::dirname($library);
 do { require File::Path; File::Path::make_path($dir) } unless -d $dir;
 
 my $status;

@@ -5,10 +5,10 @@
 # (perldoc Source.pl).
 use strict;
 use warnings;
-# The modules beside the script, symbolic links resolved (FindBin and lib cost more to load).
-BEGIN { require Cwd; unshift @INC, (Cwd::abs_path(__FILE__) =~ m{\A(.*)/} ? $1 : '.') . '/lib' }
-use File::Basename ();
+# The modules beside the script, symbolic links resolved (Cwd, FindBin and lib cost more to load).
+BEGIN { my $f = __FILE__; for (1 .. 40) { my $l = readlink $f; last unless defined $l; $f = $l =~ m{\A/} ? $l : ($f =~ m{\A(.*/)}s ? $1 : '') . $l } $f = do { require Cwd; Cwd::abs_path($f) // $f } unless $f =~ m{\A/}; unshift @INC, ($f =~ m{\A(.*)/}s ? $1 : '.') . '/lib' }
 use StandIn;
+use Paths;
 use Build;
 use Instrument;
 
@@ -75,7 +75,7 @@ sub compile_c {
                    '-fPIC', ($hooks ? Instrument::hook_options([Build::words($compiler)], Build::language_of($source)) : ()),
                    # gcov's line and decision counts.
                    ($instrumented && Instrument::tools() & Instrument::COVERAGE ? '--coverage' : ()),
-                   ($compiled ne $source ? ('-iquote', File::Basename::dirname($source)) : ()),
+                   ($compiled ne $source ? ('-iquote', Paths::dirname($source)) : ()),
                    include_flags(), map({ "-D$_" } Build::list('GENERATION_CONDITION')),
                    '-MMD', '-MF', $depends, '-MT', $object, '-c', $compiled, '-o', $object);
     my $status = Build::command(@command);
@@ -143,7 +143,7 @@ sub selective_source {
     }
     my $dir = "$intdir/selective";
     do { require File::Path; File::Path::make_path($dir) } unless -d $dir;
-    my $copy = "$dir/" . File::Basename::basename($source);
+    my $copy = "$dir/" . Paths::basename($source);
     (my $quoted = $source) =~ s/(["\\])/\\$1/g;
     my $error = Instrument::write_text($copy, "#line 1 \"$quoted\"\n" . join('', @text));
     if ($error) {

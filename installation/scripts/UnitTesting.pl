@@ -4,10 +4,10 @@
 # end (perldoc UnitTesting.pl).
 use strict;
 use warnings;
-# The modules beside the script, symbolic links resolved (FindBin and lib cost more to load).
-BEGIN { require Cwd; unshift @INC, (Cwd::abs_path(__FILE__) =~ m{\A(.*)/} ? $1 : '.') . '/lib' }
-use File::Basename ();
+# The modules beside the script, symbolic links resolved (Cwd, FindBin and lib cost more to load).
+BEGIN { my $f = __FILE__; for (1 .. 40) { my $l = readlink $f; last unless defined $l; $f = $l =~ m{\A/} ? $l : ($f =~ m{\A(.*/)}s ? $1 : '') . $l } $f = do { require Cwd; Cwd::abs_path($f) // $f } unless $f =~ m{\A/}; unshift @INC, ($f =~ m{\A(.*)/}s ? $1 : '.') . '/lib' }
 use StandIn;
+use Paths;
 use Build;
 use Zut;
 use Harness;
@@ -64,14 +64,14 @@ sub build_harness {
         # changed, within the second of its last compilation must be compiled again.
         unlink "$work/gravik_harness.ali", "$work/gravik_harness.o";
         for my $ali (glob "$work/*.ali") {
-            my $unit = File::Basename::basename($ali, '.ali');
+            my $unit = Paths::basename($ali, '.ali');
             my $built = (stat $ali)[9];
             unlink $ali if grep { -e $_ && (stat $_)[9] >= $built }
-                           map { my $d = File::Basename::dirname($_); ("$d/$unit.ads", "$d/$unit.adb") } @sources;
+                           map { my $d = Paths::dirname($_); ("$d/$unit.ads", "$d/$unit.adb") } @sources;
         }
         my $package = Build::package_dir();
         my @search = map { "-aI$_" } ((defined $package ? ("$package/runtime") : ()),
-                                       map { File::Basename::dirname($_) } @sources);
+                                       map { Paths::dirname($_) } @sources);
         # With a tool on, the harness and the units are compiled with the instrumentation (-s: a
         # unit compiled with other switches is compiled again) and linked with the runtime.
         my @link;

@@ -7,8 +7,7 @@ package Build;
 use strict;
 use warnings;
 
-use File::Basename ();
-use File::Spec;
+use Paths;
 
 our $VERSION = '1.00';
 
@@ -27,20 +26,20 @@ sub list {
 
 sub project {
     my $dir = var('PROJECT_PATH');
-    return defined $dir && length $dir ? $dir : File::Spec->rel2abs('.');
+    return defined $dir && length $dir ? $dir : Paths::rel2abs('.');
 }
 
 # A path of the environment, absolute against the project directory.
 sub absolute {
     my ($path) = @_;
-    return $path if File::Spec->file_name_is_absolute($path);
-    return File::Spec->catfile(project(), $path);
+    return $path if Paths::is_absolute($path);
+    return Paths::catfile(project(), $path);
 }
 
 # The project-relative form of a path the log records.
 sub relative {
     my ($path) = @_;
-    my $rel = File::Spec->abs2rel(absolute($path), project());
+    my $rel = Paths::abs2rel(absolute($path), project());
     return $rel =~ m{\A\.\.?/} || $rel eq '..' ? $rel : "./$rel";
 }
 
@@ -59,7 +58,7 @@ sub package_entries {
     my $dir = package_dir();
     return \%entries unless defined $dir;
     my $ini = var('INIFILE');
-    my @files = grep { -f } map { File::Spec->catfile($dir, $_) }
+    my @files = grep { -f } map { Paths::catfile($dir, $_) }
                 (defined $ini && length $ini ? ($ini) : ()), 'tp.ini';
     return \%entries unless @files;
     open my $fh, '<', $files[0] or return \%entries;
@@ -75,17 +74,16 @@ sub package_entries {
 sub package_dir {
     my $dir = var('LP_TARGETDIR');
     return undef unless defined $dir && length $dir;
-    return $dir if File::Spec->file_name_is_absolute($dir);
-    my $installed = File::Spec->catdir(scripts_dir(), File::Spec->updir, 'targets', $dir);
+    return $dir if Paths::is_absolute($dir);
+    my $installed = Paths::catdir(scripts_dir(), '..', 'targets', $dir);
     return -d $installed ? $installed : undef;
 }
 
 # The installation's scripts directory, symbolic links resolved: the parent of the directory
 # this module was loaded from.
 sub scripts_dir {
-    require Cwd;
-    my $lib = Cwd::abs_path(File::Basename::dirname($INC{'Build.pm'})) // File::Basename::dirname($INC{'Build.pm'});
-    return File::Basename::dirname($lib);
+    my $lib = Paths::realdir(Paths::dirname($INC{'Build.pm'})) // Paths::dirname($INC{'Build.pm'});
+    return Paths::dirname($lib);
 }
 
 sub tool {
@@ -98,6 +96,8 @@ sub tool {
 sub words {
     my ($text) = @_;
     return () unless defined $text && length $text;
+    # Without quotes or backslashes the words are the blank-separated fields.
+    return split ' ', $text unless $text =~ /["'\\]/;
     require Text::ParseWords;
     return Text::ParseWords::shellwords($text);
 }
@@ -174,7 +174,7 @@ sub log_files {
 # The file's name without its directory and last extension.
 sub base {
     my ($path) = @_;
-    (my $base = File::Basename::basename($path)) =~ s/\.[^.]*\z//;
+    (my $base = Paths::basename($path)) =~ s/\.[^.]*\z//;
     return $base;
 }
 

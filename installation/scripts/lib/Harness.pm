@@ -7,8 +7,7 @@ package Harness;
 use strict;
 use warnings;
 
-use Encode ();
-use File::Temp ();
+# Encode and File::Temp are loaded where they are used: a build stage does not run a harness.
 use POSIX ();
 use Time::HiRes ();
 
@@ -28,7 +27,8 @@ sub write_text {
 sub xml {
     my ($text) = @_;
     $text = '' unless defined $text;
-    $text = Encode::encode('UTF-8', utf8::is_utf8($text) ? $text : Encode::decode('UTF-8', $text, Encode::FB_DEFAULT));
+    require Encode;
+    $text = Encode::encode('UTF-8', utf8::is_utf8($text) ? $text : Encode::decode('UTF-8', $text, Encode::FB_DEFAULT()));
     $text =~ s/&/&amp;/g;
     $text =~ s/</&lt;/g;
     $text =~ s/>/&gt;/g;
@@ -157,7 +157,7 @@ sub run_isolated {
 sub run_part {
     my ($dir, $left, @command) = @_;
     my $limit = $ENV{GRAVIK_TIME_LIMIT} || 60;
-    my ($fh, $results) = File::Temp::tempfile('gravik-results-XXXXXX', TMPDIR => 1);
+    my ($fh, $results) = do { require File::Temp; File::Temp::tempfile('gravik-results-XXXXXX', TMPDIR => 1) };
     close $fh;
     local $ENV{GRAVIK_ZUT_RESULTS} = $results;
     pipe my $reader, my $writer or die "pipe: $!\n";

@@ -7,13 +7,15 @@ package Instrument;
 use strict;
 use warnings;
 
-use File::Basename ();
-use File::Spec;
+use Paths;
 use Build;
 
 our $VERSION = '1.00';
 
-use constant { COVERAGE => 0x200, TRACE => 0x400, MEMORY => 0x800, PERFORMANCE => 0x1000 };
+sub COVERAGE () { 0x200 }
+sub TRACE () { 0x400 }
+sub MEMORY () { 0x800 }
+sub PERFORMANCE () { 0x1000 }
 
 # Record codes of the combined output, per tool: 1 memory, 2 performance, 3 coverage, 4 trace.
 my %TOOL_OF_CODE;
@@ -58,7 +60,7 @@ sub hooks {
 my %SYSTEM_DIRS;
 sub hook_options {
     my ($compiler, $language, @excluded) = @_;
-    my @command = (@$compiler, '-E', '-v', '-x', $language eq 'cpp' ? 'c++' : 'c', File::Spec->devnull);
+    my @command = (@$compiler, '-E', '-v', '-x', $language eq 'cpp' ? 'c++' : 'c', '/dev/null');
     my $key = join "\0", @command;
     $SYSTEM_DIRS{$key} //= [_system_dirs(@command)];
     my @dirs = map { s/,/\\,/gr } @{ $SYSTEM_DIRS{$key} }, @excluded;
@@ -74,7 +76,7 @@ sub _system_dirs {
         } elsif ($line =~ /^End of search list\./) {
             $in = 0;
         } elsif ($in && $line =~ /^ (\S.*?)(?: \(framework directory\))?\n?\z/) {
-            push @dirs, File::Spec->canonpath($1);
+            push @dirs, Paths::canonpath($1);
         }
     }
     return @dirs;
@@ -87,8 +89,8 @@ sub _output {
     my $pid = open my $out, '-|';
     return unless defined $pid;
     if ($pid == 0) {
-        open STDERR, $merged ? '>&' : '>', $merged ? \*STDOUT : File::Spec->devnull;
-        open STDIN, '<', File::Spec->devnull;
+        open STDERR, $merged ? '>&' : '>', $merged ? \*STDOUT : '/dev/null';
+        open STDIN, '<', '/dev/null';
         { exec { $command[0] } @command; }
         require POSIX;
         POSIX::_exit(127);
@@ -293,7 +295,7 @@ sub results {
         print STDERR "$node: $@";
         return (1, @log);
     }
-    my $dir = File::Basename::dirname($zrt);
+    my $dir = Paths::dirname($zrt);
     my %default = (coverage => 'korvexcov.zcr', trace => 'tracer.zdf', memory => 'memvanelt.zmf',
                    performance => 'perfvanelt.zpf');
     for my $kind (@kinds) {
@@ -310,7 +312,7 @@ sub results {
 # (files and folders: a test program's generated source and its scripts).
 sub gcov_records {
     my ($skipped, @objects) = @_;
-    my @skipped = map { File::Spec->canonpath($_) } @{ $skipped || [] };
+    my @skipped = map { Paths::canonpath($_) } @{ $skipped || [] };
     require JSON::PP;
     my $text = '';
     my %seen;
@@ -320,13 +322,13 @@ sub gcov_records {
         # Notes of no source but skipped ones (a harness that includes no header of the code
         # under test) are not read: the names of their sources are in them.
         next if @skipped && !_notes_needed($notes, \@skipped);
-        my $json = _output(0, 'gcov', '-b', '--stdout', '--json-format', '-o', File::Basename::dirname($notes), $notes);
+        my $json = _output(0, 'gcov', '-b', '--stdout', '--json-format', '-o', Paths::dirname($notes), $notes);
         my $data = eval { JSON::PP::decode_json($json // '') } or next;
         my $cwd = $data->{current_working_directory} // '';
         for my $file (@{ $data->{files} || [] }) {
             # "<unknown>": code the compiler made, of no source (GNAT's elaboration tables).
             next if ($file->{file} // '<unknown>') =~ /\A<.*>\z/;
-            my $path = File::Spec->rel2abs($file->{file}, $cwd);
+            my $path = Paths::rel2abs($file->{file}, $cwd);
             next if $path =~ m{\A/usr/(?:include|lib)/} || grep { $path eq $_ || index($path, "$_/") == 0 } @skipped;
             $text .= 'CO ' . _quoted($path) . "\n";
             for my $fn (@{ $file->{functions} || [] }) {
@@ -354,7 +356,7 @@ sub _notes_needed {
     close $in;
     my %names = map { ($_ => 1) } $bytes =~ m{(?<![\x20-\x7e])(/[\x20-\x7e]+)\0}g;
     for my $name (keys %names) {
-        my $path = File::Spec->canonpath($name);
+        my $path = Paths::canonpath($name);
         next if $path =~ m{\A/usr/(?:include|lib)/} || !-f $path;
         return 1 unless grep { $path eq $_ || index($path, "$_/") == 0 } @$skipped;
     }
@@ -374,7 +376,7 @@ sub file_name {
 }
 
 sub runtime_source {
-    return File::Spec->catfile(Build::scripts_dir(), File::Spec->updir, 'targets', 'HostC', 'runtime', 'gvrt.c');
+    return Paths::catfile(Build::scripts_dir(), '..', 'targets', 'HostC', 'runtime', 'gvrt.c');
 }
 
 # Builds the Java runtime of the target package (its runtime directory) into INTDIR/tsp:
@@ -492,7 +494,7 @@ sub stamp {
 # each tool (a list of six) or dies with an error text.
 sub split_output {
     my ($zrt, %files) = @_;
-    my $dir = File::Basename::dirname(File::Spec->rel2abs($zrt));
+    my $dir = Paths::dirname(Paths::rel2abs($zrt));
     my @paths = ($files{other} // "$dir/kxlout.zri", $files{memory} // "$dir/memvanelt.zmf",
                  $files{performance} // "$dir/perfvanelt.zpf", $files{coverage} // "$dir/korvexcov.zcr",
                  $files{trace} // "$dir/tracer.zdf", $files{end} // "$dir/kxlendtest.txt");
