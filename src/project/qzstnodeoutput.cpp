@@ -241,15 +241,16 @@ void QZStNode::collectOutFileNames(const QStringList& kinds, quint64 mask, QZStO
         walk.configuration = _currentConfiguration;
         walk.keyed = true;
     }
-    for (qsizetype i = 0; i < kinds.size(); ++i) {
-        if (!(mask & (quint64(1) << i)))
-            continue;
-        const auto it = _outFilenames.constFind(walk.keys.at(i));
-        if (it == _outFilenames.constEnd())
-            continue;
-        PathList& paths = *walk.lists[size_t(i)];
-        for (const QString& p : it.value())
-            paths.append(determineAbsolutePathFile(p));
+    // The table holds few entries: each is matched against the kinds' keys (an equality test
+    // is cheaper than the ordering of a lookup).
+    for (auto it = _outFilenames.constBegin(); it != _outFilenames.constEnd(); ++it) {
+        for (qsizetype i = 0; i < kinds.size(); ++i) {
+            if (!(mask & (quint64(1) << i)) || walk.keys.at(i) != it.key())
+                continue;
+            PathList& paths = *walk.lists[size_t(i)];
+            for (const QString& p : it.value())
+                paths.append(determineAbsolutePathFile(p));
+        }
     }
     for (QZStData* c = firstChild(); c; c = c->nextSibling())
         if (QZStNode* child = toNode(c))
