@@ -31,8 +31,9 @@ TSPBatchJava.pl - builds the Java target package's runtime
 =head1 DESCRIPTION
 
 Compiles the C<.java> files of C<$LP_TARGETDIR/runtime> with C<javac -g> into
-C<$INTDIR/tsp/classes> and makes C<$INTDIR/tsp/gravik-rt.jar> with C<jar cf>. A package without
-a runtime has nothing to build. The caller relies on the exit status only.
+C<$INTDIR/tsp/classes> and makes C<$INTDIR/tsp/gravik-rt.jar> with C<jar cf>; a jar made of the
+same runtime sources, none of them changed since, is kept ("the Java runtime is up to date"). A
+package without a runtime has nothing to build. The caller relies on the exit status only.
 
 With C<@JAVA_CHILDREN> (the Java files of a Java-testing node's children, which the node lists),
 the runtime built, all of them are then compiled in one javac run (L<Javac>, C<compile_together>):

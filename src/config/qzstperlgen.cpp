@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaMethod>
 #include <QMetaObject>
 #include <QHash>
 #include <QRegularExpression>
@@ -549,9 +550,32 @@ bool QZStPerlGen::generateEnv(QTextStream& stream, QZStData* data)
 
     stream << "$BATCH_MODE=" << (QZStProject::modeBatch() ? 1 : 0) << ";\n";
     if (node->inherits("QZStNodeTest")) {
+        // The source nodes below in tree order; their class and fileKey() are looked up once per
+        // class (-1: no fileKey(), -2: not a source node).
         QStringList sources;
-        for (QZStData* d : node->childrenOfClass("QZStNodeSource", true))
-            sources << _invoke(d, "fileKey", QMetaType::QString).toString();
+        QHash<const QMetaObject*, int> fileKeyOf;
+        const auto take = [&](const auto& self, QZStData* parent) -> void {
+            for (QZStData* c = parent->firstChild(); c; c = c->nextSibling()) {
+                const QMetaObject* meta = c->metaObject();
+                auto it = fileKeyOf.constFind(meta);
+                if (it == fileKeyOf.constEnd()) {
+                    int index = -2;
+                    for (const QMetaObject* m = meta; m && index == -2; m = m->superClass())
+                        if (qstrcmp(m->className(), "QZStNodeSource") == 0)
+                            index = meta->indexOfMethod("fileKey()");
+                    it = fileKeyOf.insert(meta, index);
+                }
+                if (*it >= 0) {
+                    QString key;
+                    meta->method(*it).invoke(c, Qt::DirectConnection, Q_RETURN_ARG(QString, key));
+                    sources << key;
+                } else if (*it == -1) {
+                    sources << QString();
+                }
+                self(self, c);
+            }
+        };
+        take(take, node);
         stream << "@SOURCES=(";
         for (int i = 0; i < sources.size(); ++i)
             stream << (i ? ", " : "") << '\'' << safePath(sources.at(i), nullptr) << '\'';
@@ -655,26 +679,21 @@ void _nodeSections(EnvWriter& w, QZStNode* node, QZStConfiguration* conf)
     w.rows(_generalRows4);
     w.textLine("$TSP_LANGUAGE='", w.text("sourceLanguage").toUpper());
     w.rows(_generalRows5);
+    // The node's own kinds in one walk of its tree.
+    QList<QStringList> kinds;
+    node->outFileNamesOfKinds({QStringLiteral("OBJ"), QStringLiteral("XOB"), QStringLiteral("ZCS"), QStringLiteral("OTS")},
+                              kinds);
+    w.listLine("@OBJECTS=(", kinds.at(0), P, ", ");
+    w.listLine("@XOB=(", kinds.at(1), P, ", ");
     QStringList files;
-    node->outFileNames(QStringLiteral("OBJ"), files);
-    w.listLine("@OBJECTS=(", files, P, ", ");
-    files.clear();
-    node->outFileNames(QStringLiteral("XOB"), files);
-    w.listLine("@XOB=(", files, P, ", ");
-    files.clear();
-    for (QZStData* d : node->childrenOfClass("QZStNode", true))
-        static_cast<QZStNode*>(d)->outFileNames(QStringLiteral("LIB"), files);
+    node->descendantsOutFileNames(QStringLiteral("LIB"), files);
     w.listLine("@ADDITIONAL_LIBRARIES=(", files, P, ", ");
     w.rows(_javaBuildRows);
     QZStData* testNode = _selfOrAncestor(node, "QZStNodeTest");
     w.textLine("$JAVA_JARFILENAME='", _invoke(testNode, "binaryTester", QMetaType::QString).toString());
     w.rows(_javaBuildRows2);
-    files.clear();
-    node->outFileNames(QStringLiteral("ZCS"), files);
-    w.listLine("@FDCFILES=(", files, P, ", ");
-    files.clear();
-    node->outFileNames(QStringLiteral("OTS"), files);
-    w.listLine("@OTSFILES=(", files, P, ", ");
+    w.listLine("@FDCFILES=(", kinds.at(2), P, ", ");
+    w.listLine("@OTSFILES=(", kinds.at(3), P, ", ");
     const QVariant env = w.value("envVariables");
     if (env.metaType().id() == QMetaType::QVariantMap) {
         const QVariantMap map = env.toMap();

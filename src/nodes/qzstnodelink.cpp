@@ -109,6 +109,22 @@ void QZStNodeLink::outFileNames(const QString& kind, QStringList& out)
         QZStNode::outFileNames(kind, out);
 }
 
+void QZStNodeLink::collectOutFileNames(const QStringList& kinds, quint64 mask, QZStOutFileWalk& walk)
+{
+    if (_answering || !included())
+        return;
+    for (qsizetype i = 0; i < kinds.size(); ++i)
+        if (kinds.at(i) == QLatin1String("OBJ") || (state() == ReportOnly && kinds.at(i) == QLatin1String("LIB")))
+            mask &= ~(quint64(1) << i);
+    if (!mask)
+        return;
+    Answering hold(_answering);
+    if (QZStNode* target = linkedNode())
+        target->collectOutFileNames(kinds, mask, walk);
+    else
+        QZStNode::collectOutFileNames(kinds, mask, walk);
+}
+
 QString QZStNodeLink::outFileName(const QString& kind)
 {
     if (_answering || !included() || (state() == ReportOnly && kind == QLatin1String("LIB")))

@@ -32,6 +32,7 @@ public:
     // under "report files only", nothing when the link is excluded. A link already answering (a
     // ring of links) answers nothing.
     void outFileNames(const QString& kind, QStringList& out) override;
+    void collectOutFileNames(const QStringList& kinds, quint64 mask, QZStOutFileWalk& walk) override;
     QString outFileName(const QString& kind) override;
     bool outFileNameContains(const QString& kind) override;
     void listOutFileNames(QStringList& out) override;

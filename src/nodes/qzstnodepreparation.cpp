@@ -4,9 +4,10 @@
 #include "qzstconfiguration.h"
 #include "qzstfile.h"
 #include "qzstnode.h"
+#include "qzstnodelink.h"
 #include "qzstnodesource.h"
+#include "qzstnodetestscript.h"
 
-#include <QSet>
 #include <QTextStream>
 
 namespace QZStNodePreparation {
@@ -38,33 +39,35 @@ QString quoted(const QString& path)
 void writeResultLists(QZStNode* node, QTextStream& stream)
 {
     const int flags = node->executionFlag();
-    QStringList files;
-    if (flags & 0x200) {
-        node->outFileNames(QStringLiteral("ZCS"), files);
-        writeList(stream, "@FDCFILES=(", files);
-    }
-    if (flags & (0x400 | 0x800 | 0x1000)) {
-        files.clear();
-        node->outFileNames(QStringLiteral("ZSF"), files);
-        writeList(stream, "@TSFFILES=(", files);
-    }
-    const QList<QZStData*> holders =
-        node->childrenOfClass("QZStNodeTestScript", true) + node->childrenOfClass("QZStNodeLink", true);
+    // The static files of both kinds in one walk.
+    QStringList kinds;
+    if (flags & 0x200)
+        kinds << QStringLiteral("ZCS");
+    if (flags & (0x400 | 0x800 | 0x1000))
+        kinds << QStringLiteral("ZSF");
+    QList<QStringList> statics;
+    if (!kinds.isEmpty())
+        node->outFileNamesOfKinds(kinds, statics);
+    for (qsizetype i = 0; i < kinds.size(); ++i)
+        writeList(stream, kinds.at(i) == QLatin1String("ZCS") ? "@FDCFILES=(" : "@TSFFILES=(", statics.at(i));
+    // The test scripts, then the links, in tree order: one walk.
+    QList<QZStNode*> holders;
+    QList<QZStNode*> links;
+    const auto take = [&](const auto& self, QZStData* parent) -> void {
+        for (QZStData* c = parent->firstChild(); c; c = c->nextSibling()) {
+            if (auto* script = qobject_cast<QZStNodeTestScript*>(c))
+                holders << script;
+            if (auto* link = qobject_cast<QZStNodeLink*>(c))
+                links << link;
+            self(self, c);
+        }
+    };
+    take(take, node);
+    holders += links;
     if (holders.isEmpty())
         return;
-    // Each holder answers into a list of its own: one shared list would be searched again by
-    // every holder.
-    files.clear();
-    QSet<QString> seen;
-    for (QZStData* d : holders) {
-        QStringList own;
-        static_cast<QZStNode*>(d)->outFileNames(QStringLiteral("ZOI"), own);
-        for (const QString& f : std::as_const(own))
-            if (!seen.contains(f)) {
-                seen.insert(f);
-                files << f;
-            }
-    }
+    QStringList files;
+    QZStNode::outFileNamesOfEach(holders, QStringLiteral("ZOI"), files);
     node->determineRelativePathFiles(files);
     writeList(stream, "@OTIFILES=(", files);
 }

@@ -17,6 +17,7 @@ class QZStConfiguration;
 class QZStFile;
 class QZStNodeFileRef;
 class QZStTargetPackage;
+struct QZStOutFileWalk;
 
 // Base of every buildable node of a project tree. Adds to the project object its named
 // configurations and the current one, a build selection, a background switch, the output files
@@ -63,6 +64,16 @@ public:
     // --- Output files, log and report viewers ---
     // Absolute paths of `kind` here and in the node descendants (only nodes built or reporting).
     virtual void outFileNames(const QString& kind, QStringList& out);
+    // Several kinds in one walk of the tree: out (resized to the kinds) gets at each index what
+    // outFileNames(kinds[i], out[i]) would append.
+    void outFileNamesOfKinds(const QStringList& kinds, QList<QStringList>& out);
+    // One node of that walk, for the kinds whose bit is set in `mask`: a class that overrides
+    // outFileNames overrides this alike.
+    virtual void collectOutFileNames(const QStringList& kinds, quint64 mask, QZStOutFileWalk& walk);
+    // What outFileNames(kind, out) of each of the nodes in turn appends, in one walk.
+    static void outFileNamesOfEach(const QList<QZStNode*>& nodes, const QString& kind, QStringList& out);
+    // The same for each descendant node, in tree order.
+    void descendantsOutFileNames(const QString& kind, QStringList& out);
     // The first absolute path of `kind` here, else of the first child node that has one.
     virtual QString outFileName(const QString& kind);
     // The table has an entry, even an empty one, for the current configuration and `kind`.

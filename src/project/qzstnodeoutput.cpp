@@ -23,6 +23,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -120,6 +121,26 @@ const QUuid& viewerIid()
 
 } // namespace
 
+// The lists of one outFileNamesOfKinds walk, each holding a path once, and the table keys of
+// the kinds for the configuration last asked (the nodes of a tree share theirs).
+struct QZStOutFileWalk
+{
+    explicit QZStOutFileWalk(QList<QStringList>& out)
+    {
+        lists.reserve(size_t(out.size()));
+        for (QStringList& list : out)
+            lists.push_back(std::make_unique<PathList>(list));
+    }
+    explicit QZStOutFileWalk(QStringList& out) { lists.push_back(std::make_unique<PathList>(out)); }
+
+    std::vector<std::unique_ptr<PathList>> lists;
+    QString configuration;
+    QStringList keys;
+    bool keyed = false;
+    // The nodes a walk of one kind has entered, when its caller asks each of several nodes.
+    QSet<const QZStNode*>* entered = nullptr;
+};
+
 QString QZStNode::outFileNameKey(const QString& kind) const
 {
     return _hashCode(_currentConfiguration) + QLatin1Char('_') + kind.toUpper();
@@ -167,6 +188,74 @@ void QZStNode::outFileNames(const QString& kind, QStringList& out)
     for (QZStData* c = firstChild(); c; c = c->nextSibling())
         if (QZStNode* child = toNode(c))
             child->outFileNames(kind, out);
+}
+
+void QZStNode::outFileNamesOfKinds(const QStringList& kinds, QList<QStringList>& out)
+{
+    out.resize(kinds.size());
+    if (kinds.size() > 64) {
+        for (qsizetype i = 0; i < kinds.size(); ++i)
+            outFileNames(kinds.at(i), out[i]);
+        return;
+    }
+    QZStOutFileWalk walk(out);
+    collectOutFileNames(kinds, kinds.size() == 64 ? ~quint64(0) : (quint64(1) << kinds.size()) - 1, walk);
+}
+
+void QZStNode::outFileNamesOfEach(const QList<QZStNode*>& nodes, const QString& kind, QStringList& out)
+{
+    // A node entered by the walk of an earlier one (its node ancestor or a link's target) would
+    // only answer again what the list holds: it is not asked.
+    QZStOutFileWalk walk(out);
+    QSet<const QZStNode*> entered;
+    walk.entered = &entered;
+    const QStringList kinds{kind};
+    for (QZStNode* n : nodes)
+        if (!entered.contains(n))
+            n->collectOutFileNames(kinds, 1, walk);
+}
+
+void QZStNode::descendantsOutFileNames(const QString& kind, QStringList& out)
+{
+    QList<QZStNode*> nodes;
+    const auto take = [&](const auto& self, QZStData* parent) -> void {
+        for (QZStData* c = parent->firstChild(); c; c = c->nextSibling()) {
+            if (QZStNode* n = toNode(c))
+                nodes << n;
+            self(self, c);
+        }
+    };
+    take(take, this);
+    outFileNamesOfEach(nodes, kind, out);
+}
+
+void QZStNode::collectOutFileNames(const QStringList& kinds, quint64 mask, QZStOutFileWalk& walk)
+{
+    if (walk.entered)
+        walk.entered->insert(this);
+    if (!answersOutFiles())
+        return;
+    if (!walk.keyed || walk.configuration != _currentConfiguration) {
+        walk.keys.clear();
+        for (const QString& kind : kinds)
+            walk.keys << outFileNameKey(kind);
+        walk.configuration = _currentConfiguration;
+        walk.keyed = true;
+    }
+    // The table holds few entries: each is matched against the kinds' keys (an equality test
+    // is cheaper than the ordering of a lookup).
+    for (auto it = _outFilenames.constBegin(); it != _outFilenames.constEnd(); ++it) {
+        for (qsizetype i = 0; i < kinds.size(); ++i) {
+            if (!(mask & (quint64(1) << i)) || walk.keys.at(i) != it.key())
+                continue;
+            PathList& paths = *walk.lists[size_t(i)];
+            for (const QString& p : it.value())
+                paths.append(determineAbsolutePathFile(p));
+        }
+    }
+    for (QZStData* c = firstChild(); c; c = c->nextSibling())
+        if (QZStNode* child = toNode(c))
+            child->collectOutFileNames(kinds, mask, walk);
 }
 
 QString QZStNode::outFileName(const QString& kind)

@@ -30,6 +30,8 @@ private slots:
     void queriesBySelection();
     void deletedTargetFoundAgain();
     void ringsAnswerOnce();
+    void oneWalkAnswersAsEachKind_data();
+    void oneWalkAnswersAsEachKind();
     void elementAndFixedAnswers();
     void pasteIsRefused();
 
@@ -144,6 +146,74 @@ void TestQZStNodeLink::ringsAnswerOnce()
     app->generateEnv(stream);
     stream.flush();
     QVERIFY2(env.contains(QStringLiteral("@OTIFILES=('./obj/A.zoi','./obj/B.zoi');\n")), qPrintable(env));
+}
+
+void TestQZStNodeLink::oneWalkAnswersAsEachKind_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<int>("linkA");
+    QTest::addColumn<int>("linkB");
+    QTest::newRow("all built") << 0 << 0 << 0;
+    QTest::newRow("group excluded") << 1 << 0 << 0;
+    QTest::newRow("group report only, links report only") << 2 << 2 << 2;
+    QTest::newRow("link excluded") << 0 << 1 << 2;
+}
+
+// The lists of several kinds in one walk, and the libraries of every node below, are what each
+// kind and each node asked in turn give: through links (excluded, report only, in a ring), below
+// excluded nodes and with what the caller's list already held.
+void TestQZStNodeLink::oneWalkAnswersAsEachKind()
+{
+    QFETCH(int, group);
+    QFETCH(int, linkA);
+    QFETCH(int, linkB);
+    auto* a = library(QStringLiteral("A"), _project);
+    auto* b = library(QStringLiteral("B"), _project, a);
+    new QZStNodeLink(b, a, nullptr);
+    new QZStNodeLink(a, b, nullptr);
+    auto* app = new QZStNodeApplication(QStringLiteral("App"), _project, b);
+    app->addOutFileName(QStringLiteral("XOB"), QStringLiteral("./obj/app.xob"));
+    auto* g = new QZStNodeGroup(QStringLiteral("G"), app, nullptr);
+    g->setState(QZStNode::State(group));
+    auto* c = library(QStringLiteral("C"), g);
+    // An excluded node whose child is built: the child answers when asked itself.
+    auto* x = library(QStringLiteral("X"), g, c);
+    x->setState(QZStNode::NoBuild);
+    library(QStringLiteral("Y"), x);
+    auto* d = library(QStringLiteral("D"), g, x);
+    d->addOutFileName(QStringLiteral("LIB"), QStringLiteral("./obj/A.a"));
+    auto* toA = new QZStNodeLink(a, app, g);
+    toA->setState(QZStNode::State(linkA));
+    auto* toB = new QZStNodeLink(b, app, toA);
+    toB->setState(QZStNode::State(linkB));
+    auto* h = library(QStringLiteral("H"), app, toB);
+    new QZStNodeLink(app, h, nullptr);
+
+    const QStringList kinds{"LIB", "OBJ", "ZOI", "XOB", "ZCS"};
+    for (QZStNode* node : {static_cast<QZStNode*>(app), static_cast<QZStNode*>(g), static_cast<QZStNode*>(toA)}) {
+        QList<QStringList> walked{{QStringLiteral("/caller.a"), _projectDir + QStringLiteral("/obj/C.a")}};
+        node->outFileNamesOfKinds(kinds, walked);
+        QCOMPARE(walked.size(), kinds.size());
+        for (qsizetype i = 0; i < kinds.size(); ++i) {
+            QStringList each;
+            if (i == 0)
+                each = QStringList{QStringLiteral("/caller.a"), _projectDir + QStringLiteral("/obj/C.a")};
+            node->outFileNames(kinds.at(i), each);
+            QCOMPARE(walked.at(i), each);
+        }
+        QStringList below;
+        node->descendantsOutFileNames(QStringLiteral("LIB"), below);
+        QStringList asked;
+        for (QZStData* n : node->childrenOfClass("QZStNode", true))
+            static_cast<QZStNode*>(n)->outFileNames(QStringLiteral("LIB"), asked);
+        QCOMPARE(below, asked);
+    }
+    QStringList below;
+    app->descendantsOutFileNames(QStringLiteral("LIB"), below);
+    if (group == 0)
+        QVERIFY2(below.indexOf(_projectDir + QStringLiteral("/obj/D.a")) < below.indexOf(_projectDir + QStringLiteral("/obj/Y.a")),
+                 qPrintable(below.join(QLatin1Char(' '))));
+    QVERIFY(below.contains(_projectDir + QStringLiteral("/obj/Y.a")));
 }
 
 void TestQZStNodeLink::elementAndFixedAnswers()

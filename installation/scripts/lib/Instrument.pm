@@ -394,8 +394,29 @@ sub build_java_runtime {
     my $classes = "$tsp/classes";
     do { require File::Path; File::Path::make_path($classes) } unless -d $classes;
     my $jar = "$tsp/gravik-rt.jar";
+    # The stamp names the sources of the last build that made the jar; written after the jar, it
+    # is newer than each of them while none changed (times to the fraction of a second).
+    my $stamp = "$tsp/gravik-rt.sources";
+    my $list = join("\n", sort @sources) . "\n";
+    require Time::HiRes;
+    my $made = -f $jar && -d $classes && (Time::HiRes::stat($stamp))[9];
+    if ($made && $made >= (Time::HiRes::stat($jar))[9] && !grep { ((Time::HiRes::stat($_))[9] // $made) >= $made } @sources) {
+        my $last;
+        if (open my $fh, '<', $stamp) { local $/; $last = <$fh>; close $fh }
+        if (defined $last && $last eq $list) {
+            print STDOUT "$jar: the Java runtime is up to date\n";
+            return (0, $jar);
+        }
+    }
+    unlink $stamp;
     my $status = Build::command('javac', '-g', '-d', $classes, sort @sources);
     $status ||= Build::command('jar', 'cf', $jar, '-C', $classes, '.');
+    unless ($status) {
+        my $written = open my $fh, '>', $stamp;
+        $written &&= print $fh $list;
+        $written &&= close $fh;
+        unlink $stamp unless $written;
+    }
     return ($status, $jar);
 }
 
@@ -552,7 +573,9 @@ package (its README lists the records), C<link_options> what links it.
 
 C<build_java_runtime> compiles the C<.java> files of a Java package's F<runtime> directory
 with C<javac -g> into F<INTDIR/tsp/classes> and jars them as F<INTDIR/tsp/gravik-rt.jar>; it
-returns the exit status and the jar (undef when the package has no runtime).
+returns the exit status and the jar (undef when the package has no runtime). The jar is kept
+when no runtime source is newer than it and the set of sources is the one it was made of (listed
+in F<INTDIR/tsp/gravik-rt.sources>): javac and jar are not started again.
 
 C<functions> lists the functions an object defines (C<nm -P>; gcov's constructor and destructor
 C<_sub_I_...>, C<_sub_D_...> left out); C<write_static> writes them as a

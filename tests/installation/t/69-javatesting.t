@@ -53,6 +53,39 @@ like($r->{err}, qr/gravik-rt\.jar:0: the Java runtime was not built/, 'and says 
 $r = run_with('TSPBatchJava.pl');
 is($r->{exit}, 0, 'TSPBatchJava.pl builds the runtime') or diag($r->{err});
 ok(-f "$project/obj/tsp/gravik-rt.jar", 'into the jar of the intermediate directory');
+
+# The runtime is built again only when one of its sources is newer than the jar or the set of
+# sources changed; a copy of the package lets the test change them.
+{
+    system('cp', '-R', installation() . '/targets/HostJava', "$project/pkg") == 0 or die "cp: $?";
+    my $runtime = "$project/pkg/runtime/gravik/runtime";
+    my $prepare = sub { run_with('TSPBatchJava.pl', LP_TARGETDIR => "$project/pkg", INTDIR => 'objpkg') };
+    my $jar = "$project/objpkg/tsp/gravik-rt.jar";
+    my @cases = (
+        ['first build', sub { }, 1],
+        ['nothing changed', sub { }, 0],
+        ['a source rewritten', sub { write_file("$runtime/Check.java", read_file("$runtime/Check.java") . "// changed\n") }, 1],
+        ['nothing changed again', sub { }, 0],
+        ['a source added', sub { write_file("$runtime/Extra.java", "package gravik.runtime;\nclass Extra {}\n") }, 1],
+        ['a source removed', sub { unlink "$runtime/Extra.java" }, 1],
+        ['the jar removed', sub { unlink $jar }, 1],
+        ['and then kept', sub { }, 0],
+    );
+    for my $case (@cases) {
+        my ($name, $change, $built) = @$case;
+        $change->();
+        my $r = $prepare->();
+        is($r->{exit}, 0, "$name: the preparation succeeds") or diag($r->{err});
+        ok(-f $jar, "$name: the jar is there");
+        if ($built) {
+            like($r->{out}, qr/^javac -g -d /m, "$name: the runtime is compiled");
+            like($r->{out}, qr/^jar cf /m, "$name: and put in the jar");
+        } else {
+            unlike($r->{out}, qr/^(?:javac|jar) /m, "$name: neither javac nor jar runs");
+            like($r->{out}, qr/the Java runtime is up to date/, "$name: and it says so");
+        }
+    }
+}
 $r = run_with('Source.pl', FILENAME => 'src/Calc.java');
 is($r->{exit}, 0, 'Source.pl compiles the class under test') or diag($r->{err});
 
