@@ -1,6 +1,7 @@
 #include "qzstatag.h"
 
 #include "qzfontmenuitem.h"
+#include "qzlogging.h"
 #include "qzmessagebox.h"
 #include "qzproperty.h"
 #include "qzstafunctiontag.h"
@@ -324,11 +325,11 @@ void QZStATag::test()
 {
     QZStProject* p = project();
     if (!p) {
-        qWarning("QZStTestedTag::test No Project Found");
+        qCWarning(gravikObjectsLog, "QZStTestedTag::test No Project Found");
         return;
     }
     if (!p->currentConfiguration()) {
-        qWarning("QZStTestedTag::test No Current Configuration Found");
+        qCWarning(gravikObjectsLog, "QZStTestedTag::test No Current Configuration Found");
         return;
     }
     if (isDirectlyTestable()) {

@@ -183,10 +183,9 @@ private:
     void endRun(bool stamp);
     // Runs the next waiting request, if any, once the event loop is back.
     static void startNextRequest();
+    struct TagLine;
     // createTag, returning what it made.
-    QZStData* makeTag(QMap<QString, QVariant>& map, QZStFile* file, QZStATag* parent);
-    QZStData* makeTagAfter(QMap<QString, QVariant>& map, QZStFile* file, QZStATag* parent);
-    QZStData* lastChildOf(QZStData* parent) const;
+    QZStData* makeTag(const TagLine& line, QMap<QString, QVariant>* map, QZStFile* file, QZStATag* parent);
     // Gives a method body without declaration the qualified name of the declaration it defines.
     void pairBody(QZStATag* body);
 

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QApplication>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QProcess>
 #include <QProgressDialog>
@@ -71,6 +72,20 @@ void setModified(const QString& path, int secondsAgo)
     utimes(QFile::encodeName(path).constData(), times);
 }
 
+// The traces of the reading are what these handlers stop it on: they are debug messages of
+// "gravik.objects", turned on while a handler is installed and not passed on.
+const char kObjectsCategory[] = "gravik.objects";
+struct ObjectTraces
+{
+    ObjectTraces() { QLoggingCategory::setFilterRules(QStringLiteral("gravik.objects.debug=true")); }
+    ~ObjectTraces() { QLoggingCategory::setFilterRules(QString()); }
+};
+
+bool passOn(QtMsgType type, const QMessageLogContext& context)
+{
+    return type != QtWarningMsg && qstrcmp(context.category, kObjectsCategory) != 0;
+}
+
 // Cuts the reading short when the trace of a tag name shows `name`.
 QString g_stopAt;
 QtMessageHandler g_previous = nullptr;
@@ -78,7 +93,7 @@ void stopAtName(QtMsgType type, const QMessageLogContext& context, const QString
 {
     if (!g_stopAt.isEmpty() && message == QStringLiteral("tag name = ") + g_stopAt)
         QZStFile::stopFileInformationProcess();
-    if (type != QtWarningMsg && g_previous)
+    if (passOn(type, context) && g_previous)
         g_previous(type, context, message);
 }
 
@@ -88,7 +103,7 @@ void abortAtName(QtMsgType type, const QMessageLogContext& context, const QStrin
 {
     if (g_abortHost && !g_stopAt.isEmpty() && message == QStringLiteral("tag name = ") + g_stopAt)
         g_abortHost->abortRequested = true;
-    if (type != QtWarningMsg && g_previous)
+    if (passOn(type, context) && g_previous)
         g_previous(type, context, message);
 }
 
@@ -299,6 +314,7 @@ void TestTagging::lines()
 void TestTagging::stopCutsTheReading()
 {
     QZStFile* file = sourceFile(QStringLiteral("a.c"), "x");
+    const ObjectTraces traces;
     g_previous = qInstallMessageHandler(stopAtName);
     g_stopAt = QStringLiteral("g");
     const QZStFile::ReadResult result =
@@ -832,6 +848,7 @@ void TestTagging::hostAbortCutsTheReading()
     for (int i = 0; i < 5000; ++i)
         text += "f" + QByteArray::number(i) + "\ta.c\t" + QByteArray::number(i + 1) + ";\"\tfunction\n";
     g_abortHost = &_host;
+    const ObjectTraces traces;
     g_previous = qInstallMessageHandler(abortAtName);
     g_stopAt = QStringLiteral("f100");
     const QZStFile::ReadResult result = read(file, text);
