@@ -216,6 +216,27 @@ QString QZStATag::qualifiedName() const
     return name;
 }
 
+bool QZStATag::takeOver(const QString& name, int line, int qualifier, const QString& signature, bool withSignature,
+                        const QString& qualifiedName, const QString& icon)
+{
+    if (_qualifier != qualifier || _name.value() != name || _qualifiedName != qualifiedName
+        || _signature.isSet() != withSignature || _signature.value() != signature
+        || _iconFileName.isSet() != !icon.isEmpty() || (!icon.isEmpty() && _iconFileName.value() != icon))
+        return false;
+    _line = line;
+    _open = false;
+    _alphabeticallySorted = false;
+    _executionResult = 5;
+    _valid = true;
+    _console = OutputConsole;
+    _renameable = false;
+    _deletable = false;
+    _duplicable = true;
+    // Setting an icon file marks a tag modified.
+    _modified = !icon.isEmpty();
+    return true;
+}
+
 void QZStATag::setQualifiedName(const QString& name)
 {
     _qualifiedName = name;

@@ -289,6 +289,120 @@ struct QZStFile::Reading
     QHash<QZStFile*, QHash<QString, QList<QPointer<QZStATag>>>> declarations;
     // The method bodies made, paired at the end of the reading.
     QList<QPointer<QZStATag>> bodies;
+    // The old tags of the emptied files stay until the end of the reading: a line that would
+    // make a tag equal to the next old child of its parent takes that child over. For each
+    // parent holding old children, the first of them not taken: the children before it are
+    // this reading's, those from it on go at the end.
+    QHash<QZStData*, QZStData*> old;
+    QList<QZStATag*> takenOver;
+    // Old children passed over for the one after them: they go at the end too.
+    QList<QPointer<QZStData>> passed;
+
+    // Where a new tag under `parent` goes: after this reading's children.
+    QZStData* after(QZStData* parent) const
+    {
+        const QZStData* first = old.value(parent);
+        return first ? first->previousSibling() : parent->last();
+    }
+
+    // The next old child of `parent` when it equals the tag the line would make, else null.
+    // The one after it may be taken instead: the next old child was removed or changed.
+    QZStATag* takeOver(QZStData* parent, const QMetaObject* type, const TagLine& line, int qualifier,
+                       bool withSignature, const QString& qualifiedName, const QString& icon)
+    {
+        auto it = old.find(parent);
+        if (it == old.end() || !*it)
+            return nullptr;
+        QZStData* next = *it;
+        QZStATag* tag = takeOverOne(next, type, line, qualifier, withSignature, qualifiedName, icon);
+        if (!tag && next->nextSibling()) {
+            tag = takeOverOne(next->nextSibling(), type, line, qualifier, withSignature, qualifiedName, icon);
+            if (tag)
+                passed << next;
+        }
+        if (!tag)
+            return nullptr;
+        *it = tag->nextSibling();
+        if (QZStData* first = tag->firstChild())
+            old.insert(tag, first);
+        takenOver << tag;
+        return tag;
+    }
+
+    QZStATag* takeOverOne(QZStData* candidate, const QMetaObject* type, const TagLine& line, int qualifier,
+                       bool withSignature, const QString& qualifiedName, const QString& icon)
+    {
+        if (candidate->metaObject() != type)
+            return nullptr;
+        auto* tag = static_cast<QZStATag*>(candidate);
+        // A method's name may have been given by the pairing of an earlier reading: it is made
+        // again as a new method's.
+        const bool method = type == &QZStAMethodTag::staticMetaObject;
+        if (!tag->takeOver(line.name, line.line, qualifier, withSignature ? line.signature : QString(), withSignature,
+                           method ? tag->qualifiedName() : qualifiedName, icon))
+            return nullptr;
+        if (method) {
+            const QString made = line.complete + static_cast<QZStAMethodTag*>(tag)->separator() + line.name;
+            if (tag->qualifiedName() != made)
+                tag->setQualifiedName(made);
+        }
+        return tag;
+    }
+
+    static const QZStData* fileOf(const QZStData* d)
+    {
+        return d->inherits("QZStFile") ? d : d->parentOfClass("QZStFile");
+    }
+
+    // Deletes the old children not taken over, of every parent or of those in `file`.
+    void dropOld(const QZStFile* file = nullptr)
+    {
+        for (auto it = old.begin(); it != old.end();) {
+            QZStData* parent = it.key();
+            if (file && fileOf(parent) != file) {
+                ++it;
+                continue;
+            }
+            const bool blocked = parent->blockSignals(true);
+            for (QZStData* c = it.value(); c;) {
+                QZStData* next = c->nextSibling();
+                delete c;
+                c = next;
+            }
+            parent->blockSignals(blocked);
+            it = old.erase(it);
+        }
+        for (qsizetype i = 0; i < passed.size();) {
+            QZStData* c = passed.at(i);
+            if (c && file && fileOf(c) != file) {
+                ++i;
+                continue;
+            }
+            passed.removeAt(i);
+            if (!c)
+                continue;
+            QZStData* parent = c->parent();
+            const bool blocked = parent && parent->blockSignals(true);
+            delete c;
+            if (parent)
+                parent->blockSignals(blocked);
+        }
+        // A new tag is not modified by the removals below it.
+        for (QZStATag* tag : std::as_const(takenOver))
+            tag->setModified(tag->hasIconFileName());
+    }
+
+    // A file that receives this reading's tags: its old ones are taken over or dropped. Its
+    // view is modified as by their removal.
+    void clear(QZStFile* file)
+    {
+        if (!file->firstChild())
+            return;
+        changed = true;
+        for (QZStData* a = file; a; a = a->parent())
+            a->setModified(true);
+        old.insert(file, file->firstChild());
+    }
 
     int next()
     {
@@ -394,8 +508,11 @@ struct QZStFile::Reading
         if (it == index.end() || !it->exact)
             return;
         auto* tag = qobject_cast<QZStATag*>(made);
-        if (!tag || tag->firstChild()) {
+        // A tag taken over still holds its old children: none of them is this reading's.
+        if (!tag || (tag->firstChild() && !(takenOver.size() && takenOver.last() == tag))) {
             it->exact = false;
+            // A search now walks the file: its old tags go first.
+            dropOld(file);
             return;
         }
         it->made << tag;
@@ -473,9 +590,7 @@ struct QZStFile::Reading
             kept.insert(file);
             return false;
         }
-        if (file->firstChild())
-            changed = true;
-        file->deleteChildren();
+        clear(file);
         cleared.insert(file);
         index.insert(file, FileIndex());
         return true;
@@ -903,11 +1018,8 @@ QZStFile::ReadResult QZStFile::readTags(const QString& path)
     Reading r;
     r.changed = firstChild() != nullptr;
     r.stamps.insert(this, _timeStamp);
-    const bool blocked = root && root->blockSignals(true);
-    deleteChildren();
+    r.clear(this);
     _timeStamp = QDateTime();
-    if (root)
-        root->blockSignals(blocked);
 
     r.tagged = this;
     r.project = project();
@@ -926,10 +1038,14 @@ QZStFile::ReadResult QZStFile::readTags(const QString& path)
     if (r.project) {
         _reading = &r;
         complete = r.run();
+        // The pairing looks at the view as this reading leaves it.
+        r.dropOld();
         for (const QPointer<QZStATag>& body : std::as_const(r.bodies))
             if (body)
                 pairBody(body);
         _reading = nullptr;
+    } else {
+        r.dropOld();
     }
     std::fclose(fp);
     for (const QPointer<QZStFile>& f : std::as_const(r.touched)) {
@@ -973,6 +1089,7 @@ QZStData* QZStFile::makeTag(const TagLine& line, QMap<QString, QVariant>* map, Q
     const QString& key = line.file;
     const QString& complete = line.complete;
     const auto row = kindTable().constFind(kind);
+    Reading* r = _reading;
 
     if (row == kindTable().constEnd()) {
         QZStData* made = nullptr;
@@ -989,6 +1106,9 @@ QZStData* QZStFile::makeTag(const TagLine& line, QMap<QString, QVariant>* map, Q
                 own = line.toMap();
                 map = &own;
             }
+            // A plugin sees the file as a new reading leaves it.
+            if (r)
+                r->dropOld(file);
             auto* tags = static_cast<QZStTagInterface*>(iface);
             if (QZStData* t = tags->nodeTag(feature, *map, 0, parent, parent->last()))
                 made = t;
@@ -1000,32 +1120,47 @@ QZStData* QZStFile::makeTag(const TagLine& line, QMap<QString, QVariant>* map, Q
     }
 
     const int qualifier = line.qualifier + row->bits;
+    QZStData* after = r ? r->after(parent) : parent->last();
+    auto takeOver = [&](const QMetaObject* type, bool withSignature, const QString& qualified = QString(),
+                        const QString& icon = QString()) {
+        return r ? r->takeOver(parent, type, line, qualifier, withSignature, qualified, icon) : nullptr;
+    };
     switch (row->kind) {
     case PackageKind: {
-        auto* t = new QZStAPackageTag(name, key, line.line, parent, parent->last());
+        const bool separate = line.separate && !complete.isEmpty();
+        if (QZStATag* t = takeOver(&QZStAPackageTag::staticMetaObject, false, separate ? complete : QString()))
+            return t;
+        auto* t = new QZStAPackageTag(name, key, line.line, parent, after);
         t->setQualifier(qualifier);
-        if (line.separate && !complete.isEmpty()) {
+        if (separate) {
             qCDebug(gravikObjectsLog, "PACKAGE complete name of %s = %s", qPrintable(name), qPrintable(complete));
             t->setQualifiedName(complete);
         }
         return t;
     }
     case ClassKind: {
-        auto* t = new QZStAClassTag(name, key, line.line, parent, parent->last());
+        if (QZStATag* t = takeOver(&QZStAClassTag::staticMetaObject, false))
+            return t;
+        auto* t = new QZStAClassTag(name, key, line.line, parent, after);
         t->setQualifier(qualifier);
         return t;
     }
     case StructKind: {
-        auto* t = new QZStAStructTag(name, key, line.line, parent, parent->last());
+        if (QZStATag* t = takeOver(&QZStAStructTag::staticMetaObject, false))
+            return t;
+        auto* t = new QZStAStructTag(name, key, line.line, parent, after);
         t->setQualifier(qualifier);
         return t;
     }
     case FunctionKind:
         break;
     case IconKind: {
-        auto* t = new QZStATag(name, QPixmap(), key, line.line, parent, parent->last());
+        const QString icon = QLatin1String(row->icon);
+        if (QZStATag* t = takeOver(&QZStATag::staticMetaObject, false, QString(), icon))
+            return t;
+        auto* t = new QZStATag(name, QPixmap(), key, line.line, parent, after);
         t->setQualifier(qualifier);
-        t->setIconByFileName(QLatin1String(row->icon));
+        t->setIconByFileName(icon);
         return t;
     }
     case OtherKind:
@@ -1034,23 +1169,30 @@ QZStData* QZStFile::makeTag(const TagLine& line, QMap<QString, QVariant>* map, Q
 
     if (complete.isEmpty()) {
         qCDebug(gravikObjectsLog, "FUNCTION dep name of %s = %s", qPrintable(name), qPrintable(parent->name()));
-        auto* t = new QZStAFunctionTag(name, key, line.line, parent, parent->last());
+        if (QZStATag* t = takeOver(&QZStAFunctionTag::staticMetaObject, true))
+            return t;
+        auto* t = new QZStAFunctionTag(name, key, line.line, parent, after);
         t->setQualifier(qualifier);
         t->setSignature(line.signature);
         return t;
     }
-    if (auto* c = qobject_cast<QZStAClassTag*>(parent); c && c->method(name))
+    if (auto* c = qobject_cast<QZStAClassTag*>(parent); c && c->method(name)) {
         parent = file;
+        after = r ? r->after(parent) : parent->last();
+    }
     qCDebug(gravikObjectsLog, "METHOD dep name of %s = %s", qPrintable(name), qPrintable(parent->name()));
-    auto* t = new QZStAMethodTag(name, complete, key, line.line, parent, parent->last());
-    t->setQualifier(qualifier);
-    t->setSignature(line.signature);
+    QZStATag* t = takeOver(&QZStAMethodTag::staticMetaObject, true);
+    if (!t) {
+        t = new QZStAMethodTag(name, complete, key, line.line, parent, after);
+        t->setQualifier(qualifier);
+        t->setSignature(line.signature);
+    }
     if (!(t->qualifier() & 0x100))
         return t;
     // A reading pairs its bodies once the whole tags file is read: the headers' lines may come
     // after the source's.
-    if (_reading)
-        _reading->bodies << QPointer<QZStATag>(t);
+    if (r)
+        r->bodies << QPointer<QZStATag>(t);
     else
         pairBody(t);
     return t;

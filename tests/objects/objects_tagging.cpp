@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QApplication>
 #include <QJsonObject>
+#include <QPointer>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QProcess>
@@ -213,6 +214,8 @@ private slots:
     void counterpartsFollowTheView_data();
     void counterpartsFollowTheView();
     void anonymousScopesKeepTheirNames();
+    void readingAgainEqualsAFirstReading_data();
+    void readingAgainEqualsAFirstReading();
     void hostAbortCutsTheReading();
 
     // --- Analysis of lists and the timers ---
@@ -837,6 +840,99 @@ void TestTagging::anonymousScopesKeepTheirNames()
     QCOMPARE(body->declaration(), declaration);
     QCOMPARE(header->structures(true).size(), 2);
     QCOMPARE(header->structures(true).at(1)->name(), QStringLiteral("Point"));
+}
+
+// One line per tag below `top` with what a view or a saved project shows of it.
+void tagStates(const QZStData* top, int depth, QStringList& out)
+{
+    for (const QZStData* c = top->firstChild(); c; c = c->nextSibling()) {
+        auto* t = static_cast<const QZStATag*>(c);
+        out << QStringLiteral("%1%2 %3 %4 %5 line %6 (%7) %8%9%10 %11")
+                   .arg(QString(depth * 2, QLatin1Char(' ')), QString::fromLatin1(t->metaObject()->className()), t->name(),
+                        hex(t->qualifier()), t->qualifiedName())
+                   .arg(t->line())
+                   .arg(t->signature(), t->isOpen() ? "open" : "closed", t->isAlphabeticallySorted() ? " sorted" : "",
+                        t->isModified() ? " modified" : "", t->iconFileName());
+        tagStates(c, depth + 1, out);
+    }
+}
+
+// A file read again (its tags opened and sorted in the view since) holds what a first reading
+// of the new tags gives; the tags that did not change stay the same objects.
+void TestTagging::readingAgainEqualsAFirstReading_data()
+{
+    QTest::addColumn<QByteArray>("again");
+    QTest::addColumn<int>("kept");
+
+    const QByteArray ns = "ns\ta.cpp\t1;\"\tnamespace\nC\ta.cpp\t2;\"\tclass\tnamespace:ns\n";
+    const QByteArray m = "m\ta.cpp\t3;\"\tprototype\tclass:ns::C\taccess:public\tsignature:(int a)\n";
+    const QByteArray n = "n\ta.cpp\t4;\"\tprototype\tclass:ns::C\taccess:private\tsignature:()\n";
+    const QByteArray body = "m\ta.cpp\t10;\"\tfunction\tclass:ns::C\tsignature:(int a)\n";
+    const QByteArray f = "f\ta.cpp\t20;\"\tfunction\tsignature:(void)\n";
+    const QByteArray s = "S\ta.cpp\t30;\"\tstruct\n";
+    const QByteArray test = "t\ta.cpp\t40;\"\tkxu_test\n";
+    QTest::newRow("unchanged") << ns + m + n + body + f + s + test << 8;
+    QTest::newRow("lines moved") << QByteArray(ns + m + n + body + f + s + test).replace("\t2", "\t7") << 8;
+    QTest::newRow("a method removed") << ns + m + body + f + s + test << 7;
+    QTest::newRow("a function added first") << "g\ta.cpp\t1;\"\tfunction\n" + ns + m + n + body + f + s + test << 8;
+    QTest::newRow("a signature changed")
+        << ns + m + n + body + QByteArray(f).replace("(void)", "(int)") + s + test << 7;
+    QTest::newRow("access changed") << ns + QByteArray(m).replace("public", "protected") + n + body + f + s + test << 7;
+    QTest::newRow("the class renamed") << QByteArray(ns + m + n + body + f + s + test).replace("C", "D") << 4;
+    QTest::newRow("order changed") << ns + m + n + body + s + f + test << 7;
+    QTest::newRow("no tags") << QByteArray() << 0;
+}
+
+void TestTagging::readingAgainEqualsAFirstReading()
+{
+    QFETCH(QByteArray, again);
+    QFETCH(int, kept);
+    const QByteArray first = "ns\ta.cpp\t1;\"\tnamespace\nC\ta.cpp\t2;\"\tclass\tnamespace:ns\n"
+                             "m\ta.cpp\t3;\"\tprototype\tclass:ns::C\taccess:public\tsignature:(int a)\n"
+                             "n\ta.cpp\t4;\"\tprototype\tclass:ns::C\taccess:private\tsignature:()\n"
+                             "m\ta.cpp\t10;\"\tfunction\tclass:ns::C\tsignature:(int a)\n"
+                             "f\ta.cpp\t20;\"\tfunction\tsignature:(void)\n"
+                             "S\ta.cpp\t30;\"\tstruct\n"
+                             "t\ta.cpp\t40;\"\tkxu_test\n";
+    QZStFile* file = sourceFile(QStringLiteral("a.cpp"), "x");
+    QCOMPARE(read(file, first), QZStFile::Read);
+    QList<QPointer<QZStATag>> before;
+    for (QZStData* d : file->childrenOfClass("QZStATag", true)) {
+        before << QPointer<QZStATag>(static_cast<QZStATag*>(d));
+        d->setOpen(true);
+        d->setAlphabeticallySorted(true, false);
+        d->setModified(true);
+    }
+    QCOMPARE(before.size(), 8);
+    file->setModified(false);
+
+    QCOMPARE(read(file, again), QZStFile::Read);
+    QStringList states;
+    tagStates(file, 0, states);
+    int same = 0;
+    for (const QPointer<QZStATag>& t : std::as_const(before))
+        same += t ? 1 : 0;
+    QCOMPARE(same, kept);
+    // The file lost its old tags: its view is modified, as at the first reading.
+    QCOMPARE(file->isModified(), true);
+    QZStATag* body = nullptr;
+    for (QZStATag* f : file->functions(true))
+        if (f->qualifier() & 0x100)
+            body = f;
+    const QZStATag* declaration = body ? static_cast<QZStAFunctionTag*>(body)->declaration() : nullptr;
+    const QString paired = declaration ? declaration->qualifiedName() : QString();
+
+    file->deleteChildren();
+    QCOMPARE(read(file, again), QZStFile::Read);
+    QStringList fresh;
+    tagStates(file, 0, fresh);
+    QCOMPARE(states, fresh);
+    body = nullptr;
+    for (QZStATag* f : file->functions(true))
+        if (f->qualifier() & 0x100)
+            body = f;
+    declaration = body ? static_cast<QZStAFunctionTag*>(body)->declaration() : nullptr;
+    QCOMPARE(declaration ? declaration->qualifiedName() : QString(), paired);
 }
 
 // The user's Abort of the host's progress ends the reading of a long tags file at the next
