@@ -363,6 +363,8 @@ void BM_ReadAmalgamationTags(benchmark::State& state)
     Project p;
     QFile::copy(a.dir.filePath(QStringLiteral("sqlite3.c")), p.path("sqlite3.c"));
     QZStFile* file = p.project->rootFolder()->addFile(QStringLiteral("sqlite3.c"), true);
+    // The view holds the tags of a first reading; the user's analyses after it are measured.
+    file->readTags(tags);
     for (auto _ : state)
         if (file->readTags(tags) != QZStFile::Read)
             state.SkipWithError("not read");
