@@ -352,7 +352,9 @@ struct Amalgamation
     }
 };
 
-void BM_ReadAmalgamationTags(benchmark::State& state)
+// The amalgamation's tags read `again` (into the view holding them from a first reading) or
+// first (into the file emptied, untimed, before each reading).
+void readAmalgamationTags(benchmark::State& state, bool again)
 {
     Amalgamation& a = Amalgamation::get();
     if (!a.ok) {
@@ -363,37 +365,30 @@ void BM_ReadAmalgamationTags(benchmark::State& state)
     Project p;
     QFile::copy(a.dir.filePath(QStringLiteral("sqlite3.c")), p.path("sqlite3.c"));
     QZStFile* file = p.project->rootFolder()->addFile(QStringLiteral("sqlite3.c"), true);
-    // The view holds the tags of a first reading; the user's analyses after it are measured.
-    file->readTags(tags);
-    for (auto _ : state)
+    if (again)
+        file->readTags(tags);
+    for (auto _ : state) {
+        if (!again) {
+            state.PauseTiming();
+            file->deleteChildren();
+            state.ResumeTiming();
+        }
         if (file->readTags(tags) != QZStFile::Read)
             state.SkipWithError("not read");
+    }
     state.SetLabel(a.origin.toStdString());
     state.SetItemsProcessed(state.iterations() * a.lines.size() * state.range(0));
 }
+
+void BM_ReadAmalgamationTags(benchmark::State& state)
+{
+    readAmalgamationTags(state, true);
+}
 BENCHMARK(BM_ReadAmalgamationTags)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The first reading: the file holds no tags (those of the previous iteration removed untimed).
 void BM_ReadAmalgamationTagsFirst(benchmark::State& state)
 {
-    Amalgamation& a = Amalgamation::get();
-    if (!a.ok) {
-        state.SkipWithError("tags.pl did not tag the amalgamation");
-        return;
-    }
-    const QString tags = a.tags(int(state.range(0)));
-    Project p;
-    QFile::copy(a.dir.filePath(QStringLiteral("sqlite3.c")), p.path("sqlite3.c"));
-    QZStFile* file = p.project->rootFolder()->addFile(QStringLiteral("sqlite3.c"), true);
-    for (auto _ : state) {
-        state.PauseTiming();
-        file->deleteChildren();
-        state.ResumeTiming();
-        if (file->readTags(tags) != QZStFile::Read)
-            state.SkipWithError("not read");
-    }
-    state.SetLabel(a.origin.toStdString());
-    state.SetItemsProcessed(state.iterations() * a.lines.size() * state.range(0));
+    readAmalgamationTags(state, false);
 }
 BENCHMARK(BM_ReadAmalgamationTagsFirst)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 
