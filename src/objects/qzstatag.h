@@ -83,6 +83,10 @@ public:
     // it can stand for it.
     bool takeOver(const QString& name, int line, int qualifier, const QString& signature, bool withSignature,
                   const QString& qualifiedName, const QString& icon);
+    // The place of the tag in the order in which the last reading of its file made or took over
+    // its tags: siblings of one reading follow it.
+    int readingOrder() const { return _readingOrder; }
+    void setReadingOrder(int order) { _readingOrder = order; }
 
 public slots:
     // Opens the tag's file at its line in the host's editor.
@@ -98,6 +102,7 @@ protected:
     QString _qualifiedName;
 
 private:
+    int _readingOrder = 0;
     void initGlobal();
 };
 

@@ -281,8 +281,8 @@ struct QZStFile::Reading
     QHash<QByteArray, QString> kinds;
     int token = 0;
     QHash<QZStFile*, FileIndex> index;
-    // The order in which the indexed tags were made.
-    QHash<const QZStData*, int> order;
+    // The number of tags made or taken over so far: each keeps its place in that order.
+    int placed = 0;
     // Whether each file met needs its tags, decided when first met.
     QHash<QZStFile*, bool> updates;
     // Declarations of a dependency's functions by name, in the file's order.
@@ -462,6 +462,12 @@ struct QZStFile::Reading
         return last;
     }
 
+    static int readingOrder(const QZStData* d)
+    {
+        const auto* tag = qobject_cast<const QZStATag*>(d);
+        return tag ? tag->readingOrder() : 0;
+    }
+
     // Whether `a` precedes `b` in depth-first order; both tags of this reading in one file.
     bool before(const QZStData* a, const QZStData* b) const
     {
@@ -486,7 +492,7 @@ struct QZStFile::Reading
             x = x->parent();
             y = y->parent();
         }
-        return order.value(x) < order.value(y);
+        return readingOrder(x) < readingOrder(y);
     }
 
     void keep(QHash<QString, QZStATag*>& names, const QString& name, QZStATag* tag)
@@ -503,11 +509,12 @@ struct QZStFile::Reading
 
     void indexTag(QZStFile* file, QZStData* made)
     {
-        order.insert(made, int(order.size()));
+        auto* tag = qobject_cast<QZStATag*>(made);
+        if (tag)
+            tag->setReadingOrder(++placed);
         auto it = index.find(file);
         if (it == index.end() || !it->exact)
             return;
-        auto* tag = qobject_cast<QZStATag*>(made);
         // A tag taken over still holds its old children: none of them is this reading's.
         if (!tag || (tag->firstChild() && !(takenOver.size() && takenOver.last() == tag))) {
             it->exact = false;
@@ -1029,8 +1036,6 @@ QZStFile::ReadResult QZStFile::readTags(const QString& path)
     r.index.insert(this, Reading::FileIndex());
     r.host = studioIFace();
     const qint64 size = QFileInfo(path).size();
-    // About one tag a line of 60 bytes; a larger file grows the table as it goes.
-    r.order.reserve(qsizetype(qMin<qint64>(size / 60, 1 << 20)));
     r.scanner.restart(fp, 1);
     if (r.host)
         r.host->startProgress(int(size), tr("Analyzing file"), tr("&Abort"), this, true);
