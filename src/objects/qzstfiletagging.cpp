@@ -239,10 +239,11 @@ struct QZStFile::TagLine
 
 // --- The state of one reading ---
 
-// Descendant searches by qualified name. Every file that receives tags in a reading was emptied
-// in it, so its tags are exactly those made since, and an index of them gives the answers of a
-// search over the whole file. A tag is made last of its parent's children, so siblings follow
-// the order they were made in, which picks the last of several candidates in tree order.
+// Descendant searches by qualified name. Every file that receives tags in a reading is emptied
+// in it (its old tags taken over or removed at the end), so its tags are those made or taken
+// over since, and an index of them gives the answers of a search over the file as the reading
+// leaves it. A tag goes after its parent's children of this reading, so siblings follow the
+// order they were placed in, which picks the last of several candidates in tree order.
 struct QZStFile::Reading
 {
     enum Search { Packages, AllTags, TestedTags, Namespaces, SearchCount };
