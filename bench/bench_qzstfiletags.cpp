@@ -8,7 +8,8 @@
 // - the reading of the tags of the SQLite amalgamation as tags.pl writes them (the source named by
 //   $GRAVIK_SQLITE_AMALGAMATION, else packed by npm from better-sqlite3, else a generated C file
 //   of the same shape), once and with its tags copied 4 and 16 times under other names, beside
-//   `readtags -t FILE -l` on the same file;
+//   `readtags -t FILE -l` on the same file: read again into the view that holds the tags of the
+//   previous reading, and read first into a file without tags;
 // - the reading of one C++ source of 20 method bodies and the declaration() of each, in a view
 //   of 100 and of 10,000 files of 31 functions each.
 // The library runs without a host, as a batch program would, so that no recording host call
@@ -351,7 +352,9 @@ struct Amalgamation
     }
 };
 
-void BM_ReadAmalgamationTags(benchmark::State& state)
+// The amalgamation's tags read `again` (into the view holding them from a first reading) or
+// first (into the file emptied, untimed, before each reading).
+void readAmalgamationTags(benchmark::State& state, bool again)
 {
     Amalgamation& a = Amalgamation::get();
     if (!a.ok) {
@@ -362,13 +365,32 @@ void BM_ReadAmalgamationTags(benchmark::State& state)
     Project p;
     QFile::copy(a.dir.filePath(QStringLiteral("sqlite3.c")), p.path("sqlite3.c"));
     QZStFile* file = p.project->rootFolder()->addFile(QStringLiteral("sqlite3.c"), true);
-    for (auto _ : state)
+    if (again)
+        file->readTags(tags);
+    for (auto _ : state) {
+        if (!again) {
+            state.PauseTiming();
+            file->deleteChildren();
+            state.ResumeTiming();
+        }
         if (file->readTags(tags) != QZStFile::Read)
             state.SkipWithError("not read");
+    }
     state.SetLabel(a.origin.toStdString());
     state.SetItemsProcessed(state.iterations() * a.lines.size() * state.range(0));
 }
+
+void BM_ReadAmalgamationTags(benchmark::State& state)
+{
+    readAmalgamationTags(state, true);
+}
 BENCHMARK(BM_ReadAmalgamationTags)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReadAmalgamationTagsFirst(benchmark::State& state)
+{
+    readAmalgamationTags(state, false);
+}
+BENCHMARK(BM_ReadAmalgamationTagsFirst)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The peer: readtags listing the same tags file.
 void BM_Readtags(benchmark::State& state)

@@ -1,5 +1,6 @@
 #include "qzstamethodtag.h"
 
+#include "qzlogging.h"
 #include "qzstaclasstag.h"
 #include "qzstproject.h"
 #include "qzstrootfolder.h"
@@ -78,9 +79,9 @@ QZStAClassTag* QZStAMethodTag::ofClass()
         return nullptr;
     const QList<QZStData*> classes = root->childrenOfClass("QZStAClassTag", true);
     const QString prefix = classPrefix();
-    qWarning("QZStAMethodTag::ofClass classePrefix() = %s", qPrintable(prefix));
+    qCDebug(gravikObjectsLog, "QZStAMethodTag::ofClass classePrefix() = %s", qPrintable(prefix));
     for (QZStData* c : classes) {
-        qWarning("QZStAMethodTag::ofClass dataList.at(i)->name() = %s", qPrintable(c->name()));
+        qCDebug(gravikObjectsLog, "QZStAMethodTag::ofClass dataList.at(i)->name() = %s", qPrintable(c->name()));
         if (c->name() == prefix)
             return static_cast<QZStAClassTag*>(c);
     }

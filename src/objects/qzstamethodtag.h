@@ -33,9 +33,11 @@ public:
     bool isInstrumentable() override { return true; }
     bool isARootItem() override { return false; }
 
+    // "." in a Java file, else "::".
+    QString separator() const;
+
 private:
     void initGlobal();
-    QString separator() const;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "qzstatag.h"
 
 #include "qzfontmenuitem.h"
+#include "qzlogging.h"
 #include "qzmessagebox.h"
 #include "qzproperty.h"
 #include "qzstafunctiontag.h"
@@ -215,6 +216,27 @@ QString QZStATag::qualifiedName() const
     return name;
 }
 
+bool QZStATag::takeOver(const QString& name, int line, int qualifier, const QString& signature, bool withSignature,
+                        const QString& qualifiedName, const QString& icon)
+{
+    if (_qualifier != qualifier || _name.value() != name || _qualifiedName != qualifiedName
+        || _signature.isSet() != withSignature || _signature.value() != signature
+        || _iconFileName.isSet() != !icon.isEmpty() || (!icon.isEmpty() && _iconFileName.value() != icon))
+        return false;
+    _line = line;
+    _open = false;
+    _alphabeticallySorted = false;
+    _executionResult = 5;
+    _valid = true;
+    _console = OutputConsole;
+    _renameable = false;
+    _deletable = false;
+    _duplicable = true;
+    // Setting an icon file marks a tag modified.
+    _modified = !icon.isEmpty();
+    return true;
+}
+
 void QZStATag::setQualifiedName(const QString& name)
 {
     _qualifiedName = name;
@@ -324,11 +346,11 @@ void QZStATag::test()
 {
     QZStProject* p = project();
     if (!p) {
-        qWarning("QZStTestedTag::test No Project Found");
+        qCWarning(gravikObjectsLog, "QZStTestedTag::test No Project Found");
         return;
     }
     if (!p->currentConfiguration()) {
-        qWarning("QZStTestedTag::test No Current Configuration Found");
+        qCWarning(gravikObjectsLog, "QZStTestedTag::test No Current Configuration Found");
         return;
     }
     if (isDirectlyTestable()) {

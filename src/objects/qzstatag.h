@@ -76,6 +76,18 @@ public:
     // A direct child of its file, or an interface.
     virtual bool isARootItem();
 
+    // For a new reading of its file: whether a new tag of this class made with these values
+    // (an empty icon: none; the qualified name as stored, empty when computed) would equal
+    // this one but for its line. If so, the tag takes the line and is set back to the state
+    // of a new tag (closed, unsorted, not run, unmodified unless it has an icon file) so that
+    // it can stand for it.
+    bool takeOver(const QString& name, int line, int qualifier, const QString& signature, bool withSignature,
+                  const QString& qualifiedName, const QString& icon);
+    // The place of the tag in the order in which the last reading of its file made or took over
+    // its tags: siblings of one reading follow it.
+    int readingOrder() const { return _readingOrder; }
+    void setReadingOrder(int order) { _readingOrder = order; }
+
 public slots:
     // Opens the tag's file at its line in the host's editor.
     virtual void edit();
@@ -90,6 +102,7 @@ protected:
     QString _qualifiedName;
 
 private:
+    int _readingOrder = 0;
     void initGlobal();
 };
 

@@ -143,7 +143,8 @@ public:
 
     enum ReadResult { NotOpened, Read, Stopped };
     // Reads a tags file as the end of a successful run does: the file's tags, and those of the
-    // out-of-date files that the tags file names, are replaced; each line's syntax error is
+    // out-of-date files that the tags file names, are replaced (an old tag equal to a new one
+    // but for its line stands for it, with the new line); each line's syntax error is
     // reported on console 1 and reading goes on. Method bodies are paired with their
     // declarations once the whole file is read. The stop flag or an Abort of the host's
     // progress cuts the reading short between lines. The touched files are stamped and
@@ -183,10 +184,9 @@ private:
     void endRun(bool stamp);
     // Runs the next waiting request, if any, once the event loop is back.
     static void startNextRequest();
+    struct TagLine;
     // createTag, returning what it made.
-    QZStData* makeTag(QMap<QString, QVariant>& map, QZStFile* file, QZStATag* parent);
-    QZStData* makeTagAfter(QMap<QString, QVariant>& map, QZStFile* file, QZStATag* parent);
-    QZStData* lastChildOf(QZStData* parent) const;
+    QZStData* makeTag(const TagLine& line, QMap<QString, QVariant>* map, QZStFile* file, QZStATag* parent);
     // Gives a method body without declaration the qualified name of the declaration it defines.
     void pairBody(QZStATag* body);
 

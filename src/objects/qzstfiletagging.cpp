@@ -3,6 +3,7 @@
 #include "qzstfile.h"
 
 #include "qfeaturelistinterface.h"
+#include "qzlogging.h"
 #include "qzstaclasstag.h"
 #include "qzstafunctiontag.h"
 #include "qzstamethodtag.h"
@@ -120,17 +121,17 @@ const QHash<QString, KindRow>& kindTable()
     return table;
 }
 
-int accessBits(const QString& word)
+int accessBits(const QByteArray& word)
 {
-    if (word == QLatin1String("public"))
+    if (word == "public")
         return 0x1;
-    if (word == QLatin1String("protected"))
+    if (word == "protected")
         return 0x2;
-    if (word == QLatin1String("private"))
+    if (word == "private")
         return 0x4;
-    if (word == QLatin1String("pure virtual") || word == QLatin1String("abstract"))
+    if (word == "pure virtual" || word == "abstract")
         return 0x20;
-    if (word == QLatin1String("virtual"))
+    if (word == "virtual")
         return 0x40;
     return 0;
 }
@@ -140,31 +141,121 @@ bool isKeyword(int token)
     return token >= QZStTagScanner::TK_FILE && token <= QZStTagScanner::TK_IMPLEMENTATION;
 }
 
-void trace(const char* format, const QString& a)
-{
-    qWarning(format, qPrintable(a));
-}
-
-void trace(const char* format, const QString& a, const QString& b)
-{
-    qWarning(format, qPrintable(a), qPrintable(b));
-}
-
 } // namespace
+
+// --- The fields of a line ---
+
+// The fields of one tags-file line, as the reading collects them. A plugin's tag kind receives
+// them as the map of createTag(): "Name", "File", "Line", "Kind" and "Qualifier", with
+// "Complete Name", "Signature" and "Separate" when the line gives them, and every other key the
+// line names with its value.
+struct QZStFile::TagLine
+{
+    enum Given { GivenComplete = 0x1, GivenSignature = 0x2, GivenSeparate = 0x4 };
+
+    QString name;
+    QString file;
+    QString kind;
+    QString complete;
+    QString signature;
+    int line = 0;
+    int qualifier = 0;
+    bool separate = false;
+    int given = 0;
+    QList<std::pair<QString, QVariant>> others;
+
+    void setComplete(const QString& v)
+    {
+        complete = v;
+        given |= GivenComplete;
+    }
+    void setSignature(const QString& v)
+    {
+        signature = v;
+        given |= GivenSignature;
+    }
+    void setSeparate(bool v)
+    {
+        separate = v;
+        given |= GivenSeparate;
+    }
+
+    // A key and its value as a map would take them: a known key replaces its field.
+    void set(const QString& key, const QVariant& v)
+    {
+        if (key == QLatin1String("Name"))
+            name = v.toString();
+        else if (key == QLatin1String("File"))
+            file = v.toString();
+        else if (key == QLatin1String("Line"))
+            line = v.toInt();
+        else if (key == QLatin1String("Kind"))
+            kind = v.toString();
+        else if (key == QLatin1String("Qualifier"))
+            qualifier = v.toInt();
+        else if (key == QLatin1String("Complete Name"))
+            setComplete(v.toString());
+        else if (key == QLatin1String("Signature"))
+            setSignature(v.toString());
+        else if (key == QLatin1String("Separate"))
+            setSeparate(v.toBool());
+        else {
+            for (auto& other : others)
+                if (other.first == key) {
+                    other.second = v;
+                    return;
+                }
+            others.emplace_back(key, v);
+        }
+    }
+
+    static TagLine fromMap(const QMap<QString, QVariant>& map)
+    {
+        TagLine t;
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            t.set(it.key(), it.value());
+        return t;
+    }
+
+    QMap<QString, QVariant> toMap() const
+    {
+        QMap<QString, QVariant> map;
+        for (const auto& other : others)
+            map.insert(other.first, other.second);
+        map.insert(QStringLiteral("Name"), name);
+        map.insert(QStringLiteral("File"), file);
+        map.insert(QStringLiteral("Line"), line);
+        map.insert(QStringLiteral("Kind"), kind);
+        map.insert(QStringLiteral("Qualifier"), qualifier);
+        if (given & GivenComplete)
+            map.insert(QStringLiteral("Complete Name"), complete);
+        if (given & GivenSignature)
+            map.insert(QStringLiteral("Signature"), signature);
+        if (given & GivenSeparate)
+            map.insert(QStringLiteral("Separate"), separate ? 1 : 0);
+        return map;
+    }
+};
 
 // --- The state of one reading ---
 
-// Descendant searches by qualified name. Every file that receives tags in a reading was emptied
-// in it, so its tags are exactly those made since, and an index of them gives the answers of a
-// search over the whole file. A tag is made last of its parent's children, so siblings follow
-// the order they were made in, which picks the last of several candidates in tree order.
+// Descendant searches by qualified name. Every file that receives tags in a reading is emptied
+// in it (its old tags taken over or removed at the end), so its tags are those made or taken
+// over since, and an index of them gives the answers of a search over the file as the reading
+// leaves it. A tag goes after its parent's children of this reading, so siblings follow the
+// order they were placed in, which picks the last of several candidates in tree order.
 struct QZStFile::Reading
 {
-    enum Search { Packages, Classes, AllTags, TestedTags, Namespaces, SearchCount };
+    enum Search { Packages, AllTags, TestedTags, Namespaces, SearchCount };
 
+    // The tags made in a file, and for each search asked so far the last tag in tree order of
+    // each qualified name: a search is indexed at its first use, then kept in step as tags are
+    // made.
     struct FileIndex
     {
-        QHash<QString, QList<QZStATag*>> names[SearchCount];
+        QList<QZStATag*> made;
+        QHash<QString, QZStATag*> names[SearchCount];
+        int searched = 0;
         bool exact = true;
     };
 
@@ -181,19 +272,138 @@ struct QZStFile::Reading
     // Files up to date when first met: none of their lines makes a tag.
     QSet<QZStFile*> kept;
     QString package;
-    QMap<QString, QVariant> map;
+    TagLine tag;
+    // The last line's file field, its key and the file it chose: lines of one file follow
+    // each other.
+    QByteArray lastFileField;
+    QString lastKey;
+    QZStFile* lastChosen = nullptr;
+    bool sameField = false;
+    QHash<QByteArray, QString> kinds;
     int token = 0;
     QHash<QZStFile*, FileIndex> index;
-    // The order in which the indexed tags were made.
-    QHash<const QZStData*, int> order;
+    // The number of tags made or taken over so far: each keeps its place in that order.
+    int placed = 0;
     // Whether each file met needs its tags, decided when first met.
     QHash<QZStFile*, bool> updates;
-    // The last child of each parent that received a tag in this reading: new tags go after it.
-    QHash<QZStData*, QPointer<QZStData>> lastChildren;
     // Declarations of a dependency's functions by name, in the file's order.
     QHash<QZStFile*, QHash<QString, QList<QPointer<QZStATag>>>> declarations;
     // The method bodies made, paired at the end of the reading.
     QList<QPointer<QZStATag>> bodies;
+    // The old tags of the emptied files stay until the end of the reading: a line that would
+    // make a tag equal to the next old child of its parent takes that child over. For each
+    // parent holding old children, the first of them not taken: the children before it are
+    // this reading's, those from it on go at the end.
+    QHash<QZStData*, QZStData*> old;
+    QList<QZStATag*> takenOver;
+    // Old children passed over for the one after them: they go at the end too.
+    QList<QPointer<QZStData>> passed;
+
+    // Where a new tag under `parent` goes: after this reading's children.
+    QZStData* after(QZStData* parent) const
+    {
+        const QZStData* first = old.value(parent);
+        return first ? first->previousSibling() : parent->last();
+    }
+
+    // The next old child of `parent` when it equals the tag the line would make, else null.
+    // The one after it may be taken instead: the next old child was removed or changed.
+    QZStATag* takeOver(QZStData* parent, const QMetaObject* type, const TagLine& line, int qualifier,
+                       bool withSignature, const QString& qualifiedName, const QString& icon)
+    {
+        auto it = old.find(parent);
+        if (it == old.end() || !*it)
+            return nullptr;
+        QZStData* next = *it;
+        QZStATag* tag = takeOverOne(next, type, line, qualifier, withSignature, qualifiedName, icon);
+        if (!tag && next->nextSibling()) {
+            tag = takeOverOne(next->nextSibling(), type, line, qualifier, withSignature, qualifiedName, icon);
+            if (tag)
+                passed << next;
+        }
+        if (!tag)
+            return nullptr;
+        *it = tag->nextSibling();
+        if (QZStData* first = tag->firstChild())
+            old.insert(tag, first);
+        takenOver << tag;
+        return tag;
+    }
+
+    QZStATag* takeOverOne(QZStData* candidate, const QMetaObject* type, const TagLine& line, int qualifier,
+                       bool withSignature, const QString& qualifiedName, const QString& icon)
+    {
+        if (candidate->metaObject() != type)
+            return nullptr;
+        auto* tag = static_cast<QZStATag*>(candidate);
+        // A method's name may have been given by the pairing of an earlier reading: it is made
+        // again as a new method's.
+        const bool method = type == &QZStAMethodTag::staticMetaObject;
+        if (!tag->takeOver(line.name, line.line, qualifier, withSignature ? line.signature : QString(), withSignature,
+                           method ? tag->qualifiedName() : qualifiedName, icon))
+            return nullptr;
+        if (method) {
+            const QString made = line.complete + static_cast<QZStAMethodTag*>(tag)->separator() + line.name;
+            if (tag->qualifiedName() != made)
+                tag->setQualifiedName(made);
+        }
+        return tag;
+    }
+
+    static const QZStData* fileOf(const QZStData* d)
+    {
+        return d->inherits("QZStFile") ? d : d->parentOfClass("QZStFile");
+    }
+
+    // Deletes the old children not taken over, of every parent or of those in `file`.
+    void dropOld(const QZStFile* file = nullptr)
+    {
+        for (auto it = old.begin(); it != old.end();) {
+            QZStData* parent = it.key();
+            if (file && fileOf(parent) != file) {
+                ++it;
+                continue;
+            }
+            const bool blocked = parent->blockSignals(true);
+            for (QZStData* c = it.value(); c;) {
+                QZStData* next = c->nextSibling();
+                delete c;
+                c = next;
+            }
+            parent->blockSignals(blocked);
+            it = old.erase(it);
+        }
+        for (qsizetype i = 0; i < passed.size();) {
+            QZStData* c = passed.at(i);
+            if (c && file && fileOf(c) != file) {
+                ++i;
+                continue;
+            }
+            passed.removeAt(i);
+            if (!c)
+                continue;
+            QZStData* parent = c->parent();
+            const bool blocked = parent && parent->blockSignals(true);
+            delete c;
+            if (parent)
+                parent->blockSignals(blocked);
+        }
+        // A new tag is not modified by the removals below it.
+        for (QZStATag* tag : std::as_const(takenOver))
+            tag->setModified(tag->hasIconFileName());
+    }
+
+    // A file that receives this reading's tags: its old ones are taken over or dropped. Its
+    // view is modified as by their removal.
+    void clear(QZStFile* file)
+    {
+        if (!file->firstChild())
+            return;
+        changed = true;
+        for (QZStData* a = file; a; a = a->parent())
+            a->setModified(true);
+        old.insert(file, file->firstChild());
+    }
 
     int next()
     {
@@ -201,6 +411,7 @@ struct QZStFile::Reading
         return token;
     }
     QString text() const { return QString::fromLocal8Bit(scanner.yytext(), scanner.yyleng()); }
+    QByteArray bytes() const { return QByteArray::fromRawData(scanner.yytext(), scanner.yyleng()); }
     bool lineEnded() const { return token == QZStTagScanner::TK_EOL || token == QZStTagScanner::TK_END; }
 
     void error(const char* message)
@@ -221,8 +432,7 @@ struct QZStFile::Reading
 
     static const char* className(Search s)
     {
-        static const char* const names[] = {"QZStAPackageTag", "QZStAClassTag", "QZStATag", "QZStTestedTag",
-                                            "QZStATag"};
+        static const char* const names[] = {"QZStAPackageTag", "QZStATag", "QZStTestedTag", "QZStATag"};
         return names[s];
     }
 
@@ -233,14 +443,14 @@ struct QZStFile::Reading
             return nullptr;
         auto it = index.find(current);
         if (it != index.end() && it->exact) {
-            const QList<QZStATag*>& found = it->names[s].value(name);
-            if (found.isEmpty())
-                return nullptr;
-            QZStATag* last = found.first();
-            for (qsizetype i = 1; i < found.size(); ++i)
-                if (before(last, found.at(i)))
-                    last = found.at(i);
-            return last;
+            if (!(it->searched & (1 << s))) {
+                it->searched |= 1 << s;
+                it->names[s].reserve(it->made.size());
+                for (QZStATag* tag : std::as_const(it->made))
+                    if (matches(s, tag))
+                        keep(it->names[s], tag->qualifiedName(), tag);
+            }
+            return it->names[s].value(name);
         }
         QZStATag* last = nullptr;
         for (QZStData* d : current->childrenOfClass(className(s), true)) {
@@ -251,6 +461,12 @@ struct QZStFile::Reading
                 last = t;
         }
         return last;
+    }
+
+    static int readingOrder(const QZStData* d)
+    {
+        const auto* tag = qobject_cast<const QZStATag*>(d);
+        return tag ? tag->readingOrder() : 0;
     }
 
     // Whether `a` precedes `b` in depth-first order; both tags of this reading in one file.
@@ -277,25 +493,46 @@ struct QZStFile::Reading
             x = x->parent();
             y = y->parent();
         }
-        return order.value(x) < order.value(y);
+        return readingOrder(x) < readingOrder(y);
+    }
+
+    void keep(QHash<QString, QZStATag*>& names, const QString& name, QZStATag* tag)
+    {
+        QZStATag*& last = names[name];
+        if (!last || before(last, tag))
+            last = tag;
+    }
+
+    static bool matches(Search s, const QZStATag* tag)
+    {
+        return s == Namespaces ? (tag->qualifier() & 0x800) != 0 : tag->inherits(className(s));
     }
 
     void indexTag(QZStFile* file, QZStData* made)
     {
-        order.insert(made, int(order.size()));
+        auto* tag = qobject_cast<QZStATag*>(made);
+        if (tag)
+            tag->setReadingOrder(++placed);
         auto it = index.find(file);
         if (it == index.end() || !it->exact)
             return;
-        auto* tag = qobject_cast<QZStATag*>(made);
-        if (!tag || tag->firstChild()) {
+        // A tag taken over still holds its old children: none of them is this reading's.
+        if (!tag || (tag->firstChild() && !(takenOver.size() && takenOver.last() == tag))) {
             it->exact = false;
+            // A search now walks the file: its old tags go first.
+            dropOld(file);
             return;
         }
-        const QString name = tag->qualifiedName();
+        it->made << tag;
+        if (!it->searched)
+            return;
+        QString name;
         for (int s = 0; s < SearchCount; ++s) {
-            if (s == Namespaces ? !(tag->qualifier() & 0x800) : !tag->inherits(className(Search(s))))
+            if (!(it->searched & (1 << s)) || !matches(Search(s), tag))
                 continue;
-            it->names[s][name] << tag;
+            if (name.isNull())
+                name = tag->qualifiedName();
+            keep(it->names[s], name, tag);
         }
     }
 
@@ -328,6 +565,17 @@ struct QZStFile::Reading
     // The file that receives the line's tags; false drops the line.
     bool chooseFile(const QString& name)
     {
+        // The file of the previous line again: its key matched.
+        if (sameField && current && current == lastChosen)
+            return !kept.contains(current) && needsUpdate(current);
+        lastChosen = nullptr;
+        const bool chosen = choose(name);
+        lastChosen = current;
+        return chosen;
+    }
+
+    bool choose(const QString& name)
+    {
         const QString key = QZStFile::normalizedKey(name);
         if (current && QZStFile::isEqualKeys(key, current->fileKey()))
             return !kept.contains(current) && needsUpdate(current);
@@ -350,9 +598,7 @@ struct QZStFile::Reading
             kept.insert(file);
             return false;
         }
-        if (file->firstChild())
-            changed = true;
-        file->deleteChildren();
+        clear(file);
         cleared.insert(file);
         index.insert(file, FileIndex());
         return true;
@@ -396,8 +642,8 @@ struct QZStFile::Reading
                     else
                         again = true;
                 }
-                map[pending] = v;
-                trace("[Key,Data] = [%s,%s]", pending, v);
+                tag.set(pending, v);
+                qCDebug(gravikObjectsLog, "[Key,Data] = [%s,%s]", qPrintable(pending), qPrintable(v));
                 pending.clear();
                 continue;
             }
@@ -406,22 +652,25 @@ struct QZStFile::Reading
             case S::TK_NAMESPACE:
                 if (!value(v, "expecting an implementation name"))
                     return;
-                map[QStringLiteral("Complete Name")] = v;
-                trace("Search namespace = %s", v);
+                tag.setComplete(v);
+                qCDebug(gravikObjectsLog, "Search namespace = %s", qPrintable(v));
                 if (QZStATag* t = search(Namespaces, v))
                     parent = t;
                 break;
             case S::TK_CLASS:
-            case S::TK_INTERFACE:
+            case S::TK_INTERFACE: {
+                const bool isClass = token == S::TK_CLASS;
                 if (!value(v, "expecting an implementation name"))
                     return;
                 if (!package.isEmpty())
                     v = package + QLatin1Char('.') + v;
-                trace(token == S::TK_CLASS ? "Search class = %s" : "Search interface = %s", v);
-                map[QStringLiteral("Complete Name")] = v;
-                if (QZStATag* t = search(token == S::TK_CLASS ? Classes : AllTags, v))
+                qCDebug(gravikObjectsLog, isClass ? "Search class = %s" : "Search interface = %s", qPrintable(v));
+                tag.setComplete(v);
+                // Either scope is any tag of that qualified name: a class, a struct, a union.
+                if (QZStATag* t = search(AllTags, v))
                     parent = t;
                 break;
+            }
             case S::TK_INHERITS:
                 do
                     next();
@@ -431,7 +680,7 @@ struct QZStFile::Reading
             case S::TK_OUTER:
                 if (!value(v, "expecting an implementation name"))
                     return;
-                trace("Search ada outer = %s", v);
+                qCDebug(gravikObjectsLog, "Search ada outer = %s", qPrintable(v));
                 if (QZStATag* t = search(TestedTags, v))
                     parent = t;
                 next();
@@ -449,37 +698,37 @@ struct QZStFile::Reading
             case S::TK_PARENT:
                 if (!value(v, "expecting a parent name"))
                     return;
-                map[QStringLiteral("Name")] = v + QLatin1Char('.') + map.value(QStringLiteral("Name")).toString();
+                tag.name = v + QLatin1Char('.') + tag.name;
                 break;
             case S::TK_SEPARATE:
                 if (!value(v, "expecting an implementation name"))
                     return;
-                trace("Search ada separate = %s", v);
-                map[QStringLiteral("Complete Name")] = v + QLatin1Char('.') + map.value(QStringLiteral("Name")).toString();
-                map[QStringLiteral("Separate")] = 1;
+                qCDebug(gravikObjectsLog, "Search ada separate = %s", qPrintable(v));
+                tag.setComplete(v + QLatin1Char('.') + tag.name);
+                tag.setSeparate(true);
                 break;
             case S::TK_ACCESS:
             case S::TK_IMPLEMENTATION:
-                if (!value(v, "expecting an identifier"))
-                    return;
-                map[QStringLiteral("Qualifier")] = map.value(QStringLiteral("Qualifier")).toInt() + accessBits(v);
+                if (next() != S::TK_IDENT)
+                    return error("expecting an identifier");
+                tag.qualifier += accessBits(bytes());
                 break;
             case S::TK_SIGNATURE: {
-                if (!value(v, "expecting a signature"))
-                    return;
+                if (next() != S::TK_IDENT)
+                    return error("expecting a signature");
+                // The tokens' bytes, converted once.
+                QByteArray signature(scanner.yytext(), scanner.yyleng());
                 for (next(); token == S::TK_IDENT || token == S::TK_COMMA; next())
-                    v += text();
-                map[QStringLiteral("Signature")] = v;
+                    signature.append(scanner.yytext(), scanner.yyleng());
+                tag.setSignature(QString::fromLocal8Bit(signature));
                 if (lineEnded())
                     return;
                 break;
             }
-            case S::TK_IDENT: {
-                const QString t = text();
-                if (t.endsWith(QLatin1Char(':')))
-                    pending = t.chopped(1);
+            case S::TK_IDENT:
+                if (bytes().endsWith(':'))
+                    pending = text().chopped(1);
                 break;
-            }
             default:
                 break;
             }
@@ -504,7 +753,7 @@ struct QZStFile::Reading
                 return true;
             if (stopped())
                 return false;
-            map.clear();
+            tag = TagLine();
             while (token == S::TK_EOL)
                 if (next() == S::TK_END)
                     return true;
@@ -517,25 +766,47 @@ struct QZStFile::Reading
         }
     }
 
+    // The kind word of the line, converted once per reading.
+    const QString& kindText()
+    {
+        const QByteArray word = bytes();
+        auto it = kinds.constFind(word);
+        if (it == kinds.constEnd())
+            it = kinds.insert(QByteArray(word.constData(), word.size()), text());
+        return *it;
+    }
+
+    // The key of the line's file field.
+    const QString& fileKey()
+    {
+        const QByteArray field = bytes();
+        sameField = !lastFileField.isNull() && field == lastFileField;
+        if (!sameField) {
+            lastChosen = nullptr;
+            lastKey = tagged->determineRelativePathFile(text());
+            lastFileField = QByteArray(field.constData(), field.size());
+        }
+        return lastKey;
+    }
+
     void line()
     {
         using S = QZStTagScanner;
         if (token != S::TK_IDENT && token != S::TK_NUMBER)
             return error("expecting an identifier");
-        map[QStringLiteral("Name")] = text();
-        trace("tag name = %s", text());
+        tag.name = text();
+        qCDebug(gravikObjectsLog, "tag name = %s", qPrintable(tag.name));
         if (next() != S::TK_TAB)
             return error("expecting a tab");
         if (next() != S::TK_IDENT)
             return error("expecting a file");
-        const QString key = tagged->determineRelativePathFile(text());
-        map[QStringLiteral("File")] = key;
+        tag.file = fileKey();
         if (next() != S::TK_TAB)
             return error("expecting a tab");
         if (next() != S::TK_NUMBER)
             return error("expecting a line number");
-        map[QStringLiteral("Line")] = text().toInt();
-        if (!chooseFile(key)) {
+        tag.line = bytes().toInt();
+        if (!chooseFile(tag.file)) {
             next();
             return dropLine();
         }
@@ -547,18 +818,16 @@ struct QZStFile::Reading
             return error("expecting a tab");
         if (next() != S::TK_IDENT)
             return error("expecting a kind");
-        const QString kind = text();
-        map[QStringLiteral("Kind")] = kind;
+        tag.kind = kindText();
         QZStATag* parent = current;
-        if (kind == QLatin1String("package"))
-            package = map.value(QStringLiteral("Name")).toString();
-        else if (kind == QLatin1String("class") || kind == QLatin1String("interface"))
+        if (tag.kind == QLatin1String("package"))
+            package = tag.name;
+        else if (tag.kind == QLatin1String("class") || tag.kind == QLatin1String("interface"))
             if (QZStATag* p = search(Packages, package))
                 parent = p;
-        map[QStringLiteral("Qualifier")] = 0;
         fields(parent);
         QZStFile* file = current;
-        QZStData* made = tagged->makeTag(map, file, parent);
+        QZStData* made = tagged->makeTag(tag, nullptr, file, parent);
         if (made) {
             changed = true;
             indexTag(file, made);
@@ -661,7 +930,7 @@ void QZStFile::startRun()
     stream << "$FILENAME='" << QZStPerlGen::safePath(fileKey(), nullptr) << "';\n";
     stream << "$TAGSFILE='" << kTagsFile << "';\n";
     const QString dir = p->directory();
-    qWarning("Execution of perl script in Wdir = %s", qPrintable(dir));
+    qCDebug(gravikObjectsLog, "Execution of perl script in Wdir = %s", qPrintable(dir));
     s_running = this;
     emit taggingStarted();
     connect(this, &QZStData::perlScriptTerminated, this, &QZStFile::taggingInformationTerminated,
@@ -757,11 +1026,8 @@ QZStFile::ReadResult QZStFile::readTags(const QString& path)
     Reading r;
     r.changed = firstChild() != nullptr;
     r.stamps.insert(this, _timeStamp);
-    const bool blocked = root && root->blockSignals(true);
-    deleteChildren();
+    r.clear(this);
     _timeStamp = QDateTime();
-    if (root)
-        root->blockSignals(blocked);
 
     r.tagged = this;
     r.project = project();
@@ -770,17 +1036,22 @@ QZStFile::ReadResult QZStFile::readTags(const QString& path)
     r.cleared.insert(this);
     r.index.insert(this, Reading::FileIndex());
     r.host = studioIFace();
+    const qint64 size = QFileInfo(path).size();
     r.scanner.restart(fp, 1);
     if (r.host)
-        r.host->startProgress(int(QFileInfo(path).size()), tr("Analyzing file"), tr("&Abort"), this, true);
+        r.host->startProgress(int(size), tr("Analyzing file"), tr("&Abort"), this, true);
     bool complete = true;
     if (r.project) {
         _reading = &r;
         complete = r.run();
+        // The pairing looks at the view as this reading leaves it.
+        r.dropOld();
         for (const QPointer<QZStATag>& body : std::as_const(r.bodies))
             if (body)
                 pairBody(body);
         _reading = nullptr;
+    } else {
+        r.dropOld();
     }
     std::fclose(fp);
     for (const QPointer<QZStFile>& f : std::as_const(r.touched)) {
@@ -805,46 +1076,31 @@ QZStFile::ReadResult QZStFile::readTags(const QString& path)
 
 void QZStFile::createTag(QMap<QString, QVariant>& map, QZStFile* file, QZStATag* parent)
 {
-    makeTag(map, file, parent);
+    if (!file || !parent)
+        return;
+    const TagLine line = TagLine::fromMap(map);
+    const auto row = kindTable().constFind(line.kind);
+    if (row != kindTable().constEnd())
+        map[QStringLiteral("Qualifier")] = line.qualifier + row->bits;
+    makeTag(line, &map, file, parent);
 }
 
-QZStData* QZStFile::makeTag(QMap<QString, QVariant>& map, QZStFile* file, QZStATag* parent)
+// The map of a line is given for a kind of a plugin: the plugin may change it.
+QZStData* QZStFile::makeTag(const TagLine& line, QMap<QString, QVariant>* map, QZStFile* file, QZStATag* parent)
 {
     if (!file || !parent)
         return nullptr;
-    QZStData* made = makeTagAfter(map, file, parent);
-    if (_reading && made && made->parent())
-        _reading->lastChildren.insert(made->parent(), QPointer<QZStData>(made));
-    return made;
-}
-
-// The parent's last child, known without a walk for the parents of this reading's tags.
-QZStData* QZStFile::lastChildOf(QZStData* parent) const
-{
-    if (_reading) {
-        const QPointer<QZStData> known = _reading->lastChildren.value(parent);
-        if (known && known->parent() == parent && !known->nextSibling())
-            return known;
-    }
-    return parent->last();
-}
-
-QZStData* QZStFile::makeTagAfter(QMap<QString, QVariant>& map, QZStFile* file, QZStATag* parent)
-{
-    const QString kind = map.value(QStringLiteral("Kind")).toString();
-    const QString name = map.value(QStringLiteral("Name")).toString();
-    const QString key = map.value(QStringLiteral("File")).toString();
-    const int line = map.value(QStringLiteral("Line")).toInt();
-    const QString complete = map.value(QStringLiteral("Complete Name")).toString();
+    const QString& kind = line.kind;
+    const QString& name = line.name;
+    const QString& key = line.file;
+    const QString& complete = line.complete;
     const auto row = kindTable().constFind(kind);
-    if (row != kindTable().constEnd())
-        map[QStringLiteral("Qualifier")] = map.value(QStringLiteral("Qualifier")).toInt() + row->bits;
-    const int qualifier = map.value(QStringLiteral("Qualifier")).toInt();
-    const QString signature = map.value(QStringLiteral("Signature")).toString();
+    Reading* r = _reading;
 
     if (row == kindTable().constEnd()) {
         QZStData* made = nullptr;
         QZStNodePluginCenter* center = QZStNodePluginCenter::nodePluginCenter();
+        QMap<QString, QVariant> own;
         for (const QString& feature : center->featureList(kTagInterface)) {
             if (feature != kind)
                 continue;
@@ -852,42 +1108,65 @@ QZStData* QZStFile::makeTagAfter(QMap<QString, QVariant>& map, QZStFile* file, Q
             center->queryComponentInterface(feature, kTagInterface, &iface);
             if (!iface)
                 continue;
+            if (!map) {
+                own = line.toMap();
+                map = &own;
+            }
+            // A plugin sees the file as a new reading leaves it.
+            if (r)
+                r->dropOld(file);
             auto* tags = static_cast<QZStTagInterface*>(iface);
-            if (QZStData* t = tags->nodeTag(feature, map, 0, parent, lastChildOf(parent)))
+            if (QZStData* t = tags->nodeTag(feature, *map, 0, parent, parent->last()))
                 made = t;
             tags->release();
         }
         if (!made)
-            qWarning("[info] TAGGING: %s is a kind of token not yet implemented", qPrintable(kind));
+            qCDebug(gravikObjectsLog, "[info] TAGGING: %s is a kind of token not yet implemented", qPrintable(kind));
         return made;
     }
 
+    const int qualifier = line.qualifier + row->bits;
+    QZStData* after = r ? r->after(parent) : parent->last();
+    auto takeOver = [&](const QMetaObject* type, bool withSignature, const QString& qualified = QString(),
+                        const QString& icon = QString()) {
+        return r ? r->takeOver(parent, type, line, qualifier, withSignature, qualified, icon) : nullptr;
+    };
     switch (row->kind) {
     case PackageKind: {
-        auto* t = new QZStAPackageTag(name, key, line, parent, lastChildOf(parent));
+        const bool separate = line.separate && !complete.isEmpty();
+        if (QZStATag* t = takeOver(&QZStAPackageTag::staticMetaObject, false, separate ? complete : QString()))
+            return t;
+        auto* t = new QZStAPackageTag(name, key, line.line, parent, after);
         t->setQualifier(qualifier);
-        if (map.value(QStringLiteral("Separate")).toBool() && !complete.isEmpty()) {
-            trace("PACKAGE complete name of %s = %s", name, complete);
+        if (separate) {
+            qCDebug(gravikObjectsLog, "PACKAGE complete name of %s = %s", qPrintable(name), qPrintable(complete));
             t->setQualifiedName(complete);
         }
         return t;
     }
     case ClassKind: {
-        auto* t = new QZStAClassTag(name, key, line, parent, lastChildOf(parent));
+        if (QZStATag* t = takeOver(&QZStAClassTag::staticMetaObject, false))
+            return t;
+        auto* t = new QZStAClassTag(name, key, line.line, parent, after);
         t->setQualifier(qualifier);
         return t;
     }
     case StructKind: {
-        auto* t = new QZStAStructTag(name, key, line, parent, lastChildOf(parent));
+        if (QZStATag* t = takeOver(&QZStAStructTag::staticMetaObject, false))
+            return t;
+        auto* t = new QZStAStructTag(name, key, line.line, parent, after);
         t->setQualifier(qualifier);
         return t;
     }
     case FunctionKind:
         break;
     case IconKind: {
-        auto* t = new QZStATag(name, QPixmap(), key, line, parent, lastChildOf(parent));
+        const QString icon = QLatin1String(row->icon);
+        if (QZStATag* t = takeOver(&QZStATag::staticMetaObject, false, QString(), icon))
+            return t;
+        auto* t = new QZStATag(name, QPixmap(), key, line.line, parent, after);
         t->setQualifier(qualifier);
-        t->setIconByFileName(QLatin1String(row->icon));
+        t->setIconByFileName(icon);
         return t;
     }
     case OtherKind:
@@ -895,24 +1174,31 @@ QZStData* QZStFile::makeTagAfter(QMap<QString, QVariant>& map, QZStFile* file, Q
     }
 
     if (complete.isEmpty()) {
-        trace("FUNCTION dep name of %s = %s", name, parent->name());
-        auto* t = new QZStAFunctionTag(name, key, line, parent, lastChildOf(parent));
+        qCDebug(gravikObjectsLog, "FUNCTION dep name of %s = %s", qPrintable(name), qPrintable(parent->name()));
+        if (QZStATag* t = takeOver(&QZStAFunctionTag::staticMetaObject, true))
+            return t;
+        auto* t = new QZStAFunctionTag(name, key, line.line, parent, after);
         t->setQualifier(qualifier);
-        t->setSignature(signature);
+        t->setSignature(line.signature);
         return t;
     }
-    if (auto* c = qobject_cast<QZStAClassTag*>(parent); c && c->method(name))
+    if (auto* c = qobject_cast<QZStAClassTag*>(parent); c && c->method(name)) {
         parent = file;
-    trace("METHOD dep name of %s = %s", name, parent->name());
-    auto* t = new QZStAMethodTag(name, complete, key, line, parent, lastChildOf(parent));
-    t->setQualifier(qualifier);
-    t->setSignature(signature);
+        after = r ? r->after(parent) : parent->last();
+    }
+    qCDebug(gravikObjectsLog, "METHOD dep name of %s = %s", qPrintable(name), qPrintable(parent->name()));
+    QZStATag* t = takeOver(&QZStAMethodTag::staticMetaObject, true);
+    if (!t) {
+        t = new QZStAMethodTag(name, complete, key, line.line, parent, after);
+        t->setQualifier(qualifier);
+        t->setSignature(line.signature);
+    }
     if (!(t->qualifier() & 0x100))
         return t;
     // A reading pairs its bodies once the whole tags file is read: the headers' lines may come
     // after the source's.
-    if (_reading)
-        _reading->bodies << QPointer<QZStATag>(t);
+    if (r)
+        r->bodies << QPointer<QZStATag>(t);
     else
         pairBody(t);
     return t;

@@ -23,6 +23,8 @@
 #include <QFile>
 #include <QApplication>
 #include <QJsonObject>
+#include <QPointer>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QProcess>
 #include <QProgressDialog>
@@ -71,6 +73,20 @@ void setModified(const QString& path, int secondsAgo)
     utimes(QFile::encodeName(path).constData(), times);
 }
 
+// The traces of the reading are what these handlers stop it on: they are debug messages of
+// "gravik.objects", turned on while a handler is installed and not passed on.
+const char kObjectsCategory[] = "gravik.objects";
+struct ObjectTraces
+{
+    ObjectTraces() { QLoggingCategory::setFilterRules(QStringLiteral("gravik.objects.debug=true")); }
+    ~ObjectTraces() { QLoggingCategory::setFilterRules(QString()); }
+};
+
+bool passOn(QtMsgType type, const QMessageLogContext& context)
+{
+    return type != QtWarningMsg && qstrcmp(context.category, kObjectsCategory) != 0;
+}
+
 // Cuts the reading short when the trace of a tag name shows `name`.
 QString g_stopAt;
 QtMessageHandler g_previous = nullptr;
@@ -78,7 +94,7 @@ void stopAtName(QtMsgType type, const QMessageLogContext& context, const QString
 {
     if (!g_stopAt.isEmpty() && message == QStringLiteral("tag name = ") + g_stopAt)
         QZStFile::stopFileInformationProcess();
-    if (type != QtWarningMsg && g_previous)
+    if (passOn(type, context) && g_previous)
         g_previous(type, context, message);
 }
 
@@ -88,7 +104,7 @@ void abortAtName(QtMsgType type, const QMessageLogContext& context, const QStrin
 {
     if (g_abortHost && !g_stopAt.isEmpty() && message == QStringLiteral("tag name = ") + g_stopAt)
         g_abortHost->abortRequested = true;
-    if (type != QtWarningMsg && g_previous)
+    if (passOn(type, context) && g_previous)
         g_previous(type, context, message);
 }
 
@@ -198,6 +214,8 @@ private slots:
     void counterpartsFollowTheView_data();
     void counterpartsFollowTheView();
     void anonymousScopesKeepTheirNames();
+    void readingAgainEqualsAFirstReading_data();
+    void readingAgainEqualsAFirstReading();
     void hostAbortCutsTheReading();
 
     // --- Analysis of lists and the timers ---
@@ -299,6 +317,7 @@ void TestTagging::lines()
 void TestTagging::stopCutsTheReading()
 {
     QZStFile* file = sourceFile(QStringLiteral("a.c"), "x");
+    const ObjectTraces traces;
     g_previous = qInstallMessageHandler(stopAtName);
     g_stopAt = QStringLiteral("g");
     const QZStFile::ReadResult result =
@@ -823,6 +842,99 @@ void TestTagging::anonymousScopesKeepTheirNames()
     QCOMPARE(header->structures(true).at(1)->name(), QStringLiteral("Point"));
 }
 
+// One line per tag below `top` with what a view or a saved project shows of it.
+void tagStates(const QZStData* top, int depth, QStringList& out)
+{
+    for (const QZStData* c = top->firstChild(); c; c = c->nextSibling()) {
+        auto* t = static_cast<const QZStATag*>(c);
+        out << QStringLiteral("%1%2 %3 %4 %5 line %6 (%7) %8%9%10 %11")
+                   .arg(QString(depth * 2, QLatin1Char(' ')), QString::fromLatin1(t->metaObject()->className()), t->name(),
+                        hex(t->qualifier()), t->qualifiedName())
+                   .arg(t->line())
+                   .arg(t->signature(), t->isOpen() ? "open" : "closed", t->isAlphabeticallySorted() ? " sorted" : "",
+                        t->isModified() ? " modified" : "", t->iconFileName());
+        tagStates(c, depth + 1, out);
+    }
+}
+
+// A file read again (its tags opened and sorted in the view since) holds what a first reading
+// of the new tags gives; the tags that did not change stay the same objects.
+void TestTagging::readingAgainEqualsAFirstReading_data()
+{
+    QTest::addColumn<QByteArray>("again");
+    QTest::addColumn<int>("kept");
+
+    const QByteArray ns = "ns\ta.cpp\t1;\"\tnamespace\nC\ta.cpp\t2;\"\tclass\tnamespace:ns\n";
+    const QByteArray m = "m\ta.cpp\t3;\"\tprototype\tclass:ns::C\taccess:public\tsignature:(int a)\n";
+    const QByteArray n = "n\ta.cpp\t4;\"\tprototype\tclass:ns::C\taccess:private\tsignature:()\n";
+    const QByteArray body = "m\ta.cpp\t10;\"\tfunction\tclass:ns::C\tsignature:(int a)\n";
+    const QByteArray f = "f\ta.cpp\t20;\"\tfunction\tsignature:(void)\n";
+    const QByteArray s = "S\ta.cpp\t30;\"\tstruct\n";
+    const QByteArray test = "t\ta.cpp\t40;\"\tkxu_test\n";
+    QTest::newRow("unchanged") << ns + m + n + body + f + s + test << 8;
+    QTest::newRow("lines moved") << QByteArray(ns + m + n + body + f + s + test).replace("\t2", "\t7") << 8;
+    QTest::newRow("a method removed") << ns + m + body + f + s + test << 7;
+    QTest::newRow("a function added first") << "g\ta.cpp\t1;\"\tfunction\n" + ns + m + n + body + f + s + test << 8;
+    QTest::newRow("a signature changed")
+        << ns + m + n + body + QByteArray(f).replace("(void)", "(int)") + s + test << 7;
+    QTest::newRow("access changed") << ns + QByteArray(m).replace("public", "protected") + n + body + f + s + test << 7;
+    QTest::newRow("the class renamed") << QByteArray(ns + m + n + body + f + s + test).replace("C", "D") << 4;
+    QTest::newRow("order changed") << ns + m + n + body + s + f + test << 7;
+    QTest::newRow("no tags") << QByteArray() << 0;
+}
+
+void TestTagging::readingAgainEqualsAFirstReading()
+{
+    QFETCH(QByteArray, again);
+    QFETCH(int, kept);
+    const QByteArray first = "ns\ta.cpp\t1;\"\tnamespace\nC\ta.cpp\t2;\"\tclass\tnamespace:ns\n"
+                             "m\ta.cpp\t3;\"\tprototype\tclass:ns::C\taccess:public\tsignature:(int a)\n"
+                             "n\ta.cpp\t4;\"\tprototype\tclass:ns::C\taccess:private\tsignature:()\n"
+                             "m\ta.cpp\t10;\"\tfunction\tclass:ns::C\tsignature:(int a)\n"
+                             "f\ta.cpp\t20;\"\tfunction\tsignature:(void)\n"
+                             "S\ta.cpp\t30;\"\tstruct\n"
+                             "t\ta.cpp\t40;\"\tkxu_test\n";
+    QZStFile* file = sourceFile(QStringLiteral("a.cpp"), "x");
+    QCOMPARE(read(file, first), QZStFile::Read);
+    QList<QPointer<QZStATag>> before;
+    for (QZStData* d : file->childrenOfClass("QZStATag", true)) {
+        before << QPointer<QZStATag>(static_cast<QZStATag*>(d));
+        d->setOpen(true);
+        d->setAlphabeticallySorted(true, false);
+        d->setModified(true);
+    }
+    QCOMPARE(before.size(), 8);
+    file->setModified(false);
+
+    QCOMPARE(read(file, again), QZStFile::Read);
+    QStringList states;
+    tagStates(file, 0, states);
+    int same = 0;
+    for (const QPointer<QZStATag>& t : std::as_const(before))
+        same += t ? 1 : 0;
+    QCOMPARE(same, kept);
+    // The file lost its old tags: its view is modified, as at the first reading.
+    QCOMPARE(file->isModified(), true);
+    QZStATag* body = nullptr;
+    for (QZStATag* f : file->functions(true))
+        if (f->qualifier() & 0x100)
+            body = f;
+    const QZStATag* declaration = body ? static_cast<QZStAFunctionTag*>(body)->declaration() : nullptr;
+    const QString paired = declaration ? declaration->qualifiedName() : QString();
+
+    file->deleteChildren();
+    QCOMPARE(read(file, again), QZStFile::Read);
+    QStringList fresh;
+    tagStates(file, 0, fresh);
+    QCOMPARE(states, fresh);
+    body = nullptr;
+    for (QZStATag* f : file->functions(true))
+        if (f->qualifier() & 0x100)
+            body = f;
+    declaration = body ? static_cast<QZStAFunctionTag*>(body)->declaration() : nullptr;
+    QCOMPARE(declaration ? declaration->qualifiedName() : QString(), paired);
+}
+
 // The user's Abort of the host's progress ends the reading of a long tags file at the next
 // line; the file stays out of date.
 void TestTagging::hostAbortCutsTheReading()
@@ -832,6 +944,7 @@ void TestTagging::hostAbortCutsTheReading()
     for (int i = 0; i < 5000; ++i)
         text += "f" + QByteArray::number(i) + "\ta.c\t" + QByteArray::number(i + 1) + ";\"\tfunction\n";
     g_abortHost = &_host;
+    const ObjectTraces traces;
     g_previous = qInstallMessageHandler(abortAtName);
     g_stopAt = QStringLiteral("f100");
     const QZStFile::ReadResult result = read(file, text);
