@@ -165,7 +165,8 @@ QString GvPluginHost::vet()
             } else if (child.exitCode() == 0) {
                 verdict = QStringLiteral("ok\t");
             } else {
-                QString why = QString::fromLocal8Bit(child.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0);
+                // The probe's last line says why (the lines before it name the kinds initialised).
+                QString why = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed().section(QLatin1Char('\n'), -1);
                 if (why.isEmpty())
                     why = QStringLiteral("not loaded: the probe ended with code %1").arg(child.exitCode());
                 verdict = QStringLiteral("skipped\t") + why.simplified();
@@ -323,12 +324,25 @@ int GvPluginHost::probe(const QString& file)
         // What the registry does first with a test-node module: initialize() once per node kind.
         auto* nodes = static_cast<QZStTestNodeInterface*>(nodeKinds);
         const QString prefix = QStringLiteral(QZST_NODE_FEATURE_PREFIX);
+        QString thrown;
         for (const QString& feature : nodes->featureList())
             if (feature.startsWith(prefix)) {
-                say(kInitializing + feature.mid(prefix.size()));
-                nodes->initialize();
+                const QString kindName = feature.mid(prefix.size());
+                say(kInitializing + kindName);
+                thrown = QGPluginManager::guardedCall([&] { nodes->initialize(); });
+                if (!thrown.isEmpty()) {
+                    // As the registry does: the module is skipped with what it threw.
+                    say(QStringLiteral("skipped: initialize() of node kind %1 %2").arg(kindName, thrown));
+                    break;
+                }
             }
         nodeKinds->release();
+        if (!thrown.isEmpty()) {
+            if (iface)
+                iface->release();
+            unknown->release();
+            return 1;
+        }
     }
     if (iface)
         iface->release();

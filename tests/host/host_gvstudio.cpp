@@ -763,7 +763,7 @@ private slots:
     {
         QTemporaryDir modules;
         for (const char* name : {"libbadroot.so", "libmissingdep.so", "libloadcrash.so", "libinitcrash.so", "libnullid.so",
-                                 "liboldversion.so"})
+                                 "liboldversion.so", "libinitthrow.so"})
             QVERIFY(QFile::copy(QStringLiteral(GRAVIK_TEST_PLUGIN_DIR "/") + name, modules.filePath(name)));
         QVERIFY(QFile::copy(QStringLiteral(GRAVIK_INSTALLATION_DIR "/plugins/libgvreporter.so"),
                             modules.filePath("libgvreporter.so")));
@@ -791,12 +791,16 @@ private slots:
                                     "\\(signal \\d+\\); skipped until it changes")
                      .match(reports).hasMatch(),
                  qPrintable(reports));
+        // An exception from initialize() is caught in the probe and named, as the registry does.
+        QVERIFY2(reports.contains("plug-in libinitthrow.so: skipped: initialize() of node kind initthrow threw the sample "
+                                  "node kind throws"),
+                 qPrintable(reports));
         QVERIFY2(reports.contains("plug-in libgvreporter.so: ended gvstudio during create last time; disabled"),
                  qPrintable(reports));
         QVERIFY(!QFile::exists(host.markerPath()));
         const QStringList vetted = QDir(host.loadDir()).entryList(QDir::Files | QDir::System);
         for (const char* name : {"libbadroot.so", "libmissingdep.so", "libloadcrash.so", "libinitcrash.so", "libgvreporter.so",
-                                 "liboldversion.so"})
+                                 "liboldversion.so", "libinitthrow.so"})
             QVERIFY2(!vetted.contains(name), name);
         QVERIFY(host.isDisabled("libgvreporter.so"));
 

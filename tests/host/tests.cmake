@@ -48,7 +48,7 @@ if(TARGET gvstudio)
   target_link_libraries(tst_gvstudio PRIVATE gvstudio_core gvviewers_common)
   target_compile_definitions(tst_gvstudio PRIVATE GVSTUDIO_PATH="$<TARGET_FILE:gvstudio>"
     GRAVIK_TEST_PLUGIN_DIR="${CMAKE_BINARY_DIR}/test-plugins")
-  add_dependencies(tst_gvstudio gvstudio ${GV_HOST_SAMPLES} badroot missingdep nullid oldversion)
+  add_dependencies(tst_gvstudio gvstudio ${GV_HOST_SAMPLES} badroot missingdep nullid oldversion initthrow)
   foreach(viewer ${GV_VIEWER_MODULES})
     add_dependencies(tst_gvstudio gv${viewer})
   endforeach()
