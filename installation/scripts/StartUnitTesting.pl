@@ -963,12 +963,12 @@ sub ada_profile {
 sub ada_script {
     my $decl_file = ada_declaration();
     @adaDirs = (File::Basename::dirname($decl_file), @includeDirs);
-    my $spec = ada_read($decl_file);
-    Start::refuse($decl_file, 0, 'no package declaration in the file') unless $spec && $spec->{kind} eq 'package';
-    my $unit = $spec->{name};
-    $adaUnits{ lc $unit } = $spec;
+    my $package = ada_read($decl_file);
+    Start::refuse($decl_file, 0, 'no package declaration in the file') unless $package && $package->{kind} eq 'package';
+    my $unit = $package->{name};
+    $adaUnits{ lc $unit } = $package;
     my %subprograms;
-    my @order = grep { !$subprograms{ lc $_->{name} }++ } @{ $spec->{subprograms} };
+    my @order = grep { !$subprograms{ lc $_->{name} }++ } @{ $package->{subprograms} };
     my @chosen;
     if (@services) {
         for my $name (@services) {
@@ -988,8 +988,8 @@ sub ada_script {
         my ($name) = @_;
         return if $used{ lc $name }++;
         my $u = ada_unit($name);
-        # A unit out of the search path is taken for a package unless the spec instantiates it.
-        return if $u ? $u->{generic} || $u->{kind} ne 'package' : grep { /\bis new \Q$name\E\b/i } map { $_->{tail} } @{ $spec->{subprograms} };
+        # A unit out of the search path is taken for a package unless the tested package instantiates it.
+        return if $u ? $u->{generic} || $u->{kind} ne 'package' : grep { /\bis new \Q$name\E\b/i } map { $_->{tail} } @{ $package->{subprograms} };
         return if !$u && $name =~ /\A(?:Ada\.)?Unchecked_(?:Deallocation|Conversion)\z/i;
         push @uses, $name;
     };
@@ -1018,7 +1018,7 @@ sub ada_script {
         my $name = $s->{name};
         my ($kind, $tail) = ($s->{kind}, $s->{tail});
         my $instance = $tail =~ /\A\s*is\s+new\s+([\w.]+)\s*(?:\((.*)\))?\s*\z/si ? [$1, $2] : undef;
-        ($kind, $tail) = ada_instance_profile($instance->[0], $instance->[1], $spec) if $instance;
+        ($kind, $tail) = ada_instance_profile($instance->[0], $instance->[1], $package) if $instance;
         my ($params, $result) = defined $tail ? ada_profile($tail) : ();
         my %call = (name => $name, qualified => (grep { lc $_ ne lc $unit } @{ $declaredBy{ lc $name } || [] }) ? "$unit.$name" : $name);
         unless ($params) {
@@ -1030,7 +1030,7 @@ sub ada_script {
         my $n = 0;
         for my $p (@$params) {
             my $var = $declaredBy{ lc $p->{name} } || $taken{ lc $p->{name} } || lc $p->{name} =~ /\Agv_/ ? "Gv_$p->{name}" : $p->{name};
-            my $info = ada_type_info($p->{type}, $spec);
+            my $info = ada_type_info($p->{type}, $package);
             my ($init, $why) = defined $p->{default} ? ($p->{default}) : ada_value($info, $p->{type}, ++$n, $p->{mode});
             $n = $n || 1;
             my %v = (name => $var, type => $p->{type}, mode => $p->{mode}, init => $init, info => $info);
@@ -1046,7 +1046,7 @@ sub ada_script {
         $call{missing} = \@missing;
         $call{text} = $call{qualified} . (@vars ? ' (' . join(', ', map { $_->{name} } @vars) . ')' : '');
         if (defined $result) {
-            my $info = ada_type_info($result, $spec);
+            my $info = ada_type_info($result, $package);
             my ($init) = ada_value($info, $result, 0, 'out');
             my $indefinite = $info->{kind} eq 'array' || $info->{kind} eq 'class' || $info->{limited}
                           || defined $info->{definite} && !$info->{definite} || !defined $init;
