@@ -384,31 +384,32 @@ void QZStRootFolder::indexTree(QZStData* top)
         indexTree(c);
 }
 
+namespace {
+
+// Drops `d` from an index and from its reverse map (what `d` is indexed under).
+void unindexOne(QHash<QString, QList<QZStData*>>& index, QHash<const QZStData*, QString>& keyOf, const QZStData* d)
+{
+    const auto known = keyOf.constFind(d);
+    if (known == keyOf.constEnd())
+        return;
+    auto it = index.find(known.value());
+    if (it != index.end()) {
+        it->removeOne(const_cast<QZStData*>(d));
+        if (it->isEmpty())
+            index.erase(it);
+    }
+    keyOf.erase(known);
+}
+
+} // namespace
+
 // Only pointers are compared here: `top` may already be in its destructor.
 void QZStRootFolder::unindexTree(const QZStData* top)
 {
     if (_keyOf.isEmpty() && _functionNameOf.isEmpty())
         return;
-    const auto named = _functionNameOf.constFind(top);
-    if (named != _functionNameOf.constEnd()) {
-        auto it = _functions.find(named.value());
-        if (it != _functions.end()) {
-            it->removeOne(const_cast<QZStData*>(top));
-            if (it->isEmpty())
-                _functions.erase(it);
-        }
-        _functionNameOf.erase(named);
-    }
-    const auto known = _keyOf.constFind(top);
-    if (known != _keyOf.constEnd()) {
-        auto it = _byKey.find(known.value());
-        if (it != _byKey.end()) {
-            it->removeOne(const_cast<QZStData*>(top));
-            if (it->isEmpty())
-                _byKey.erase(it);
-        }
-        _keyOf.erase(known);
-    }
+    unindexOne(_functions, _functionNameOf, top);
+    unindexOne(_byKey, _keyOf, top);
     for (const QZStData* c = top->firstChild(); c; c = c->nextSibling())
         unindexTree(c);
 }
