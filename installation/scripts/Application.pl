@@ -47,7 +47,9 @@ sub link_program {
     my @objects = map { Build::absolute($_) } Build::list('OBJECTS');
     my @libraries = map { Build::absolute($_) } Build::list('ADDITIONAL_LIBRARIES');
     my $ada = (Build::var('TSP_LANGUAGE') || '') =~ /\AADA/ || grep { -f s/\.o\z/.ali/r } @objects;
-    if (my $error = Instrument::link_error(@objects, @libraries)) {
+    my $error = Instrument::link_error(@objects, @libraries);
+    push @log, ['DUM', Instrument::nm_cache()] if -f Instrument::nm_cache();
+    if ($error) {
         print STDERR $error;
         return 1;
     }

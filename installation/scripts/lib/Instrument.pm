@@ -143,7 +143,7 @@ sub build_program {
     my ($build, $stamp) = $tools ? _runtime_command([Build::words(Build::tool('COMPILER', 'gcc'))], $runtime, 1) : ();
     push @commands, $build if $build;
     my $status = Build::commands(@commands);
-    my @made = grep { -f } map({ ($_, s/\.o\z/.gcno/r) } @compiled), $runtime, "$runtime.cmd";
+    my @made = grep { -f } map({ ($_, s/\.o\z/.gcno/r) } @compiled), $runtime, "$runtime.cmd", nm_cache();
     return ($status, @made) if $status;
     if ($build) {
         my $error = _write_atomic("$runtime.cmd", $stamp);
@@ -197,16 +197,66 @@ sub link_error {
     my (@objects) = @_;
     my $tools = tools();
     return if $tools & COVERAGE;
-    for my $object (grep { -f } @objects) {
-        my %undefined = map { /^(\S+)/ ? ($1 => 1) : () } split /\n/, _output(0, 'nm', '-u', '-P', $object) // '';
+    my %kinds = instrumented_kinds(grep { -f } @objects);
+    for my $object (grep { exists $kinds{$_} } @objects) {
         return "$object:0: compiled with the function hooks of the runtime-analysis tools, but every tool is off "
              . "and the runtime is not linked: turn the tool on, or build its source again (Clean, then Build)\n"
-            if !$tools && $undefined{__cyg_profile_func_enter};
+            if !$tools && $kinds{$object} =~ /h/;
         return "$object:0: compiled with gcov's counters of code coverage, but coverage is off and gcov's library "
              . "is not linked: turn code coverage on, or build its source again (Clean, then Build)\n"
-            if grep { /\A__gcov_/ } keys %undefined;
+            if $kinds{$object} =~ /g/;
     }
     return;
+}
+
+# The file where link_error keeps what nm said of each object (logged by the linking scripts).
+sub nm_cache {
+    return Build::intdir() . '/gravik-nm.txt';
+}
+
+# For each of OBJECTS, what its undefined symbols show: "h" the function hooks, "g" gcov's
+# counters, both or none. One nm run reads the objects changed since the last link; the answers
+# are kept in nm_cache() by path, size and time.
+sub instrumented_kinds {
+    my (@objects) = @_;
+    my $cache = nm_cache();
+    my (%known, %kinds, @unknown);
+    if (open my $in, '<', $cache) {
+        while (my $line = <$in>) {
+            chomp $line;
+            my ($stamp, $path, $kind) = split /\t/, $line, 3;
+            $known{$path} = [$stamp, $kind // ''] if defined $path;
+        }
+    }
+    my %stamp;
+    for my $object (@objects) {
+        my @st = stat $object;
+        $stamp{$object} = "$st[7]:$st[9]";
+        if ($known{$object} && $known{$object}[0] eq $stamp{$object}) {
+            $kinds{$object} = $known{$object}[1];
+        } else {
+            push @unknown, $object;
+        }
+    }
+    return %kinds unless @unknown;
+    my %seen = map { $_ => '' } @unknown;
+    while (my @chunk = splice @unknown, 0, 200) {
+        for my $line (split /\n/, _output(0, 'nm', '-A', '-u', '-P', @chunk) // '') {
+            my ($path, $symbol) = $line =~ /\A(.+?)(?:\[[^\]]*\])?: (\S+) [Uwv]/ or next;
+            next unless exists $seen{$path};
+            $seen{$path} .= 'h' if $symbol eq '__cyg_profile_func_enter' && $seen{$path} !~ /h/;
+            $seen{$path} .= 'g' if $symbol =~ /\A__gcov_/ && $seen{$path} !~ /g/;
+        }
+    }
+    %kinds = (%kinds, %seen);
+    $known{$_} = [$stamp{$_}, $seen{$_}] for keys %seen;
+    # A temporary file of this process: links of other nodes may write the cache at once.
+    my $tmp = "$cache.$$";
+    if (open my $out, '>', $tmp) {
+        print {$out} "$known{$_}[0]\t$_\t$known{$_}[1]\n" for sort keys %known;
+        close $out ? rename($tmp, $cache) : unlink $tmp;
+    }
+    return %kinds;
 }
 
 # The objects under test inside LIBRARIES (archives, shared objects) compiled with --coverage:
@@ -598,7 +648,8 @@ C<build_runtime(\@cc, OBJECT)> compiles the runtime as C; C<program_options(OBJE
 (C<link_options>) and gcov's library with coverage. C<link_error(OBJECTS)> is the error text
 for an object or library compiled with an instrumentation that the tools that are on do not
 link: the hooks with every tool off (glibc's empty hooks would take them silently), gcov's
-counters with coverage off. C<build_program(\@compiler, DIR, GENERATED, \@sources, \@objects,
+counters with coverage off; nm reads only the objects changed since the last check, its answers
+kept in C<nm_cache()> (C<$INTDIR/gravik-nm.txt>, logged for Clean). C<build_program(\@compiler, DIR, GENERATED, \@sources, \@objects,
 PROGRAM)> builds a test program (a harness, a driver) so, with the flags and libraries of the
 environment, each source into F<DIR/BASE.o> (at once, see C<Build::commands>).
 

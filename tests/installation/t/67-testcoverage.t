@@ -189,6 +189,15 @@ subtest 'instrumented object without its runtime' => sub {
     my $r = run_with('Application.pl', 'app', STAGE => 'l', OBJECTS => ['obj/grade.o'], TESTPROGRAM_ABS => "$project/obj/app");
     is($r->{exit}, 1, 'an application as well');
     like($r->{err}, qr/grade\.o:0: compiled with the function hooks/, 'with the same message');
+    # What nm said of an object is kept by its size and time: an object built again is read again.
+    my $hooked = read_file("$project/obj/grade.o");
+    system('gcc', "-I$project/src", '-c', "$project/src/grade.c", '-o', "$project/obj/grade.o") == 0 or die 'gcc';
+    $r = run_with('Application.pl', 'app', STAGE => 'l', OBJECTS => ['obj/grade.o'], TESTPROGRAM_ABS => "$project/obj/app");
+    unlike($r->{err}, qr/compiled with the function hooks/, 'built again without the hooks: no such error');
+    write_file("$project/obj/grade.o", $hooked);
+    utime(time + 2, time + 2, "$project/obj/grade.o");
+    $r = run_with('Application.pl', 'app', STAGE => 'l', OBJECTS => ['obj/grade.o'], TESTPROGRAM_ABS => "$project/obj/app");
+    like($r->{err}, qr/grade\.o:0: compiled with the function hooks/, 'with the hooks again: the error again');
 };
 
 subtest 'object test with coverage' => sub {
