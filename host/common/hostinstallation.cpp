@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 
 bool HostInstallation::isInstallation(const QString& dir)
@@ -19,4 +20,15 @@ QString HostInstallation::find(const QString& programDir, const QString& fallbac
         if (isInstallation(c))
             return QDir::cleanPath(c);
     return fallback;
+}
+
+QString HostInstallation::perl(const QString& installation, const QString& program)
+{
+    if (!program.isEmpty())
+        return program;
+    const QFileInfo wrapper(installation + QStringLiteral("/bin/Gravikperl"));
+    if (wrapper.isFile() && wrapper.isExecutable())
+        return wrapper.absoluteFilePath();
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("perl"));
+    return onPath.isEmpty() ? QStringLiteral("perl") : onPath;
 }

@@ -13,6 +13,10 @@ QString find(const QString& programDir, const QString& fallback);
 // Whether `dir` holds an installation (its etc/preferences).
 bool isInstallation(const QString& dir);
 
+// The Perl that runs the scripts of `installation`: `program` when given, else the installation's
+// wrapper bin/Gravikperl (its runner keeps the scripts' modules loaded), else perl on PATH.
+QString perl(const QString& installation, const QString& program);
+
 } // namespace HostInstallation
 
 #endif

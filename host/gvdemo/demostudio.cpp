@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
-#include <QStandardPaths>
 #include <QTabWidget>
 
 #include <cstdio>
@@ -77,10 +76,7 @@ DemoStudio::DemoStudio(const QString& installation, const QString& perlProgram)
     binaryDirectory = inst + QStringLiteral("/bin");
     helpDirectory = inst + QStringLiteral("/help");
     targetDirectory = inst + QStringLiteral("/targets");
-    QString perlPath = perlProgram;
-    if (perlPath.isEmpty())
-        perlPath = QStandardPaths::findExecutable(QStringLiteral("perl"));
-    perl = QStringList{perlPath.isEmpty() ? QStringLiteral("perl") : perlPath};
+    perl = QStringList{HostInstallation::perl(inst, perlProgram)};
     user = qEnvironmentVariable("USER");
     portNumber = 0;
     captionText = QStringLiteral("gvdemo");

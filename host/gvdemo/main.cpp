@@ -42,7 +42,7 @@ const char* const kUsage =
     "                    standard error, no questions)\n"
     "  --in-place        build the project where it lies, without a work copy; with no script:\n"
     "                    build the whole project (its root), then save it\n"
-    "  --perl PROGRAM    the Perl that runs the installation's scripts (default: perl on PATH)\n"
+    "  --perl PROGRAM    the Perl that runs the installation's scripts (default: the installation's bin/Gravikperl)\n"
     "  --control FILE    the behaviour of the stand-in scripts, in place of the project folder's\n"
     "                    standin-control.json\n"
     "  --script FILE     commands to run, one a line (default: build TOP)\n"

@@ -6,6 +6,7 @@
 #include "gvpreferencedialog.h"
 #include "gvstudiopreferences.h"
 #include "gvtextwindow.h"
+#include "hostinstallation.h"
 #include "preferenceitem.h"
 #include "qlibraryinterface.h"
 #include "qunknowninterface.h"
@@ -1034,10 +1035,7 @@ QString GvStudio::targetDir()
 
 QStringList GvStudio::perlCommand()
 {
-    QString perl = _options.perl;
-    if (perl.isEmpty())
-        perl = QStandardPaths::findExecutable(QStringLiteral("perl"));
-    return QStringList{perl.isEmpty() ? QStringLiteral("perl") : perl};
+    return QStringList{HostInstallation::perl(_options.installation, _options.perl)};
 }
 
 QString GvStudio::userName()

@@ -39,7 +39,7 @@ const char* const kUsage =
     "usage: gvstudio [--installation DIR] [--perl PROGRAM] [--script FILE] [--screenshots DIR]\n"
     "                [--console-log FILE] [--answer-default] [--no-probe] [Qt options] [PROJECT.gvp]\n"
     "  --installation DIR  the installation (default: ../installation beside the program)\n"
-    "  --perl PROGRAM      the Perl that runs the installation's scripts (default: perl on PATH)\n"
+    "  --perl PROGRAM      the Perl that runs the installation's scripts (default: the installation's bin/Gravikperl)\n"
     "  --script FILE       a .gvui script run on the window; the program ends with it\n"
     "  --screenshots DIR   where the script's shots go (default: the working directory)\n"
     "  --console-log FILE  both consoles' text written there at exit\n"

@@ -4,7 +4,7 @@ add_test(NAME installation_scripts COMMAND prove -j4 -r ${CMAKE_CURRENT_LIST_DIR
 set_tests_properties(installation_scripts PROPERTIES
   TIMEOUT 300
   PROCESSORS 4
-  ENVIRONMENT "GRAVIK_INSTALLATION=${PROJECT_SOURCE_DIR}/installation")
+  ENVIRONMENT "GRAVIK_INSTALLATION=${PROJECT_SOURCE_DIR}/installation;GRAVIK_BUILD_INSTALLATION=${GRAVIK_INSTALLATION_DIR}")
 
 # V(g) of the metric script beside pmccabe.
 add_test(NAME installation_metrics_pmccabe COMMAND prove ${CMAKE_CURRENT_LIST_DIR}/metrics_pmccabe.t)

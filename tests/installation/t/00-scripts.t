@@ -1,4 +1,4 @@
-# Every script and module of the installation compiles, and the Perl wrapper runs perl.
+# Every script and module of the installation compiles.
 use strict;
 use warnings;
 use FindBin;
@@ -23,13 +23,5 @@ my $uttags = File::Spec->catfile(installation(), 'bin', 'uttags');
 ok(-x $uttags, 'uttags is executable');
 my $checked = `"$^X" -c "$uttags" 2>&1`;
 is($?, 0, 'perl -c uttags') or diag($checked);
-
-my $wrapper = File::Spec->catfile(installation(), 'bin', 'Gravikperl');
-ok(-x $wrapper, 'Gravikperl is executable');
-my $printed = `"$wrapper" -e 'print join(",", \@ARGV)' a 'b c' 2>&1`;
-is($?, 0, 'Gravikperl exits with the status of perl');
-is($printed, 'a,b c', 'Gravikperl hands every argument to perl unchanged');
-system($wrapper, '-e', 'exit 7');
-is($? >> 8, 7, 'the exit status of the script comes back through the wrapper');
 
 done_testing;

@@ -1,0 +1,378 @@
+/* Gravikperl, the installation's Perl wrapper: runs perl with the arguments given.
+ *
+ * A script of the installation's scripts folder ([-I DIR]... /abs/path/scripts/NAME.pl ARGS)
+ * is run by the runner of this user, session and installation (scripts/lib/Runner.pm), which
+ * has the scripts' modules loaded: it forks a process that joins this process's group, opens
+ * its standard streams, takes its working folder, umask, environment and arguments, and runs
+ * the script. This process waits for it, passes on the signals it gets, and ends as it ended,
+ * so the caller sees one process with its pid, group, streams and status, as with perl.
+ * Anything else, any failure before the script starts, or GRAVIK_PERL_RUNNER=0 runs perl
+ * itself; a missing runner is started for the next runs. */
+
+#define _GNU_SOURCE
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+static char** perlArgv;
+static volatile pid_t scriptPid = -1;
+
+static void runPerl(void)
+{
+    perlArgv[0] = "perl";
+    execvp("perl", perlArgv);
+    fprintf(stderr, "Gravikperl: cannot run perl: %s\n", strerror(errno));
+    _exit(127);
+}
+
+/* A growing byte buffer; on allocation failure perl is run instead. */
+struct Buffer
+{
+    char* data;
+    size_t size, capacity;
+};
+
+static void append(struct Buffer* b, const char* text, size_t length)
+{
+    if (b->size + length + 1 > b->capacity) {
+        size_t capacity = (b->size + length + 1) * 2;
+        char* data = realloc(b->data, capacity);
+        if (!data)
+            runPerl();
+        b->data = data;
+        b->capacity = capacity;
+    }
+    memcpy(b->data + b->size, text, length);
+    b->size += length;
+    b->data[b->size] = '\0';
+}
+
+static void field(struct Buffer* b, const char* text)
+{
+    append(b, text, strlen(text) + 1);
+}
+
+static void numberField(struct Buffer* b, long long value, int octal)
+{
+    char text[32];
+    snprintf(text, sizeof text, octal ? "%llo" : "%lld", value);
+    field(b, text);
+}
+
+static uint64_t fnv(uint64_t hash, const char* text, size_t length)
+{
+    for (size_t i = 0; i < length; ++i) {
+        hash ^= (unsigned char)text[i];
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+/* Whether a standard stream can be opened again through /proc by the runner's process:
+ * a pipe, or /dev/null. */
+static int reopenable(int fd)
+{
+    struct stat st, null;
+    if (fstat(fd, &st) != 0)
+        return 0;
+    if (S_ISFIFO(st.st_mode))
+        return 1;
+    return S_ISCHR(st.st_mode) && stat("/dev/null", &null) == 0 && st.st_rdev == null.st_rdev;
+}
+
+static char* findPerl(void)
+{
+    const char* path = getenv("PATH");
+    if (!path)
+        return NULL;
+    static char found[PATH_MAX];
+    for (const char* p = path; *p;) {
+        const char* end = strchr(p, ':');
+        size_t length = end ? (size_t)(end - p) : strlen(p);
+        if (length > 0 && length + 6 < sizeof found && p[0] == '/') {
+            memcpy(found, p, length);
+            memcpy(found + length, "/perl", 6);
+            if (access(found, X_OK) == 0)
+                return found;
+        }
+        if (!end)
+            break;
+        p = end + 1;
+    }
+    return NULL;
+}
+
+/* The runner's folder: $XDG_RUNTIME_DIR, else /tmp/gravik-runner-UID, a folder of this user
+ * that no one else can enter. */
+static int runnerDir(char* dir, size_t size)
+{
+    const char* runtime = getenv("XDG_RUNTIME_DIR");
+    struct stat st;
+    if (runtime && runtime[0] == '/' && lstat(runtime, &st) == 0 && S_ISDIR(st.st_mode)
+        && st.st_uid == getuid() && (st.st_mode & 077) == 0) {
+        if ((size_t)snprintf(dir, size, "%s", runtime) >= size)
+            return 0;
+        return 1;
+    }
+    if ((size_t)snprintf(dir, size, "/tmp/gravik-runner-%u", (unsigned)getuid()) >= size)
+        return 0;
+    mkdir(dir, 0700);
+    return lstat(dir, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
+}
+
+/* Starts a runner on SOCKET, detached from this process and its group. */
+static void startRunner(const char* perl, const char* const* includes, int includeCount, const char* lib,
+                        const char* socketPath, const char* lockPath, const char* scripts)
+{
+    pid_t child = fork();
+    if (child < 0)
+        return;
+    if (child == 0) {
+        setpgid(0, 0);
+        if (fork() != 0)
+            _exit(0);
+        int null = open("/dev/null", O_RDWR);
+        if (null < 0)
+            _exit(1);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        for (int fd = 3; fd < 1024; ++fd)
+            close(fd);
+        const char* argv[64];
+        int n = 0;
+        argv[n++] = "perl";
+        for (int i = 0; i < includeCount && n < 50; ++i) {
+            argv[n++] = "-I";
+            argv[n++] = includes[i];
+        }
+        argv[n++] = "-I";
+        argv[n++] = lib;
+        argv[n++] = "-MRunner";
+        argv[n++] = "-e";
+        argv[n++] = "exit Runner::serve(@ARGV)";
+        argv[n++] = socketPath;
+        argv[n++] = lockPath;
+        argv[n++] = scripts;
+        argv[n] = NULL;
+        execv(perl, (char* const*)argv);
+        _exit(127);
+    }
+    int status;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+        ;
+}
+
+static void forward(int signal)
+{
+    if (scriptPid > 0)
+        kill(scriptPid, signal);
+}
+
+/* Reads one line of the runner's answer, waiting at most timeout ms (-1: no limit). */
+static int readLine(int fd, char* line, size_t size, int timeout)
+{
+    size_t n = 0;
+    while (n + 1 < size) {
+        if (timeout >= 0) {
+            struct pollfd p = {fd, POLLIN, 0};
+            int ready = poll(&p, 1, timeout);
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready <= 0)
+                return 0;
+        }
+        ssize_t got = read(fd, line + n, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return 0;
+        if (line[n] == '\n') {
+            line[n] = '\0';
+            return 1;
+        }
+        ++n;
+    }
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    perlArgv = argv;
+    const char* off = getenv("GRAVIK_PERL_RUNNER");
+    if (off && strcmp(off, "0") == 0)
+        runPerl();
+
+    /* [-I DIR | -IDIR]... /abs/SCRIPT.pl ARGS */
+    const char* includes[16];
+    int includeCount = 0;
+    int i = 1;
+    for (; i < argc && strncmp(argv[i], "-I", 2) == 0; ++i) {
+        if (includeCount == 16)
+            runPerl();
+        if (argv[i][2])
+            includes[includeCount++] = argv[i] + 2;
+        else if (i + 1 < argc)
+            includes[includeCount++] = argv[++i];
+        else
+            runPerl();
+    }
+    if (i >= argc || argv[i][0] != '/')
+        runPerl();
+    const char* script = argv[i];
+    size_t scriptLength = strlen(script);
+    if (scriptLength < 4 || strcmp(script + scriptLength - 3, ".pl") != 0)
+        runPerl();
+    for (int fd = 0; fd < 3; ++fd)
+        if (!reopenable(fd))
+            runPerl();
+
+    /* The installation is the folder above this program's; its scripts folder must hold the script. */
+    char self[PATH_MAX], scripts[PATH_MAX], lib[PATH_MAX], scriptDir[PATH_MAX], real[PATH_MAX];
+    ssize_t selfLength = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (selfLength <= 0)
+        runPerl();
+    self[selfLength] = '\0';
+    char* slash = strrchr(self, '/');
+    if (!slash)
+        runPerl();
+    *slash = '\0';
+    if (snprintf(scripts, sizeof scripts, "%s/../scripts", self) >= (int)sizeof scripts || !realpath(scripts, real))
+        runPerl();
+    strcpy(scripts, real);
+    snprintf(lib, sizeof lib, "%s/lib", scripts);
+    const char* end = strrchr(script, '/');
+    if ((size_t)(end - script) >= sizeof scriptDir)
+        runPerl();
+    memcpy(scriptDir, script, end - script);
+    scriptDir[end - script] = '\0';
+    if (!realpath(scriptDir[0] ? scriptDir : "/", real) || strcmp(real, scripts) != 0)
+        runPerl();
+
+    const char* perl = findPerl();
+    if (!perl)
+        runPerl();
+
+    /* One runner for each user, session, installation, perl, include folders and the variables
+     * that perl reads when it starts. */
+    uint64_t key = 14695981039346656037ULL;
+    char text[64];
+    snprintf(text, sizeof text, "%u:%d:", (unsigned)getuid(), (int)getsid(0));
+    key = fnv(key, text, strlen(text));
+    key = fnv(key, scripts, strlen(scripts) + 1);
+    key = fnv(key, perl, strlen(perl) + 1);
+    for (int k = 0; k < includeCount; ++k)
+        key = fnv(key, includes[k], strlen(includes[k]) + 1);
+    for (char** e = environ; *e; ++e)
+        if (strncmp(*e, "PERL", 4) == 0 || strncmp(*e, "LC_", 3) == 0 || strncmp(*e, "LANG", 4) == 0)
+            key = fnv(key, *e, strlen(*e) + 1);
+    char dir[PATH_MAX], socketPath[sizeof(((struct sockaddr_un*)0)->sun_path)], lockPath[sizeof socketPath];
+    if (!runnerDir(dir, sizeof dir))
+        runPerl();
+    if ((size_t)snprintf(socketPath, sizeof socketPath, "%s/gravik-%016llx.sock", dir, (unsigned long long)key)
+        >= sizeof socketPath)
+        runPerl();
+    strcpy(lockPath, socketPath);
+    strcpy(lockPath + strlen(lockPath) - 4, "lock");
+
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        runPerl();
+    struct sockaddr_un address;
+    memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    strcpy(address.sun_path, socketPath);
+    if (connect(fd, (struct sockaddr*)&address, sizeof address) != 0) {
+        close(fd);
+        startRunner(perl, includes, includeCount, lib, socketPath, lockPath, scripts);
+        runPerl();
+    }
+
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof cwd))
+        runPerl();
+    mode_t mask = umask(0);
+    umask(mask);
+    struct Buffer request = {NULL, 0, 0};
+    numberField(&request, getpid(), 0);
+    numberField(&request, getpgrp(), 0);
+    numberField(&request, getppid(), 0);
+    numberField(&request, mask, 1);
+    field(&request, cwd);
+    field(&request, script);
+    numberField(&request, argc - i - 1, 0);
+    for (int a = i + 1; a < argc; ++a)
+        field(&request, argv[a]);
+    for (char** e = environ; *e; ++e)
+        field(&request, *e);
+    char head[32];
+    snprintf(head, sizeof head, "%zu\n", request.size);
+    signal(SIGPIPE, SIG_IGN);
+    if (write(fd, head, strlen(head)) != (ssize_t)strlen(head))
+        runPerl();
+    for (size_t done = 0; done < request.size;) {
+        ssize_t n = write(fd, request.data + done, request.size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            runPerl();
+        done += (size_t)n;
+    }
+    free(request.data);
+
+    /* Nothing has run until the runner's process has our streams and we answer its pid. */
+    char line[64];
+    if (!readLine(fd, line, sizeof line, 10000) || line[0] != 'P' || line[1] != ' ')
+        runPerl();
+    pid_t pid = (pid_t)strtol(line + 2, NULL, 10);
+    if (pid <= 0)
+        runPerl();
+    /* A request to end sent to this process alone reaches the script too (one sent to the
+     * group reaches it twice). */
+    static const int forwarded[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_handler = forward;
+    sigemptyset(&action.sa_mask);
+    for (size_t s = 0; s < sizeof forwarded / sizeof forwarded[0]; ++s)
+        sigaction(forwarded[s], &action, NULL);
+    scriptPid = pid;
+    if (write(fd, "G\n", 2) != 2)
+        runPerl();
+    signal(SIGPIPE, SIG_DFL);
+
+    if (!readLine(fd, line, sizeof line, -1) || line[0] != 'X' || line[1] != ' ') {
+        kill(pid, SIGKILL);
+        fprintf(stderr, "Gravikperl: the runner ended before %s did\n", script);
+        return 255;
+    }
+    int status = (int)strtol(line + 2, NULL, 10);
+    if (WIFSIGNALED(status)) {
+        int sig = WTERMSIG(status);
+        signal(sig, SIG_DFL);
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, sig);
+        sigprocmask(SIG_UNBLOCK, &set, NULL);
+        struct rlimit none = {0, 0};
+        setrlimit(RLIMIT_CORE, &none);    /* the script's process has dumped its own core */
+        raise(sig);
+        return 128 + sig;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+}

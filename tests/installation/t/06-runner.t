@@ -1,0 +1,232 @@
+# The installation's Perl wrapper (bin/Gravikperl, built) and its runner: a script of the
+# installation's scripts folder runs in a process of the runner as it would under perl, seen by
+# its caller as the wrapper's process; anything else runs under perl itself.
+use strict;
+use warnings;
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use StandInTest;
+use Test::More;
+use File::Copy ();
+use File::Path ();
+use IPC::Open3 ();
+use POSIX ();
+use Time::HiRes ();
+
+my $built = $ENV{GRAVIK_BUILD_INSTALLATION};
+plan skip_all => 'GRAVIK_BUILD_INSTALLATION names no built wrapper'
+    unless defined $built && -x "$built/bin/Gravikperl";
+
+# An installation of our own (the wrapper and the scripts), so that its runner is ours alone.
+my $top = File::Temp::tempdir('runner-XXXXXX', TMPDIR => 1, CLEANUP => 1);
+my $inst = "$top/inst";
+File::Path::make_path("$inst/bin", "$inst/scripts/lib", "$top/other", "$top/work");
+File::Copy::copy("$built/bin/Gravikperl", "$inst/bin/Gravikperl") or die "copy: $!";
+chmod 0755, "$inst/bin/Gravikperl";
+for my $module (glob(File::Spec->catfile(installation(), 'scripts', 'lib', '*.pm'))) {
+    File::Copy::copy($module, "$inst/scripts/lib/") or die "copy $module: $!";
+}
+my $runtime = "$top/runtime";
+mkdir $runtime, 0700 or die "$runtime: $!";
+$ENV{XDG_RUNTIME_DIR} = $runtime;
+my $wrapper = "$inst/bin/Gravikperl";
+
+# The probe: what the script sees, one NAME=VALUE a line; then it ends as MODE says.
+my $probe = write_file("$inst/scripts/Probe-runner.pl", <<'PERL');
+use strict;
+use warnings;
+my $mode = shift @ARGV;
+my $stdin = <STDIN>;
+print "pid=$$\n", "real=", readlink('/proc/self'), "\n", "ppid=", getppid(), "\n", "pgrp=", getpgrp(), "\n";
+print "cwd=", `pwd`;
+printf "umask=%03o\n", umask;
+print "args=", join('|', map { s/\n/\\n/gr } @ARGV), "\n";
+print "env=", ($ENV{RUNNER_PROBE} // '(none)') =~ s/\n/\\n/gr, "\n";
+print "stdin=", ($stdin // '(none)');
+print STDERR "to stderr\n";
+if ($mode eq 'exit') { exit 7 }
+if ($mode eq 'die') { die "boom\n" }
+if ($mode eq 'signal') { kill 'TERM', $$; sleep 5; exit 0 }
+if ($mode eq 'buffered') { open(LOG, '>', 'buffered.txt') or die; print LOG "kept\n"; exit 0 }
+if ($mode eq 'sleep') { STDOUT->flush; system('/bin/sleep', '30'); exit 0 }
+exit 0;
+PERL
+write_file("$top/other/Probe-runner.pl", read_file($probe));
+write_file("$inst/scripts/Broken-runner.pl", "sub {\n");
+
+# Runs the wrapper in a process group of its own: { status, out, err, pid }. STDOUT_FILE sends
+# its standard output to a file.
+sub run_wrapper {
+    my ($args, %opt) = @_;
+    local %ENV = (%ENV, %{ $opt{env} || {} });
+    my @command = ($^X, '-e', 'setpgrp(0, 0); exec @ARGV or exit 126', $wrapper, @$args);
+    my ($in, $out, $err);
+    $err = Symbol::gensym();
+    my $pid;
+    if ($opt{stdout_file}) {
+        open(my $file, '>', $opt{stdout_file}) or die "$opt{stdout_file}: $!";
+        $pid = IPC::Open3::open3($in, '>&' . fileno($file), $err, @command);
+    } else {
+        $pid = IPC::Open3::open3($in, $out, $err, @command);
+    }
+    print {$in} $opt{stdin} // "line in\n";
+    close $in;
+    # DURING may wait for the wrapper itself and return its status.
+    my $status = $opt{during} ? $opt{during}->($pid) : undef;
+    my $text = $out ? do { local $/; <$out> } : '';
+    my $error = do { local $/; <$err> };
+    $status //= waitpid($pid, 0) == $pid ? $? : -1;
+    return { status => $status, out => $text // '', err => $error // '', pid => $pid,
+             seen => { map { /\A(\w+)=(.*)\z/ ? ($1 => $2) : () } split /\n/, $text // '' } };
+}
+
+sub served { my ($r) = @_; return ($r->{seen}{real} // '') ne ($r->{seen}{pid} // '') }
+
+sub runner_pid {
+    my ($lock) = glob("$runtime/gravik-*.lock");
+    my $text = defined $lock ? read_file($lock) : undef;
+    return defined $text && $text =~ /\A(\d+)\n\z/ ? $1 : undef;
+}
+
+# Runs the probe until the runner serves it (the first run starts the runner).
+sub until_served {
+    my (@args) = @_;
+    my $r;
+    for (1 .. 100) {
+        $r = run_wrapper(@args);
+        return $r if served($r);
+        Time::HiRes::sleep(0.1);
+    }
+    return $r;
+}
+
+sub group_gone {
+    my ($group) = @_;
+    for (1 .. 100) {
+        my @left = grep { my $s = read_file("$_/stat") // ''; $s =~ /\) [^Z] \d+ (\d+) / && $1 == $group }
+                   glob('/proc/[0-9]*');
+        return 1 unless @left;
+        Time::HiRes::sleep(0.05);
+    }
+    return 0;
+}
+
+subtest 'perl itself: its switches, the arguments and the status unchanged' => sub {
+    my $r = run_wrapper(['-e', 'print join(",", @ARGV); exit 7', 'a', 'b c']);
+    is($r->{status} >> 8, 7, 'the exit status');
+    is($r->{out}, 'a,b c', 'the arguments');
+};
+
+subtest 'the first run starts the runner, which then serves the scripts' => sub {
+    my $first = run_wrapper([$probe, 'plain']);
+    ok(!served($first), 'the first run is perl itself') or diag(explain($first));
+    is($first->{status}, 0, 'its status');
+    my $r = until_served([$probe, 'exit', 'a', 'b c', '', "d\ne"], env => { RUNNER_PROBE => "x\ny" }, stdin => "typed\n");
+    ok(served($r), 'a later run is served by the runner') or diag(explain($r));
+    ok(runner_pid(), 'the lock file names the runner');
+    my %seen = %{ $r->{seen} };
+    is($seen{pid}, $r->{pid}, "the script's \$\$ is the wrapper's pid");
+    is($seen{ppid}, $$, "its parent is the wrapper's parent");
+    is($seen{pgrp}, $r->{pid}, "it runs in the wrapper's process group");
+    is($seen{args}, 'a|b c||d\\ne', 'the arguments');
+    is($seen{env}, 'x\\ny', 'the environment');
+    is($seen{stdin}, 'typed', 'the standard input');
+    is($r->{err}, "to stderr\n", 'the standard error, apart');
+    is($r->{status} >> 8, 7, 'the exit status');
+};
+
+subtest 'the working folder and the umask are the caller\'s' => sub {
+    my $old = umask 027;
+    my $r = until_served([$probe, 'plain'], env => {});
+    umask $old;
+    ok(served($r), 'served');
+    is($r->{seen}{umask}, '027', 'the umask');
+    chdir "$top/work" or die;
+    $r = until_served([$probe, 'plain']);
+    chdir '/' or die;
+    is($r->{seen}{cwd}, "$top/work", 'the working folder');
+};
+
+my @endings = (
+    ['die', sub { $_[0]{status} >> 8 == 255 && $_[0]{err} =~ /^boom$/m }, 'a die: 255 and its message'],
+    ['signal', sub { ($_[0]{status} & 127) == POSIX::SIGTERM() }, 'killed by a signal: the wrapper ends by it'],
+    ['buffered', sub { $_[0]{status} == 0 && (read_file("$top/work/buffered.txt") // '') eq "kept\n" },
+     'a package handle left open is flushed at the end'],
+);
+for my $case (@endings) {
+    my ($mode, $check, $name) = @$case;
+    chdir "$top/work" or die;
+    my $r = until_served([$probe, $mode]);
+    chdir '/' or die;
+    ok(served($r) && $check->($r), $name) or diag(explain($r));
+}
+
+subtest 'a script that does not compile' => sub {
+    until_served([$probe, 'plain']);
+    my $r = run_wrapper(["$inst/scripts/Broken-runner.pl"]);
+    is($r->{status} >> 8, 255, 'exit status 255');
+    like($r->{err}, qr/Missing right curly|syntax error/, "perl's message");
+};
+
+# A signal to the group ends everything in it; one sent to the wrapper alone reaches the script,
+# whose child is then ended by the caller (as the library ends what a run left in its group).
+subtest 'a stop reaches the script and leaves nothing in the group' => sub {
+    my $alone = sub {
+        my ($pid) = @_;
+        kill 'TERM', $pid;
+        waitpid($pid, 0) == $pid or return -1;
+        my $status = $?;
+        my @script = grep { (read_file("$_/cmdline") // '') =~ /Probe-runner/ && (read_file("$_/stat") // '') =~ /\) [^Z] \d+ $pid / }
+                     glob('/proc/[0-9]*');
+        ok(!@script, 'wrapper alone: the script ended before the wrapper');
+        kill 'KILL', -$pid;
+        return $status;
+    };
+    for my $target (['group', sub { kill 'TERM', -$_[0]; undef }], ['wrapper alone', $alone]) {
+        my ($name, $send) = @$target;
+        until_served([$probe, 'plain']);
+        my $script;
+        my $r = run_wrapper([$probe, 'sleep'], during => sub {
+            my ($pid) = @_;
+            # The sleeping child stands in the group once the script runs.
+            for (1 .. 100) {
+                last if grep { (read_file("$_/cmdline") // '') =~ /^\/bin\/sleep\0/ && (read_file("$_/stat") // '') =~ /\) \S \d+ $pid / }
+                        glob('/proc/[0-9]*');
+                Time::HiRes::sleep(0.05);
+            }
+            $send->($pid);
+        });
+        is($r->{status} & 127, POSIX::SIGTERM(), "$name: the wrapper ends by the signal") or diag(explain($r));
+        ok(group_gone($r->{pid}), "$name: no process is left in the group");
+    }
+};
+
+subtest 'what is not served by the runner' => sub {
+    until_served([$probe, 'plain']);
+    my $r = run_wrapper([$probe, 'plain'], env => { GRAVIK_PERL_RUNNER => '0' });
+    ok(!served($r) && $r->{status} == 0, 'GRAVIK_PERL_RUNNER=0');
+    $r = run_wrapper(["$top/other/Probe-runner.pl", 'plain']);
+    ok(!served($r) && $r->{status} == 0, 'a script outside the scripts folder');
+    $r = run_wrapper([$probe, 'plain'], stdout_file => "$top/out.txt");
+    my %seen = map { /\A(\w+)=(.*)\z/ ? ($1 => $2) : () } split /\n/, read_file("$top/out.txt") // '';
+    ok($seen{pid} && $seen{pid} eq $seen{real}, 'standard output to a file');
+};
+
+subtest 'a changed module: the runner ends and a new one serves' => sub {
+    until_served([$probe, 'plain']);
+    my $old = runner_pid();
+    my $module = "$inst/scripts/lib/Paths.pm";
+    utime(time, time + 5, $module) or die "$module: $!";
+    my $r = run_wrapper([$probe, 'plain']);
+    ok(!served($r) && $r->{status} == 0, 'the next run is perl itself');
+    $r = until_served([$probe, 'plain']);
+    ok(served($r), 'then a new runner serves');
+    isnt(runner_pid(), $old, 'another runner');
+};
+
+END {
+    my $pid = runner_pid();
+    kill 'TERM', $pid if $pid;
+}
+
+done_testing;
