@@ -6,6 +6,9 @@
 // Touched: one source touched, then a build (only it is compiled, and the program linked),
 // at 50, 200 and 500 sources: the overhead over make stays flat in the size of the tree.
 //
+// The scripts run through the installation's Perl wrapper, as in the hosts (second argument 1:
+// its runner of loaded modules serves them) or through perl itself (0).
+//
 // One run each is enough: a build takes seconds. Run with --benchmark_repetitions=5
 // --benchmark_enable_random_interleaving=true for medians of interleaved runs. The developer
 // traces go to standard error, sent to /dev/null.
@@ -148,6 +151,8 @@ void timeBuilds(benchmark::State& state, bool touched, Build build)
 {
     Fixture& f = fixture(int(state.range(0)));
     StdCapture quiet(2, StdCapture::Discard);
+    f.studio.perl = QStringList{state.range(1) ? QStringLiteral(GRAVIK_INSTALLATION_DIR "/bin/Gravikperl")
+                                               : QStringLiteral("/usr/bin/perl")};
     if (touched && !builtOnce(f)) {
         state.SkipWithError("the first build failed");
         return;
@@ -188,9 +193,9 @@ void BM_TouchedMakeSameCommands(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_RebuildThroughTheNodes)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_RebuildMakeSameCommands)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_TouchedThroughTheNodes)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_TouchedMakeSameCommands)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_RebuildThroughTheNodes)->ArgsProduct({{10, 50}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_RebuildMakeSameCommands)->ArgsProduct({{10, 50}, {0}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_TouchedThroughTheNodes)->ArgsProduct({{50, 200, 500}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_TouchedMakeSameCommands)->ArgsProduct({{50, 200, 500}, {0}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 GRAVIK_BENCHMARK_MAIN(QApplication)

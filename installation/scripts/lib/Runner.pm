@@ -16,6 +16,16 @@ our $VERSION = '1.00';
 
 our $IDLE_SECONDS = 600;
 
+my %compiled;    # script path => the sub whose body is the script (precompile)
+
+# A script's getppid() is its Gravikperl's parent. Defined before anything is compiled (the
+# modules and scripts the runner compiles call it).
+my $parentPid;
+BEGIN {
+    no warnings 'once';
+    *CORE::GLOBAL::getppid = sub () { $parentPid // CORE::getppid() };
+}
+
 # The script's process ends without perl's global destruction, which would write to every
 # page of the modules shared with the runner (a copy of each): the last END block flushes every
 # handle and leaves. The script's own lexicals are gone by then (objects kept in package
@@ -45,8 +55,9 @@ sub serve {
     listen($server, 128) or return 1;
     my $scriptsReal = realdir($scripts);
     return 1 unless defined $scriptsReal;
-    preload($scripts);
-    my %stamp = map { $_ => stamp($_) } grep { defined } values %INC;
+    preload();
+    precompile($scripts);
+    my %stamp = map { $_ => stamp($_) } grep { defined } values %INC, keys %compiled;
     $stamp{$scripts} = stamp($scripts);
     $SIG{PIPE} = 'IGNORE';
     while (1) {
@@ -74,19 +85,43 @@ sub serve {
     return 0;
 }
 
-# Loads strict, warnings and every module of the scripts' lib/ folder (one that fails is left out).
+# What the runner compiles before serving: the modules that the scripts of a build and of a test
+# run load when they start. Every page of the runner is copied into the runs that write to it (and
+# mapped at each fork), so the rest is compiled by the scripts that load it.
+our @PRELOAD = qw(StandIn StandInRun Paths Build Instrument Harness Zut);
+
 sub preload {
-    my ($scripts) = @_;
-    for my $file (sort glob("$scripts/lib/*.pm")) {
-        my ($name) = $file =~ m{([^/]+)\.pm\z} or next;
-        next if $name eq 'Runner';
+    for my $name (@PRELOAD) {
         local $SIG{__WARN__} = sub { };
         eval { require "$name.pm"; 1 };
     }
-    # What the scripts load at run time.
-    for my $module (qw(File/Temp.pm File/Path.pm File/Copy.pm Time/HiRes.pm Encode.pm JSON/PP.pm IO/Handle.pm
-                       Text/ParseWords.pm Cwd.pm)) {
-        eval { require $module; 1 };
+}
+
+# The scripts of a build and of a test run, compiled once each: a run calls its sub in place of
+# compiling the file.
+our @PRECOMPILE = qw(Source Library Application Step Group Echo Stop Probe UnitTesting);
+
+# Each script of @PRECOMPILE becomes a sub in package main whose body is the file (its `use`
+# lines run now). A script that names a sub another one (or the runner) has in package main, or
+# that has a __DATA__ section, is left to be compiled at its run.
+sub precompile {
+    my ($scripts) = @_;
+    my %taken;
+    for my $name (@PRECOMPILE) {
+        my $file = "$scripts/$name.pl";
+        open(my $in, '<', $file) or next;
+        my $code = do { local $/; <$in> };
+        close $in;
+        next if $code =~ /^__DATA__$/m;
+        $code =~ s/^__END__\n.*//ms;
+        my @subs = $code =~ /^\s*sub\s+([A-Za-z_]\w*)/mg;
+        no strict 'refs';
+        next if grep { $taken{$_} || defined &{"main::$_"} } @subs;
+        my $entry = "Runner::Script::$name";
+        local $SIG{__WARN__} = sub { };
+        next unless eval "package main; sub $entry {\n#line 1 \"$file\"\n$code\n;}\n1";
+        $taken{$_} = 1 for @subs;
+        $compiled{$file} = \&{$entry};
     }
 }
 
@@ -193,9 +228,7 @@ sub run_script {
     srand();
     # The script sees the Gravikperl process as itself: its pid and parent.
     $$ = $r->{pid} + 0;
-    my $ppid = $r->{ppid} + 0;
-    no warnings qw(redefine once);
-    *CORE::GLOBAL::getppid = sub () { $ppid };
+    $parentPid = $r->{ppid} + 0;
     $0 = $r->{script};
     @ARGV = @{$r->{args}};
     $inScript = 1;
@@ -203,16 +236,23 @@ sub run_script {
 }
 
 sub run_file {
-    package main;
-    my $ok = do $_[0];
-    my ($error, $errno, $child) = ($@, $! + 0, $? >> 8);
+    my ($script) = @_;
+    my ($ok, $error, $errno, $child);
+    if (my $code = $compiled{$script}) {
+        $ok = eval { $code->(); 1 };
+        ($error, $errno, $child) = ($ok ? '' : $@, $! + 0, $? >> 8);
+    } else {
+        package main;
+        $ok = do $script;
+        ($error, $errno, $child) = ($@, $! + 0, $? >> 8);
+        if ($error eq '' && !defined $ok && $errno && !-r $script) {
+            print STDERR "Can't open perl script \"$script\": $!\n";
+            exit 2;
+        }
+    }
     if ($error ne '') {
         print STDERR $error;
         exit($errno || $child || 255);
-    }
-    if (!defined $ok && $errno && !-r $_[0]) {
-        print STDERR "Can't open perl script \"$_[0]\": $!\n";
-        exit 2;
     }
     exit 0;
 }
@@ -233,8 +273,9 @@ Runner - the long-lived runner of the installation's scripts
 
 C<bin/Gravikperl> starts it when it finds no runner on its socket (one per user, session,
 installation, perl and locale), and asks it to run a script of the installation's C<scripts>
-folder. Every module of C<scripts/lib> is compiled once, at the runner's start; a run pays for a
-fork and for compiling its script only.
+folder. Every module a build or a test run loads when it starts (C<@PRELOAD>) is compiled once, at the
+runner's start, and so are the scripts of C<@PRECOMPILE> (each as a sub of package main whose
+body is the file); a run pays for a fork, and for compiling a script of another kind.
 
 For each connection the runner forks a process that reads the request and forks the script's
 process. That process joins the process group of the Gravikperl process, opens that process's

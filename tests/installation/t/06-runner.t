@@ -52,6 +52,10 @@ if ($mode eq 'sleep') { STDOUT->flush; system('/bin/sleep', '30'); exit 0 }
 exit 0;
 PERL
 write_file("$top/other/Probe-runner.pl", read_file($probe));
+# The same probe as a script the runner compiles at its start, with a file-scoped variable that a
+# named sub reads.
+(my $precompiled = read_file($probe)) =~ s/^exit 0;\n\z/our \$seen = "kept"; my \$lexical = \$mode; sub shown { return \$lexical }\nprint "lexical=", shown(), "\\n";\nexit 0;\n/m;
+write_file("$inst/scripts/Step.pl", $precompiled);
 write_file("$inst/scripts/Broken-runner.pl", "sub {\n");
 
 # Runs the wrapper in a process group of its own: { status, out, err, pid }. STDOUT_FILE sends
@@ -117,48 +121,53 @@ subtest 'perl itself: its switches, the arguments and the status unchanged' => s
     is($r->{out}, 'a,b c', 'the arguments');
 };
 
-subtest 'the first run starts the runner, which then serves the scripts' => sub {
+subtest 'the first run starts the runner' => sub {
     my $first = run_wrapper([$probe, 'plain']);
     ok(!served($first), 'the first run is perl itself') or diag(explain($first));
     is($first->{status}, 0, 'its status');
-    my $r = until_served([$probe, 'exit', 'a', 'b c', '', "d\ne"], env => { RUNNER_PROBE => "x\ny" }, stdin => "typed\n");
-    ok(served($r), 'a later run is served by the runner') or diag(explain($r));
+    ok(served(until_served([$probe, 'plain'])), 'a later run is served by the runner');
     ok(runner_pid(), 'the lock file names the runner');
-    my %seen = %{ $r->{seen} };
-    is($seen{pid}, $r->{pid}, "the script's \$\$ is the wrapper's pid");
-    is($seen{ppid}, $$, "its parent is the wrapper's parent");
-    is($seen{pgrp}, $r->{pid}, "it runs in the wrapper's process group");
-    is($seen{args}, 'a|b c||d\\ne', 'the arguments');
-    is($seen{env}, 'x\\ny', 'the environment');
-    is($seen{stdin}, 'typed', 'the standard input');
-    is($r->{err}, "to stderr\n", 'the standard error, apart');
-    is($r->{status} >> 8, 7, 'the exit status');
 };
 
-subtest 'the working folder and the umask are the caller\'s' => sub {
-    my $old = umask 027;
-    my $r = until_served([$probe, 'plain'], env => {});
-    umask $old;
-    ok(served($r), 'served');
-    is($r->{seen}{umask}, '027', 'the umask');
-    chdir "$top/work" or die;
-    $r = until_served([$probe, 'plain']);
-    chdir '/' or die;
-    is($r->{seen}{cwd}, "$top/work", 'the working folder');
-};
+# The same cases for a script compiled at its run and one the runner compiled at its start.
+for my $script ([$probe, 'compiled at its run'], ["$inst/scripts/Step.pl", 'compiled by the runner']) {
+    my ($path, $kind) = @$script;
+    subtest "served, $kind: the script sees what perl would show it" => sub {
+        my $r = until_served([$path, 'exit', 'a', 'b c', '', "d\ne"], env => { RUNNER_PROBE => "x\ny" }, stdin => "typed\n");
+        ok(served($r), 'served') or diag(explain($r));
+        my %seen = %{ $r->{seen} };
+        is($seen{pid}, $r->{pid}, "the script's \$\$ is the wrapper's pid");
+        is($seen{ppid}, $$, "its parent is the wrapper's parent");
+        is($seen{pgrp}, $r->{pid}, "it runs in the wrapper's process group");
+        is($seen{args}, 'a|b c||d\\ne', 'the arguments');
+        is($seen{env}, 'x\\ny', 'the environment');
+        is($seen{stdin}, 'typed', 'the standard input');
+        is($r->{err}, "to stderr\n", 'the standard error, apart');
+        is($r->{status} >> 8, 7, 'the exit status');
+        my $old = umask 027;
+        chdir "$top/work" or die;
+        $r = until_served([$path, 'plain']);
+        chdir '/' or die;
+        umask $old;
+        is($r->{seen}{umask}, '027', 'the umask');
+        is($r->{seen}{cwd}, "$top/work", 'the working folder');
+        is($r->{seen}{lexical}, 'plain', 'a file-scoped variable in a named sub') if $path =~ /Step/;
+    };
 
-my @endings = (
-    ['die', sub { $_[0]{status} >> 8 == 255 && $_[0]{err} =~ /^boom$/m }, 'a die: 255 and its message'],
-    ['signal', sub { ($_[0]{status} & 127) == POSIX::SIGTERM() }, 'killed by a signal: the wrapper ends by it'],
-    ['buffered', sub { $_[0]{status} == 0 && (read_file("$top/work/buffered.txt") // '') eq "kept\n" },
-     'a package handle left open is flushed at the end'],
-);
-for my $case (@endings) {
-    my ($mode, $check, $name) = @$case;
-    chdir "$top/work" or die;
-    my $r = until_served([$probe, $mode]);
-    chdir '/' or die;
-    ok(served($r) && $check->($r), $name) or diag(explain($r));
+    my @endings = (
+        ['die', sub { $_[0]{status} >> 8 == 255 && $_[0]{err} =~ /^boom$/m }, 'a die: 255 and its message'],
+        ['signal', sub { ($_[0]{status} & 127) == POSIX::SIGTERM() }, 'killed by a signal: the wrapper ends by it'],
+        ['buffered', sub { $_[0]{status} == 0 && (read_file("$top/work/buffered.txt") // '') eq "kept\n" },
+         'a package handle left open is flushed at the end'],
+    );
+    for my $case (@endings) {
+        my ($mode, $check, $name) = @$case;
+        unlink "$top/work/buffered.txt";
+        chdir "$top/work" or die;
+        my $r = until_served([$path, $mode]);
+        chdir '/' or die;
+        ok(served($r) && $check->($r), "$kind: $name") or diag(explain($r));
+    }
 }
 
 subtest 'a script that does not compile' => sub {

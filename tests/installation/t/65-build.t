@@ -84,7 +84,7 @@ $r = run_with('Application.pl', 'App', STAGE => 'cptl', OBJECTS => ['obj/main.o'
               ADDITIONAL_LIBRARIES => ['obj/Lib.a'], TESTPROGRAM_ABS => "$project/obj/App");
 is($r->{exit}, 0, 'Application.pl links') or diag($r->{err});
 ok(-x "$project/obj/App", 'the program exists');
-is($r->{log}, "EXE ./obj/App\n", 'a link logs the program alone, for Clean');
+is($r->{log}, "DUM ./obj/gravik-nm.txt\nEXE ./obj/App\n", 'a link logs the program and what nm said of the objects, for Clean');
 
 for my $case (['2', 'ok'], ['5', 'failed']) {
     my ($argument, $state) = @$case;

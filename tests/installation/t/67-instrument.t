@@ -156,7 +156,7 @@ $r = run_with('Application.pl', 'plain', STAGE => 'cptle', OBJECTS => ['obj/prog
               TESTPROGRAM_ABS => "$project/obj/plain");
 is($r->{exit}, 0, 'a plain build links') or diag($r->{err});
 unlike($r->{out}, qr/gvrt/, 'without the runtime');
-is($r->{log}, "EXE ./obj/plain\nZRD ./obj/plain.zrd\n", 'and logs the program and the report');
+is($r->{log}, "DUM ./obj/gravik-nm.txt\nEXE ./obj/plain\nZRD ./obj/plain.zrd\n", 'and logs the program and the report');
 
 # C++ (the Host C++ package): the same runtime, compiled as C by the package's g++.
 subtest 'C++ program' => sub {
