@@ -148,8 +148,11 @@ void TestGvCalcRun::viewers_data()
                               << QStringList{"^CalcTest \\| ok \\|", "^CalcUnit \\| ok \\|", "^  calc_add",
                                              "^  Total \\| \\d+ tests, 0 failed"};
     QTest::newRow("Covview") << "Covview" << QStringList{"calc.zcs", "test_calc.zcs", "CalcTest.zcr"}
-                             << QStringList{"calc\\.c \\| 2/2 \\| 100\\.0%$", "^  calc_add \\| [1-9]\\d* \\| yes$",
-                                            "^  calc_mul \\| [1-9]\\d* \\| yes$", "^  main \\| 1 \\| yes$"};
+                             << QStringList{"/src/calc\\.c \\| functions 2/2, lines 4/4, decisions 0/0 \\| 100\\.0% functions, "
+                                            "100\\.0% lines, - decisions$",
+                                            "^  calc_add \\| [1-9]\\d* \\| entered, 100\\.0% lines, - decisions$",
+                                            "^  calc_mul \\| [1-9]\\d* \\| entered, 100\\.0% lines, - decisions$",
+                                            "^  main \\| 1 \\| entered, "};
     QTest::newRow("Tracer") << "Tracer" << QStringList{"calc.zsf", "test_calc.zsf", "CalcTest.zdf"}
                             << QStringList{"CalcTest\\.zdf \\|", "^  main \\| 1 \\| ", "^      calc_add \\| [1-9]"};
     QTest::newRow("Memview") << "Memview" << QStringList{"CalcTest.zmf"}

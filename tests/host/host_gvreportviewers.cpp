@@ -228,6 +228,19 @@ void TestGvReportViewers::modules_data()
                        "  twice(int) | 0 | 0.0% lines, - decisions", "    line 2 | 0 | no", "    line 3 | 0 | no",
                        "  main | 1 | 100.0% lines, 50.0% decisions", "    line 4 | 1 | yes", "    line 5 | 1 | decisions 1/2",
                        "    line 7 | 1 | yes", "%DIR%/calc.zcr | 1 | ", "  main | 1 | yes"};
+    // One row per source, its path cleaned: the functions entered beside gcov's lines and
+    // decisions; a source of one kind only keeps its own figures.
+    QTest::newRow("Covview: a source of both kinds in one row")
+        << "libgvcovview.so" << "Covview" << QStringList{"*.zcs;*.zcr", "*.zcs"}
+        << Files{{"calc.zcs", "SRC /p/./calc.c\nFN add T\nFN div T\nFN helper t\n"},
+                 {"util.zcs", "SRC /p/util.c\nFN u T\n"},
+                 {"calc.zcr", "DT 0\nFT main\nFT add\nCO \"/p/calc.c\"\nFT \"add\" 2 3 3\nFT \"div\" 5 0 6\n"
+                              "FT \"mul\" 8 1 8\nTB 2 3\nTB 3 3\nTB 5 0\nTB 6 0\nDC 6 0 2\nTB 8 1\nEI\n"}}
+        << QStringList{"/p/calc.c | functions 1/3, lines 3/5, decisions 0/2 | 33.3% functions, 60.0% lines, 0.0% decisions",
+                       "  add | 3 | entered, 100.0% lines, - decisions", "    line 2 | 3 | yes", "    line 3 | 3 | yes",
+                       "  div | 0 | not entered, 0.0% lines, 0.0% decisions", "    line 5 | 0 | no", "    line 6 | 0 | no",
+                       "  mul | 1 | 100.0% lines, - decisions", "    line 8 | 1 | yes", "  helper | 0 | no",
+                       "/p/util.c | 0/1 | 0.0%", "  u | 0 | no", "%DIR%/calc.zcr | 1 | ", "  main | 1 | yes"};
     QTest::newRow("Tracer: C++ names demangled")
         << "libgvtracer.so" << "Tracer" << QStringList{"*.zsf;*.zdf", "*.zdf", "*.zsd"}
         << Files{{"bloom.zdf", "CI main 0 0x1\nCI _ZN9BloomLike3addEPKc 1 0x2\nMR _ZN9BloomLike3addEPKc 1\nMR main 0\n"}}

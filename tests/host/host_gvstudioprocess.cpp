@@ -239,7 +239,8 @@ private slots:
     // and calc_mul unchecked makes "Traced", one instrumented source node per source file; its
     // build alone, with Runtime Tracing and Code Coverage ticked in the Build menu's options, runs
     // to the verdict ok, its trace names main and none of the functions left out, and its coverage
-    // window shows gcov's lines and decisions of calc.c (the script checks the rows).
+    // window shows one row per source, gcov's lines and decisions of calc.c beside its functions
+    // entered (the script checks the rows).
     void runtimeAnalysisScript()
     {
         const QString work = copyOf(QStringLiteral("calc"), QStringLiteral("raw"));

@@ -1,8 +1,10 @@
 #include "gvrecordparsers.h"
 
+#include <QDir>
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <QVarLengthArray>
 
@@ -243,21 +245,18 @@ void gvParseCoverage(const QVector<GvInput>& inputs, GvReport& report)
             order << text;
         hits[text] += hitCount[name];
     }
+    // A source's row is keyed by its clean path: both kinds of records of one file make one row.
+    QHash<QString, QVector<int>> measuredOf;
+    for (int i = 0; i < measured.size(); ++i)
+        measuredOf[QDir::cleanPath(measured[i].path)].append(i);
+    QVector<bool> shown(measured.size(), false);
     QSet<QString> listed;
-    for (const Source& s : std::as_const(sources)) {
-        qint64 covered = 0;
-        for (const QString& fn : s.functions)
-            covered += hits.contains(fn) ? 1 : 0;
-        const int row = report.add(0, {s.path, QStringLiteral("%1/%2").arg(covered).arg(s.functions.size()),
-                                       percent(covered, s.functions.size())},
-                                   covered < s.functions.size());
-        for (const QString& fn : s.functions) {
-            listed.insert(fn);
-            report.add(row, {gvFunctionName(fn.toUtf8()), QString::number(hits.value(fn)), hits.contains(fn) ? QStringLiteral("yes") : QStringLiteral("no")},
-                       !hits.contains(fn));
-        }
-    }
-    for (const Measured& m : std::as_const(measured)) {
+    auto addEntered = [&](int parent, const QString& fn) {
+        report.add(parent, {gvFunctionName(fn.toUtf8()), QString::number(hits.value(fn)), hits.contains(fn) ? QStringLiteral("yes") : QStringLiteral("no")},
+                   !hits.contains(fn));
+    };
+    // gcov's rows of a source; with its static file, the functions entered as well.
+    auto addMeasured = [&](const Measured& m, const Source* s) {
         // The lines and decisions between two lines, with their covered parts.
         auto figures = [&m](qint64 first, qint64 last) {
             qint64 lines = 0, hit = 0, taken = 0, branches = 0;
@@ -276,13 +275,33 @@ void gvParseCoverage(const QVector<GvInput>& inputs, GvReport& report)
                                QStringLiteral("%1 lines, %2 decisions").arg(percent(v[0], v[1]), percent(v[2], v[3]))};
         };
         const auto all = figures(0, std::numeric_limits<qint64>::max());
-        const QStringList t = text(all);
-        const int row = report.add(0, {m.path, t[0], t[1]}, all[0] < all[1] || all[2] < all[3]);
+        QStringList t = text(all);
+        bool failed = all[0] < all[1] || all[2] < all[3];
+        QSet<QString> hooked;
+        if (s) {
+            qint64 covered = 0;
+            for (const QString& fn : s->functions) {
+                covered += hits.contains(fn) ? 1 : 0;
+                hooked.insert(fn);
+                listed.insert(fn);
+            }
+            const qint64 total = s->functions.size();
+            t[0] = QStringLiteral("functions %1/%2, ").arg(covered).arg(total) + t[0];
+            t[1] = percent(covered, total) + QStringLiteral(" functions, ") + t[1];
+            failed = failed || covered < total;
+        }
+        const int row = report.add(0, {m.path, t[0], t[1]}, failed);
+        QSet<QString> measuredNames;
         for (const Function& fn : m.functions) {
+            measuredNames.insert(fn.name);
             const auto v = figures(fn.first, fn.last);
-            const QStringList ft = text(v);
-            const int fr = report.add(row, {gvFunctionName(fn.name.toUtf8()), QString::number(fn.hits), ft[1]},
-                                      fn.hits == 0 || v[0] < v[1] || v[2] < v[3]);
+            QString share = text(v)[1];
+            bool fnFailed = fn.hits == 0 || v[0] < v[1] || v[2] < v[3];
+            if (hooked.contains(fn.name)) {
+                share = (hits.contains(fn.name) ? QStringLiteral("entered, ") : QStringLiteral("not entered, ")) + share;
+                fnFailed = fnFailed || !hits.contains(fn.name);
+            }
+            const int fr = report.add(row, {gvFunctionName(fn.name.toUtf8()), QString::number(fn.hits), share}, fnFailed);
             for (auto it = m.lineHits.lowerBound(fn.first); it != m.lineHits.cend() && it.key() <= fn.last; ++it) {
                 const auto d = m.decisions.value(it.key());
                 const QString covered = it.value() == 0 ? QStringLiteral("no")
@@ -292,7 +311,37 @@ void gvParseCoverage(const QVector<GvInput>& inputs, GvReport& report)
                            it.value() == 0 || d.first < d.second);
             }
         }
+        if (s)
+            for (const QString& fn : s->functions)
+                if (!measuredNames.contains(fn))
+                    addEntered(row, fn);
+    };
+    for (const Source& s : std::as_const(sources)) {
+        int match = -1;
+        for (int i : measuredOf.value(QDir::cleanPath(s.path)))
+            if (!shown[i]) {
+                match = i;
+                break;
+            }
+        if (match >= 0) {
+            shown[match] = true;
+            addMeasured(measured[match], &s);
+            continue;
+        }
+        qint64 covered = 0;
+        for (const QString& fn : s.functions)
+            covered += hits.contains(fn) ? 1 : 0;
+        const int row = report.add(0, {s.path, QStringLiteral("%1/%2").arg(covered).arg(s.functions.size()),
+                                       percent(covered, s.functions.size())},
+                                   covered < s.functions.size());
+        for (const QString& fn : s.functions) {
+            listed.insert(fn);
+            addEntered(row, fn);
+        }
     }
+    for (int i = 0; i < measured.size(); ++i)
+        if (!shown[i])
+            addMeasured(measured[i], nullptr);
     QStringList others;
     for (const QString& fn : std::as_const(order))
         if (!listed.contains(fn))

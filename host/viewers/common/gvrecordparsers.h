@@ -18,7 +18,9 @@ QString gvFunctionName(QByteArrayView name);
 // gcov's figures of the run ("CO source", "FT function line hits last-line", "TB line count",
 // "DC line taken branches", "EI"): a row per source (lines and decisions covered, %), a row per
 // function (calls, %) and per line (count, decisions); then the functions hit that no static
-// file lists.
+// file lists. A source of both kinds (the same path once cleaned) has one row, in the static
+// files' order: the functions entered beside gcov's lines and decisions, each function of the
+// static file marked entered or not, the ones gcov does not name after gcov's.
 void gvParseCoverage(const QVector<GvInput>& inputs, GvReport& report);
 extern const QStringList gvCoverageHeaders;
 
