@@ -4,7 +4,7 @@
  * is run by the runner of this user, session and installation (scripts/lib/Runner.pm), which
  * has the scripts' modules loaded: it forks a process that joins this process's group, opens
  * its standard streams, takes its working folder, umask, environment and arguments, and runs
- * the script. This process waits for it, passes on the signals it gets, and ends as it ended,
+ * the script. This process waits for it, passes on the signals sent to it, and ends as it ended,
  * so the caller sees one process with its pid, group, streams and status, as with perl.
  * Anything else, any failure before the script starts, or GRAVIK_PERL_RUNNER=0 runs perl
  * itself; a missing runner is started for the next runs. */
@@ -178,10 +178,20 @@ static void startRunner(const char* perl, const char* const* includes, int inclu
         ;
 }
 
-static void forward(int signal)
+/* A signal sent to this process (by kill, from anyone: the script's kill of its $$ as well)
+ * goes on to the script; one the kernel raised for this process's own fault ends it. */
+static void forward(int signal, siginfo_t* info, void* context)
 {
-    if (scriptPid > 0)
+    (void)context;
+    if (scriptPid > 0 && info && info->si_code <= 0) {
         kill(scriptPid, signal);
+        return;
+    }
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_handler = SIG_DFL;
+    sigaction(signal, &action, NULL);
+    raise(signal);
 }
 
 /* Reads one line of the runner's answer, waiting at most timeout ms (-1: no limit). */
@@ -342,15 +352,17 @@ int main(int argc, char** argv)
     pid_t pid = (pid_t)strtol(line + 2, NULL, 10);
     if (pid <= 0)
         runPerl();
-    /* A request to end sent to this process alone reaches the script too (one sent to the
-     * group reaches it twice). */
-    static const int forwarded[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+    /* Every signal but the ones that stop, continue or tell of a child or a window. One sent to
+     * the group reaches the script twice. */
     struct sigaction action;
     memset(&action, 0, sizeof action);
-    action.sa_handler = forward;
+    action.sa_sigaction = forward;
+    action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
-    for (size_t s = 0; s < sizeof forwarded / sizeof forwarded[0]; ++s)
-        sigaction(forwarded[s], &action, NULL);
+    for (int s = 1; s < NSIG; ++s)
+        if (s != SIGKILL && s != SIGSTOP && s != SIGCHLD && s != SIGCONT && s != SIGTSTP && s != SIGTTIN
+            && s != SIGTTOU && s != SIGWINCH && s != SIGURG && s != SIGPIPE)
+            sigaction(s, &action, NULL);
     scriptPid = pid;
     if (write(fd, "G\n", 2) != 2)
         runPerl();

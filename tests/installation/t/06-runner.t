@@ -47,6 +47,8 @@ print STDERR "to stderr\n";
 if ($mode eq 'exit') { exit 7 }
 if ($mode eq 'die') { die "boom\n" }
 if ($mode eq 'signal') { kill 'TERM', $$; sleep 5; exit 0 }
+if ($mode eq 'crash') { kill 'SEGV', $$; sleep 5; exit 0 }
+if ($mode eq 'usr1') { $SIG{USR1} = sub { print "got=USR1\n"; exit 0 }; kill 'USR1', $$; sleep 5; exit 1 }
 if ($mode eq 'buffered') { open(LOG, '>', 'buffered.txt') or die; print LOG "kept\n"; exit 0 }
 if ($mode eq 'sleep') { STDOUT->flush; system('/bin/sleep', '30'); exit 0 }
 exit 0;
@@ -157,6 +159,8 @@ for my $script ([$probe, 'compiled at its run'], ["$inst/scripts/Step.pl", 'comp
     my @endings = (
         ['die', sub { $_[0]{status} >> 8 == 255 && $_[0]{err} =~ /^boom$/m }, 'a die: 255 and its message'],
         ['signal', sub { ($_[0]{status} & 127) == POSIX::SIGTERM() }, 'killed by a signal: the wrapper ends by it'],
+        ['crash', sub { ($_[0]{status} & 127) == POSIX::SIGSEGV() }, 'a signal 11 to its $$: the wrapper ends by it'],
+        ['usr1', sub { $_[0]{status} == 0 && ($_[0]{seen}{got} // '') eq 'USR1' }, "a signal to its \$\$ that it handles"],
         ['buffered', sub { $_[0]{status} == 0 && (read_file("$top/work/buffered.txt") // '') eq "kept\n" },
          'a package handle left open is flushed at the end'],
     );
