@@ -88,7 +88,7 @@ sub serve {
 # What the runner compiles before serving: the modules that the scripts of a build and of a test
 # run load when they start. Every page of the runner is copied into the runs that write to it (and
 # mapped at each fork), so the rest is compiled by the scripts that load it.
-our @PRELOAD = qw(StandIn StandInRun Paths Build Instrument Harness Zut);
+our @PRELOAD = qw(StandIn StandInRun Paths Build Instrument Harness Zut Cwd File/Path);
 
 sub preload {
     for my $name (@PRELOAD) {
