@@ -80,7 +80,9 @@ QZPropertyEditor::QZPropertyEditor(bool withTree, QWidget* parent, const char* n
         _tree->setSelectionMode(QAbstractItemView::SingleSelection);
         _splitter->addWidget(_tree);
     }
+    // In the splitter before it holds anything: the splitter measures its widgets as each comes.
     auto* right = new QWidget(_splitter);
+    _splitter->addWidget(right);
     auto* vbox = new QVBoxLayout(right);
     vbox->setContentsMargins(0, 0, 0, 0);
     _table = new QZPropertyTable(right);
@@ -94,7 +96,6 @@ QZPropertyEditor::QZPropertyEditor(bool withTree, QWidget* parent, const char* n
     _label->setWordWrap(true);
     labelBox->addWidget(_label);
     vbox->addLayout(labelBox);
-    _splitter->addWidget(right);
     if (_tree) {
         // The tree keeps its width when the splitter is resized.
         _splitter->setStretchFactor(0, 0);
@@ -134,8 +135,10 @@ void QZPropertyEditor::setPropertyGroup(QZPropertyGroup* group)
     if (!_tree) {
         _table->setPropertyGroup(group);
     } else {
-        auto* root = new QZPropertyEditorListViewItem(group, _tree);
+        // Built apart from the tree, then given to it at once: one insertion for every group.
+        auto* root = new QZPropertyEditorListViewItem(group, static_cast<QTreeWidget*>(nullptr));
         initListView(group, root);
+        _tree->addTopLevelItem(root);
         root->setOpen(true);
         QTreeWidgetItem* item = root->child(0);
         while (item && item->child(0)) {

@@ -99,7 +99,8 @@ QZPropertyTable::QZPropertyTable(QWidget* parent, const char* name) : QTableWidg
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked
                     | QAbstractItemView::EditKeyPressed);
-    setItemDelegate(new QZPropertyTableDelegate(this));
+    // Only values are edited; the names keep the view's own delegate.
+    setItemDelegateForColumn(1, new QZPropertyTableDelegate(this));
     connect(this, &QZPropertyTable::propertyChanged, this, &QZPropertyTable::update);
 }
 
