@@ -19,6 +19,7 @@
 #include <QDomElement>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QTextStream>
 #include <QUuid>
 
@@ -132,12 +133,22 @@ QHash<const QZPropertyGroup*, QList<QZPropertyGroup*>>& blockGroups()
 }
 
 // The last description loaded, with the file's path and contents then: later trees of the
-// same unchanged file are copies of it, without parsing the file again.
+// same unchanged file are copies of it, without parsing the file again. A copy given back
+// (unbound, without the blocks' groups) is kept as the next tree handed out.
 struct DescriptionCache
 {
     QString path;
     QByteArray contents;
     std::unique_ptr<QZPropertyMapGroup> tree;
+    QSet<const QZPropertyMapGroup*> issued;
+    std::unique_ptr<QZPropertyMapGroup> spare;
+
+    void reset()
+    {
+        tree.reset();
+        spare.reset();
+        issued.clear();
+    }
 };
 
 QByteArray fileContents(const QString& path)
@@ -150,6 +161,38 @@ DescriptionCache& descriptionCache()
 {
     static DescriptionCache cache;
     return cache;
+}
+
+// The description parsed from the file, its messages to the monitor.
+QZPropertyMapGroup* loadDescription(const QString& file, QZILogMonitor* monitor)
+{
+    QZStSettingsLoader loader;
+    const QMap<QString, int> filters{
+        {QStringLiteral("C"), 0x1},
+        {QStringLiteral("C++"), 0x2},
+        {QStringLiteral("ADA"), 0x4},
+        {QStringLiteral("JAVA"), 0x8},
+        {QStringLiteral("GROUP"), 0x100},
+        {QStringLiteral("TEST"), 0x200},
+        {QStringLiteral("UNIT_TESTING"), 0x400},
+        {QStringLiteral("OBJECT_TESTING"), 0x800},
+        {QStringLiteral("SYSTEM_TESTING"), 0x1000},
+        {QStringLiteral("USER"), 0x2000},
+        {QStringLiteral("SOURCE"), 0x4000},
+        {QStringLiteral("TEST_SCRIPT"), 0x8000},
+        {QStringLiteral("UNIT_TESTSCRIPT"), 0x10000},
+        {QStringLiteral("SYSTEM_TESTSCRIPT"), 0x20000},
+        {QStringLiteral("VIRTUAL_TESTER"), 0x40000},
+        {QStringLiteral("PROJECT"), 0x80000},
+        {QStringLiteral("APPLICATION"), 0x100000},
+        {QStringLiteral("LIBRARY"), 0x200000},
+        {QStringLiteral("JAVA_TESTING"), 0x400000},
+        {QStringLiteral("STUDIO"), 0x10000000},
+        {QStringLiteral("EXTIDE_ANALYSIS"), 0x20000000},
+        {QStringLiteral("EXTIDE_PLATFORM"), 0x40000000},
+    };
+    const QList<unsigned> groups{0xFu, 0xFFFF00u, 0x70000000u};
+    return loader.load(file, filters, groups, monitor);
 }
 
 QStringList splitItems(const QString& text)
@@ -412,7 +455,7 @@ void QZStConfiguration::terminate(StudioInterface* studio, QZRes* preferences)
     Q_UNUSED(preferences);
     deletePropertyDescriptor(_configurationDescriptor);
     _configurationDescriptor = nullptr;
-    descriptionCache().tree.reset();
+    descriptionCache().reset();
     delete _perlVariables;
     _perlVariables = nullptr;
     _iface = nullptr;
@@ -423,32 +466,6 @@ QZPropertyMapGroup* QZStConfiguration::createPropertyDescriptor()
     // Without a host there is neither a root directory nor a log monitor: no description.
     if (!_iface)
         return nullptr;
-    QZStSettingsLoader loader;
-    const QMap<QString, int> filters{
-        {QStringLiteral("C"), 0x1},
-        {QStringLiteral("C++"), 0x2},
-        {QStringLiteral("ADA"), 0x4},
-        {QStringLiteral("JAVA"), 0x8},
-        {QStringLiteral("GROUP"), 0x100},
-        {QStringLiteral("TEST"), 0x200},
-        {QStringLiteral("UNIT_TESTING"), 0x400},
-        {QStringLiteral("OBJECT_TESTING"), 0x800},
-        {QStringLiteral("SYSTEM_TESTING"), 0x1000},
-        {QStringLiteral("USER"), 0x2000},
-        {QStringLiteral("SOURCE"), 0x4000},
-        {QStringLiteral("TEST_SCRIPT"), 0x8000},
-        {QStringLiteral("UNIT_TESTSCRIPT"), 0x10000},
-        {QStringLiteral("SYSTEM_TESTSCRIPT"), 0x20000},
-        {QStringLiteral("VIRTUAL_TESTER"), 0x40000},
-        {QStringLiteral("PROJECT"), 0x80000},
-        {QStringLiteral("APPLICATION"), 0x100000},
-        {QStringLiteral("LIBRARY"), 0x200000},
-        {QStringLiteral("JAVA_TESTING"), 0x400000},
-        {QStringLiteral("STUDIO"), 0x10000000},
-        {QStringLiteral("EXTIDE_ANALYSIS"), 0x20000000},
-        {QStringLiteral("EXTIDE_PLATFORM"), 0x40000000},
-    };
-    const QList<unsigned> groups{0xFu, 0xFFFF00u, 0x70000000u};
     QZILogMonitor* monitor = _iface->logMonitor();
     if (monitor)
         monitor->resetError();
@@ -458,10 +475,10 @@ QZPropertyMapGroup* QZStConfiguration::createPropertyDescriptor()
     const QByteArray contents = fileContents(file);
     QZPropertyMapGroup* tree = nullptr;
     if (cache.tree && cache.path == file && !contents.isEmpty() && cache.contents == contents)
-        tree = _copyDescription(cache.tree.get());
+        tree = cache.spare ? cache.spare.release() : _copyDescription(cache.tree.get());
     if (!tree) {
-        cache.tree.reset();
-        tree = loader.load(file, filters, groups, monitor);
+        cache.reset();
+        tree = loadDescription(file, monitor);
         if ((monitor && monitor->errorCount() > 0) || !tree) {
             delete tree;
             return nullptr;
@@ -474,6 +491,8 @@ QZPropertyMapGroup* QZStConfiguration::createPropertyDescriptor()
             tree = copy;
         }
     }
+    if (cache.tree)
+        cache.issued.insert(tree);
     forEachConfBlock([tree](const QString& feature, auto* block) {
         if (QZPropertyGroup* g = block->propertyDescriptor(feature)) {
             tree->addChild(g);
@@ -488,10 +507,21 @@ void QZStConfiguration::deletePropertyDescriptor(QZPropertyMapGroup* tree)
 {
     if (!tree)
         return;
-    for (QZPropertyGroup* g : blockGroups().take(tree)) {
+    const QList<QZPropertyGroup*> blocks = blockGroups().take(tree);
+    for (QZPropertyGroup* g : blocks) {
         const QList<QZProperty*> children = g->children();
         for (QZProperty* child : children)
             g->removeChild(child);
+    }
+    DescriptionCache& cache = descriptionCache();
+    if (cache.issued.remove(tree) && !cache.spare) {
+        for (QZPropertyGroup* g : blocks) {
+            tree->removeChild(g);
+            delete g;
+        }
+        tree->setPropertyStore(nullptr);
+        cache.spare.reset(tree);
+        return;
     }
     delete tree;
 }

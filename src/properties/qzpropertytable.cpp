@@ -87,8 +87,8 @@ QZPropertyTable::QZPropertyTable(QWidget* parent, const char* name) : QTableWidg
 {
     if (name)
         setObjectName(QString::fromLatin1(name));
-    setColumnCount(2);
     verticalHeader()->hide();
+    setColumnCount(2);
     setHorizontalHeaderLabels({tr("Name"), tr("Value")});
     _visibleWidth = viewport()->width();
     setColumnWidth(0, int(_visibleWidth * 0.4));

@@ -148,6 +148,7 @@ private slots:
     void brokenDescriptionOpensEmpty();
     void help();
     void nextDialogTakesTheLastPlace();
+    void nextDialogEditsAsTheFirst();
 
 private:
     SettingsWorld _world;
@@ -567,6 +568,42 @@ void TestQZStSettingsDialog::nextDialogTakesTheLastPlace()
     QVERIFY(QTest::qWaitForWindowExposed(&next));
     QCOMPARE(next.geometry(), place);
     QCOMPARE(next.editor()->splitter()->sizes(), sizes);
+}
+
+// A dialog opened after another was closed shows and saves the settings as the first did, on
+// a group shown after the opening: nothing of the closed dialog stays bound or shown.
+void TestQZStSettingsDialog::nextDialogEditsAsTheFirst()
+{
+    Tree t;
+    {
+        QZStSettingsDialog first(_world.host.window());
+        first.setNode(t.a);
+        first.show();
+        showGroup(first, QStringLiteral("Build"));
+        typeSetting(first, QStringLiteral("Compiler flags"), QStringLiteral("-DFIRST"));
+        QTest::mouseClick(first.okButton(), Qt::LeftButton);
+    }
+    QCOMPARE(local(t.a, "Debug", "cflags"), QStringLiteral("-DFIRST"));
+    const QString inherited = t.b->configuration(QStringLiteral("Debug"))->property(QStringLiteral("cflags")).toString();
+    QVERIFY(inherited != QStringLiteral("-DFIRST"));
+    {
+        QZStSettingsDialog next(_world.host.window());
+        next.setNode(t.b);
+        QCOMPARE(next.propertyDescriptor()->propertyStore(), static_cast<QZPropertyStore*>(next.currentCopy()));
+        next.show();
+        QVERIFY(next.editor()->editingPropertyGroup() != QStringLiteral("Build"));
+        showGroup(next, QStringLiteral("Build"));
+        QCOMPARE(shownValue(next, QStringLiteral("Compiler flags")), inherited);
+        typeSetting(next, QStringLiteral("Compiler flags"), QStringLiteral("-DNEXT"));
+        QTest::mouseClick(next.okButton(), Qt::LeftButton);
+    }
+    QCOMPARE(local(t.b, "Debug", "cflags"), QStringLiteral("-DNEXT"));
+    QCOMPARE(local(t.a, "Debug", "cflags"), QStringLiteral("-DFIRST"));
+    QZStSettingsDialog third(_world.host.window());
+    third.setNode(t.a);
+    third.show();
+    showGroup(third, QStringLiteral("Build"));
+    QCOMPARE(shownValue(third, QStringLiteral("Compiler flags")), QStringLiteral("-DFIRST"));
 }
 
 QTEST_MAIN(TestQZStSettingsDialog)

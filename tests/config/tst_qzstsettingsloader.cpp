@@ -102,6 +102,7 @@ private slots:
     void pathKindsReadTheirKeys();
     void copiesOfTheDescriptionAreFaithful();
     void changedFileIsReadAgain();
+    void treeGivenBackIsLikeACopy();
     void offeredTargetPackages();
     void relativePaths_data();
     void relativePaths();
@@ -263,6 +264,29 @@ void TestQZStSettingsLoader::copiesOfTheDescriptionAreFaithful()
     second.root->setPropertyStore(&c);
     QVERIFY(!first.root->propertyStore());
     QVERIFY(findProperty(second.root, QStringLiteral("zcs_name_opt")) != findProperty(first.root, QStringLiteral("zcs_name_opt")));
+}
+
+// A tree given back after use comes back unbound and equal to a new copy; one in use is never
+// handed out twice.
+void TestQZStSettingsLoader::treeGivenBackIsLikeACopy()
+{
+    QString fresh;
+    {
+        Tree used;
+        QVERIFY(used.root);
+        fresh = fingerprint(used.root);
+        QZStConfiguration c(QStringLiteral("Host"), nullptr);
+        c.setProperty(QStringLiteral("zcs_name_opt"), QStringLiteral("-x"));
+        used.root->setPropertyStore(&c);
+        QCOMPARE(used.root->propertyStore(), static_cast<QZPropertyStore*>(&c));
+    }
+    Tree again;
+    Tree other;
+    QVERIFY(again.root && other.root && again.root != other.root);
+    QVERIFY(!again.root->propertyStore());
+    QVERIFY(!other.root->propertyStore());
+    QCOMPARE(fingerprint(again.root), fresh);
+    QCOMPARE(fingerprint(other.root), fresh);
 }
 
 // A file that changed is read again, with its messages when it is broken now.
