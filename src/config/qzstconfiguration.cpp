@@ -1,5 +1,6 @@
 #include "qzstconfiguration.h"
 
+#include "qzfilestamp.h"
 #include "qzfileutil.h"
 #include "qzilogmonitor.h"
 #include "qzlogging.h"
@@ -15,6 +16,7 @@
 #include "qzxml.h"
 #include "studiointerface.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDomElement>
 #include <QFile>
@@ -139,12 +141,19 @@ struct DescriptionCache
 {
     QString path;
     QByteArray contents;
+    // The file's stamp when its contents were last compared, and whether it was modified well
+    // before: a later write would have changed the stamp, so an equal stamp proves the
+    // contents unchanged without reading them.
+    QZFileStamp stamp;
+    bool settled = false;
     std::unique_ptr<QZPropertyMapGroup> tree;
     QSet<const QZPropertyMapGroup*> issued;
     std::unique_ptr<QZPropertyMapGroup> spare;
 
     void reset()
     {
+        stamp = QZFileStamp();
+        settled = false;
         tree.reset();
         spare.reset();
         issued.clear();
@@ -472,9 +481,21 @@ QZPropertyMapGroup* QZStConfiguration::createPropertyDescriptor()
     const QString file = _iface->rootDir() + QDir::separator() + QStringLiteral("Common") + QDir::separator()
                          + QStringLiteral("lib") + QDir::separator() + QStringLiteral("gravikprojectsettings.properties");
     DescriptionCache& cache = descriptionCache();
-    const QByteArray contents = fileContents(file);
+    // Two seconds cover the coarsest file times and the lag of the kernel's coarse clock.
+    const qint64 settledBefore = (QDateTime::currentMSecsSinceEpoch() - 2000) * 1000000;
+    const QZFileStamp stamp = QZFileStamp::of(file);
+    QByteArray contents;
+    bool same = cache.tree && cache.path == file && cache.settled && stamp.exists() && stamp == cache.stamp;
+    if (!same) {
+        contents = fileContents(file);
+        same = cache.tree && cache.path == file && !contents.isEmpty() && cache.contents == contents;
+        if (same) {
+            cache.stamp = stamp;
+            cache.settled = stamp.modified() < settledBefore;
+        }
+    }
     QZPropertyMapGroup* tree = nullptr;
-    if (cache.tree && cache.path == file && !contents.isEmpty() && cache.contents == contents)
+    if (same)
         tree = cache.spare ? cache.spare.release() : _copyDescription(cache.tree.get());
     if (!tree) {
         cache.reset();
@@ -488,6 +509,8 @@ QZPropertyMapGroup* QZStConfiguration::createPropertyDescriptor()
             cache.tree.reset(tree);
             cache.path = file;
             cache.contents = contents;
+            cache.stamp = stamp;
+            cache.settled = stamp.modified() < settledBefore;
             tree = copy;
         }
     }

@@ -72,10 +72,11 @@ QZPropertyEditor::QZPropertyEditor(bool withTree, QWidget* parent, const char* n
     layout->addWidget(_splitter);
 
     if (withTree) {
+        // One column, as a tree starts; its header is hidden before it is named, so that
+        // the tree does not lay the header out for nothing.
         _tree = new QTreeWidget(_splitter);
-        _tree->setColumnCount(1);
-        _tree->setHeaderLabels({tr("Content")});
         _tree->header()->hide();
+        _tree->setHeaderLabels({tr("Content")});
         _tree->setSortingEnabled(false);
         _tree->setSelectionMode(QAbstractItemView::SingleSelection);
         _splitter->addWidget(_tree);
