@@ -72,18 +72,16 @@ QZPropertyEditor::QZPropertyEditor(bool withTree, QWidget* parent, const char* n
     layout->addWidget(_splitter);
 
     if (withTree) {
-        // One column, as a tree starts; its header is hidden before it is named, so that
-        // the tree does not lay the header out for nothing.
+        // One column and unsorted, as a tree starts; its header is hidden before it is named,
+        // so that the tree does not lay the header out for nothing.
         _tree = new QTreeWidget(_splitter);
         _tree->header()->hide();
         _tree->setHeaderLabels({tr("Content")});
-        _tree->setSortingEnabled(false);
         _tree->setSelectionMode(QAbstractItemView::SingleSelection);
-        _splitter->addWidget(_tree);
     }
-    // In the splitter before it holds anything: the splitter measures its widgets as each comes.
+    // The splitter's children join it as they are made, in that order, and are measured then:
+    // the pane joins before it holds anything.
     auto* right = new QWidget(_splitter);
-    _splitter->addWidget(right);
     auto* vbox = new QVBoxLayout(right);
     vbox->setContentsMargins(0, 0, 0, 0);
     _table = new QZPropertyTable(right);
