@@ -48,8 +48,14 @@ void QZPropertyEditorListViewItem::setOpen(bool open)
 
 void QZPropertyEditorListViewItem::updatePixmap()
 {
-    if (_group && _group->nbGroup())
-        setIcon(0, isExpanded() ? _group->openedPixmap() : _group->closedPixmap());
+    if (!_group || !_group->nbGroup())
+        return;
+    // Expanding calls this twice (setOpen and the tree's signal): the icon is set once.
+    const bool open = isExpanded();
+    if (open == _openPixmap)
+        return;
+    _openPixmap = open;
+    setIcon(0, open ? _group->openedPixmap() : _group->closedPixmap());
 }
 
 QVariant QZPropertyEditorListViewItem::data(int column, int role) const
@@ -120,7 +126,7 @@ QZPropertyEditor::QZPropertyEditor(bool withTree, QWidget* parent, const char* n
 void QZPropertyEditor::clear()
 {
     _table->clear();
-    if (_tree)
+    if (_tree && _tree->topLevelItemCount())
         _tree->clear();
     _group = nullptr;
 }
