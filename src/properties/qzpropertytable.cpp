@@ -88,6 +88,9 @@ QZPropertyTable::QZPropertyTable(QWidget* parent, const char* name) : QTableWidg
     if (name)
         setObjectName(QString::fromLatin1(name));
     verticalHeader()->hide();
+    // The header is hidden while its columns and names come, so that it is measured once, with
+    // its names.
+    horizontalHeader()->hide();
     setColumnCount(2);
     setHorizontalHeaderLabels({tr("Name"), tr("Value")});
     _visibleWidth = viewport()->width();
@@ -96,6 +99,7 @@ QZPropertyTable::QZPropertyTable(QWidget* parent, const char* name) : QTableWidg
     // The value column follows the table's width (resizeEvent), not the user's drag.
     horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
     horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->show();
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked
                     | QAbstractItemView::EditKeyPressed);
