@@ -98,26 +98,10 @@ struct Rows
     }
 };
 
-void BM_OpenSettingsDialog(benchmark::State& state)
-{
-    World& w = world();
-    int rows = 0;
-    for (auto _ : state) {
-        auto* dialog = new QZStSettingsDialog(w.host.window());
-        dialog->setNode(w.node);
-        rows = dialog->editor()->table()->rowCount();
-        benchmark::DoNotOptimize(rows);
-        state.PauseTiming();
-        delete dialog;
-        state.ResumeTiming();
-    }
-    state.counters["first_group_rows"] = double(rows);
-}
-BENCHMARK(BM_OpenSettingsDialog)->Unit(benchmark::kMicrosecond);
-
-// The same while the description tree of the last dialog closed is in use elsewhere: the
-// dialog makes a new copy of the description, as the first one opened does.
-void BM_OpenSettingsDialogCopyingTheDescription(benchmark::State& state)
+// Opens a dialog on the node, closed out of the time. `copying`: the description tree of the
+// last dialog closed is held elsewhere meanwhile, so that each dialog makes a new copy of the
+// description, as the first one opened does.
+void openSettingsDialog(benchmark::State& state, bool copying)
 {
     World& w = world();
     QZPropertyMapGroup* holder = nullptr;
@@ -130,11 +114,22 @@ void BM_OpenSettingsDialogCopyingTheDescription(benchmark::State& state)
         state.PauseTiming();
         QZStConfiguration::deletePropertyDescriptor(holder);
         delete dialog;
-        holder = QZStConfiguration::createPropertyDescriptor();
+        holder = copying ? QZStConfiguration::createPropertyDescriptor() : nullptr;
         state.ResumeTiming();
     }
     QZStConfiguration::deletePropertyDescriptor(holder);
     state.counters["first_group_rows"] = double(rows);
+}
+
+void BM_OpenSettingsDialog(benchmark::State& state)
+{
+    openSettingsDialog(state, false);
+}
+BENCHMARK(BM_OpenSettingsDialog)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenSettingsDialogCopyingTheDescription(benchmark::State& state)
+{
+    openSettingsDialog(state, true);
 }
 BENCHMARK(BM_OpenSettingsDialogCopyingTheDescription)->Unit(benchmark::kMicrosecond);
 

@@ -575,35 +575,31 @@ void TestQZStSettingsDialog::nextDialogTakesTheLastPlace()
 void TestQZStSettingsDialog::nextDialogEditsAsTheFirst()
 {
     Tree t;
-    {
-        QZStSettingsDialog first(_world.host.window());
-        first.setNode(t.a);
-        first.show();
-        showGroup(first, QStringLiteral("Build"));
-        typeSetting(first, QStringLiteral("Compiler flags"), QStringLiteral("-DFIRST"));
-        QTest::mouseClick(first.okButton(), Qt::LeftButton);
-    }
-    QCOMPARE(local(t.a, "Debug", "cflags"), QStringLiteral("-DFIRST"));
-    const QString inherited = t.b->configuration(QStringLiteral("Debug"))->property(QStringLiteral("cflags")).toString();
+    // A dialog on the node: Build shows `shown`; `typed`, if any, is typed there and Ok'd.
+    auto edit = [&](QZStNode* node, const QString& shown, const QString& typed) {
+        QZStSettingsDialog d(_world.host.window());
+        d.setNode(node);
+        QCOMPARE(d.propertyDescriptor()->propertyStore(), static_cast<QZPropertyStore*>(d.currentCopy()));
+        d.show();
+        QVERIFY(d.editor()->editingPropertyGroup() != QStringLiteral("Build"));
+        showGroup(d, QStringLiteral("Build"));
+        QCOMPARE(shownValue(d, QStringLiteral("Compiler flags")), shown);
+        if (typed.isEmpty())
+            return;
+        typeSetting(d, QStringLiteral("Compiler flags"), typed);
+        QTest::mouseClick(d.okButton(), Qt::LeftButton);
+    };
+    auto cflags = [](QZStNode* node) {
+        return node->configuration(QStringLiteral("Debug"))->property(QStringLiteral("cflags")).toString();
+    };
+    const QString inherited = cflags(t.b);
     QVERIFY(inherited != QStringLiteral("-DFIRST"));
-    {
-        QZStSettingsDialog next(_world.host.window());
-        next.setNode(t.b);
-        QCOMPARE(next.propertyDescriptor()->propertyStore(), static_cast<QZPropertyStore*>(next.currentCopy()));
-        next.show();
-        QVERIFY(next.editor()->editingPropertyGroup() != QStringLiteral("Build"));
-        showGroup(next, QStringLiteral("Build"));
-        QCOMPARE(shownValue(next, QStringLiteral("Compiler flags")), inherited);
-        typeSetting(next, QStringLiteral("Compiler flags"), QStringLiteral("-DNEXT"));
-        QTest::mouseClick(next.okButton(), Qt::LeftButton);
-    }
+    edit(t.a, cflags(t.a), QStringLiteral("-DFIRST"));
+    QCOMPARE(local(t.a, "Debug", "cflags"), QStringLiteral("-DFIRST"));
+    edit(t.b, inherited, QStringLiteral("-DNEXT"));
     QCOMPARE(local(t.b, "Debug", "cflags"), QStringLiteral("-DNEXT"));
     QCOMPARE(local(t.a, "Debug", "cflags"), QStringLiteral("-DFIRST"));
-    QZStSettingsDialog third(_world.host.window());
-    third.setNode(t.a);
-    third.show();
-    showGroup(third, QStringLiteral("Build"));
-    QCOMPARE(shownValue(third, QStringLiteral("Compiler flags")), QStringLiteral("-DFIRST"));
+    edit(t.a, QStringLiteral("-DFIRST"), QString());
 }
 
 QTEST_MAIN(TestQZStSettingsDialog)
