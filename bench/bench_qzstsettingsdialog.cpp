@@ -2,7 +2,9 @@
 // settings description (construction, setNode with its copies and its own description tree,
 // the first group shown) beside making a plain QTreeWidget filled with one row (label and shown
 // value) per setting of the same description; the destruction of both is left out of the
-// times. And switching the dialog between two configurations of the node.
+// times; the dialog takes the description tree of the last one closed, or, while that tree is
+// in use, copies the description as the first dialog opened does. And switching the dialog
+// between two configurations of the node.
 
 #include "benchmain.h"
 #include "qzproperty.h"
@@ -96,9 +98,13 @@ struct Rows
     }
 };
 
-void BM_OpenSettingsDialog(benchmark::State& state)
+// Opens a dialog on the node, closed out of the time. `copying`: the description tree of the
+// last dialog closed is held elsewhere meanwhile, so that each dialog makes a new copy of the
+// description, as the first one opened does.
+void openSettingsDialog(benchmark::State& state, bool copying)
 {
     World& w = world();
+    QZPropertyMapGroup* holder = nullptr;
     int rows = 0;
     for (auto _ : state) {
         auto* dialog = new QZStSettingsDialog(w.host.window());
@@ -106,12 +112,26 @@ void BM_OpenSettingsDialog(benchmark::State& state)
         rows = dialog->editor()->table()->rowCount();
         benchmark::DoNotOptimize(rows);
         state.PauseTiming();
+        QZStConfiguration::deletePropertyDescriptor(holder);
         delete dialog;
+        holder = copying ? QZStConfiguration::createPropertyDescriptor() : nullptr;
         state.ResumeTiming();
     }
+    QZStConfiguration::deletePropertyDescriptor(holder);
     state.counters["first_group_rows"] = double(rows);
 }
+
+void BM_OpenSettingsDialog(benchmark::State& state)
+{
+    openSettingsDialog(state, false);
+}
 BENCHMARK(BM_OpenSettingsDialog)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenSettingsDialogCopyingTheDescription(benchmark::State& state)
+{
+    openSettingsDialog(state, true);
+}
+BENCHMARK(BM_OpenSettingsDialogCopyingTheDescription)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainTreeWidgetOfEverySetting(benchmark::State& state)
 {
@@ -153,15 +173,16 @@ void BM_ChangeConfiguration(benchmark::State& state)
 }
 BENCHMARK(BM_ChangeConfiguration)->Unit(benchmark::kMicrosecond);
 
-// A new description tree: a copy of the one read last from the unchanged file, beside reading
-// the file each time (two copies of the file in turn, so that none is read twice in a row).
+// A new description tree: a copy of the one read last from the unchanged file (0), beside
+// reading the file each time (1: two copies of the file in turn, so that none is read twice in
+// a row), and the tree given back last handed out again (2).
 void BM_CreatePropertyDescriptor(benchmark::State& state)
 {
     World& w = world();
     QTemporaryDir roots;
     const QString file = QStringLiteral("/Common/lib/gravikprojectsettings.properties");
     QStringList paths;
-    if (state.range(0)) {
+    if (state.range(0) == 1) {
         for (const char* name : {"a", "b"}) {
             const QString root = roots.path() + QLatin1Char('/') + QLatin1String(name);
             QDir().mkpath(root + QStringLiteral("/Common/lib"));
@@ -171,6 +192,8 @@ void BM_CreatePropertyDescriptor(benchmark::State& state)
     } else {
         paths << installation();
     }
+    // Holds the tree given back, so that the next one is a copy.
+    QZPropertyMapGroup* holder = nullptr;
     int i = 0;
     for (auto _ : state) {
         w.host.rootDirectory = paths.at(i);
@@ -178,13 +201,17 @@ void BM_CreatePropertyDescriptor(benchmark::State& state)
         QZPropertyMapGroup* tree = QZStConfiguration::createPropertyDescriptor();
         benchmark::DoNotOptimize(tree);
         state.PauseTiming();
+        QZStConfiguration::deletePropertyDescriptor(holder);
         QZStConfiguration::deletePropertyDescriptor(tree);
+        holder = state.range(0) == 0 ? QZStConfiguration::createPropertyDescriptor() : nullptr;
         state.ResumeTiming();
     }
+    QZStConfiguration::deletePropertyDescriptor(holder);
     w.host.rootDirectory = installation();
-    state.SetLabel(state.range(0) ? "file read each time" : "copy of the last read");
+    static const char* const labels[] = {"copy of the last read", "file read each time", "tree given back"};
+    state.SetLabel(labels[state.range(0)]);
 }
-BENCHMARK(BM_CreatePropertyDescriptor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CreatePropertyDescriptor)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

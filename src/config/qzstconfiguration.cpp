@@ -1,5 +1,6 @@
 #include "qzstconfiguration.h"
 
+#include "qzfilestamp.h"
 #include "qzfileutil.h"
 #include "qzilogmonitor.h"
 #include "qzlogging.h"
@@ -15,10 +16,12 @@
 #include "qzxml.h"
 #include "studiointerface.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDomElement>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QTextStream>
 #include <QUuid>
 
@@ -132,12 +135,29 @@ QHash<const QZPropertyGroup*, QList<QZPropertyGroup*>>& blockGroups()
 }
 
 // The last description loaded, with the file's path and contents then: later trees of the
-// same unchanged file are copies of it, without parsing the file again.
+// same unchanged file are copies of it, without parsing the file again. A copy given back
+// (unbound, without the blocks' groups) is kept as the next tree handed out.
 struct DescriptionCache
 {
     QString path;
     QByteArray contents;
+    // The file's stamp when its contents were last compared, and whether it was modified well
+    // before: a later write would have changed the stamp, so an equal stamp proves the
+    // contents unchanged without reading them.
+    QZFileStamp stamp;
+    bool settled = false;
     std::unique_ptr<QZPropertyMapGroup> tree;
+    QSet<const QZPropertyMapGroup*> issued;
+    std::unique_ptr<QZPropertyMapGroup> spare;
+
+    void reset()
+    {
+        stamp = QZFileStamp();
+        settled = false;
+        tree.reset();
+        spare.reset();
+        issued.clear();
+    }
 };
 
 QByteArray fileContents(const QString& path)
@@ -150,6 +170,38 @@ DescriptionCache& descriptionCache()
 {
     static DescriptionCache cache;
     return cache;
+}
+
+// The description parsed from the file, its messages to the monitor.
+QZPropertyMapGroup* loadDescription(const QString& file, QZILogMonitor* monitor)
+{
+    QZStSettingsLoader loader;
+    const QMap<QString, int> filters{
+        {QStringLiteral("C"), 0x1},
+        {QStringLiteral("C++"), 0x2},
+        {QStringLiteral("ADA"), 0x4},
+        {QStringLiteral("JAVA"), 0x8},
+        {QStringLiteral("GROUP"), 0x100},
+        {QStringLiteral("TEST"), 0x200},
+        {QStringLiteral("UNIT_TESTING"), 0x400},
+        {QStringLiteral("OBJECT_TESTING"), 0x800},
+        {QStringLiteral("SYSTEM_TESTING"), 0x1000},
+        {QStringLiteral("USER"), 0x2000},
+        {QStringLiteral("SOURCE"), 0x4000},
+        {QStringLiteral("TEST_SCRIPT"), 0x8000},
+        {QStringLiteral("UNIT_TESTSCRIPT"), 0x10000},
+        {QStringLiteral("SYSTEM_TESTSCRIPT"), 0x20000},
+        {QStringLiteral("VIRTUAL_TESTER"), 0x40000},
+        {QStringLiteral("PROJECT"), 0x80000},
+        {QStringLiteral("APPLICATION"), 0x100000},
+        {QStringLiteral("LIBRARY"), 0x200000},
+        {QStringLiteral("JAVA_TESTING"), 0x400000},
+        {QStringLiteral("STUDIO"), 0x10000000},
+        {QStringLiteral("EXTIDE_ANALYSIS"), 0x20000000},
+        {QStringLiteral("EXTIDE_PLATFORM"), 0x40000000},
+    };
+    const QList<unsigned> groups{0xFu, 0xFFFF00u, 0x70000000u};
+    return loader.load(file, filters, groups, monitor);
 }
 
 QStringList splitItems(const QString& text)
@@ -412,7 +464,7 @@ void QZStConfiguration::terminate(StudioInterface* studio, QZRes* preferences)
     Q_UNUSED(preferences);
     deletePropertyDescriptor(_configurationDescriptor);
     _configurationDescriptor = nullptr;
-    descriptionCache().tree.reset();
+    descriptionCache().reset();
     delete _perlVariables;
     _perlVariables = nullptr;
     _iface = nullptr;
@@ -423,45 +475,31 @@ QZPropertyMapGroup* QZStConfiguration::createPropertyDescriptor()
     // Without a host there is neither a root directory nor a log monitor: no description.
     if (!_iface)
         return nullptr;
-    QZStSettingsLoader loader;
-    const QMap<QString, int> filters{
-        {QStringLiteral("C"), 0x1},
-        {QStringLiteral("C++"), 0x2},
-        {QStringLiteral("ADA"), 0x4},
-        {QStringLiteral("JAVA"), 0x8},
-        {QStringLiteral("GROUP"), 0x100},
-        {QStringLiteral("TEST"), 0x200},
-        {QStringLiteral("UNIT_TESTING"), 0x400},
-        {QStringLiteral("OBJECT_TESTING"), 0x800},
-        {QStringLiteral("SYSTEM_TESTING"), 0x1000},
-        {QStringLiteral("USER"), 0x2000},
-        {QStringLiteral("SOURCE"), 0x4000},
-        {QStringLiteral("TEST_SCRIPT"), 0x8000},
-        {QStringLiteral("UNIT_TESTSCRIPT"), 0x10000},
-        {QStringLiteral("SYSTEM_TESTSCRIPT"), 0x20000},
-        {QStringLiteral("VIRTUAL_TESTER"), 0x40000},
-        {QStringLiteral("PROJECT"), 0x80000},
-        {QStringLiteral("APPLICATION"), 0x100000},
-        {QStringLiteral("LIBRARY"), 0x200000},
-        {QStringLiteral("JAVA_TESTING"), 0x400000},
-        {QStringLiteral("STUDIO"), 0x10000000},
-        {QStringLiteral("EXTIDE_ANALYSIS"), 0x20000000},
-        {QStringLiteral("EXTIDE_PLATFORM"), 0x40000000},
-    };
-    const QList<unsigned> groups{0xFu, 0xFFFF00u, 0x70000000u};
     QZILogMonitor* monitor = _iface->logMonitor();
     if (monitor)
         monitor->resetError();
     const QString file = _iface->rootDir() + QDir::separator() + QStringLiteral("Common") + QDir::separator()
                          + QStringLiteral("lib") + QDir::separator() + QStringLiteral("gravikprojectsettings.properties");
     DescriptionCache& cache = descriptionCache();
-    const QByteArray contents = fileContents(file);
+    // Two seconds cover the coarsest file times and the lag of the kernel's coarse clock.
+    const qint64 settledBefore = (QDateTime::currentMSecsSinceEpoch() - 2000) * 1000000;
+    const QZFileStamp stamp = QZFileStamp::of(file);
+    QByteArray contents;
+    bool same = cache.tree && cache.path == file && cache.settled && stamp.exists() && stamp == cache.stamp;
+    if (!same) {
+        contents = fileContents(file);
+        same = cache.tree && cache.path == file && !contents.isEmpty() && cache.contents == contents;
+        if (same) {
+            cache.stamp = stamp;
+            cache.settled = stamp.modified() < settledBefore;
+        }
+    }
     QZPropertyMapGroup* tree = nullptr;
-    if (cache.tree && cache.path == file && !contents.isEmpty() && cache.contents == contents)
-        tree = _copyDescription(cache.tree.get());
+    if (same)
+        tree = cache.spare ? cache.spare.release() : _copyDescription(cache.tree.get());
     if (!tree) {
-        cache.tree.reset();
-        tree = loader.load(file, filters, groups, monitor);
+        cache.reset();
+        tree = loadDescription(file, monitor);
         if ((monitor && monitor->errorCount() > 0) || !tree) {
             delete tree;
             return nullptr;
@@ -471,9 +509,13 @@ QZPropertyMapGroup* QZStConfiguration::createPropertyDescriptor()
             cache.tree.reset(tree);
             cache.path = file;
             cache.contents = contents;
+            cache.stamp = stamp;
+            cache.settled = stamp.modified() < settledBefore;
             tree = copy;
         }
     }
+    if (cache.tree)
+        cache.issued.insert(tree);
     forEachConfBlock([tree](const QString& feature, auto* block) {
         if (QZPropertyGroup* g = block->propertyDescriptor(feature)) {
             tree->addChild(g);
@@ -488,10 +530,21 @@ void QZStConfiguration::deletePropertyDescriptor(QZPropertyMapGroup* tree)
 {
     if (!tree)
         return;
-    for (QZPropertyGroup* g : blockGroups().take(tree)) {
+    const QList<QZPropertyGroup*> blocks = blockGroups().take(tree);
+    for (QZPropertyGroup* g : blocks) {
         const QList<QZProperty*> children = g->children();
         for (QZProperty* child : children)
             g->removeChild(child);
+    }
+    DescriptionCache& cache = descriptionCache();
+    if (cache.issued.remove(tree) && !cache.spare) {
+        for (QZPropertyGroup* g : blocks) {
+            tree->removeChild(g);
+            delete g;
+        }
+        tree->setPropertyStore(nullptr);
+        cache.spare.reset(tree);
+        return;
     }
     delete tree;
 }

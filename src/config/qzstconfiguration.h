@@ -70,8 +70,8 @@ public:
     static void terminate(StudioInterface* studio, QZRes* preferences);
     // A new description tree (the caller's), or null.
     static QZPropertyMapGroup* createPropertyDescriptor();
-    // Deletes a tree made by createPropertyDescriptor(); the children of the configuration
-    // blocks' groups stay the plug-ins'.
+    // Gives back a tree made by createPropertyDescriptor(): deleted, or kept unbound as the next
+    // tree handed out; the children of the configuration blocks' groups stay the plug-ins'.
     static void deletePropertyDescriptor(QZPropertyMapGroup* tree);
     static QZPropertyMapGroup* configurationDescriptor() { return _configurationDescriptor; }
 

@@ -48,8 +48,14 @@ void QZPropertyEditorListViewItem::setOpen(bool open)
 
 void QZPropertyEditorListViewItem::updatePixmap()
 {
-    if (_group && _group->nbGroup())
-        setIcon(0, isExpanded() ? _group->openedPixmap() : _group->closedPixmap());
+    if (!_group || !_group->nbGroup())
+        return;
+    // Expanding calls this twice (setOpen and the tree's signal): the icon is set once.
+    const bool open = isExpanded();
+    if (open == _openPixmap)
+        return;
+    _openPixmap = open;
+    setIcon(0, open ? _group->openedPixmap() : _group->closedPixmap());
 }
 
 QVariant QZPropertyEditorListViewItem::data(int column, int role) const
@@ -72,14 +78,15 @@ QZPropertyEditor::QZPropertyEditor(bool withTree, QWidget* parent, const char* n
     layout->addWidget(_splitter);
 
     if (withTree) {
+        // One column and unsorted, as a tree starts; its header is hidden before it is named,
+        // so that the tree does not lay the header out for nothing.
         _tree = new QTreeWidget(_splitter);
-        _tree->setColumnCount(1);
-        _tree->setHeaderLabels({tr("Content")});
         _tree->header()->hide();
-        _tree->setSortingEnabled(false);
+        _tree->setHeaderLabels({tr("Content")});
         _tree->setSelectionMode(QAbstractItemView::SingleSelection);
-        _splitter->addWidget(_tree);
     }
+    // The splitter's children join it as they are made, in that order, and are measured then:
+    // the pane joins before it holds anything.
     auto* right = new QWidget(_splitter);
     auto* vbox = new QVBoxLayout(right);
     vbox->setContentsMargins(0, 0, 0, 0);
@@ -94,7 +101,6 @@ QZPropertyEditor::QZPropertyEditor(bool withTree, QWidget* parent, const char* n
     _label->setWordWrap(true);
     labelBox->addWidget(_label);
     vbox->addLayout(labelBox);
-    _splitter->addWidget(right);
     if (_tree) {
         // The tree keeps its width when the splitter is resized.
         _splitter->setStretchFactor(0, 0);
@@ -120,7 +126,7 @@ QZPropertyEditor::QZPropertyEditor(bool withTree, QWidget* parent, const char* n
 void QZPropertyEditor::clear()
 {
     _table->clear();
-    if (_tree)
+    if (_tree && _tree->topLevelItemCount())
         _tree->clear();
     _group = nullptr;
 }
@@ -134,8 +140,10 @@ void QZPropertyEditor::setPropertyGroup(QZPropertyGroup* group)
     if (!_tree) {
         _table->setPropertyGroup(group);
     } else {
-        auto* root = new QZPropertyEditorListViewItem(group, _tree);
+        // Built apart from the tree, then given to it at once: one insertion for every group.
+        auto* root = new QZPropertyEditorListViewItem(group, static_cast<QTreeWidget*>(nullptr));
         initListView(group, root);
+        _tree->addTopLevelItem(root);
         root->setOpen(true);
         QTreeWidgetItem* item = root->child(0);
         while (item && item->child(0)) {

@@ -36,6 +36,8 @@ private:
     void init(QZPropertyGroup* group);
 
     QZPropertyGroup* _group = nullptr;
+    // The opened pixmap is shown (else the closed one, or none without sub-groups).
+    bool _openPixmap = false;
 };
 
 // A tree of the sub-groups of a root group (optional), the property table of the group

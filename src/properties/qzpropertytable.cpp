@@ -87,8 +87,11 @@ QZPropertyTable::QZPropertyTable(QWidget* parent, const char* name) : QTableWidg
 {
     if (name)
         setObjectName(QString::fromLatin1(name));
-    setColumnCount(2);
     verticalHeader()->hide();
+    // The header is hidden while its columns and names come, so that it is measured once, with
+    // its names.
+    horizontalHeader()->hide();
+    setColumnCount(2);
     setHorizontalHeaderLabels({tr("Name"), tr("Value")});
     _visibleWidth = viewport()->width();
     setColumnWidth(0, int(_visibleWidth * 0.4));
@@ -96,10 +99,12 @@ QZPropertyTable::QZPropertyTable(QWidget* parent, const char* name) : QTableWidg
     // The value column follows the table's width (resizeEvent), not the user's drag.
     horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
     horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->show();
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked
                     | QAbstractItemView::EditKeyPressed);
-    setItemDelegate(new QZPropertyTableDelegate(this));
+    // Only values are edited; the names keep the view's own delegate.
+    setItemDelegateForColumn(1, new QZPropertyTableDelegate(this));
     connect(this, &QZPropertyTable::propertyChanged, this, &QZPropertyTable::update);
 }
 

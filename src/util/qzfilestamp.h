@@ -14,6 +14,8 @@ public:
     static QZFileStamp of(const QString& path);
 
     bool exists() const { return _exists; }
+    // The modification time, in nanoseconds since the epoch.
+    qint64 modified() const { return _seconds * 1000000000 + _nanoseconds; }
     // A regular file is there now and it was not, or it is another file or was modified later.
     bool writtenSince(const QZFileStamp& before) const;
     bool operator==(const QZFileStamp& o) const;

@@ -83,6 +83,7 @@ private slots:
     void initTestCase();
     void blockJoinsTheDescription();
     void blockTakesPart();
+    void treeGivenBackHoldsTheBlockOnce();
     void terminateLeavesTheBlocksSettings();
 
 private:
@@ -133,6 +134,32 @@ void TestQZStConfigurationBlocks::blockTakesPart()
     QCOMPARE(plugin->calls, QStringList({"init:coverage", "tsp:coverage:T", "reset:coverage",
                                          "block:coverage:on:7", "block:coverage:again:7"}));
     QCOMPARE(read.property(QStringLiteral("blockText")).toString(), QStringLiteral("again"));
+}
+
+// A tree given back and handed out again holds the block's group once, unbound; the block's
+// settings stay where they were (in the shared description's group).
+void TestQZStConfigurationBlocks::treeGivenBackHoldsTheBlockOnce()
+{
+    QZProperty* level = BlockPlugin::instance->_borrowed.value(0);
+    QVERIFY(level);
+    QZPropertyGroup* home = level->parentGroup();
+    QZStConfiguration c(QStringLiteral("Host"), nullptr);
+    QZPropertyMapGroup* first = QZStConfiguration::createPropertyDescriptor();
+    QVERIFY(first);
+    const int count = first->children().count();
+    QCOMPARE(first->children().last()->name(), QStringLiteral("coverage"));
+    first->setPropertyStore(&c);
+    QZStConfiguration::deletePropertyDescriptor(first);
+    QCOMPARE(level->parentGroup(), home);
+    for (int round = 0; round < 2; ++round) {
+        QZPropertyMapGroup* again = QZStConfiguration::createPropertyDescriptor();
+        QVERIFY(again);
+        QVERIFY(!again->propertyStore());
+        QCOMPARE(again->children().count(), count);
+        QCOMPARE(again->children().last()->name(), QStringLiteral("coverage"));
+        QZStConfiguration::deletePropertyDescriptor(again);
+        QCOMPARE(level->parentGroup(), home);
+    }
 }
 
 void TestQZStConfigurationBlocks::terminateLeavesTheBlocksSettings()

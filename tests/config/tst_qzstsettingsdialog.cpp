@@ -148,6 +148,7 @@ private slots:
     void brokenDescriptionOpensEmpty();
     void help();
     void nextDialogTakesTheLastPlace();
+    void nextDialogEditsAsTheFirst();
 
 private:
     SettingsWorld _world;
@@ -567,6 +568,38 @@ void TestQZStSettingsDialog::nextDialogTakesTheLastPlace()
     QVERIFY(QTest::qWaitForWindowExposed(&next));
     QCOMPARE(next.geometry(), place);
     QCOMPARE(next.editor()->splitter()->sizes(), sizes);
+}
+
+// A dialog opened after another was closed shows and saves the settings as the first did, on
+// a group shown after the opening: nothing of the closed dialog stays bound or shown.
+void TestQZStSettingsDialog::nextDialogEditsAsTheFirst()
+{
+    Tree t;
+    // A dialog on the node: Build shows `shown`; `typed`, if any, is typed there and Ok'd.
+    auto edit = [&](QZStNode* node, const QString& shown, const QString& typed) {
+        QZStSettingsDialog d(_world.host.window());
+        d.setNode(node);
+        QCOMPARE(d.propertyDescriptor()->propertyStore(), static_cast<QZPropertyStore*>(d.currentCopy()));
+        d.show();
+        QVERIFY(d.editor()->editingPropertyGroup() != QStringLiteral("Build"));
+        showGroup(d, QStringLiteral("Build"));
+        QCOMPARE(shownValue(d, QStringLiteral("Compiler flags")), shown);
+        if (typed.isEmpty())
+            return;
+        typeSetting(d, QStringLiteral("Compiler flags"), typed);
+        QTest::mouseClick(d.okButton(), Qt::LeftButton);
+    };
+    auto cflags = [](QZStNode* node) {
+        return node->configuration(QStringLiteral("Debug"))->property(QStringLiteral("cflags")).toString();
+    };
+    const QString inherited = cflags(t.b);
+    QVERIFY(inherited != QStringLiteral("-DFIRST"));
+    edit(t.a, cflags(t.a), QStringLiteral("-DFIRST"));
+    QCOMPARE(local(t.a, "Debug", "cflags"), QStringLiteral("-DFIRST"));
+    edit(t.b, inherited, QStringLiteral("-DNEXT"));
+    QCOMPARE(local(t.b, "Debug", "cflags"), QStringLiteral("-DNEXT"));
+    QCOMPARE(local(t.a, "Debug", "cflags"), QStringLiteral("-DFIRST"));
+    edit(t.a, QStringLiteral("-DFIRST"), QString());
 }
 
 QTEST_MAIN(TestQZStSettingsDialog)

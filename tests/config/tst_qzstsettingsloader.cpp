@@ -102,6 +102,9 @@ private slots:
     void pathKindsReadTheirKeys();
     void copiesOfTheDescriptionAreFaithful();
     void changedFileIsReadAgain();
+    void treeGivenBackIsLikeACopy();
+    void oldFileChangedIsReadAgain_data();
+    void oldFileChangedIsReadAgain();
     void offeredTargetPackages();
     void relativePaths_data();
     void relativePaths();
@@ -263,6 +266,73 @@ void TestQZStSettingsLoader::copiesOfTheDescriptionAreFaithful()
     second.root->setPropertyStore(&c);
     QVERIFY(!first.root->propertyStore());
     QVERIFY(findProperty(second.root, QStringLiteral("zcs_name_opt")) != findProperty(first.root, QStringLiteral("zcs_name_opt")));
+}
+
+// A tree given back after use comes back unbound and equal to a new copy; one in use is never
+// handed out twice.
+void TestQZStSettingsLoader::treeGivenBackIsLikeACopy()
+{
+    QString fresh;
+    {
+        Tree used;
+        QVERIFY(used.root);
+        fresh = fingerprint(used.root);
+        QZStConfiguration c(QStringLiteral("Host"), nullptr);
+        c.setProperty(QStringLiteral("zcs_name_opt"), QStringLiteral("-x"));
+        used.root->setPropertyStore(&c);
+        QCOMPARE(used.root->propertyStore(), static_cast<QZPropertyStore*>(&c));
+    }
+    Tree again;
+    Tree other;
+    QVERIFY(again.root && other.root && again.root != other.root);
+    QVERIFY(!again.root->propertyStore());
+    QVERIFY(!other.root->propertyStore());
+    QCOMPARE(fingerprint(again.root), fresh);
+    QCOMPARE(fingerprint(other.root), fresh);
+}
+
+void TestQZStSettingsLoader::oldFileChangedIsReadAgain_data()
+{
+    QTest::addColumn<bool>("sameTime");
+    QTest::newRow("written now") << false;
+    // Back to the old time, but another modification time to the nanosecond all the same.
+    QTest::newRow("old time again") << true;
+}
+
+// A file last modified long before it was read, then rewritten in place with the same size:
+// the new contents are read, whatever its time says.
+void TestQZStSettingsLoader::oldFileChangedIsReadAgain()
+{
+    QFETCH(bool, sameTime);
+    DescriptionRoot root("properties = {\n  property = { path = \"s\"; type = \"Group\"; }\n"
+                         "  property = { path = \"s/aa\"; type = \"LineEdit\"; }\n}\n");
+    const QString path = root.path() + QStringLiteral("/Common/lib/gravikprojectsettings.properties");
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    auto age = [&] {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(old.addMSecs(sameTime ? 0 : 1), QFileDevice::FileModificationTime));
+    };
+    age();
+    _world.host.rootDirectory = root.path();
+    for (int i = 0; i < 2; ++i) {
+        Tree tree;
+        QVERIFY(findProperty(tree.root, QStringLiteral("aa")));
+    }
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.write("properties = {\n  property = { path = \"s\"; type = \"Group\"; }\n"
+                "  property = { path = \"s/bb\"; type = \"LineEdit\"; }\n}\n");
+    }
+    if (sameTime) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(old.addMSecs(7), QFileDevice::FileModificationTime));
+    }
+    Tree tree;
+    QVERIFY(!findProperty(tree.root, QStringLiteral("aa")));
+    QVERIFY(findProperty(tree.root, QStringLiteral("bb")));
 }
 
 // A file that changed is read again, with its messages when it is broken now.

@@ -7,6 +7,7 @@
 #include "qzpropertytable.h"
 #include "qzpropertywidget.h"
 
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -142,6 +143,18 @@ void TestQZPropertyEditor::showsTheDeepestFirstSubGroup()
     QCOMPARE(v.rows(), (QStringList{"deep", "deep2"}));
     QVERIFY(!root->icon(0).isNull());                         // has sub-groups: folder pixmap
     QVERIFY(v.item("G11")->icon(0).isNull());
+    // The folder shows open while the item is expanded, closed while it is collapsed.
+    auto shows = [](QTreeWidgetItem* item, const QPixmap& pixmap) {
+        const QIcon icon = item->icon(0);
+        return !icon.availableSizes().isEmpty()
+            && icon.pixmap(icon.availableSizes().first()).toImage() == pixmap.toImage();
+    };
+    QVERIFY(t.root->openedPixmap().toImage() != t.root->closedPixmap().toImage());
+    QVERIFY(shows(root, t.root->openedPixmap()));
+    root->setExpanded(false);
+    QVERIFY(shows(root, t.root->closedPixmap()));
+    root->setExpanded(true);
+    QVERIFY(shows(root, t.root->openedPixmap()));
 
     // The root's own properties show only when the user selects the root.
     v.click(root);

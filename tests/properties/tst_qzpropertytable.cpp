@@ -110,6 +110,14 @@ void TestQZPropertyTable::construction()
     const int w = t.viewport()->width();
     QCOMPARE(t.columnWidth(0), int(w * 0.4));
     QCOMPARE(t.columnWidth(1), int(w * 0.6));
+    // Shown, the names' header sits above the rows, as tall as it asks.
+    QVERIFY(!t.horizontalHeader()->isHidden());
+    t.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&t));
+    QVERIFY(t.horizontalHeader()->isVisible());
+    QVERIFY(t.horizontalHeader()->height() > 0);
+    QCOMPARE(t.horizontalHeader()->height(), t.horizontalHeader()->sizeHint().height());
+    QCOMPARE(t.viewport()->geometry().top(), t.horizontalHeader()->geometry().bottom() + 1);
 }
 
 void TestQZPropertyTable::rowsFollowTheMask_data()
