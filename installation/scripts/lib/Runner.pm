@@ -56,7 +56,7 @@ sub serve {
     my $scriptsReal = realdir($scripts);
     return 1 unless defined $scriptsReal;
     preload();
-    precompile($scripts);
+    precompile($scriptsReal);
     my %stamp = map { $_ => stamp($_) } grep { defined } values %INC, keys %compiled;
     $stamp{$scripts} = stamp($scripts);
     $SIG{PIPE} = 'IGNORE';
@@ -109,6 +109,7 @@ sub precompile {
     my %taken;
     for my $name (@PRECOMPILE) {
         my $file = "$scripts/$name.pl";
+        next if $file =~ /["\n]/;
         open(my $in, '<', $file) or next;
         my $code = do { local $/; <$in> };
         close $in;
@@ -147,11 +148,12 @@ sub attend {
         print {$client} "F bad request\n";
         return 1;
     }
-    my $dir = $request->{script} =~ m{\A(.*)/[^/]+\z}s ? realdir($1) : undef;
-    unless (defined $dir && $dir eq $scriptsReal) {
+    my ($dir, $name) = $request->{script} =~ m{\A(.*)/([^/]+)\z}s;
+    unless (defined $dir && (realdir($dir) // '') eq $scriptsReal) {
         print {$client} "F not a script of the installation\n";
         return 1;
     }
+    $request->{real} = "$scriptsReal/$name";
     my $pid = fork;
     unless (defined $pid) {
         print {$client} "F fork: $!\n";
@@ -232,13 +234,14 @@ sub run_script {
     $0 = $r->{script};
     @ARGV = @{$r->{args}};
     $inScript = 1;
-    run_file($r->{script});
+    run_file($r->{script}, $r->{real});
 }
 
+# Runs SCRIPT (REAL: its path with the folder's links resolved) as perl would, and exits.
 sub run_file {
-    my ($script) = @_;
+    my ($script, $real) = @_;
     my ($ok, $error, $errno, $child);
-    if (my $code = $compiled{$script}) {
+    if (my $code = $compiled{$real}) {
         $ok = eval { $code->(); 1 };
         ($error, $errno, $child) = ($ok ? '' : $@, $! + 0, $? >> 8);
     } else {

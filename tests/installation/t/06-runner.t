@@ -43,6 +43,7 @@ printf "umask=%03o\n", umask;
 print "args=", join('|', map { s/\n/\\n/gr } @ARGV), "\n";
 print "env=", ($ENV{RUNNER_PROBE} // '(none)') =~ s/\n/\\n/gr, "\n";
 print "stdin=", ($stdin // '(none)');
+print "frame=", ((caller(0))[3] // 'none'), "\n";
 print STDERR "to stderr\n";
 if ($mode eq 'exit') { exit 7 }
 if ($mode eq 'die') { die "boom\n" }
@@ -153,7 +154,10 @@ for my $script ([$probe, 'compiled at its run'], ["$inst/scripts/Step.pl", 'comp
         umask $old;
         is($r->{seen}{umask}, '027', 'the umask');
         is($r->{seen}{cwd}, "$top/work", 'the working folder');
-        is($r->{seen}{lexical}, 'plain', 'a file-scoped variable in a named sub') if $path =~ /Step/;
+        if ($path =~ /Step/) {
+            is($r->{seen}{frame}, 'Runner::Script::Step', 'run as compiled by the runner');
+            is($r->{seen}{lexical}, 'plain', 'a file-scoped variable in a named sub');
+        }
     };
 
     my @endings = (
