@@ -8,4 +8,8 @@ dir=${BUILD_DIR:-$root/build}
 # shellcheck disable=SC2086
 "$root/scripts/build.sh" "$dir" ${CMAKE_ARGS:-}
 cd "$dir"
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+status=0
+ctest --output-on-failure -j "$(nproc)" --timeout 600 || status=$?
+# The runners of the installation's scripts that the tests started end with the run.
+pkill -f -- "-I $dir/installation/scripts/lib -MRunner" || true
+exit $status
