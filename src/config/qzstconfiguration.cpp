@@ -16,7 +16,6 @@
 #include "qzxml.h"
 #include "studiointerface.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QDomElement>
 #include <QFile>
@@ -481,8 +480,6 @@ QZPropertyMapGroup* QZStConfiguration::createPropertyDescriptor()
     const QString file = _iface->rootDir() + QDir::separator() + QStringLiteral("Common") + QDir::separator()
                          + QStringLiteral("lib") + QDir::separator() + QStringLiteral("gravikprojectsettings.properties");
     DescriptionCache& cache = descriptionCache();
-    // Two seconds cover the coarsest file times and the lag of the kernel's coarse clock.
-    const qint64 settledBefore = (QDateTime::currentMSecsSinceEpoch() - 2000) * 1000000;
     const QZFileStamp stamp = QZFileStamp::of(file);
     QByteArray contents;
     bool same = cache.tree && cache.path == file && cache.settled && stamp.exists() && stamp == cache.stamp;
@@ -491,7 +488,7 @@ QZPropertyMapGroup* QZStConfiguration::createPropertyDescriptor()
         same = cache.tree && cache.path == file && !contents.isEmpty() && cache.contents == contents;
         if (same) {
             cache.stamp = stamp;
-            cache.settled = stamp.modified() < settledBefore;
+            cache.settled = stamp.settled();
         }
     }
     QZPropertyMapGroup* tree = nullptr;
@@ -510,7 +507,7 @@ QZPropertyMapGroup* QZStConfiguration::createPropertyDescriptor()
             cache.path = file;
             cache.contents = contents;
             cache.stamp = stamp;
-            cache.settled = stamp.modified() < settledBefore;
+            cache.settled = stamp.settled();
             tree = copy;
         }
     }

@@ -1,5 +1,6 @@
 #include "qzstnodefileref.h"
 
+#include "qzfilestamp.h"
 #include "qzfontmenuitem.h"
 #include "qzlogging.h"
 #include "qzpropertyattrpathitem.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QDomElement>
 #include <QFileInfo>
+#include <QHash>
 #include <QKeySequence>
 #include <QMenu>
 #include <QTextStream>
@@ -82,6 +84,38 @@ QStringList QZStNodeFileRef::dependencyFileInputs(const QByteArray& text)
         }
     }
     flush();
+    return inputs;
+}
+
+// Every up-to-date check of a build asks each source's list again.
+QStringList QZStNodeFileRef::dependencyFileInputsOf(const QString& path, const QString& dir)
+{
+    struct Known
+    {
+        QZFileStamp stamp;
+        QStringList inputs;
+    };
+    static QHash<QString, Known> known;
+    const QString key = path + QLatin1Char('\n') + dir;
+    const QZFileStamp stamp = QZFileStamp::of(path);
+    if (!stamp.exists()) {
+        known.remove(key);
+        return {};
+    }
+    auto it = known.find(key);
+    if (it != known.end() && it->stamp == stamp)
+        return it->inputs;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList inputs;
+    for (const QString& d : dependencyFileInputs(file.readAll()))
+        inputs << (QFileInfo(d).isAbsolute() ? d : QDir(dir).absoluteFilePath(d));
+    // A file written again within the stamp's resolution would look unchanged: kept settled only.
+    if (stamp.settled())
+        known.insert(key, {stamp, inputs});
+    else
+        known.remove(key);
     return inputs;
 }
 
@@ -376,16 +410,10 @@ bool QZStNodeFileRef::mustRebuilt()
     // The compiler's own list of the last compile, whether or not the object view knows the file.
     QStringList dependencyFiles;
     outFileNames(QStringLiteral("DEP"), dependencyFiles);
-    for (const QString& f : std::as_const(dependencyFiles)) {
-        QFile file(determineAbsolutePathFile(f));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        for (const QString& d : dependencyFileInputs(file.readAll())) {
-            const QString path = QFileInfo(d).isAbsolute() ? d : QDir(directory()).absoluteFilePath(d);
+    for (const QString& f : std::as_const(dependencyFiles))
+        for (const QString& path : dependencyFileInputsOf(determineAbsolutePathFile(f), directory()))
             if (!inputs.contains(path))
                 inputs << path;
-        }
-    }
     QList<qint64> inputTimes;
     inputTimes.reserve(inputs.size());
     for (const QString& in : std::as_const(inputs))

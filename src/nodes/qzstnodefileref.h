@@ -88,6 +88,9 @@ public:
     bool mustRebuilt() override;
     // The prerequisites that a dependency file in make's format names for its first target.
     static QStringList dependencyFileInputs(const QByteArray& text);
+    // Those of the dependency file at `path` as absolute paths (relative ones taken from `dir`);
+    // a settled file read before and unchanged since is not read again.
+    static QStringList dependencyFileInputsOf(const QString& path, const QString& dir);
 
 public slots:
     // Opens the file in the host's editor.

@@ -1,5 +1,6 @@
 #include "qzfilestamp.h"
 
+#include <QDateTime>
 #include <QFile>
 
 #include <sys/stat.h>
@@ -17,6 +18,11 @@ QZFileStamp QZFileStamp::of(const QString& path)
     s._seconds = qint64(st.st_mtim.tv_sec);
     s._nanoseconds = long(st.st_mtim.tv_nsec);
     return s;
+}
+
+bool QZFileStamp::settled() const
+{
+    return _exists && modified() < (QDateTime::currentMSecsSinceEpoch() - 2000) * 1000000;
 }
 
 bool QZFileStamp::writtenSince(const QZFileStamp& before) const

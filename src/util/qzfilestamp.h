@@ -16,6 +16,10 @@ public:
     bool exists() const { return _exists; }
     // The modification time, in nanoseconds since the epoch.
     qint64 modified() const { return _seconds * 1000000000 + _nanoseconds; }
+    // Modified two seconds or more before now (the coarsest file times, and the lag of the
+    // kernel's coarse clock): a later write changes the stamp, so an equal stamp then proves the
+    // contents unchanged. A file written since may still bear the stamp of an earlier write.
+    bool settled() const;
     // A regular file is there now and it was not, or it is another file or was modified later.
     bool writtenSince(const QZFileStamp& before) const;
     bool operator==(const QZFileStamp& o) const;

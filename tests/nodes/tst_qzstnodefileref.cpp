@@ -45,6 +45,7 @@ private slots:
     void dependencyFile_data();
     void dependencyFile();
     void rebuildByTheCompilersList();
+    void dependencyFileReadAgainWhenChanged();
     void fileType_data();
     void fileType();
     void saveAsRelocatesEveryKey_data();
@@ -331,6 +332,34 @@ void TestQZStNodeFileRef::rebuildByTheCompilersList()
     touch(file(QStringLiteral("inc/my a.h")), 100);
     QFile::remove(file(QStringLiteral("obj/a.d")));
     QVERIFY2(a->mustRebuilt(), "the recorded dependency file is missing");
+}
+
+// The list of a dependency file is kept between checks while the file is unchanged; a file
+// written again is read again, also one with the same size and time while that time is recent.
+void TestQZStNodeFileRef::dependencyFileReadAgainWhenChanged()
+{
+    const QString dir = file(QStringLiteral("src"));
+    const QString path = file(QStringLiteral("obj/x.d"));
+    QDir().mkpath(file(QStringLiteral("obj")));
+    auto write = [&](const QByteArray& text, const QDateTime& time) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        QVERIFY(f.flush());
+        QVERIFY(f.setFileTime(time, QFileDevice::FileModificationTime));
+    };
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch());
+    write("x.o: a.c\n", now.addSecs(-100));
+    QCOMPARE(QZStNodeFileRef::dependencyFileInputsOf(path, dir), QStringList{dir + QStringLiteral("/a.c")});
+    QCOMPARE(QZStNodeFileRef::dependencyFileInputsOf(path, dir), QStringList{dir + QStringLiteral("/a.c")});
+    write("x.o: b.c\n", now.addSecs(-90));
+    QCOMPARE(QZStNodeFileRef::dependencyFileInputsOf(path, dir), QStringList{dir + QStringLiteral("/b.c")});
+    write("x.o: c.c\n", now);
+    QCOMPARE(QZStNodeFileRef::dependencyFileInputsOf(path, dir), QStringList{dir + QStringLiteral("/c.c")});
+    write("x.o: d.c\n", now);
+    QCOMPARE(QZStNodeFileRef::dependencyFileInputsOf(path, dir), QStringList{dir + QStringLiteral("/d.c")});
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(QZStNodeFileRef::dependencyFileInputsOf(path, dir), QStringList());
 }
 
 void TestQZStNodeFileRef::fileType_data()
