@@ -154,6 +154,14 @@ static void startRunner(const char* perl, const char* const* includes, int inclu
         dup2(null, 2);
         for (int fd = 3; fd < 1024; ++fd)
             close(fd);
+        /* It holds no folder of the caller's, and takes no signal the caller ignored. */
+        if (chdir("/") != 0)
+            _exit(1);
+        for (int s = 1; s < NSIG; ++s)
+            signal(s, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, NULL);
         const char* argv[64];
         int n = 0;
         argv[n++] = "perl";
