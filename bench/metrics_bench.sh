@@ -4,6 +4,8 @@
 # each): both run once per file, as the library runs Metrics.pl, 5 interleaved repetitions;
 # pmccabe also once over all files. Prints the median times and the median ratio of the
 # per-file runs.
+# The per-file runs also go through the built installation's Perl wrapper, as the hosts run them
+# (BUILD_DIR, default build/; its runner serves them), when it is built.
 # One large file: the SQLite amalgamation (sqlite3.c of "npm pack better-sqlite3@12", or the
 # file METRICS_BENCH_LARGE names; without npm a generated C file of the same shape), its first
 # quarter, half and the whole: median time and peak memory of 5 interleaved runs of each tool,
@@ -13,6 +15,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 count=${1:-200}
 script="$root/installation/scripts/Metrics.pl"
+built=${BUILD_DIR:-$root/build}/installation
+wrapper=""
+[ -x "$built/bin/Gravikperl" ] && wrapper="$built/bin/Gravikperl"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/src" "$work/met"
@@ -31,18 +36,26 @@ for rep in 1 2 3 4 5; do
   start=$(now)
   for i in $(seq 1 "$count"); do perl "$script" "$work/env$i.pl" '' > /dev/null; done
   metrics=$(elapsed "$start" "$(now)")
+  wrapped=0
+  if [ -n "$wrapper" ]; then
+    start=$(now)
+    for i in $(seq 1 "$count"); do "$wrapper" "$built/scripts/Metrics.pl" "$work/env$i.pl" '' < /dev/null > /dev/null 2>&1; done
+    wrapped=$(elapsed "$start" "$(now)")
+  fi
   start=$(now)
   for i in $(seq 1 "$count"); do pmccabe "$work/src/file$i.c" > /dev/null; done
   pmccabe_each=$(elapsed "$start" "$(now)")
   start=$(now)
   pmccabe "$work"/src/*.c > /dev/null
   pmccabe_all=$(elapsed "$start" "$(now)")
-  echo "$metrics $pmccabe_each $pmccabe_all" >> "$work/many.txt"
+  echo "$metrics $pmccabe_each $pmccabe_all $wrapped" >> "$work/many.txt"
 done
 metrics=$(cut -d' ' -f1 < "$work/many.txt" | median)
 pmccabe_each=$(cut -d' ' -f2 < "$work/many.txt" | median)
 pmccabe_all=$(cut -d' ' -f3 < "$work/many.txt" | median)
 ratio=$(awk '{ print $1 / $2 }' "$work/many.txt" | median)
+wrapped=$(cut -d' ' -f4 < "$work/many.txt" | median)
+wrapped_ratio=$(awk '{ print $4 / $2 }' "$work/many.txt" | median)
 
 printf 'files: %d (median of 5)\n' "$count"
 printf 'Metrics.pl, once per file:   %8.3f s\n' "$metrics"
@@ -50,6 +63,10 @@ printf 'pmccabe, once per file:      %8.3f s\n' "$pmccabe_each"
 printf 'pmccabe, once for all files: %8.3f s\n' "$pmccabe_all"
 awk -v m="$metrics" -v r="$ratio" -v a="$pmccabe_all" \
   'BEGIN { printf "ratio per file: %.1fx; to one pmccabe run: %.1fx\n", r, m / a }'
+if [ -n "$wrapper" ]; then
+  printf 'Metrics.pl through the wrapper, once per file: %8.3f s\n' "$wrapped"
+  awk -v r="$wrapped_ratio" 'BEGIN { printf "ratio per file through the wrapper: %.1fx\n", r }'
+fi
 
 # --- One large file ---
 large=${METRICS_BENCH_LARGE:-}

@@ -85,10 +85,10 @@ sub serve {
     return 0;
 }
 
-# What the runner compiles before serving: the modules that the scripts of a build and of a test
-# run load when they start. Every page of the runner is copied into the runs that write to it (and
+# What the runner compiles before serving: the modules that the scripts of a build, a test run and
+# the static metrics load when they start. Every page of the runner is copied into the runs that write to it (and
 # mapped at each fork), so the rest is compiled by the scripts that load it.
-our @PRELOAD = qw(StandIn StandInRun Paths Build Instrument Harness Zut Cwd File/Path);
+our @PRELOAD = qw(StandIn StandInRun Paths Build Instrument Harness Zut Metric Cwd File/Path);
 
 sub preload {
     for my $name (@PRELOAD) {
@@ -97,9 +97,9 @@ sub preload {
     }
 }
 
-# The scripts of a build and of a test run, compiled once each: a run calls its sub in place of
+# The scripts of a build, a test run and the static metrics, compiled once each: a run calls its sub in place of
 # compiling the file.
-our @PRECOMPILE = qw(Source Library Application Step Group Echo Stop Probe UnitTesting);
+our @PRECOMPILE = qw(Source Library Application Step Group Echo Stop Probe UnitTesting Metrics);
 
 # Each script of @PRECOMPILE becomes a sub in package main whose body is the file (its `use`
 # lines run now). A script that names a sub another one (or the runner) has in package main, or
