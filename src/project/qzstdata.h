@@ -230,6 +230,10 @@ public:
     QString determineAbsolutePathFile(const QString& path);
     void determineRelativePathFiles(QStringList& paths);
     void determineAbsolutePathFiles(QStringList& paths);
+    // The same two for an object of a project whose directory() is `dir`: a caller converting
+    // many paths asks the directory once.
+    static QString relativePathIn(const QString& dir, const QString& path);
+    static QString absolutePathIn(const QString& dir, const QString& path);
     static void editFile(const QString& path, int line);
 
 public slots:
