@@ -24,6 +24,7 @@
 #include <QTextStream>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <langinfo.h>
 #include <memory>
 
@@ -56,6 +57,11 @@ QString _expand(const QString& text, QZStNode* node)
 // CR LF of its source as LF, so a carriage return leaves the literal and is joined in as "\r".
 QString _escape(const QString& text, bool allBackslashes)
 {
+    const auto special = [](QChar c) {
+        return c == QLatin1Char('\\') || c == QLatin1Char('\r') || c == QLatin1Char('\'');
+    };
+    if (std::none_of(text.cbegin(), text.cend(), special))
+        return text;
     QString out;
     out.reserve(text.size() + 8);
     const int n = int(text.size());

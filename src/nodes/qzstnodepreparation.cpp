@@ -31,9 +31,18 @@ void writeList(QTextStream& stream, const char* head, const QStringList& files)
 
 QString quoted(const QString& path)
 {
-    QString text = QZFileUtil::perlDirPath(path);
-    text.replace(QLatin1Char('\''), QLatin1String("\\'"));
-    return QLatin1Char('\'') + text + QLatin1Char('\'');
+    QString text;
+    text.reserve(path.size() + 2);
+    text += QLatin1Char('\'');
+    if (path.contains(QLatin1Char('\\')) || path.contains(QLatin1Char('\''))) {
+        QString inside = QZFileUtil::perlDirPath(path);
+        inside.replace(QLatin1Char('\''), QLatin1String("\\'"));
+        text += inside;
+    } else {
+        text += path;
+    }
+    text += QLatin1Char('\'');
+    return text;
 }
 
 void writeResultLists(QZStNode* node, QTextStream& stream)
@@ -55,10 +64,13 @@ void writeResultLists(QZStNode* node, QTextStream& stream)
     QList<QZStNode*> links;
     const auto take = [&](const auto& self, QZStData* parent) -> void {
         for (QZStData* c = parent->firstChild(); c; c = c->nextSibling()) {
-            if (auto* script = qobject_cast<QZStNodeTestScript*>(c))
-                holders << script;
-            if (auto* link = qobject_cast<QZStNodeLink*>(c))
-                links << link;
+            if (QZStNode* n = QZStNode::toNode(c)) {
+                const QMetaObject* meta = n->metaObject();
+                if (meta->inherits(&QZStNodeTestScript::staticMetaObject))
+                    holders << n;
+                if (meta->inherits(&QZStNodeLink::staticMetaObject))
+                    links << n;
+            }
             self(self, c);
         }
     };

@@ -45,7 +45,8 @@ public:
     ~QZStNode() override;
 
     // `d` as a node, or null when it is none.
-    static QZStNode* toNode(QZStData* d);
+    static QZStNode* toNode(QZStData* d) { return d ? d->asNode() : nullptr; }
+    QZStNode* asNode() override { return this; }
     // The direct children that are nodes, in tree order.
     QList<QZStNode*> children() const;
 
@@ -291,6 +292,9 @@ private:
     void dropConfiguration(const QString& name);
     // Only nodes built or giving report files answer the output-file queries.
     bool answersOutFiles() const;
+    // The one copy of a key of the output-file table that every node's table holds, so that
+    // the walks compare keys by address before comparing their text.
+    static QString sharedOutFileNameKey(const QString& key);
     QString resultFile(const char* kind, const char* key, const char* defaultName, bool anyAncestor);
 };
 

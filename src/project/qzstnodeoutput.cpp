@@ -114,6 +114,13 @@ private:
     std::unique_ptr<Shared> _own;
 };
 
+// Keys of the output-file table and configuration names: most share one text, compared
+// without reading it.
+bool sameText(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
 const QUuid& viewerIid()
 {
     return IID_QZStViewer;
@@ -139,11 +146,86 @@ struct QZStOutFileWalk
     bool keyed = false;
     // The nodes a walk of one kind has entered, when its caller asks each of several nodes.
     QSet<const QZStNode*>* entered = nullptr;
+
+    // The project directory, asked once for the nodes of one project. While a node is visited
+    // (`current`), a known directory is its project's; so is it for the node's children and
+    // for the siblings of the node that asked it (`directoryParent`).
+    const QZStData* current = nullptr;
+    const QZStData* directoryParent = nullptr;
+    QString directory;
+    bool directoryKnown = false;
+
+    QString absolutePath(QZStNode* node, const QString& path)
+    {
+        if (!directoryKnown) {
+            directory = node->directory();
+            directoryParent = node->parent();
+            directoryKnown = true;
+        }
+        return QZStData::absolutePathIn(directory, path);
+    }
 };
+
+namespace {
+
+// A node's visit within a walk: the directory stays known only for a node of the same project
+// as the one visited before, and the visited node's state comes back at its end.
+class Visit
+{
+public:
+    Visit(QZStOutFileWalk& walk, const QZStNode* node) : _walk(walk), _outer(walk.current)
+    {
+        const QZStData* up = node->parent();
+        const bool sameProject = (walk.current && up == walk.current) || (walk.directoryKnown && up == walk.directoryParent);
+        if (!sameProject) {
+            // Reached through a link or asked by the caller: the visit before ours gets its
+            // directory back.
+            _restore = walk.current != nullptr;
+            _known = walk.directoryKnown;
+            _directory = walk.directory;
+            _directoryParent = walk.directoryParent;
+            walk.directoryKnown = false;
+        }
+        walk.current = node;
+    }
+    ~Visit()
+    {
+        _walk.current = _outer;
+        if (_restore) {
+            _walk.directory = _directory;
+            _walk.directoryParent = _directoryParent;
+            _walk.directoryKnown = _known;
+        }
+    }
+    Visit(const Visit&) = delete;
+    Visit& operator=(const Visit&) = delete;
+
+private:
+    QZStOutFileWalk& _walk;
+    const QZStData* _outer;
+    bool _restore = false;
+    bool _known = false;
+    QString _directory;
+    const QZStData* _directoryParent = nullptr;
+};
+
+} // namespace
 
 QString QZStNode::outFileNameKey(const QString& kind) const
 {
-    return _hashCode(_currentConfiguration) + QLatin1Char('_') + kind.toUpper();
+    return sharedOutFileNameKey(_hashCode(_currentConfiguration) + QLatin1Char('_') + kind.toUpper());
+}
+
+QString QZStNode::sharedOutFileNameKey(const QString& key)
+{
+    // A table of kinds that scripts name: a few dozen keys; past the bound, keys are not shared.
+    thread_local QSet<QString> keys;
+    const auto it = keys.constFind(key);
+    if (it != keys.constEnd())
+        return *it;
+    if (keys.size() < 4096)
+        keys.insert(key);
+    return key;
 }
 
 void QZStNode::addOutFileName(const QString& kind, const QString& file)
@@ -235,7 +317,8 @@ void QZStNode::collectOutFileNames(const QStringList& kinds, quint64 mask, QZStO
         walk.entered->insert(this);
     if (!answersOutFiles())
         return;
-    if (!walk.keyed || walk.configuration != _currentConfiguration) {
+    const Visit visit(walk, this);
+    if (!walk.keyed || !sameText(walk.configuration, _currentConfiguration)) {
         walk.keys.clear();
         for (const QString& kind : kinds)
             walk.keys << outFileNameKey(kind);
@@ -246,11 +329,11 @@ void QZStNode::collectOutFileNames(const QStringList& kinds, quint64 mask, QZStO
     // is cheaper than the ordering of a lookup).
     for (auto it = _outFilenames.constBegin(); it != _outFilenames.constEnd(); ++it) {
         for (qsizetype i = 0; i < kinds.size(); ++i) {
-            if (!(mask & (quint64(1) << i)) || walk.keys.at(i) != it.key())
+            if (!(mask & (quint64(1) << i)) || !sameText(walk.keys.at(i), it.key()))
                 continue;
             PathList& paths = *walk.lists[size_t(i)];
             for (const QString& p : it.value())
-                paths.append(determineAbsolutePathFile(p));
+                paths.append(walk.absolutePath(this, p));
         }
     }
     for (QZStData* c = firstChild(); c; c = c->nextSibling())
