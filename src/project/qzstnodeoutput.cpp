@@ -290,6 +290,7 @@ void QZStNode::outFileNamesOfEach(const QList<QZStNode*>& nodes, const QString& 
     // only answer again what the list holds: it is not asked.
     QZStOutFileWalk walk(out);
     QSet<const QZStNode*> entered;
+    entered.reserve(nodes.size());
     walk.entered = &entered;
     const QStringList kinds{kind};
     for (QZStNode* n : nodes)
