@@ -685,14 +685,17 @@ void _nodeSections(EnvWriter& w, QZStNode* node, QZStConfiguration* conf)
     w.rows(_generalRows4);
     w.textLine("$TSP_LANGUAGE='", w.text("sourceLanguage").toUpper());
     w.rows(_generalRows5);
-    // The node's own kinds in one walk of its tree.
+    // The node's own kinds and the libraries of every node below in one walk of its tree.
     QList<QStringList> kinds;
-    node->outFileNamesOfKinds({QStringLiteral("OBJ"), QStringLiteral("XOB"), QStringLiteral("ZCS"), QStringLiteral("OTS")},
-                              kinds);
+    QStringList files;
+    QZStNode::TreeQuery query;
+    query.rootedKinds = QStringList{QStringLiteral("OBJ"), QStringLiteral("XOB"), QStringLiteral("ZCS"), QStringLiteral("OTS")};
+    query.rooted = &kinds;
+    query.eachKind = QStringLiteral("LIB");
+    query.each = &files;
+    node->collectTree(query);
     w.listLine("@OBJECTS=(", kinds.at(0), P, ", ");
     w.listLine("@XOB=(", kinds.at(1), P, ", ");
-    QStringList files;
-    node->descendantsOutFileNames(QStringLiteral("LIB"), files);
     w.listLine("@ADDITIONAL_LIBRARIES=(", files, P, ", ");
     w.rows(_javaBuildRows);
     QZStData* testNode = _selfOrAncestor(node, "QZStNodeTest");

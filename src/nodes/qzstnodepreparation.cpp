@@ -48,38 +48,32 @@ QString quoted(const QString& path)
 void writeResultLists(QZStNode* node, QTextStream& stream)
 {
     const int flags = node->executionFlag();
-    // The static files of both kinds in one walk.
-    QStringList kinds;
+    // The static files of both kinds, and the object files of the test scripts, then of the
+    // links, in tree order: one walk.
+    QZStNode::TreeQuery query;
     if (flags & 0x200)
-        kinds << QStringLiteral("ZCS");
+        query.rootedKinds << QStringLiteral("ZCS");
     if (flags & (0x400 | 0x800 | 0x1000))
-        kinds << QStringLiteral("ZSF");
+        query.rootedKinds << QStringLiteral("ZSF");
     QList<QStringList> statics;
-    if (!kinds.isEmpty())
-        node->outFileNamesOfKinds(kinds, statics);
-    for (qsizetype i = 0; i < kinds.size(); ++i)
-        writeList(stream, kinds.at(i) == QLatin1String("ZCS") ? "@FDCFILES=(" : "@TSFFILES=(", statics.at(i));
-    // The test scripts, then the links, in tree order: one walk.
-    QList<QZStNode*> holders;
-    QList<QZStNode*> links;
-    const auto take = [&](const auto& self, QZStData* parent) -> void {
-        for (QZStData* c = parent->firstChild(); c; c = c->nextSibling()) {
-            if (QZStNode* n = QZStNode::toNode(c)) {
-                const QMetaObject* meta = n->metaObject();
-                if (meta->inherits(&QZStNodeTestScript::staticMetaObject))
-                    holders << n;
-                if (meta->inherits(&QZStNodeLink::staticMetaObject))
-                    links << n;
-            }
-            self(self, c);
-        }
-    };
-    take(take, node);
-    holders += links;
-    if (holders.isEmpty())
-        return;
+    query.rooted = &statics;
     QStringList files;
-    QZStNode::outFileNamesOfEach(holders, QStringLiteral("ZOI"), files);
+    bool anyHolder = false;
+    query.heldKind = QStringLiteral("ZOI");
+    query.held = &files;
+    query.holder = [&anyHolder](QZStNode* n) {
+        const QMetaObject* meta = n->metaObject();
+        const int group = meta->inherits(&QZStNodeTestScript::staticMetaObject)
+            ? 1
+            : (meta->inherits(&QZStNodeLink::staticMetaObject) ? 2 : 0);
+        anyHolder = anyHolder || group;
+        return group;
+    };
+    node->collectTree(query);
+    for (qsizetype i = 0; i < query.rootedKinds.size(); ++i)
+        writeList(stream, query.rootedKinds.at(i) == QLatin1String("ZCS") ? "@FDCFILES=(" : "@TSFFILES=(", statics.at(i));
+    if (!anyHolder)
+        return;
     node->determineRelativePathFiles(files);
     writeList(stream, "@OTIFILES=(", files);
 }

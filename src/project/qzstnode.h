@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QUnknownInterface;
 class QZStConfiguration;
 class QZStFile;
@@ -75,6 +77,23 @@ public:
     static void outFileNamesOfEach(const QList<QZStNode*>& nodes, const QString& kind, QStringList& out);
     // The same for each descendant node, in tree order.
     void descendantsOutFileNames(const QString& kind, QStringList& out);
+    // What one walk of the tree answers at once (see collectTree); the lists are appended to.
+    struct TreeQuery
+    {
+        // outFileNamesOfKinds(rootedKinds, *rooted).
+        QStringList rootedKinds;
+        QList<QStringList>* rooted = nullptr;
+        // descendantsOutFileNames(eachKind, *each), when `each` is set.
+        QString eachKind;
+        QStringList* each = nullptr;
+        // outFileNamesOfEach(holders, heldKind, *held), the holders being the descendant nodes
+        // that holder() puts in group 1, in tree order, then those it puts in group 2.
+        QString heldKind;
+        QStringList* held = nullptr;
+        std::function<int(QZStNode*)> holder;
+    };
+    // The answers of the query in one walk of this node's subtree, each node's table read once.
+    void collectTree(const TreeQuery& query);
     // The first absolute path of `kind` here, else of the first child node that has one.
     virtual QString outFileName(const QString& kind);
     // The table has an entry, even an empty one, for the current configuration and `kind`.

@@ -21,6 +21,7 @@
 #include <QSet>
 #include <QUuid>
 
+#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -163,6 +164,21 @@ struct QZStOutFileWalk
             directoryKnown = true;
         }
         return QZStData::absolutePathIn(directory, path);
+    }
+
+    // A walk of collectTree: the node asked for its own entries only (the walk goes on to its
+    // children itself), the mask it would have gone on to them with, and per kind a list that
+    // takes the paths as they come in place of the kind's list.
+    const QZStNode* ownOnly = nullptr;
+    quint64 onwards = 0;
+    std::vector<QStringList*> raw;
+
+    void add(qsizetype kind, QZStNode* node, const QString& path)
+    {
+        if (size_t(kind) < raw.size() && raw[size_t(kind)])
+            raw[size_t(kind)]->append(absolutePath(node, path));
+        else
+            lists[size_t(kind)]->append(absolutePath(node, path));
     }
 };
 
@@ -312,10 +328,140 @@ void QZStNode::descendantsOutFileNames(const QString& kind, QStringList& out)
     outFileNamesOfEach(nodes, kind, out);
 }
 
+void QZStNode::collectTree(const TreeQuery& query)
+{
+    // The kinds of the walk: the rooted ones, then the one asked of each descendant, then the
+    // holders' one. Each node is asked once, for its own entries, with the bits of the answers
+    // it takes part in; where it would go on to its children, they are asked with those bits.
+    // A node asked of each descendant or as a holder that is not reached so starts a list of
+    // its own: those lists follow one another in tree order (before the holders of group 2),
+    // as the nodes asked in turn give them (a node reached again only repeats paths).
+    QStringList kinds = query.rootedKinds;
+    const qsizetype rootedCount = kinds.size();
+    const qsizetype eachIndex = query.each ? kinds.size() : -1;
+    if (query.each)
+        kinds << query.eachKind;
+    const qsizetype heldIndex = query.held ? kinds.size() : -1;
+    if (query.held)
+        kinds << query.heldKind;
+    if (kinds.size() > 64 || (rootedCount && !query.rooted)) {
+        // Beyond the mask's bits, each answer on its own.
+        if (query.rooted)
+            outFileNamesOfKinds(query.rootedKinds, *query.rooted);
+        if (query.each)
+            descendantsOutFileNames(query.eachKind, *query.each);
+        if (query.held) {
+            QList<QZStNode*> groups[2];
+            const auto take = [&](const auto& self, QZStData* parent) -> void {
+                for (QZStData* c = parent->firstChild(); c; c = c->nextSibling()) {
+                    if (QZStNode* n = toNode(c)) {
+                        const int group = query.holder ? query.holder(n) : 0;
+                        if (group == 1 || group == 2)
+                            groups[group - 1] << n;
+                    }
+                    self(self, c);
+                }
+            };
+            take(take, this);
+            outFileNamesOfEach(groups[0] + groups[1], query.heldKind, *query.held);
+        }
+        return;
+    }
+    QList<QStringList> unused;
+    QList<QStringList>& rooted = query.rooted ? *query.rooted : unused;
+    rooted.resize(rootedCount);
+    QZStOutFileWalk walk(rooted);
+    walk.lists.resize(size_t(kinds.size()));
+    walk.raw.assign(size_t(kinds.size()), nullptr);
+    const quint64 rootedBits = rootedCount == 64 ? ~quint64(0) : (quint64(1) << rootedCount) - 1;
+    const quint64 eachBit = eachIndex >= 0 ? quint64(1) << eachIndex : 0;
+    const quint64 heldBit = heldIndex >= 0 ? quint64(1) << heldIndex : 0;
+    std::deque<QStringList> eachLists;
+    std::deque<QStringList> heldLists;
+    QList<QZStNode*> secondHolders;
+
+    quint64 onwards = 0;
+    if (rootedBits) {
+        walk.ownOnly = this;
+        collectOutFileNames(kinds, rootedBits, walk);
+        onwards = walk.onwards & rootedBits;
+        walk.ownOnly = nullptr;
+        walk.onwards = 0;
+    }
+    const auto below = [&](const auto& self, QZStData* parent, quint64 reached, QStringList* eachList,
+                           QStringList* heldList) -> void {
+        QZStNode* parentNode = toNode(parent);
+        for (QZStData* c = parent->firstChild(); c; c = c->nextSibling()) {
+            QZStNode* n = toNode(c);
+            if (!n) {
+                // Nodes below another kind of object may belong to another project.
+                walk.directoryKnown = false;
+                self(self, c, 0, nullptr, nullptr);
+                walk.directoryKnown = false;
+                continue;
+            }
+            quint64 mask = reached;
+            QStringList* ownEach = (mask & eachBit) ? eachList : nullptr;
+            if (eachBit && !ownEach) {
+                eachLists.emplace_back();
+                ownEach = &eachLists.back();
+                mask |= eachBit;
+            }
+            const int group = query.holder && heldBit ? query.holder(n) : 0;
+            QStringList* ownHeld = (mask & heldBit) ? heldList : nullptr;
+            if (group == 1 && !ownHeld) {
+                heldLists.emplace_back();
+                ownHeld = &heldLists.back();
+                mask |= heldBit;
+            } else if (group == 2) {
+                secondHolders << n;
+            }
+            quint64 next = 0;
+            if (mask) {
+                if (eachIndex >= 0)
+                    walk.raw[size_t(eachIndex)] = ownEach;
+                if (heldIndex >= 0)
+                    walk.raw[size_t(heldIndex)] = ownHeld;
+                walk.ownOnly = n;
+                walk.onwards = 0;
+                walk.current = parentNode;
+                n->collectOutFileNames(kinds, mask, walk);
+                next = walk.onwards & mask;
+                walk.ownOnly = nullptr;
+                walk.current = nullptr;
+            }
+            self(self, n, next, (next & eachBit) ? ownEach : nullptr, (next & heldBit) ? ownHeld : nullptr);
+        }
+    };
+    below(below, this, onwards, nullptr, nullptr);
+    for (QZStNode* n : std::as_const(secondHolders)) {
+        heldLists.emplace_back();
+        walk.raw[size_t(heldIndex)] = &heldLists.back();
+        n->collectOutFileNames(kinds, heldBit, walk);
+    }
+    walk.raw.clear();
+    walk.lists.clear();
+    if (query.each) {
+        PathList paths(*query.each);
+        for (const QStringList& list : eachLists)
+            for (const QString& p : list)
+                paths.append(p);
+    }
+    if (query.held) {
+        PathList paths(*query.held);
+        for (const QStringList& list : heldLists)
+            for (const QString& p : list)
+                paths.append(p);
+    }
+}
+
 void QZStNode::collectOutFileNames(const QStringList& kinds, quint64 mask, QZStOutFileWalk& walk)
 {
     if (walk.entered)
         walk.entered->insert(this);
+    const bool ownOnly = walk.ownOnly == this;
+    if (ownOnly)
+        walk.ownOnly = nullptr;
     if (!answersOutFiles())
         return;
     const Visit visit(walk, this);
@@ -332,10 +478,13 @@ void QZStNode::collectOutFileNames(const QStringList& kinds, quint64 mask, QZStO
         for (qsizetype i = 0; i < kinds.size(); ++i) {
             if (!(mask & (quint64(1) << i)) || !sameText(walk.keys.at(i), it.key()))
                 continue;
-            PathList& paths = *walk.lists[size_t(i)];
             for (const QString& p : it.value())
-                paths.append(walk.absolutePath(this, p));
+                walk.add(i, this, p);
         }
+    }
+    if (ownOnly) {
+        walk.onwards = mask;
+        return;
     }
     for (QZStData* c = firstChild(); c; c = c->nextSibling())
         if (QZStNode* child = toNode(c))
