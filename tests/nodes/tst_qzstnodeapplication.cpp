@@ -41,6 +41,8 @@ private slots:
     void applicationResultLists_data();
     void applicationResultLists();
     void environmentLists();
+    void changeShowsInNextWrite_data();
+    void changeShowsInNextWrite();
     void preparation_data();
     void preparation();
     void stoppedPreparation();
@@ -370,6 +372,91 @@ void TestQZStNodeApplication::environmentLists()
 @OTIFILES=('./obj/t1.zoi','../elsewhere/t.zoi','/abs/t.zoi','./obj/q\'uote.zoi','./obj/b\\s.zoi','./obj/abs.zoi','../projx/n.zoi','./obj/d.zoi','./obj/t2.zoi','./obj/L.zoi');
 )");
     QCOMPARE(listLines(_app), expected);
+}
+
+void TestQZStNodeApplication::changeShowsInNextWrite_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<QString>("gone");
+    QTest::addColumn<QString>("added");
+    QTest::newRow("source added") << 0 << QString() << "'./src/new.c'|'<dir>/obj/new.o'";
+    QTest::newRow("source removed") << 1 << "'./src/a.c'|'<dir>/obj/b.o'|'<dir>/obj/a.xob'" << QString();
+    QTest::newRow("source renamed") << 2 << "'./src/a.c'" << "'./src/renamed.c'";
+    QTest::newRow("output recorded") << 3 << QString() << "'<dir>/obj/more.o'|'./obj/more.zoi'";
+    QTest::newRow("output removed") << 4 << "'<dir>/obj/a.xob'" << QString();
+    QTest::newRow("outputs cleared") << 5 << "'./obj/t1.zoi'|'<dir>/obj/t1.zcs'" << QString();
+    QTest::newRow("source excluded") << 6 << "'<dir>/obj/b.o'" << QString();
+    QTest::newRow("group built") << 7 << QString() << "'<dir>/obj/b2.o'";
+    QTest::newRow("other configuration") << 8 << "'<dir>/obj/b.o'|'./obj/t1.zoi'|'<dir>/obj/Y.a'" << QString();
+    QTest::newRow("link target's library") << 9 << QString() << "'<dir>/obj/L2.a'";
+    QTest::newRow("test script deleted") << 10 << "'./obj/t1.zoi'" << QString();
+}
+
+// A change of any node between two writes shows in the second.
+void TestQZStNodeApplication::changeShowsInNextWrite()
+{
+    QFETCH(int, change);
+    QFETCH(QString, gone);
+    QFETCH(QString, added);
+    makeOddTree();
+    const QString before = listLines(_app);
+    const QList<QZStNode*> nodes = _app->children();
+    auto* a = static_cast<QZStNodeSource*>(nodes.at(0));
+    QZStNode* script = nodes.at(1);
+    QZStNode* group = nodes.at(2);
+    switch (change) {
+    case 0: {
+        auto* s = new QZStNodeSource(_project->addFile(QStringLiteral("./src/new.c")), _app, a);
+        s->addOutFileName(QStringLiteral("OBJ"), QStringLiteral("./obj/new.o"));
+        break;
+    }
+    case 1:
+        delete a;
+        break;
+    case 2:
+        a->changeFileKey(QStringLiteral("./src/renamed.c"));
+        break;
+    case 3:
+        a->addOutFileName(QStringLiteral("OBJ"), QStringLiteral("obj/more.o"));
+        script->addOutFileName(QStringLiteral("ZOI"), QStringLiteral("obj/more.zoi"));
+        break;
+    case 4:
+        a->removeOutFileName(QStringLiteral("XOB"), QStringLiteral("./obj/a.xob"));
+        break;
+    case 5:
+        script->clearOutFileNames();
+        break;
+    case 6:
+        a->setState(QZStNode::NoBuild);
+        break;
+    case 7:
+        group->setState(QZStNode::Build);
+        break;
+    case 8:
+        // Every node follows the new configuration, whose tables are empty.
+        _project->addConfiguration(QStringLiteral("Release"));
+        _project->setCurrentConfiguration(QStringLiteral("Release"));
+        break;
+    case 9: {
+        auto* lib = static_cast<QZStNode*>(_project->searchChildOfClass(QStringLiteral("L"), "QZStNodeLibrary", false));
+        QVERIFY(lib);
+        lib->addOutFileName(QStringLiteral("LIB"), QStringLiteral("./obj/L2.a"));
+        break;
+    }
+    case 10:
+        delete script;
+        break;
+    }
+    const QString after = listLines(_app);
+    for (const QString& text : gone.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        QVERIFY2(before.contains(text), qPrintable(text));
+        QVERIFY2(!after.contains(text), qPrintable(after));
+    }
+    for (const QString& text : added.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        QVERIFY2(!before.contains(text), qPrintable(text));
+        QVERIFY2(after.contains(text), qPrintable(after));
+    }
+    QVERIFY(before != after);
 }
 
 void TestQZStNodeApplication::preparation_data()
