@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <langinfo.h>
 #include <memory>
+#include <typeinfo>
 
 namespace {
 
@@ -558,24 +559,31 @@ bool QZStPerlGen::generateEnv(QTextStream& stream, QZStData* data)
     if (node->inherits("QZStNodeTest")) {
         // The source nodes below in tree order; their class and fileKey() are looked up once per
         // class (-1: no fileKey(), -2: not a source node).
+        // The classes are told apart by their C++ type: objects of one type share one meta-object.
         QStringList sources;
-        QHash<const QMetaObject*, int> fileKeyOf;
+        struct FileKey
+        {
+            const QMetaObject* meta;
+            int index;
+        };
+        QHash<const std::type_info*, FileKey> fileKeyOf;
         const auto take = [&](const auto& self, QZStData* parent) -> void {
             for (QZStData* c = parent->firstChild(); c; c = c->nextSibling()) {
-                const QMetaObject* meta = c->metaObject();
-                auto it = fileKeyOf.constFind(meta);
+                const std::type_info* type = &typeid(*c);
+                auto it = fileKeyOf.constFind(type);
                 if (it == fileKeyOf.constEnd()) {
+                    const QMetaObject* meta = c->metaObject();
                     int index = -2;
                     for (const QMetaObject* m = meta; m && index == -2; m = m->superClass())
                         if (qstrcmp(m->className(), "QZStNodeSource") == 0)
                             index = meta->indexOfMethod("fileKey()");
-                    it = fileKeyOf.insert(meta, index);
+                    it = fileKeyOf.insert(type, FileKey{meta, index});
                 }
-                if (*it >= 0) {
+                if (it->index >= 0) {
                     QString key;
-                    meta->method(*it).invoke(c, Qt::DirectConnection, Q_RETURN_ARG(QString, key));
+                    it->meta->method(it->index).invoke(c, Qt::DirectConnection, Q_RETURN_ARG(QString, key));
                     sources << key;
-                } else if (*it == -1) {
+                } else if (it->index == -1) {
                     sources << QString();
                 }
                 self(self, c);

@@ -61,11 +61,9 @@ void writeResultLists(QZStNode* node, QTextStream& stream)
     bool anyHolder = false;
     query.heldKind = QStringLiteral("ZOI");
     query.held = &files;
+    // By the C++ type, as qobject_cast would tell, without reaching each node's meta-object.
     query.holder = [&anyHolder](QZStNode* n) {
-        const QMetaObject* meta = n->metaObject();
-        const int group = meta->inherits(&QZStNodeTestScript::staticMetaObject)
-            ? 1
-            : (meta->inherits(&QZStNodeLink::staticMetaObject) ? 2 : 0);
+        const int group = dynamic_cast<QZStNodeTestScript*>(n) ? 1 : (dynamic_cast<QZStNodeLink*>(n) ? 2 : 0);
         anyHolder = anyHolder || group;
         return group;
     };
