@@ -6,6 +6,7 @@
 #include "qzstconfiguration.h"
 #include "qzstdata.h"
 #include "qzstnode.h"
+#include "qzstnodefileref.h"
 #include "qzstprjmacroanalyse.h"
 #include "qzstproject.h"
 #include "qzstprojectpref.h"
@@ -560,11 +561,13 @@ bool QZStPerlGen::generateEnv(QTextStream& stream, QZStData* data)
         // The source nodes below in tree order; their class and fileKey() are looked up once per
         // class (-1: no fileKey(), -2: not a source node).
         // The classes are told apart by their C++ type: objects of one type share one meta-object.
+        // The file reference's own fileKey() is called as it is; a class's own one, invoked.
         QStringList sources;
         struct FileKey
         {
             const QMetaObject* meta;
             int index;
+            bool direct;
         };
         QHash<const std::type_info*, FileKey> fileKeyOf;
         const auto take = [&](const auto& self, QZStData* parent) -> void {
@@ -577,9 +580,13 @@ bool QZStPerlGen::generateEnv(QTextStream& stream, QZStData* data)
                     for (const QMetaObject* m = meta; m && index == -2; m = m->superClass())
                         if (qstrcmp(m->className(), "QZStNodeSource") == 0)
                             index = meta->indexOfMethod("fileKey()");
-                    it = fileKeyOf.insert(type, FileKey{meta, index});
+                    const bool direct =
+                        index >= 0 && meta->method(index).enclosingMetaObject() == &QZStNodeFileRef::staticMetaObject;
+                    it = fileKeyOf.insert(type, FileKey{meta, index, direct});
                 }
-                if (it->index >= 0) {
+                if (it->direct) {
+                    sources << static_cast<QZStNodeFileRef*>(c)->fileKey();
+                } else if (it->index >= 0) {
                     QString key;
                     it->meta->method(it->index).invoke(c, Qt::DirectConnection, Q_RETURN_ARG(QString, key));
                     sources << key;
