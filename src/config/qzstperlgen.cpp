@@ -6,6 +6,7 @@
 #include "qzstconfiguration.h"
 #include "qzstdata.h"
 #include "qzstnode.h"
+#include "qzstnodefileref.h"
 #include "qzstprjmacroanalyse.h"
 #include "qzstproject.h"
 #include "qzstprojectpref.h"
@@ -24,8 +25,10 @@
 #include <QTextStream>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <langinfo.h>
 #include <memory>
+#include <typeinfo>
 
 namespace {
 
@@ -56,6 +59,11 @@ QString _expand(const QString& text, QZStNode* node)
 // CR LF of its source as LF, so a carriage return leaves the literal and is joined in as "\r".
 QString _escape(const QString& text, bool allBackslashes)
 {
+    const auto special = [](QChar c) {
+        return c == QLatin1Char('\\') || c == QLatin1Char('\r') || c == QLatin1Char('\'');
+    };
+    if (std::none_of(text.cbegin(), text.cend(), special))
+        return text;
     QString out;
     out.reserve(text.size() + 8);
     const int n = int(text.size());
@@ -552,24 +560,37 @@ bool QZStPerlGen::generateEnv(QTextStream& stream, QZStData* data)
     if (node->inherits("QZStNodeTest")) {
         // The source nodes below in tree order; their class and fileKey() are looked up once per
         // class (-1: no fileKey(), -2: not a source node).
+        // The classes are told apart by their C++ type: objects of one type share one meta-object.
+        // The file reference's own fileKey() is called as it is; a class's own one, invoked.
         QStringList sources;
-        QHash<const QMetaObject*, int> fileKeyOf;
+        struct FileKey
+        {
+            const QMetaObject* meta;
+            int index;
+            bool direct;
+        };
+        QHash<const std::type_info*, FileKey> fileKeyOf;
         const auto take = [&](const auto& self, QZStData* parent) -> void {
             for (QZStData* c = parent->firstChild(); c; c = c->nextSibling()) {
-                const QMetaObject* meta = c->metaObject();
-                auto it = fileKeyOf.constFind(meta);
+                const std::type_info* type = &typeid(*c);
+                auto it = fileKeyOf.constFind(type);
                 if (it == fileKeyOf.constEnd()) {
+                    const QMetaObject* meta = c->metaObject();
                     int index = -2;
                     for (const QMetaObject* m = meta; m && index == -2; m = m->superClass())
                         if (qstrcmp(m->className(), "QZStNodeSource") == 0)
                             index = meta->indexOfMethod("fileKey()");
-                    it = fileKeyOf.insert(meta, index);
+                    const bool direct =
+                        index >= 0 && meta->method(index).enclosingMetaObject() == &QZStNodeFileRef::staticMetaObject;
+                    it = fileKeyOf.insert(type, FileKey{meta, index, direct});
                 }
-                if (*it >= 0) {
+                if (it->direct) {
+                    sources << static_cast<QZStNodeFileRef*>(c)->fileKey();
+                } else if (it->index >= 0) {
                     QString key;
-                    meta->method(*it).invoke(c, Qt::DirectConnection, Q_RETURN_ARG(QString, key));
+                    it->meta->method(it->index).invoke(c, Qt::DirectConnection, Q_RETURN_ARG(QString, key));
                     sources << key;
-                } else if (*it == -1) {
+                } else if (it->index == -1) {
                     sources << QString();
                 }
                 self(self, c);
@@ -679,14 +700,17 @@ void _nodeSections(EnvWriter& w, QZStNode* node, QZStConfiguration* conf)
     w.rows(_generalRows4);
     w.textLine("$TSP_LANGUAGE='", w.text("sourceLanguage").toUpper());
     w.rows(_generalRows5);
-    // The node's own kinds in one walk of its tree.
+    // The node's own kinds and the libraries of every node below in one walk of its tree.
     QList<QStringList> kinds;
-    node->outFileNamesOfKinds({QStringLiteral("OBJ"), QStringLiteral("XOB"), QStringLiteral("ZCS"), QStringLiteral("OTS")},
-                              kinds);
+    QStringList files;
+    QZStNode::TreeQuery query;
+    query.rootedKinds = QStringList{QStringLiteral("OBJ"), QStringLiteral("XOB"), QStringLiteral("ZCS"), QStringLiteral("OTS")};
+    query.rooted = &kinds;
+    query.eachKind = QStringLiteral("LIB");
+    query.each = &files;
+    node->collectTree(query);
     w.listLine("@OBJECTS=(", kinds.at(0), P, ", ");
     w.listLine("@XOB=(", kinds.at(1), P, ", ");
-    QStringList files;
-    node->descendantsOutFileNames(QStringLiteral("LIB"), files);
     w.listLine("@ADDITIONAL_LIBRARIES=(", files, P, ", ");
     w.rows(_javaBuildRows);
     QZStData* testNode = _selfOrAncestor(node, "QZStNodeTest");

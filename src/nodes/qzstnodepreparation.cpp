@@ -31,43 +31,47 @@ void writeList(QTextStream& stream, const char* head, const QStringList& files)
 
 QString quoted(const QString& path)
 {
-    QString text = QZFileUtil::perlDirPath(path);
-    text.replace(QLatin1Char('\''), QLatin1String("\\'"));
-    return QLatin1Char('\'') + text + QLatin1Char('\'');
+    QString text;
+    text.reserve(path.size() + 2);
+    text += QLatin1Char('\'');
+    if (path.contains(QLatin1Char('\\')) || path.contains(QLatin1Char('\''))) {
+        QString inside = QZFileUtil::perlDirPath(path);
+        inside.replace(QLatin1Char('\''), QLatin1String("\\'"));
+        text += inside;
+    } else {
+        text += path;
+    }
+    text += QLatin1Char('\'');
+    return text;
 }
 
 void writeResultLists(QZStNode* node, QTextStream& stream)
 {
     const int flags = node->executionFlag();
-    // The static files of both kinds in one walk.
-    QStringList kinds;
+    // The static files of both kinds, and the object files of the test scripts, then of the
+    // links, in tree order: one walk.
+    QZStNode::TreeQuery query;
     if (flags & 0x200)
-        kinds << QStringLiteral("ZCS");
+        query.rootedKinds << QStringLiteral("ZCS");
     if (flags & (0x400 | 0x800 | 0x1000))
-        kinds << QStringLiteral("ZSF");
+        query.rootedKinds << QStringLiteral("ZSF");
     QList<QStringList> statics;
-    if (!kinds.isEmpty())
-        node->outFileNamesOfKinds(kinds, statics);
-    for (qsizetype i = 0; i < kinds.size(); ++i)
-        writeList(stream, kinds.at(i) == QLatin1String("ZCS") ? "@FDCFILES=(" : "@TSFFILES=(", statics.at(i));
-    // The test scripts, then the links, in tree order: one walk.
-    QList<QZStNode*> holders;
-    QList<QZStNode*> links;
-    const auto take = [&](const auto& self, QZStData* parent) -> void {
-        for (QZStData* c = parent->firstChild(); c; c = c->nextSibling()) {
-            if (auto* script = qobject_cast<QZStNodeTestScript*>(c))
-                holders << script;
-            if (auto* link = qobject_cast<QZStNodeLink*>(c))
-                links << link;
-            self(self, c);
-        }
-    };
-    take(take, node);
-    holders += links;
-    if (holders.isEmpty())
-        return;
+    query.rooted = &statics;
     QStringList files;
-    QZStNode::outFileNamesOfEach(holders, QStringLiteral("ZOI"), files);
+    bool anyHolder = false;
+    query.heldKind = QStringLiteral("ZOI");
+    query.held = &files;
+    // By the C++ type, as qobject_cast would tell, without reaching each node's meta-object.
+    query.holder = [&anyHolder](QZStNode* n) {
+        const int group = dynamic_cast<QZStNodeTestScript*>(n) ? 1 : (dynamic_cast<QZStNodeLink*>(n) ? 2 : 0);
+        anyHolder = anyHolder || group;
+        return group;
+    };
+    node->collectTree(query);
+    for (qsizetype i = 0; i < query.rootedKinds.size(); ++i)
+        writeList(stream, query.rootedKinds.at(i) == QLatin1String("ZCS") ? "@FDCFILES=(" : "@TSFFILES=(", statics.at(i));
+    if (!anyHolder)
+        return;
     node->determineRelativePathFiles(files);
     writeList(stream, "@OTIFILES=(", files);
 }

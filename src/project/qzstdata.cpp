@@ -1216,32 +1216,46 @@ QString QZStData::determineRelativePathFile(const QString& path)
 {
     if (!project())
         return path;
-    const QString p = QDir::toNativeSeparators(QDir::cleanPath(path));
-    if (QFileInfo(p).isRelative()) {
-        if (p.startsWith(QLatin1String("..")))
-            return p;
-        return QLatin1Char('.') + QDir::separator() + p;
-    }
-    return QZFileUtil::absPathToRelative(directory(), p);
+    return relativePathIn(directory(), path);
 }
 
 QString QZStData::determineAbsolutePathFile(const QString& path)
 {
-    if (QFileInfo(path).isRelative())
-        return QZFileUtil::cleanDirPath(directory() + QDir::separator() + path);
-    return QZFileUtil::cleanDirPath(path);
+    return absolutePathIn(directory(), path);
 }
 
 void QZStData::determineRelativePathFiles(QStringList& paths)
 {
+    if (!project())
+        return;
+    const QString dir = directory();
     for (QString& p : paths)
-        p = determineRelativePathFile(p);
+        p = relativePathIn(dir, p);
 }
 
 void QZStData::determineAbsolutePathFiles(QStringList& paths)
 {
+    const QString dir = directory();
     for (QString& p : paths)
-        p = determineAbsolutePathFile(p);
+        p = absolutePathIn(dir, p);
+}
+
+QString QZStData::relativePathIn(const QString& dir, const QString& path)
+{
+    const QString p = QDir::toNativeSeparators(QZFileUtil::cleanDirPath(path));
+    if (QZFileUtil::isRelativePath(p)) {
+        if (p.startsWith(QLatin1String("..")))
+            return p;
+        return QLatin1Char('.') + QDir::separator() + p;
+    }
+    return QZFileUtil::absPathToRelative(dir, p);
+}
+
+QString QZStData::absolutePathIn(const QString& dir, const QString& path)
+{
+    if (QZFileUtil::isRelativePath(path))
+        return QZFileUtil::joinCleanPath(dir, path);
+    return QZFileUtil::cleanDirPath(path);
 }
 
 void QZStData::editFile(const QString& path, int line)

@@ -24,6 +24,7 @@ class QZProcess;
 class QZProperty;
 class QZPropertyGroup;
 class QZRes;
+class QZStNode;
 class QZStProject;
 class QZStProjectPref;
 class QZStDataUndoActionManager;
@@ -184,6 +185,9 @@ public:
     virtual QZStProject* rootProject();
     virtual QZStData* root();
     virtual QZStData* parent() const;
+    // This object as a node (QZStNode answers itself), null for the other kinds: the same
+    // answer as qobject_cast<QZStNode*>, without reaching the meta-object.
+    virtual QZStNode* asNode() { return nullptr; }
     // A new group "properties" with the "name" property bound to the name; the caller owns it.
     virtual QZPropertyGroup* propertyGroup();
     virtual void setIcon(const QPixmap& pixmap);
@@ -230,6 +234,10 @@ public:
     QString determineAbsolutePathFile(const QString& path);
     void determineRelativePathFiles(QStringList& paths);
     void determineAbsolutePathFiles(QStringList& paths);
+    // The same two for an object of a project whose directory() is `dir`: a caller converting
+    // many paths asks the directory once.
+    static QString relativePathIn(const QString& dir, const QString& path);
+    static QString absolutePathIn(const QString& dir, const QString& path);
     static void editFile(const QString& path, int line);
 
 public slots:

@@ -63,12 +63,6 @@ void QZStNode::initGlobal()
     _pendingChildren = nullptr;
 }
 
-QZStNode* QZStNode::toNode(QZStData* d)
-{
-    // The same test as inherits("QZStNode"), by meta-object rather than by class name.
-    return qobject_cast<QZStNode*>(d);
-}
-
 QList<QZStNode*> QZStNode::children() const
 {
     QList<QZStNode*> nodes;
@@ -396,7 +390,8 @@ void QZStNode::init(const QDomElement& e, int version)
                 const QDomElement path = type.nextSibling().toElement();
                 if (path.isNull() || path.tagName() != QLatin1String("filepath"))
                     continue;
-                _outFilenames.insert(xmlValueToString(type.text()), xmlValueToStringList(path.text()));
+                _outFilenames.insert(sharedOutFileNameKey(xmlValueToString(type.text())),
+                                     xmlValueToStringList(path.text()));
             }
         } else if (tag == QLatin1String("perlscript_before_child")) {
             _perlScriptBeforeChild = xmlValueToString(c.text());

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QUnknownInterface;
 class QZStConfiguration;
 class QZStFile;
@@ -45,7 +47,8 @@ public:
     ~QZStNode() override;
 
     // `d` as a node, or null when it is none.
-    static QZStNode* toNode(QZStData* d);
+    static QZStNode* toNode(QZStData* d) { return d ? d->asNode() : nullptr; }
+    QZStNode* asNode() override { return this; }
     // The direct children that are nodes, in tree order.
     QList<QZStNode*> children() const;
 
@@ -74,6 +77,23 @@ public:
     static void outFileNamesOfEach(const QList<QZStNode*>& nodes, const QString& kind, QStringList& out);
     // The same for each descendant node, in tree order.
     void descendantsOutFileNames(const QString& kind, QStringList& out);
+    // What one walk of the tree answers at once (see collectTree); the lists are appended to.
+    struct TreeQuery
+    {
+        // outFileNamesOfKinds(rootedKinds, *rooted).
+        QStringList rootedKinds;
+        QList<QStringList>* rooted = nullptr;
+        // descendantsOutFileNames(eachKind, *each), when `each` is set.
+        QString eachKind;
+        QStringList* each = nullptr;
+        // outFileNamesOfEach(holders, heldKind, *held), the holders being the descendant nodes
+        // that holder() puts in group 1, in tree order, then those it puts in group 2.
+        QString heldKind;
+        QStringList* held = nullptr;
+        std::function<int(QZStNode*)> holder;
+    };
+    // The answers of the query in one walk of this node's subtree, each node's table read once.
+    void collectTree(const TreeQuery& query);
     // The first absolute path of `kind` here, else of the first child node that has one.
     virtual QString outFileName(const QString& kind);
     // The table has an entry, even an empty one, for the current configuration and `kind`.
@@ -291,6 +311,9 @@ private:
     void dropConfiguration(const QString& name);
     // Only nodes built or giving report files answer the output-file queries.
     bool answersOutFiles() const;
+    // The one copy of a key of the output-file table that every node's table holds, so that
+    // the walks compare keys by address before comparing their text.
+    static QString sharedOutFileNameKey(const QString& key);
     QString resultFile(const char* kind, const char* key, const char* defaultName, bool anyAncestor);
 };
 

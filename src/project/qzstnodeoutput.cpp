@@ -21,6 +21,7 @@
 #include <QSet>
 #include <QUuid>
 
+#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -114,6 +115,13 @@ private:
     std::unique_ptr<Shared> _own;
 };
 
+// Keys of the output-file table and configuration names: most share one text, compared
+// without reading it.
+bool sameText(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
 const QUuid& viewerIid()
 {
     return IID_QZStViewer;
@@ -139,11 +147,101 @@ struct QZStOutFileWalk
     bool keyed = false;
     // The nodes a walk of one kind has entered, when its caller asks each of several nodes.
     QSet<const QZStNode*>* entered = nullptr;
+
+    // The project directory, asked once for the nodes of one project. While a node is visited
+    // (`current`), a known directory is its project's; so is it for the node's children and
+    // for the siblings of the node that asked it (`directoryParent`).
+    const QZStData* current = nullptr;
+    const QZStData* directoryParent = nullptr;
+    QString directory;
+    bool directoryKnown = false;
+
+    QString absolutePath(QZStNode* node, const QString& path)
+    {
+        if (!directoryKnown) {
+            directory = node->directory();
+            directoryParent = node->parent();
+            directoryKnown = true;
+        }
+        return QZStData::absolutePathIn(directory, path);
+    }
+
+    // A walk of collectTree: the node asked for its own entries only (the walk goes on to its
+    // children itself), the mask it would have gone on to them with, and per kind a list that
+    // takes the paths as they come in place of the kind's list.
+    const QZStNode* ownOnly = nullptr;
+    quint64 onwards = 0;
+    std::vector<QStringList*> raw;
+
+    void add(qsizetype kind, QZStNode* node, const QString& path)
+    {
+        if (size_t(kind) < raw.size() && raw[size_t(kind)])
+            raw[size_t(kind)]->append(absolutePath(node, path));
+        else
+            lists[size_t(kind)]->append(absolutePath(node, path));
+    }
 };
+
+namespace {
+
+// A node's visit within a walk: the directory stays known only for a node of the same project
+// as the one visited before, and the visited node's state comes back at its end.
+class Visit
+{
+public:
+    Visit(QZStOutFileWalk& walk, const QZStNode* node) : _walk(walk), _outer(walk.current)
+    {
+        const QZStData* up = node->parent();
+        const bool sameProject = (walk.current && up == walk.current) || (walk.directoryKnown && up == walk.directoryParent);
+        if (!sameProject) {
+            // Reached through a link or asked by the caller: the visit before ours gets its
+            // directory back.
+            _restore = walk.current != nullptr;
+            _known = walk.directoryKnown;
+            _directory = walk.directory;
+            _directoryParent = walk.directoryParent;
+            walk.directoryKnown = false;
+        }
+        walk.current = node;
+    }
+    ~Visit()
+    {
+        _walk.current = _outer;
+        if (_restore) {
+            _walk.directory = _directory;
+            _walk.directoryParent = _directoryParent;
+            _walk.directoryKnown = _known;
+        }
+    }
+    Visit(const Visit&) = delete;
+    Visit& operator=(const Visit&) = delete;
+
+private:
+    QZStOutFileWalk& _walk;
+    const QZStData* _outer;
+    bool _restore = false;
+    bool _known = false;
+    QString _directory;
+    const QZStData* _directoryParent = nullptr;
+};
+
+} // namespace
 
 QString QZStNode::outFileNameKey(const QString& kind) const
 {
-    return _hashCode(_currentConfiguration) + QLatin1Char('_') + kind.toUpper();
+    return sharedOutFileNameKey(_hashCode(_currentConfiguration) + QLatin1Char('_') + kind.toUpper());
+}
+
+QString QZStNode::sharedOutFileNameKey(const QString& key)
+{
+    // A table of kinds that scripts name: a few dozen keys; past the bound, keys are not shared.
+    thread_local QSet<QString> keys;
+    const auto it = keys.constFind(key);
+    if (it != keys.constEnd())
+        return *it;
+    if (keys.size() < 4096)
+        keys.insert(key);
+    return key;
 }
 
 void QZStNode::addOutFileName(const QString& kind, const QString& file)
@@ -208,6 +306,7 @@ void QZStNode::outFileNamesOfEach(const QList<QZStNode*>& nodes, const QString& 
     // only answer again what the list holds: it is not asked.
     QZStOutFileWalk walk(out);
     QSet<const QZStNode*> entered;
+    entered.reserve(nodes.size());
     walk.entered = &entered;
     const QStringList kinds{kind};
     for (QZStNode* n : nodes)
@@ -229,13 +328,144 @@ void QZStNode::descendantsOutFileNames(const QString& kind, QStringList& out)
     outFileNamesOfEach(nodes, kind, out);
 }
 
+void QZStNode::collectTree(const TreeQuery& query)
+{
+    // The kinds of the walk: the rooted ones, then the one asked of each descendant, then the
+    // holders' one. Each node is asked once, for its own entries, with the bits of the answers
+    // it takes part in; where it would go on to its children, they are asked with those bits.
+    // A node asked of each descendant or as a holder that is not reached so starts a list of
+    // its own: those lists follow one another in tree order (before the holders of group 2),
+    // as the nodes asked in turn give them (a node reached again only repeats paths).
+    QStringList kinds = query.rootedKinds;
+    const qsizetype rootedCount = kinds.size();
+    const qsizetype eachIndex = query.each ? kinds.size() : -1;
+    if (query.each)
+        kinds << query.eachKind;
+    const qsizetype heldIndex = query.held ? kinds.size() : -1;
+    if (query.held)
+        kinds << query.heldKind;
+    if (kinds.size() > 64 || (rootedCount && !query.rooted)) {
+        // Beyond the mask's bits, each answer on its own.
+        if (query.rooted)
+            outFileNamesOfKinds(query.rootedKinds, *query.rooted);
+        if (query.each)
+            descendantsOutFileNames(query.eachKind, *query.each);
+        if (query.held) {
+            QList<QZStNode*> groups[2];
+            const auto take = [&](const auto& self, QZStData* parent) -> void {
+                for (QZStData* c = parent->firstChild(); c; c = c->nextSibling()) {
+                    if (QZStNode* n = toNode(c)) {
+                        const int group = query.holder ? query.holder(n) : 0;
+                        if (group == 1 || group == 2)
+                            groups[group - 1] << n;
+                    }
+                    self(self, c);
+                }
+            };
+            take(take, this);
+            outFileNamesOfEach(groups[0] + groups[1], query.heldKind, *query.held);
+        }
+        return;
+    }
+    QList<QStringList> unused;
+    QList<QStringList>& rooted = query.rooted ? *query.rooted : unused;
+    rooted.resize(rootedCount);
+    QZStOutFileWalk walk(rooted);
+    walk.lists.resize(size_t(kinds.size()));
+    walk.raw.assign(size_t(kinds.size()), nullptr);
+    const quint64 rootedBits = rootedCount == 64 ? ~quint64(0) : (quint64(1) << rootedCount) - 1;
+    const quint64 eachBit = eachIndex >= 0 ? quint64(1) << eachIndex : 0;
+    const quint64 heldBit = heldIndex >= 0 ? quint64(1) << heldIndex : 0;
+    std::deque<QStringList> eachLists;
+    std::deque<QStringList> heldLists;
+    QList<QZStNode*> secondHolders;
+
+    quint64 onwards = 0;
+    if (rootedBits) {
+        walk.ownOnly = this;
+        collectOutFileNames(kinds, rootedBits, walk);
+        onwards = walk.onwards & rootedBits;
+        walk.ownOnly = nullptr;
+        walk.onwards = 0;
+    }
+    const auto below = [&](const auto& self, QZStData* parent, quint64 reached, QStringList* eachList,
+                           QStringList* heldList) -> void {
+        QZStNode* parentNode = toNode(parent);
+        for (QZStData* c = parent->firstChild(); c; c = c->nextSibling()) {
+            QZStNode* n = toNode(c);
+            if (!n) {
+                // Nodes below another kind of object may belong to another project.
+                walk.directoryKnown = false;
+                self(self, c, 0, nullptr, nullptr);
+                walk.directoryKnown = false;
+                continue;
+            }
+            quint64 mask = reached;
+            QStringList* ownEach = (mask & eachBit) ? eachList : nullptr;
+            if (eachBit && !ownEach) {
+                eachLists.emplace_back();
+                ownEach = &eachLists.back();
+                mask |= eachBit;
+            }
+            const int group = query.holder && heldBit ? query.holder(n) : 0;
+            QStringList* ownHeld = (mask & heldBit) ? heldList : nullptr;
+            if (group == 1 && !ownHeld) {
+                heldLists.emplace_back();
+                ownHeld = &heldLists.back();
+                mask |= heldBit;
+            } else if (group == 2) {
+                secondHolders << n;
+            }
+            quint64 next = 0;
+            if (mask) {
+                if (eachIndex >= 0)
+                    walk.raw[size_t(eachIndex)] = ownEach;
+                if (heldIndex >= 0)
+                    walk.raw[size_t(heldIndex)] = ownHeld;
+                walk.ownOnly = n;
+                walk.onwards = 0;
+                walk.current = parentNode;
+                n->collectOutFileNames(kinds, mask, walk);
+                next = walk.onwards & mask;
+                walk.ownOnly = nullptr;
+                walk.current = nullptr;
+            }
+            self(self, n, next, (next & eachBit) ? ownEach : nullptr, (next & heldBit) ? ownHeld : nullptr);
+        }
+    };
+    below(below, this, onwards, nullptr, nullptr);
+    for (QZStNode* n : std::as_const(secondHolders)) {
+        heldLists.emplace_back();
+        walk.raw[size_t(heldIndex)] = &heldLists.back();
+        n->collectOutFileNames(kinds, heldBit, walk);
+    }
+    walk.raw.clear();
+    walk.lists.clear();
+    if (query.each) {
+        PathList paths(*query.each);
+        for (const QStringList& list : eachLists)
+            for (const QString& p : list)
+                paths.append(p);
+    }
+    if (query.held) {
+        PathList paths(*query.held);
+        for (const QStringList& list : heldLists)
+            for (const QString& p : list)
+                paths.append(p);
+    }
+}
+
 void QZStNode::collectOutFileNames(const QStringList& kinds, quint64 mask, QZStOutFileWalk& walk)
 {
     if (walk.entered)
         walk.entered->insert(this);
+    const bool ownOnly = walk.ownOnly == this;
+    if (ownOnly)
+        walk.ownOnly = nullptr;
     if (!answersOutFiles())
         return;
-    if (!walk.keyed || walk.configuration != _currentConfiguration) {
+    const Visit visit(walk, this);
+    if (!walk.keyed || !sameText(walk.configuration, _currentConfiguration)) {
         walk.keys.clear();
         for (const QString& kind : kinds)
             walk.keys << outFileNameKey(kind);
@@ -246,12 +476,15 @@ void QZStNode::collectOutFileNames(const QStringList& kinds, quint64 mask, QZStO
     // is cheaper than the ordering of a lookup).
     for (auto it = _outFilenames.constBegin(); it != _outFilenames.constEnd(); ++it) {
         for (qsizetype i = 0; i < kinds.size(); ++i) {
-            if (!(mask & (quint64(1) << i)) || walk.keys.at(i) != it.key())
+            if (!(mask & (quint64(1) << i)) || !sameText(walk.keys.at(i), it.key()))
                 continue;
-            PathList& paths = *walk.lists[size_t(i)];
             for (const QString& p : it.value())
-                paths.append(determineAbsolutePathFile(p));
+                walk.add(i, this, p);
         }
+    }
+    if (ownOnly) {
+        walk.onwards = mask;
+        return;
     }
     for (QZStData* c = firstChild(); c; c = c->nextSibling())
         if (QZStNode* child = toNode(c))

@@ -166,8 +166,27 @@ bool QZFileUtil::mkdir(const QString& path)
     return true;
 }
 
+namespace {
+
+// No component of `path` is empty but a leading one: splitting at "/" drops nothing else.
+bool _noEmptyComponent(QStringView path)
+{
+    return !path.isEmpty() && !path.endsWith(QLatin1Char('/')) && !path.contains(QLatin1String("//"));
+}
+
+} // namespace
+
 QString QZFileUtil::absPathToRelative(const QString& base, const QString& path)
 {
+    // A path inside the base (the common case) without splitting both into components.
+    if (path.size() > base.size() + 1 && path.at(base.size()) == QLatin1Char('/') && path.startsWith(base)
+        && _noEmptyComponent(base) && _noEmptyComponent(QStringView(path).mid(base.size() + 1))) {
+        QString relative;
+        relative.reserve(path.size() - base.size() + 1);
+        relative += QLatin1Char('.');
+        relative += QStringView(path).mid(base.size());
+        return relative;
+    }
     QStringList b, p;
     pathToStringList(base, b);
     pathToStringList(path, p);
@@ -245,9 +264,59 @@ QString QZFileUtil::generateTempFilename(const char* prefix)
     return name;
 }
 
+bool QZFileUtil::isRelativePath(const QString& path)
+{
+#ifndef Q_OS_WIN
+    // ":" starts a resource path, which QFileInfo takes as absolute.
+    if (!path.isEmpty() && path.at(0) != QLatin1Char(':'))
+        return path.at(0) != QLatin1Char('/');
+#endif
+    return QFileInfo(path).isRelative();
+}
+
+bool QZFileUtil::isCleanPath(QStringView path)
+{
+#ifdef Q_OS_WIN
+    if (path.contains(QLatin1Char('\\')))
+        return false;
+#endif
+    if (path.isEmpty() || path.endsWith(QLatin1Char('/')))
+        return false;
+    qsizetype start = path.startsWith(QLatin1Char('/')) ? 1 : 0;
+    while (start <= path.size()) {
+        qsizetype end = path.indexOf(QLatin1Char('/'), start);
+        if (end < 0)
+            end = path.size();
+        const QStringView component = path.mid(start, end - start);
+        if (component.isEmpty() || component == QLatin1String(".") || component == QLatin1String(".."))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 QString QZFileUtil::cleanDirPath(const QString& path)
 {
+    if (isCleanPath(path))
+        return path;
     return QDir::cleanPath(path);
+}
+
+QString QZFileUtil::joinCleanPath(const QString& dir, const QString& path)
+{
+    // "./" components go anyway: what follows them, when clean, is appended as it is.
+    QStringView rest(path);
+    while (rest.startsWith(QLatin1String("./")))
+        rest = rest.mid(2);
+    if (isCleanPath(dir) && !rest.startsWith(QLatin1Char('/')) && isCleanPath(rest)) {
+        QString joined;
+        joined.reserve(dir.size() + 1 + rest.size());
+        joined += dir;
+        joined += QLatin1Char('/');
+        joined += rest;
+        return joined;
+    }
+    return cleanDirPath(dir + QDir::separator() + path);
 }
 
 bool QZFileUtil::removeDirectory(const QString& path)

@@ -41,7 +41,15 @@ public:
     // prefix1 ... prefix10 in turn, skipping names that exist; when all ten exist, the count
     // goes on above ten to the first free name. Nothing is created.
     static QString generateTempFilename(const char* prefix);
+    // QFileInfo(path).isRelative(), without making a QFileInfo for the plain cases.
+    static bool isRelativePath(const QString& path);
+    // QDir::cleanPath: the path itself, not copied, when it is clean already.
     static QString cleanDirPath(const QString& path);
+    // True when QDir::cleanPath leaves the path as it is: not empty, no empty, "." or ".."
+    // component, no trailing "/" (false for some paths it would keep, such as "/" or "../a").
+    static bool isCleanPath(QStringView path);
+    // cleanDirPath(dir + QDir::separator() + path), without the cleaning where it changes nothing.
+    static QString joinCleanPath(const QString& dir, const QString& path);
     // Removes the directory with its content (links are removed, never entered). Stops at the
     // first entry that cannot be removed. Hidden entries are not listed, so a directory holding
     // them stays and the result is false.

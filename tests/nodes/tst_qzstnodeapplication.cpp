@@ -40,6 +40,9 @@ private slots:
     void libraryWithoutConfiguration();
     void applicationResultLists_data();
     void applicationResultLists();
+    void environmentLists();
+    void changeShowsInNextWrite_data();
+    void changeShowsInNextWrite();
     void preparation_data();
     void preparation();
     void stoppedPreparation();
@@ -52,6 +55,13 @@ private:
     // library's symbols).
     void makeTree();
     QString envText(QZStNode* n);
+    // An application below which every list of its environment has odd entries: paths with
+    // ".", "..", doubled and trailing slashes, quotes, backslashes, a macro, absolute ones and
+    // repeats, nodes excluded, reporting only and linked.
+    void makeOddTree();
+    // The list lines of the environment, the project directory written "<dir>" and its parent
+    // "<up>".
+    QString listLines(QZStNode* n);
 
     QZStNodeGroup* _top = nullptr;
     QZStNodeLibrary* _lib = nullptr;
@@ -284,6 +294,169 @@ void TestQZStNodeApplication::applicationResultLists()
     QCOMPARE(text.contains(QStringLiteral("@OTIFILES")), !oti.isEmpty());
     if (fdc.isEmpty())
         QVERIFY(!text.endsWith(QStringLiteral("@FDCFILES=();\n")));
+}
+
+void TestQZStNodeApplication::makeOddTree()
+{
+    conf()->setProperty(QStringLiteral("executionFlag"), 0x3F | 0x200 | 0x800);
+    auto* lib = new QZStNodeLibrary(QStringLiteral("L"), _project, nullptr);
+    lib->addOutFileName(QStringLiteral("LIB"), QStringLiteral("./obj/L.a"));
+    lib->addOutFileName(QStringLiteral("OBJ"), QStringLiteral("./obj/L.o"));
+    lib->addOutFileName(QStringLiteral("ZOI"), QStringLiteral("./obj/L.zoi"));
+    _app = new QZStNodeApplication(QStringLiteral("App"), _project, lib);
+    // Stored as a script's log could list them, not normalized on the way in.
+    auto* a = new QZStNodeSource(_project->addFile(QStringLiteral("./src/a.c")), _app, nullptr);
+    a->setOutFileNames(a->outFileNameKey(QStringLiteral("OBJ")),
+                       {"./obj/a.o", "obj/./b.o", "../up/c.o", "/abs/d.o", "obj//e.o", "./obj/a.o", "obj/it's.o",
+                        "obj/back\\slash.o", "obj/$$PRJNAME.o", "", "./obj/sub/../f.o", "obj/g.o/", ".", "./",
+                        "..", "/", "obj/.hidden.o", "obj/..dots.o"});
+    a->addOutFileName(QStringLiteral("XOB"), QStringLiteral("./obj/a.xob"));
+    auto* t = new QZStNodeTestScript(_project->addFile(QStringLiteral("./tests/t1.zut")), _app, a);
+    t->setOutFileNames(t->outFileNameKey(QStringLiteral("ZOI")),
+                       {"./obj/t1.zoi", "../elsewhere/t.zoi", "/abs/t.zoi", "obj/./t1.zoi", "obj/q'uote.zoi",
+                        "obj/b\\s.zoi", _projectDir + QStringLiteral("/obj/abs.zoi"), _projectDir + QStringLiteral("x/n.zoi"),
+                        "obj//d.zoi", "obj/t1.zoi/"});
+    t->addOutFileName(QStringLiteral("ZCS"), QStringLiteral("./obj/t1.zcs"));
+    t->addOutFileName(QStringLiteral("ZSF"), QStringLiteral("./obj/t1.zsf"));
+    t->addOutFileName(QStringLiteral("OTS"), QStringLiteral("./obj/t1.ots"));
+    auto* g = new QZStNodeGroup(QStringLiteral("G"), _app, t);
+    g->setState(QZStNode::NoBuild);
+    auto* b = new QZStNodeSource(_project->addFile(QStringLiteral("./src/it's b.c")), g, nullptr);
+    b->addOutFileName(QStringLiteral("OBJ"), QStringLiteral("./obj/b2.o"));
+    auto* y = new QZStNodeLibrary(QStringLiteral("Y"), g, b);
+    y->addOutFileName(QStringLiteral("LIB"), QStringLiteral("./obj/Y.a"));
+    auto* t2 = new QZStNodeTestScript(_project->addFile(QStringLiteral("./tests/t2.zut")), g, y);
+    t2->addOutFileName(QStringLiteral("ZOI"), QStringLiteral("./obj/t2.zoi"));
+    t2->addOutFileName(QStringLiteral("ZCS"), QStringLiteral("./obj/t2.zcs"));
+    auto* toL = new QZStNodeLink(lib, _app, g);
+    auto* reporting = new QZStNodeLink(lib, _app, toL);
+    reporting->setState(QZStNode::ReportOnly);
+    auto* c = new QZStNodeSource(_project->addFile(QStringLiteral("src/sub/../c.c")), _app, reporting);
+    c->addOutFileName(QStringLiteral("OBJ"), QStringLiteral("./obj/a.o"));
+    c->addOutFileName(QStringLiteral("ZCS"), QStringLiteral("./obj/c.zcs"));
+}
+
+QString TestQZStNodeApplication::listLines(QZStNode* n)
+{
+    QString lines;
+    for (const QString& line : envText(n).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1Char('@')))
+            lines += QString(line)
+                         .replace(_projectDir, QStringLiteral("<dir>"))
+                         .replace(QFileInfo(_projectDir).path(), QStringLiteral("<up>"))
+                     + QLatin1Char('\n');
+    return lines;
+}
+
+// Every list line of the file, as the node has always written it.
+void TestQZStNodeApplication::environmentLists()
+{
+    makeOddTree();
+    const QString expected = QStringLiteral(R"(@SOURCES=('./src/a.c', './src/it\'s b.c', './src/c.c');
+@SOURCES_DIR_LIST=();
+@INCLUDE_DIR_LIST=();
+@GENERATION_CONDITION=();
+@LIBRARY_DIR_LIST=();
+@OBJECTS=('<dir>/obj/a.o', '<dir>/obj/b.o', '<up>/up/c.o', '/abs/d.o', '<dir>/obj/e.o', '<dir>/obj/it\'s.o', '<dir>/obj/back\\slash.o', '<dir>/obj/Project.gvp.o', '<dir>', '<dir>/obj/f.o', '<dir>/obj/g.o', '<up>', '/', '<dir>/obj/.hidden.o', '<dir>/obj/..dots.o');
+@XOB=('<dir>/obj/a.xob');
+@ADDITIONAL_LIBRARIES=('<dir>/obj/Y.a', '<dir>/obj/L.a');
+@JAVA_JAR_OTHER_DIR=();
+@FDCFILES=('<dir>/obj/t1.zcs', '<dir>/obj/c.zcs');
+@OTSFILES=('<dir>/obj/t1.ots');
+@JAVA_BOOTCLASSPATH=();
+@JAVA_CLASSPATH=();
+@KXS_INTERFACE_FILES=();
+@MET_RESTRICT_DIR=();
+@FDCFILES=('<dir>/obj/t1.zcs','<dir>/obj/c.zcs');
+@TSFFILES=('<dir>/obj/t1.zsf');
+@OTIFILES=('./obj/t1.zoi','../elsewhere/t.zoi','/abs/t.zoi','./obj/q\'uote.zoi','./obj/b\\s.zoi','./obj/abs.zoi','../projx/n.zoi','./obj/d.zoi','./obj/t2.zoi','./obj/L.zoi');
+)");
+    QCOMPARE(listLines(_app), expected);
+}
+
+void TestQZStNodeApplication::changeShowsInNextWrite_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<QString>("gone");
+    QTest::addColumn<QString>("added");
+    QTest::newRow("source added") << 0 << QString() << "'./src/new.c'|'<dir>/obj/new.o'";
+    QTest::newRow("source removed") << 1 << "'./src/a.c'|'<dir>/obj/b.o'|'<dir>/obj/a.xob'" << QString();
+    QTest::newRow("source renamed") << 2 << "'./src/a.c'" << "'./src/renamed.c'";
+    QTest::newRow("output recorded") << 3 << QString() << "'<dir>/obj/more.o'|'./obj/more.zoi'";
+    QTest::newRow("output removed") << 4 << "'<dir>/obj/a.xob'" << QString();
+    QTest::newRow("outputs cleared") << 5 << "'./obj/t1.zoi'|'<dir>/obj/t1.zcs'" << QString();
+    QTest::newRow("source excluded") << 6 << "'<dir>/obj/b.o'" << QString();
+    QTest::newRow("group built") << 7 << QString() << "'<dir>/obj/b2.o'";
+    QTest::newRow("other configuration") << 8 << "'<dir>/obj/b.o'|'./obj/t1.zoi'|'<dir>/obj/Y.a'" << QString();
+    QTest::newRow("link target's library") << 9 << QString() << "'<dir>/obj/L2.a'";
+    QTest::newRow("test script deleted") << 10 << "'./obj/t1.zoi'" << QString();
+}
+
+// A change of any node between two writes shows in the second.
+void TestQZStNodeApplication::changeShowsInNextWrite()
+{
+    QFETCH(int, change);
+    QFETCH(QString, gone);
+    QFETCH(QString, added);
+    makeOddTree();
+    const QString before = listLines(_app);
+    const QList<QZStNode*> nodes = _app->children();
+    auto* a = static_cast<QZStNodeSource*>(nodes.at(0));
+    QZStNode* script = nodes.at(1);
+    QZStNode* group = nodes.at(2);
+    switch (change) {
+    case 0: {
+        auto* s = new QZStNodeSource(_project->addFile(QStringLiteral("./src/new.c")), _app, a);
+        s->addOutFileName(QStringLiteral("OBJ"), QStringLiteral("./obj/new.o"));
+        break;
+    }
+    case 1:
+        delete a;
+        break;
+    case 2:
+        a->changeFileKey(QStringLiteral("./src/renamed.c"));
+        break;
+    case 3:
+        a->addOutFileName(QStringLiteral("OBJ"), QStringLiteral("obj/more.o"));
+        script->addOutFileName(QStringLiteral("ZOI"), QStringLiteral("obj/more.zoi"));
+        break;
+    case 4:
+        a->removeOutFileName(QStringLiteral("XOB"), QStringLiteral("./obj/a.xob"));
+        break;
+    case 5:
+        script->clearOutFileNames();
+        break;
+    case 6:
+        a->setState(QZStNode::NoBuild);
+        break;
+    case 7:
+        group->setState(QZStNode::Build);
+        break;
+    case 8:
+        // Every node follows the new configuration, whose tables are empty.
+        _project->addConfiguration(QStringLiteral("Release"));
+        _project->setCurrentConfiguration(QStringLiteral("Release"));
+        break;
+    case 9: {
+        auto* lib = static_cast<QZStNode*>(_project->searchChildOfClass(QStringLiteral("L"), "QZStNodeLibrary", false));
+        QVERIFY(lib);
+        lib->addOutFileName(QStringLiteral("LIB"), QStringLiteral("./obj/L2.a"));
+        break;
+    }
+    case 10:
+        delete script;
+        break;
+    }
+    const QString after = listLines(_app);
+    for (const QString& text : gone.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        QVERIFY2(before.contains(text), qPrintable(text));
+        QVERIFY2(!after.contains(text), qPrintable(after));
+    }
+    for (const QString& text : added.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        QVERIFY2(!before.contains(text), qPrintable(text));
+        QVERIFY2(after.contains(text), qPrintable(after));
+    }
+    QVERIFY(before != after);
 }
 
 void TestQZStNodeApplication::preparation_data()

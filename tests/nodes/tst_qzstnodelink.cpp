@@ -207,6 +207,37 @@ void TestQZStNodeLink::oneWalkAnswersAsEachKind()
         for (QZStData* n : node->childrenOfClass("QZStNode", true))
             static_cast<QZStNode*>(n)->outFileNames(QStringLiteral("LIB"), asked);
         QCOMPARE(below, asked);
+
+        // All of it in one walk, with the libraries as first holders and the links as second.
+        const auto holder = [](QZStNode* n) {
+            return n->inherits("QZStNodeLibrary") ? 1 : (n->inherits("QZStNodeLink") ? 2 : 0);
+        };
+        QList<QZStNode*> holders;
+        for (int group : {1, 2})
+            for (QZStData* n : node->childrenOfClass("QZStNode", true))
+                if (holder(static_cast<QZStNode*>(n)) == group)
+                    holders << static_cast<QZStNode*>(n);
+        QStringList held;
+        QZStNode::outFileNamesOfEach(holders, QStringLiteral("ZOI"), held);
+        QList<QStringList> treeRooted{{QStringLiteral("/caller.a")}};
+        QStringList treeEach{_projectDir + QStringLiteral("/obj/C.a")};
+        QStringList treeHeld;
+        QZStNode::TreeQuery query;
+        query.rootedKinds = kinds;
+        query.rooted = &treeRooted;
+        query.eachKind = QStringLiteral("LIB");
+        query.each = &treeEach;
+        query.heldKind = QStringLiteral("ZOI");
+        query.held = &treeHeld;
+        query.holder = holder;
+        node->collectTree(query);
+        QList<QStringList> rootedAlone{{QStringLiteral("/caller.a")}};
+        node->outFileNamesOfKinds(kinds, rootedAlone);
+        QCOMPARE(treeRooted, rootedAlone);
+        QStringList eachAlone{_projectDir + QStringLiteral("/obj/C.a")};
+        node->descendantsOutFileNames(QStringLiteral("LIB"), eachAlone);
+        QCOMPARE(treeEach, eachAlone);
+        QCOMPARE(treeHeld, held);
     }
     QStringList below;
     app->descendantsOutFileNames(QStringLiteral("LIB"), below);

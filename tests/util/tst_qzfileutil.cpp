@@ -65,6 +65,7 @@ private slots:
     void findInPath();
     void relativePaths_data();
     void relativePaths();
+    void cleanPathsAsQDir();
     void mkdir();
     void matchWildcard();
     void generateTempFilename();
@@ -169,6 +170,11 @@ void TestQZFileUtil::relativePaths_data()
     QTest::newRow("root base") << "/" << "/a" << "/a";
     QTest::newRow("case matters") << "/A/b" << "/a/b" << "/a/b";
     QTest::newRow("doubled slashes ignored") << "/a//b/" << "/a/b//c" << "./c";
+    QTest::newRow("doubled slash inside") << "/a/b" << "/a/b/c//d" << "./c/d";
+    QTest::newRow("trailing slash") << "/a/b" << "/a/b/c/" << "./c";
+    QTest::newRow("dots kept") << "/a/b" << "/a/b/./c/../d" << "././c/../d";
+    QTest::newRow("name longer than the base's") << "/a/b" << "/a/bc/d" << "../bc/d";
+    QTest::newRow("relative base") << "a/b" << "a/b/c" << "./c";
 }
 
 void TestQZFileUtil::relativePaths()
@@ -183,6 +189,32 @@ void TestQZFileUtil::relativePaths()
     QCOMPARE(parts, path.split('/', Qt::SkipEmptyParts));
     QCOMPARE(QZFileUtil::perlDirPath("c:\\a\\b"), QStringLiteral("c:\\\\a\\\\b"));
     QCOMPARE(QZFileUtil::perlDirPath(""), QString(""));
+}
+
+// Every path of up to seven characters of "a", "." and "/", alone and joined to directories:
+// the same text as QDir::cleanPath gives, and relative when QFileInfo says so.
+void TestQZFileUtil::cleanPathsAsQDir()
+{
+    QStringList paths{QString()};
+    for (int length = 1, from = 0; length <= 7; ++length) {
+        const qsizetype to = paths.size();
+        for (qsizetype i = from; i < to; ++i)
+            for (const char c : {'a', '.', '/'})
+                paths << paths.at(i) + QLatin1Char(c);
+        from = int(to);
+    }
+    for (const QString& p : std::as_const(paths)) {
+        QCOMPARE(QZFileUtil::cleanDirPath(p), QDir::cleanPath(p));
+        if (QZFileUtil::isCleanPath(p))
+            QCOMPARE(QDir::cleanPath(p), p);
+        QCOMPARE(QZFileUtil::isRelativePath(p), QFileInfo(p).isRelative());
+    }
+    for (const char* p : {":/a", ":a", "~/a", "\\a", "c:/a"})
+        QCOMPARE(QZFileUtil::isRelativePath(QString::fromLatin1(p)), QFileInfo(QString::fromLatin1(p)).isRelative());
+    const QStringList dirs{"/", "/a", "/a/b", "a", "/a/", "/a/.", "/a/..", "//a", "", ".", "/.a/a..", "../a"};
+    for (const QString& d : dirs)
+        for (const QString& p : std::as_const(paths))
+            QCOMPARE(QZFileUtil::joinCleanPath(d, p), QDir::cleanPath(d + QDir::separator() + p));
 }
 
 void TestQZFileUtil::mkdir()
