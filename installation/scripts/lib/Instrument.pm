@@ -209,13 +209,13 @@ sub link_error {
     return;
 }
 
-# The file where link_error keeps what nm said of each object (logged by the linking scripts).
+# The file where link_error keeps what each object's symbols said (logged by the linking scripts).
 sub nm_cache {
     return Build::intdir() . '/gravik-nm.txt';
 }
 
 # For each of OBJECTS, what its undefined symbols show: "h" the function hooks, "g" gcov's
-# counters, both or none. One nm run reads the objects changed since the last link; the answers
+# counters, both or none. One run reads the objects changed since the last link; the answers
 # are kept in nm_cache() by path, size and time.
 sub instrumented_kinds {
     my (@objects) = @_;
@@ -240,10 +240,18 @@ sub instrumented_kinds {
     }
     return %kinds unless @unknown;
     my %seen = map { $_ => '' } @unknown;
+    # readelf rather than nm, which loads every plug-in of bfd-plugins (LLVM's among them: ~18 ms
+    # a run); its "File: NAME" lines (NAME(MEMBER) in an archive) head each file when there are several.
     while (my @chunk = splice @unknown, 0, 200) {
-        for my $line (split /\n/, _output(0, 'nm', '-A', '-u', '-P', @chunk) // '') {
-            my ($path, $symbol) = $line =~ /\A(.+?)(?:\[[^\]]*\])?: (\S+) [Uwv]/ or next;
-            next unless exists $seen{$path};
+        my $path = @chunk == 1 ? $chunk[0] : undef;
+        for my $line (split /\n/, _output(0, 'readelf', '-W', '-s', @chunk) // '') {
+            if ($line =~ /\AFile: (.*)\z/) {
+                my $file = $1;
+                $path = exists $seen{$file} ? $file : $file =~ /\A(.*)\([^()]*\)\z/s && exists $seen{$1} ? $1 : undef;
+                next;
+            }
+            next unless defined $path;
+            my ($symbol) = $line =~ /\A\s*\d+:\s+\S+\s+\d+\s+\S+\s+\S+\s+\S+\s+UND\s+([^\s@]+)/ or next;
             $seen{$path} .= 'h' if $symbol eq '__cyg_profile_func_enter' && $seen{$path} !~ /h/;
             $seen{$path} .= 'g' if $symbol =~ /\A__gcov_/ && $seen{$path} !~ /g/;
         }
@@ -648,8 +656,8 @@ C<build_runtime(\@cc, OBJECT)> compiles the runtime as C; C<program_options(OBJE
 (C<link_options>) and gcov's library with coverage. C<link_error(OBJECTS)> is the error text
 for an object or library compiled with an instrumentation that the tools that are on do not
 link: the hooks with every tool off (glibc's empty hooks would take them silently), gcov's
-counters with coverage off; nm reads only the objects changed since the last check, its answers
-kept in C<nm_cache()> (C<$INTDIR/gravik-nm.txt>, logged for Clean). C<build_program(\@compiler, DIR, GENERATED, \@sources, \@objects,
+counters with coverage off; readelf reads only the objects changed since the last check, its
+answers kept in C<nm_cache()> (C<$INTDIR/gravik-nm.txt>, logged for Clean). C<build_program(\@compiler, DIR, GENERATED, \@sources, \@objects,
 PROGRAM)> builds a test program (a harness, a driver) so, with the flags and libraries of the
 environment, each source into F<DIR/BASE.o> (at once, see C<Build::commands>).
 

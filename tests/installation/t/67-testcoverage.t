@@ -198,6 +198,14 @@ subtest 'instrumented object without its runtime' => sub {
     utime(time + 2, time + 2, "$project/obj/grade.o");
     $r = run_with('Application.pl', 'app', STAGE => 'l', OBJECTS => ['obj/grade.o'], TESTPROGRAM_ABS => "$project/obj/app");
     like($r->{err}, qr/grade\.o:0: compiled with the function hooks/, 'with the hooks again: the error again');
+    # Several files at once, one an archive whose member has the hooks.
+    system('gcc', "-I$project/src", '-c', "$project/src/grade.c", '-o', "$project/obj/plain.o") == 0 or die 'gcc';
+    system('ar', 'rcs', "$project/obj/libhooked.a", "$project/obj/grade.o") == 0 or die 'ar';
+    $r = run_with('Application.pl', 'app', STAGE => 'l', OBJECTS => ['obj/plain.o'], ADDITIONAL_LIBRARIES => ['obj/libhooked.a'],
+                  TESTPROGRAM_ABS => "$project/obj/app");
+    is($r->{exit}, 1, 'an archive holding such an object fails the link');
+    like($r->{err}, qr/libhooked\.a:0: compiled with the function hooks/, 'and is named');
+    unlike($r->{err}, qr/plain\.o:0/, 'the plain object is not');
 };
 
 subtest 'object test with coverage' => sub {
