@@ -10,6 +10,7 @@ dir=${BUILD_DIR:-$root/build}
 cd "$dir"
 status=0
 ctest --output-on-failure -j "$(nproc)" --timeout 600 || status=$?
-# The runners of the installation's scripts that the tests started end with the run.
-pkill -f -- "-I $dir/installation/scripts/lib -MRunner" || true
+# The runners of the installation's scripts that the tests started (for the build's installation
+# and the ones they install under it) end with the run.
+pkill -f -- "-I $dir/[^ ]*scripts/lib -MRunner" || true
 exit $status
