@@ -224,7 +224,8 @@ sub run_script {
     for (@{$r->{env}}) {
         $ENV{$1} = $2 if /\A([^=]*)=(.*)\z/s;
     }
-    $SIG{$_} = 'DEFAULT' for grep { $_ ne '__WARN__' && $_ ne '__DIE__' } keys %SIG;
+    # What the runner and this fork changed; the rest is as perl starts (FPE ignored).
+    $SIG{PIPE} = $SIG{CHLD} = 'DEFAULT';
     delete @SIG{qw(__WARN__ __DIE__)};
     select((select(STDERR), $| = 1)[0]);
     srand();

@@ -44,6 +44,7 @@ print "args=", join('|', map { s/\n/\\n/gr } @ARGV), "\n";
 print "env=", ($ENV{RUNNER_PROBE} // '(none)') =~ s/\n/\\n/gr, "\n";
 print "stdin=", ($stdin // '(none)');
 print "frame=", ((caller(0))[3] // 'none'), "\n";
+print "ignored=", (`grep SigIgn /proc/\$PPID/status` =~ /(\S+)\s*\z/ ? $1 : '?'), "\n";
 print STDERR "to stderr\n";
 if ($mode eq 'exit') { exit 7 }
 if ($mode eq 'die') { die "boom\n" }
@@ -147,6 +148,8 @@ for my $script ([$probe, 'compiled at its run'], ["$inst/scripts/Step.pl", 'comp
         is($seen{stdin}, 'typed', 'the standard input');
         is($r->{err}, "to stderr\n", 'the standard error, apart');
         is($r->{status} >> 8, 7, 'the exit status');
+        my $plain = run_wrapper([$path, 'plain'], env => { GRAVIK_PERL_RUNNER => '0' });
+        is($r->{seen}{ignored}, $plain->{seen}{ignored}, 'the signals ignored are those of perl itself');
         my $old = umask 027;
         chdir "$top/work" or die;
         $r = until_served([$path, 'plain']);
