@@ -258,12 +258,8 @@ sub instrumented_kinds {
     }
     %kinds = (%kinds, %seen);
     $known{$_} = [$stamp{$_}, $seen{$_}] for keys %seen;
-    # A temporary file of this process: links of other nodes may write the cache at once.
-    my $tmp = "$cache.$$";
-    if (open my $out, '>', $tmp) {
-        print {$out} "$known{$_}[0]\t$_\t$known{$_}[1]\n" for sort keys %known;
-        close $out ? rename($tmp, $cache) : unlink $tmp;
-    }
+    # A cache that cannot be written is read again at the next link.
+    _write_atomic($cache, join('', map { "$known{$_}[0]\t$_\t$known{$_}[1]\n" } sort keys %known));
     return %kinds;
 }
 
@@ -515,9 +511,10 @@ sub write_text {
     return _write_atomic($path, $text);
 }
 
+# PATH written through a temporary file of this process (other runs may write it at once).
 sub _write_atomic {
     my ($path, $text) = @_;
-    my $temp = "$path.new";
+    my $temp = "$path.tmp$$";
     open my $fh, '>', $temp or return "cannot write $path: $!";
     print $fh $text;
     unless (close $fh) {
