@@ -7,6 +7,7 @@ use strict;
 use warnings;
 
 use Paths;
+use Build;
 use StandIn ();
 
 our (@RECORDED_SCALARS, @RECORDED_ARRAYS, @GROUP_ARRAYS);
@@ -195,13 +196,6 @@ sub _write_file {
     close $fh;
 }
 
-sub _words {
-    my ($text) = @_;
-    return () unless defined $text && length $text;
-    require Text::ParseWords;
-    return Text::ParseWords::shellwords($text);
-}
-
 # Runs a command given as a list (no shell) after printing it. Returns the exit code to use.
 sub _command {
     my (@command) = @_;
@@ -221,7 +215,7 @@ sub _compile {
     $item = { sources => $item } unless ref $item eq 'HASH';
     my $cc = $item->{cc} || 'cc';
     my $outdir = defined $item->{outdir} ? $item->{outdir} : 'out';
-    my @flags = (_words(scalar_var('CPPFLAGS')), _words(scalar_var('CFLAGS')));
+    my @flags = (Build::words(scalar_var('CPPFLAGS')), Build::words(scalar_var('CFLAGS')));
     push @flags, map { "-I$_" } grep { length } @{ array_var('INCLUDE_DIR_LIST') || [] };
     push @flags, @{ _list($item->{flags}) };
     unless (-d $outdir) {
@@ -254,7 +248,7 @@ sub _link {
         require File::Path;
         File::Path::make_path($dir);
     }
-    my @flags = (@{ _list($item->{flags}) }, _words(scalar_var('LDFLAGS')));
+    my @flags = (@{ _list($item->{flags}) }, Build::words(scalar_var('LDFLAGS')));
     my $status = _command($cc, @objects, '-o', $output, @flags);
     return ($status, $output);
 }
