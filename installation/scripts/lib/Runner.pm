@@ -1,10 +1,10 @@
 package Runner;
 
 # The long-lived runner of the installation's scripts, started by bin/Gravikperl. It loads the
-# modules of the scripts once, then for each request of a Gravikperl process forks a process
-# that joins that process's group, takes its standard streams, working folder, umask and
-# environment, and runs the script as perl would; the fork waits for it and reports its wait
-# status. The documentation is at the end of the file (perldoc Runner.pm).
+# modules of the scripts once; each request of a Gravikperl process is served by a process forked
+# ahead that joins that process's group, takes its standard streams, working folder, umask and
+# environment, and runs the script as perl would; its parent, a spare forked ahead too, waits
+# for it and reports its wait status. The documentation is at the end of the file (perldoc Runner.pm).
 
 use strict;
 use warnings;
@@ -33,16 +33,25 @@ BEGIN {
 my $inScript = 0;
 END { leave() if $inScript }
 
+# The script's answers to its spare, and the script's own process (not a fork of it).
+my ($answers, $scriptPid);
+
 sub leave {
     my $status = $?;
     # A failed exec flushes every PerlIO handle first, as perl does before starting a program.
     { no warnings; exec { '/' } '/'; }
+    # Everything is written: the status goes back now, not after the process is torn down.
+    syswrite($answers, 'X ' . (($status & 255) << 8) . "\n") if $answers && POSIX::getpid() == $scriptPid;
     POSIX::_exit($status);
 }
 
 # Serves on the socket SOCKET until idle for $IDLE_SECONDS, or until a module it loaded (or the
 # scripts folder) changed: the next Gravikperl starts a fresh runner. One runner per socket:
-# LOCK is held for its life.
+# LOCK is held for its life. Connections are taken by $SPARES spare processes forked ahead, each
+# with its script's process forked ahead too, so that no fork is on a run's way; the runner
+# forks a new pair when one is taken.
+our $SPARES = 2;
+
 sub serve {
     my ($socket, $lock, $scripts) = @_;
     open(my $lockFh, '>>', $lock) or return 1;
@@ -53,6 +62,9 @@ sub serve {
     socket(my $server, Socket::AF_UNIX(), Socket::SOCK_STREAM(), 0) or return 1;
     bind($server, Socket::pack_sockaddr_un($socket)) or return 1;
     listen($server, 128) or return 1;
+    # Spares wait on it together: the one that loses a connection to another finds none.
+    my $flags = fcntl($server, Fcntl::F_GETFL(), 0) or return 1;
+    fcntl($server, Fcntl::F_SETFL(), $flags | Fcntl::O_NONBLOCK()) or return 1;
     my $scriptsReal = realdir($scripts);
     return 1 unless defined $scriptsReal;
     preload();
@@ -60,29 +72,133 @@ sub serve {
     my %stamp = map { $_ => stamp($_) } grep { defined } values %INC, keys %compiled;
     $stamp{$scripts} = stamp($scripts);
     $SIG{PIPE} = 'IGNORE';
-    while (1) {
-        1 while waitpid(-1, POSIX::WNOHANG()) > 0;
+    # A spare that ends wakes the runner, which forks another.
+    $SIG{CHLD} = sub { };
+    # Spares write "T PID" when they take a connection, "Q" when a file changed; the end of the
+    # runner closes $lifeOut, which ends the spares still waiting.
+    pipe(my $noteIn, my $noteOut) or return 1;
+    pipe(my $lifeIn, my $lifeOut) or return 1;
+    my %spares;
+    my $last = time;
+    my $quit = 0;
+    while (!$quit) {
+        while ((my $done = waitpid(-1, POSIX::WNOHANG())) > 0) { delete $spares{$done} }
+        while (keys %spares < $SPARES) {
+            my $pid = fork;
+            last unless defined $pid;
+            if ($pid == 0) {
+                close $lockFh;
+                close $noteIn;
+                close $lifeOut;
+                POSIX::_exit(spare($server, $noteOut, $lifeIn, $scriptsReal, \%stamp));
+            }
+            $spares{$pid} = 1;
+        }
+        my $wait = $IDLE_SECONDS - (time - $last);
+        last if $wait <= 0;
+        # Wait a second at most while a spare is missing (a fork that failed).
+        $wait = 1 if keys %spares < $SPARES && $wait > 1;
         my $in = '';
-        vec($in, fileno($server), 1) = 1;
-        my $ready = select(my $out = $in, undef, undef, $IDLE_SECONDS);
+        vec($in, fileno($noteIn), 1) = 1;
+        my $ready = select(my $out = $in, undef, undef, $wait);
         next if $ready < 0 && $!{EINTR};
-        last if $ready <= 0;
-        accept(my $client, $server) or next;
-        # A changed module: this request is refused (its Gravikperl runs perl itself).
-        if (grep { (stamp($_) // '') ne $stamp{$_} } keys %stamp) {
-            close $client;
-            last;
+        last if $ready < 0;
+        next unless $ready;
+        sysread($noteIn, my $notes, 4096) or last;
+        for my $note (split /\n/, $notes) {
+            if ($note =~ /\AT (\d+)\z/) {
+                delete $spares{$1};
+                $last = time;
+            } elsif ($note eq 'Q') {
+                $quit = 1;
+            }
         }
-        my $pid = fork;
-        if (defined $pid && $pid == 0) {
-            close $server;
-            close $lockFh;
-            POSIX::_exit(attend($client, $scriptsReal));
-        }
-        close $client;
     }
     unlink $socket;
     return 0;
+}
+
+# A spare: forks the script's process, waits for a connection (or for the runner's end), and
+# relays between the connection and the script's process until that process ends, whose wait
+# status it reports. Returns the exit status of this process.
+sub spare {
+    my ($server, $note, $life, $scriptsReal, $stamp) = @_;
+    $SIG{CHLD} = 'DEFAULT';
+    pipe(my $requestIn, my $requestOut) or return 1;
+    pipe(my $answerIn, my $answerOut) or return 1;
+    my $pid = fork;
+    return 1 unless defined $pid;
+    if ($pid == 0) {
+        close $_ for $server, $note, $life, $requestOut, $answerIn;
+        POSIX::_exit(script_process($requestIn, $answerOut, $scriptsReal));
+    }
+    close $requestIn;
+    close $answerOut;
+    my $client;
+    while (1) {
+        my $in = '';
+        vec($in, fileno($server), 1) = 1;
+        vec($in, fileno($life), 1) = 1;
+        my $ready = select(my $out = $in, undef, undef, undef);
+        next if $ready < 0 && $!{EINTR};
+        return 0 if $ready < 0 || vec($out, fileno($life), 1);
+        last if accept($client, $server);
+    }
+    close $server;
+    close $life;
+    syswrite($note, "T $$\n");
+    # A changed module: this request is refused (its Gravikperl runs perl itself).
+    if (grep { (stamp($_) // '') ne $stamp->{$_} } keys %$stamp) {
+        syswrite($note, "Q\n");
+        return 0;
+    }
+    close $note;
+    my $flags = fcntl($client, Fcntl::F_GETFL(), 0);
+    fcntl($client, Fcntl::F_SETFL(), $flags & ~Fcntl::O_NONBLOCK()) if defined $flags;
+    my $answered = relay($client, $requestOut, $answerIn);
+    my $status;
+    while (1) {
+        my $done = waitpid($pid, 0);
+        if ($done == $pid) { $status = $?; last }
+        next if $done < 0 && $!{EINTR};
+        last;
+    }
+    syswrite($client, defined $status ? "X $status\n" : "F lost\n") unless $answered;
+    return 0;
+}
+
+# Copies what the Gravikperl process sends to the script's process and back, until the script's
+# process closes its side. True when the script's process gave its status itself.
+sub relay {
+    my ($client, $to, $from) = @_;
+    my $open = 1;
+    my $answered = 0;
+    while (1) {
+        my $in = '';
+        vec($in, fileno($from), 1) = 1;
+        vec($in, fileno($client), 1) = 1 if $open;
+        my $ready = select(my $out = $in, undef, undef, undef);
+        next if $ready < 0 && $!{EINTR};
+        return $answered if $ready < 0;
+        if ($open && vec($out, fileno($client), 1)) {
+            my $got = sysread($client, my $data, 65536);
+            if ($got) {
+                syswrite($to, $data) // ($open = 0);
+            } elsif (!defined $got && $!{EINTR}) {
+            } else {
+                # The Gravikperl process is gone: the script's process sees the end of its input.
+                $open = 0;
+                close $to;
+            }
+        }
+        if (vec($out, fileno($from), 1)) {
+            my $got = sysread($from, my $data, 65536);
+            return $answered unless $got || (!defined $got && $!{EINTR});
+            next unless $got;
+            $answered = 1 if $data =~ /(?:\A|\n)X /;
+            syswrite($client, $data);
+        }
+    }
 }
 
 # What the runner compiles before serving: the modules that the scripts of a build, a test run and
@@ -137,49 +253,36 @@ sub realdir {
     return Cwd::abs_path($dir);
 }
 
-# One request, in the forked process: reads it, forks the script's process, lets it start when
-# the Gravikperl process says so, waits for it and reports its wait status. Returns the exit
-# status of this process.
-sub attend {
-    my ($client, $scriptsReal) = @_;
+# The script's process, forked ahead: reads the request its spare passes on, checks it, and runs
+# the script (run_script). Returns the exit status of this process when it runs nothing.
+sub script_process {
+    my ($in, $out, $scriptsReal) = @_;
     $SIG{CHLD} = 'DEFAULT';
-    my $request = read_request($client);
+    my ($request, $ended) = read_request($in);
+    return 0 if $ended;
     unless ($request) {
-        print {$client} "F bad request\n";
+        syswrite($out, "F bad request\n");
         return 1;
     }
     my ($dir, $name) = $request->{script} =~ m{\A(.*)/([^/]+)\z}s;
     unless (defined $dir && (realdir($dir) // '') eq $scriptsReal) {
-        print {$client} "F not a script of the installation\n";
+        syswrite($out, "F not a script of the installation\n");
         return 1;
     }
     $request->{real} = "$scriptsReal/$name";
-    my $pid = fork;
-    unless (defined $pid) {
-        print {$client} "F fork: $!\n";
-        return 1;
-    }
-    run_script($client, $request) if $pid == 0;
-    my $status;
-    while (1) {
-        my $done = waitpid($pid, 0);
-        if ($done == $pid) { $status = $?; last }
-        next if $done < 0 && $!{EINTR};
-        last;
-    }
-    syswrite($client, defined $status ? "X $status\n" : "F lost\n");
-    return 0;
+    run_script($in, $out, $request);
 }
 
 # Fields separated by NUL bytes after a line giving their length in bytes: the Gravikperl
 # process's pid, group and parent, its umask (octal), working folder, the script, the number of
-# arguments and the arguments, then the environment's NAME=value strings.
+# arguments and the arguments, then the environment's NAME=value strings. Also true when the
+# input ended before a request began.
 sub read_request {
     my ($client) = @_;
     my $line = '';
     while ($line !~ /\n\z/) {
         my $got = sysread($client, my $c, 1);
-        return undef unless $got;
+        return (undef, $line eq '' && defined $got) unless $got;
         $line .= $c;
         return undef if length $line > 20;
     }
@@ -204,10 +307,11 @@ sub read_request {
 }
 
 # The script's process: in the caller's group, with its streams, folder, umask and
-# environment; it starts when the caller answers "G" to its pid, and ends as perl ends.
+# environment; it starts when the caller answers "G" to its pid (through IN; answers go to OUT),
+# and ends as perl ends.
 sub run_script {
-    my ($client, $r) = @_;
-    my $fail = sub { syswrite($client, "F $_[0]\n"); POSIX::_exit(1) };
+    my ($in, $out, $r) = @_;
+    my $fail = sub { syswrite($out, "F $_[0]\n"); POSIX::_exit(1) };
     POSIX::setpgid(0, $r->{pgid}) or $fail->("setpgid: $!");
     my $fd = "/proc/$r->{pid}/fd";
     open(STDIN, '<', "$fd/0") or $fail->("stdin: $!");
@@ -215,11 +319,15 @@ sub run_script {
     open(STDERR, '>>', "$fd/2") or $fail->("stderr: $!");
     chdir($r->{cwd}) or $fail->("$r->{cwd}: $!");
     umask(oct $r->{umask});
-    syswrite($client, "P $$\n") or POSIX::_exit(1);
+    syswrite($out, "P $$\n") or POSIX::_exit(1);
     my $go = '';
-    sysread($client, $go, 2);
+    while (length $go < 2) {
+        my $got = sysread($in, $go, 2 - length $go, length $go);
+        last unless $got || (!defined $got && $!{EINTR});
+    }
     POSIX::_exit(0) unless $go eq "G\n";
-    close $client;
+    close $in;
+    ($answers, $scriptPid) = ($out, POSIX::getpid());
     %ENV = ();
     for (@{$r->{env}}) {
         $ENV{$1} = $2 if /\A([^=]*)=(.*)\z/s;
@@ -229,6 +337,8 @@ sub run_script {
     delete @SIG{qw(__WARN__ __DIE__)};
     select((select(STDERR), $| = 1)[0]);
     srand();
+    # Forked ahead: the script started now (file ages, -M, are counted from $^T).
+    $^T = time;
     # The script sees the Gravikperl process as itself: its pid and parent.
     $$ = $r->{pid} + 0;
     $parentPid = $r->{ppid} + 0;
@@ -279,14 +389,18 @@ C<bin/Gravikperl> starts it when it finds no runner on its socket (one per user,
 installation, perl and locale), and asks it to run a script of the installation's C<scripts>
 folder. Every module a build or a test run loads when it starts (C<@PRELOAD>) is compiled once, at the
 runner's start, and so are the scripts of C<@PRECOMPILE> (each as a sub of package main whose
-body is the file); a run pays for a fork, and for compiling a script of another kind.
+body is the file); a run pays for compiling a script of another kind only.
 
-For each connection the runner forks a process that reads the request and forks the script's
-process. That process joins the process group of the Gravikperl process, opens that process's
+Connections are taken by spare processes the runner forks ahead (C<$SPARES>), each with the
+script's process forked ahead beside it; the runner forks a new pair as soon as one is taken. The
+spare passes the request on to the script's process and its answers back, waits for it and
+reports its wait status. The script's process joins the process group of the Gravikperl process, opens that process's
 standard streams through C</proc/PID/fd>, takes its working folder, umask, environment and
 arguments, sees its pid as C<$$> and its parent as C<getppid()>, answers C<P PID> and runs the
 script when Gravikperl answers C<G>, so that a Gravikperl that gave up never leaves a script
-running. The script's wait status goes back as C<X STATUS>; a request that cannot be served is
+running. The script's wait status goes back as C<X STATUS>: from the script's process itself
+when it exits, every handle flushed (before the process is torn down), else from its spare
+once it ended (a signal, an exec, C<POSIX::_exit>); a request that cannot be served is
 answered C<F REASON> before anything runs, and Gravikperl then runs perl itself. The lock file
 beside the socket holds the runner's pid.
 

@@ -35,6 +35,7 @@ my $wrapper = "$inst/bin/Gravikperl";
 my $probe = write_file("$inst/scripts/Probe-runner.pl", <<'PERL');
 use strict;
 use warnings;
+use Time::HiRes ();
 my $mode = shift @ARGV;
 my $stdin = <STDIN>;
 print "pid=$$\n", "real=", readlink('/proc/self'), "\n", "ppid=", getppid(), "\n", "pgrp=", getpgrp(), "\n";
@@ -45,6 +46,7 @@ print "env=", ($ENV{RUNNER_PROBE} // '(none)') =~ s/\n/\\n/gr, "\n";
 print "stdin=", ($stdin // '(none)');
 print "frame=", ((caller(0))[3] // 'none'), "\n";
 print "ignored=", (`grep SigIgn /proc/\$PPID/status` =~ /(\S+)\s*\z/ ? $1 : '?'), "\n";
+print "started=$^T\n";
 print STDERR "to stderr\n";
 if ($mode eq 'exit') { exit 7 }
 if ($mode eq 'die') { die "boom\n" }
@@ -53,6 +55,8 @@ if ($mode eq 'crash') { kill 'SEGV', $$; sleep 5; exit 0 }
 if ($mode eq 'usr1') { $SIG{USR1} = sub { print "got=USR1\n"; exit 0 }; kill 'USR1', $$; sleep 5; exit 1 }
 if ($mode eq 'buffered') { open(LOG, '>', 'buffered.txt') or die; print LOG "kept\n"; exit 0 }
 if ($mode eq 'sleep') { STDOUT->flush; system('/bin/sleep', '30'); exit 0 }
+if ($mode eq 'exec') { exec '/bin/sh', '-c', 'exit 3' }
+if ($mode eq 'fork') { my $child = fork; exit 0 unless $child; waitpid($child, 0); Time::HiRes::sleep(0.2); exit 5 }
 exit 0;
 PERL
 write_file("$top/other/Probe-runner.pl", read_file($probe));
@@ -137,6 +141,9 @@ subtest 'the first run starts the runner' => sub {
 for my $script ([$probe, 'compiled at its run'], ["$inst/scripts/Step.pl", 'compiled by the runner']) {
     my ($path, $kind) = @$script;
     subtest "served, $kind: the script sees what perl would show it" => sub {
+        # The runner's processes are forked ahead: a run's start time is its own.
+        Time::HiRes::sleep(1.1);
+        my $before = time;
         my $r = until_served([$path, 'exit', 'a', 'b c', '', "d\ne"], env => { RUNNER_PROBE => "x\ny" }, stdin => "typed\n");
         ok(served($r), 'served') or diag(explain($r));
         my %seen = %{ $r->{seen} };
@@ -148,6 +155,7 @@ for my $script ([$probe, 'compiled at its run'], ["$inst/scripts/Step.pl", 'comp
         is($seen{stdin}, 'typed', 'the standard input');
         is($r->{err}, "to stderr\n", 'the standard error, apart');
         is($r->{status} >> 8, 7, 'the exit status');
+        cmp_ok($seen{started}, '>=', $before, "the script's start time (\$^T) is its own");
         my $plain = run_wrapper([$path, 'plain'], env => { GRAVIK_PERL_RUNNER => '0' });
         is($r->{seen}{ignored}, $plain->{seen}{ignored}, 'the signals ignored are those of perl itself');
         my $old = umask 027;
@@ -170,6 +178,8 @@ for my $script ([$probe, 'compiled at its run'], ["$inst/scripts/Step.pl", 'comp
         ['usr1', sub { $_[0]{status} == 0 && ($_[0]{seen}{got} // '') eq 'USR1' }, "a signal to its \$\$ that it handles"],
         ['buffered', sub { $_[0]{status} == 0 && (read_file("$top/work/buffered.txt") // '') eq "kept\n" },
          'a package handle left open is flushed at the end'],
+        ['exec', sub { $_[0]{status} >> 8 == 3 }, 'an exec: the status of the program it became'],
+        ['fork', sub { $_[0]{status} >> 8 == 5 }, "a fork's end is not the script's"],
     );
     for my $case (@endings) {
         my ($mode, $check, $name) = @$case;
