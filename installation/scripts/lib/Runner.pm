@@ -155,49 +155,57 @@ sub spare {
     close $note;
     my $flags = fcntl($client, Fcntl::F_GETFL(), 0);
     fcntl($client, Fcntl::F_SETFL(), $flags & ~Fcntl::O_NONBLOCK()) if defined $flags;
-    my $answered = relay($client, $requestOut, $answerIn);
-    my $status;
-    while (1) {
-        my $done = waitpid($pid, 0);
-        if ($done == $pid) { $status = $?; last }
-        next if $done < 0 && $!{EINTR};
-        last;
-    }
+    my ($answered, $status) = relay($client, $requestOut, $answerIn, $pid);
     syswrite($client, defined $status ? "X $status\n" : "F lost\n") unless $answered;
     return 0;
 }
 
-# Copies what the Gravikperl process sends to the script's process and back, until the script's
-# process closes its side. True when the script's process gave its status itself.
+# Copies what the Gravikperl process sends to the script's process PID and back until that
+# process ended (not until its side of the pipes closes: a fork of the script may keep it).
+# Returns whether the script's process gave its status itself, and its wait status.
 sub relay {
-    my ($client, $to, $from) = @_;
-    my $open = 1;
-    my $answered = 0;
+    my ($client, $to, $from, $pid) = @_;
+    pipe(my $wakeIn, my $wakeOut) or return (0, undef);
+    local $SIG{CHLD} = sub { syswrite($wakeOut, 'c') };
+    my $flags = fcntl($from, Fcntl::F_GETFL(), 0);
+    fcntl($from, Fcntl::F_SETFL(), $flags | Fcntl::O_NONBLOCK()) if defined $flags;
+    my ($open, $fromOpen, $answered) = (1, 1, 0);
+    # Passes on what the script's process wrote; false at the end of its side.
+    my $pass = sub {
+        while (1) {
+            my $got = sysread($from, my $data, 65536);
+            return 0 if defined $got && $got == 0;
+            return 1 unless $got;
+            $answered = 1 if $data =~ /(?:\A|\n)X /;
+            syswrite($client, $data);
+        }
+    };
     while (1) {
+        my $done = waitpid($pid, POSIX::WNOHANG());
+        if ($done == $pid || $done < 0) {
+            my $status = $done == $pid ? $? : undef;
+            $pass->() if $fromOpen;
+            return ($answered, $status);
+        }
         my $in = '';
-        vec($in, fileno($from), 1) = 1;
+        vec($in, fileno($wakeIn), 1) = 1;
+        vec($in, fileno($from), 1) = 1 if $fromOpen;
         vec($in, fileno($client), 1) = 1 if $open;
         my $ready = select(my $out = $in, undef, undef, undef);
         next if $ready < 0 && $!{EINTR};
-        return $answered if $ready < 0;
+        return ($answered, undef) if $ready < 0;
+        sysread($wakeIn, my $wake, 64) if vec($out, fileno($wakeIn), 1);
         if ($open && vec($out, fileno($client), 1)) {
             my $got = sysread($client, my $data, 65536);
             if ($got) {
                 syswrite($to, $data) // ($open = 0);
-            } elsif (!defined $got && $!{EINTR}) {
-            } else {
+            } elsif (defined $got || !$!{EINTR}) {
                 # The Gravikperl process is gone: the script's process sees the end of its input.
                 $open = 0;
                 close $to;
             }
         }
-        if (vec($out, fileno($from), 1)) {
-            my $got = sysread($from, my $data, 65536);
-            return $answered unless $got || (!defined $got && $!{EINTR});
-            next unless $got;
-            $answered = 1 if $data =~ /(?:\A|\n)X /;
-            syswrite($client, $data);
-        }
+        $fromOpen = $pass->() if $fromOpen && vec($out, fileno($from), 1);
     }
 }
 

@@ -35,6 +35,7 @@ my $wrapper = "$inst/bin/Gravikperl";
 my $probe = write_file("$inst/scripts/Probe-runner.pl", <<'PERL');
 use strict;
 use warnings;
+use POSIX ();
 use Time::HiRes ();
 my $mode = shift @ARGV;
 my $stdin = <STDIN>;
@@ -56,6 +57,12 @@ if ($mode eq 'usr1') { $SIG{USR1} = sub { print "got=USR1\n"; exit 0 }; kill 'US
 if ($mode eq 'buffered') { open(LOG, '>', 'buffered.txt') or die; print LOG "kept\n"; exit 0 }
 if ($mode eq 'sleep') { STDOUT->flush; system('/bin/sleep', '30'); exit 0 }
 if ($mode eq 'exec') { exec '/bin/sh', '-c', 'exit 3' }
+if ($mode eq 'orphan') {
+    my $child = fork;
+    unless ($child) { close STDOUT; close STDERR; sleep 8; open(my $done, '>', 'orphan.done'); POSIX::_exit(0) }
+    open(my $f, '>', 'orphan.pid') or die; print $f $child; close $f;
+    kill 'TERM', $$; sleep 5; exit 0;
+}
 if ($mode eq 'fork') { my $child = fork; exit 0 unless $child; waitpid($child, 0); Time::HiRes::sleep(0.2); exit 5 }
 exit 0;
 PERL
@@ -180,10 +187,16 @@ for my $script ([$probe, 'compiled at its run'], ["$inst/scripts/Step.pl", 'comp
          'a package handle left open is flushed at the end'],
         ['exec', sub { $_[0]{status} >> 8 == 3 }, 'an exec: the status of the program it became'],
         ['fork', sub { $_[0]{status} >> 8 == 5 }, "a fork's end is not the script's"],
+        ['orphan', sub {
+            my $orphan = read_file("$top/work/orphan.pid") // '';
+            my $alive = !-e "$top/work/orphan.done" && $orphan =~ /\A\d+\z/ && kill(0, $orphan);
+            kill 'KILL', $orphan if $orphan =~ /\A\d+\z/;
+            ($_[0]{status} & 127) == POSIX::SIGTERM() && $alive;
+        }, 'killed while a fork of it lives on: the status comes at once'],
     );
     for my $case (@endings) {
         my ($mode, $check, $name) = @$case;
-        unlink "$top/work/buffered.txt";
+        unlink map { "$top/work/$_" } qw(buffered.txt orphan.pid orphan.done);
         chdir "$top/work" or die;
         my $r = until_served([$path, $mode]);
         chdir '/' or die;
