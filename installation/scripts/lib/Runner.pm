@@ -33,7 +33,7 @@ BEGIN {
 my $inScript = 0;
 END { leave() if $inScript }
 
-# The script's answers to its spare, and the script's own process (not a fork of it).
+# The script's answers to its spare, and the script's $$ (a fork of the script has its own).
 my ($answers, $scriptPid);
 
 sub leave {
@@ -41,7 +41,7 @@ sub leave {
     # A failed exec flushes every PerlIO handle first, as perl does before starting a program.
     { no warnings; exec { '/' } '/'; }
     # Everything is written: the status goes back now, not after the process is torn down.
-    syswrite($answers, 'X ' . (($status & 255) << 8) . "\n") if $answers && POSIX::getpid() == $scriptPid;
+    syswrite($answers, 'X ' . (($status & 255) << 8) . "\n") if $answers && $$ == $scriptPid;
     POSIX::_exit($status);
 }
 
@@ -266,6 +266,7 @@ sub realdir {
 sub script_process {
     my ($in, $out, $scriptsReal) = @_;
     $SIG{CHLD} = 'DEFAULT';
+    prefault($in);
     my ($request, $ended) = read_request($in);
     return 0 if $ended;
     unless ($request) {
@@ -279,6 +280,35 @@ sub script_process {
     }
     $request->{real} = "$scriptsReal/$name";
     run_script($in, $out, $request);
+}
+
+# Copies ahead, while no run waits, the pages a run would copy at its first writes (every page is
+# shared with the runner after the fork): madvise(MADV_POPULATE_WRITE) over the writable private
+# mappings, on x86-64 Linux, a slice at a time until a request comes on IN; elsewhere, or where
+# the kernel refuses it, the pages are copied as they are written.
+sub prefault {
+    my ($in) = @_;
+    my $bits = '';
+    vec($bits, fileno($in), 1) = 1;
+    return if select(my $ready = $bits, undef, undef, 0);
+    return unless $^O eq 'linux' && (POSIX::uname())[4] eq 'x86_64';
+    open(my $maps, '<', '/proc/self/maps') or return;
+    my @ranges;
+    {
+        no warnings 'portable';
+        while (my $line = <$maps>) {
+            my ($from, $to, $perms, $name) = $line =~ /^([0-9a-f]+)-([0-9a-f]+) (\S+) \S+ \S+ \S+\s*(.*)$/ or next;
+            push @ranges, [hex($from), hex($to)] if $perms =~ /^rw.p/ && $name !~ /^\[(?:vvar|vsyscall|vdso|stack)/;
+        }
+    }
+    close $maps;
+    for my $range (@ranges) {
+        for (my $at = $range->[0]; $at < $range->[1]; $at += 262144) {
+            return if select($ready = $bits, undef, undef, 0);
+            my $length = $range->[1] - $at < 262144 ? $range->[1] - $at : 262144;
+            syscall(28, $at, $length, 23);    # SYS_madvise, MADV_POPULATE_WRITE
+        }
+    }
 }
 
 # Fields separated by NUL bytes after a line giving their length in bytes: the Gravikperl
@@ -335,7 +365,7 @@ sub run_script {
     }
     POSIX::_exit(0) unless $go eq "G\n";
     close $in;
-    ($answers, $scriptPid) = ($out, POSIX::getpid());
+    $answers = $out;
     %ENV = ();
     for (@{$r->{env}}) {
         $ENV{$1} = $2 if /\A([^=]*)=(.*)\z/s;
@@ -348,7 +378,7 @@ sub run_script {
     # Forked ahead: the script started now (file ages, -M, are counted from $^T).
     $^T = time;
     # The script sees the Gravikperl process as itself: its pid and parent.
-    $$ = $r->{pid} + 0;
+    $$ = $scriptPid = $r->{pid} + 0;
     $parentPid = $r->{ppid} + 0;
     $0 = $r->{script};
     @ARGV = @{$r->{args}};
@@ -402,7 +432,9 @@ body is the file); a run pays for compiling a script of another kind only.
 Connections are taken by spare processes the runner forks ahead (C<$SPARES>), each with the
 script's process forked ahead beside it; the runner forks a new pair as soon as one is taken. The
 spare passes the request on to the script's process and its answers back, waits for it and
-reports its wait status. The script's process joins the process group of the Gravikperl process, opens that process's
+reports its wait status. While it waits, the script's process copies the pages a run writes
+(on x86-64 Linux), which would otherwise be copied one by one at their first writes: each
+waiting process holds its own copy of the runner's writable memory (about 8 MB). The script's process joins the process group of the Gravikperl process, opens that process's
 standard streams through C</proc/PID/fd>, takes its working folder, umask, environment and
 arguments, sees its pid as C<$$> and its parent as C<getppid()>, answers C<P PID> and runs the
 script when Gravikperl answers C<G>, so that a Gravikperl that gave up never leaves a script
