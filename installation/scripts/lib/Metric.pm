@@ -887,6 +887,46 @@ sub _statement {
     return (_simple($p, $i), $level, 1);
 }
 
+# The distinct names called (followed by "(") in the tokens $from .. $to, through $key.
+sub _called {
+    my ($list, $from, $to, $key) = @_;
+    my ($ids, $text, $roles) = (\$list->{ids}, $list->{text}, \$list->{roles});
+    my %called;
+    pos($$roles) = $from;
+    while ($$roles =~ /n(?=\()/g) {
+        last if $-[0] > $to;
+        $called{ $key ? $key->($text->[ vec($$ids, $-[0], 32) ]) : $text->[ vec($$ids, $-[0], 32) ] } = 1;
+    }
+    return keys %called;
+}
+
+# The bodies that C, C++ and Java units will likely have, measured before the units are known:
+# each "{" after a parameter list (")", then at most three qualifiers: names or keywords) that
+# lies outside such a body. By the index of the "{": [V(g), statements, nesting, [names called]].
+sub _foresee_c {
+    my ($list, $match, $lang) = @_;
+    my $roles = \$list->{roles};
+    my %body;
+    my $k = 0;
+    while (($k = index($$roles, '{', $k)) >= 0) {
+        my $m = vec($match, $k, 32);
+        my $j = $k - 1;
+        while ($j >= 0 && $k - $j <= 3) {
+            my $r = substr($$roles, $j, 1);
+            last unless $r eq 'n' || $r eq 'k';
+            $j--;
+        }
+        unless ($m && $j >= 0 && substr($$roles, $j, 1) eq ')') {
+            $k++;
+            next;
+        }
+        my ($from, $to) = ($k + 1, $m - 2);
+        $body{$k} = [ _measure_c($list, $match, $from, $to, $lang), [ _called($list, $from, $to) ] ];
+        $k = $m;
+    }
+    return \%body;
+}
+
 # V(g), statements and nesting of an Ada body: the tokens after its "is" up to its "end".
 sub _measure_ada {
     my ($list, $from, $to) = @_;
@@ -948,7 +988,10 @@ sub _ctags_read {
     my $lines = eval { Ctags::finish($run) };
     unless ($lines) {
         my $status = $run->{status} // -1;
-        return (undef, $status == -1 ? "cannot run $run->{program}" : "$run->{program} failed with status " . ($status >> 8));
+        return (undef, "$run->{program} failed with status " . ($status >> 8)) unless $status == -1;
+        (my $error = $@) =~ s/^ctags: //;
+        chomp $error;
+        return (undef, $error =~ /^cannot run / ? $error : "cannot run $run->{program}");
     }
     my @tags;
     for my $line (@$lines) {
@@ -1050,8 +1093,10 @@ sub measure {
         Ctags::stop($run);
         return (undef, "too large to measure: more than $MAX_TOKENS tokens");
     }
-    # What needs no tags is done while ctags runs.
+    # What needs no tags is done while ctags runs: the bodies of C, C++ and Java units are
+    # foreseen.
     my ($h, $match) = (halstead($tokens, $lang), $lang eq 'ADA' ? '' : _matches($tokens));
+    my $foreseen = $lang eq 'ADA' ? {} : _foresee_c($tokens, $match, $lang);
     my $tags;
     ($tags, $error) = _ctags_read($run);
     return (undef, $error) unless $tags;
@@ -1137,18 +1182,16 @@ sub measure {
         my $tag = $unit->{tag};
         my ($list, $from, $to) = $unit->{list} ? @$unit{qw(list from to)}
                                                : ($tokens, $unit->{open} + 1, $unit->{close} - 1);
-        my ($vg, $statements, $nested) = $lang eq 'ADA'
-            ? _measure_ada($tokens, $from, $to)
+        my $body = $unit->{list} ? undef : $foreseen->{ $unit->{open} };
+        my ($vg, $statements, $nested) = $body ? @$body
+            : $lang eq 'ADA' ? _measure_ada($tokens, $from, $to)
             : _measure_c($list, $unit->{list} ? $unit->{match} : $match, $from, $to, $lang);
         $vg_sum += $vg;
         # The names called and the external variables used.
         my (%calls, %vars);
         my ($ids, $text) = (\$list->{ids}, $list->{text});
         my $roles = \$list->{roles};
-        pos($$roles) = $from;
-        while ($$roles =~ /n(?=\()/g) {
-            last if $-[0] > $to;
-            my $t = $key->($text->[ vec($$ids, $-[0], 32) ]);
+        for my $t ($body ? @{ $body->[3] } : _called($list, $from, $to, $key)) {
             $calls{$t} = 1 unless $defined{$t};
         }
         if (%extern) {
