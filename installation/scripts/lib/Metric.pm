@@ -887,7 +887,8 @@ sub _statement {
     return (_simple($p, $i), $level, 1);
 }
 
-# The distinct names called (followed by "(") in the tokens $from .. $to, through $key.
+# The distinct names called (followed by "(") in the tokens $from .. $to, through $key; without
+# $key their indexes in the list's table, packed.
 sub _called {
     my ($list, $from, $to, $key) = @_;
     my ($ids, $text, $roles) = (\$list->{ids}, $list->{text}, \$list->{roles});
@@ -895,14 +896,17 @@ sub _called {
     pos($$roles) = $from;
     while ($$roles =~ /n(?=\()/g) {
         last if $-[0] > $to;
-        $called{ $key ? $key->($text->[ vec($$ids, $-[0], 32) ]) : $text->[ vec($$ids, $-[0], 32) ] } = 1;
+        $called{ vec($$ids, $-[0], 32) } = 1;
     }
-    return keys %called;
+    return pack 'N*', keys %called unless $key;
+    my %names = map { $key->($text->[$_]) => 1 } keys %called;
+    return keys %names;
 }
 
 # The bodies that C, C++ and Java units will likely have, measured before the units are known:
 # each "{" after a parameter list (")", then at most three qualifiers: names or keywords) that
-# lies outside such a body. By the index of the "{": [V(g), statements, nesting, [names called]].
+# lies outside such a body. By the index of the "{": [V(g), statements, nesting, the names called
+# as _called gives them without a key].
 sub _foresee_c {
     my ($list, $match, $lang) = @_;
     my $roles = \$list->{roles};
@@ -921,7 +925,7 @@ sub _foresee_c {
             next;
         }
         my ($from, $to) = ($k + 1, $m - 2);
-        $body{$k} = [ _measure_c($list, $match, $from, $to, $lang), [ _called($list, $from, $to) ] ];
+        $body{$k} = [ _measure_c($list, $match, $from, $to, $lang), _called($list, $from, $to) ];
         $k = $m;
     }
     return \%body;
@@ -1191,7 +1195,7 @@ sub measure {
         my (%calls, %vars);
         my ($ids, $text) = (\$list->{ids}, $list->{text});
         my $roles = \$list->{roles};
-        for my $t ($body ? @{ $body->[3] } : _called($list, $from, $to, $key)) {
+        for my $t ($body ? @$text[ unpack 'N*', $body->[3] ] : _called($list, $from, $to, $key)) {
             $calls{$t} = 1 unless $defined{$t};
         }
         if (%extern) {
@@ -1259,6 +1263,7 @@ sub measure {
 
 sub _number {
     my ($value) = @_;
+    return "$value" if $value =~ /\A-?[0-9]{1,15}\z/;
     return "$value" if $value == int $value && abs($value) < 1e15;
     my $text = sprintf '%.2f', $value;
     $text =~ s/\.?0+\z//;
@@ -1269,6 +1274,8 @@ sub _number {
 # not allow become "?", and the markup characters are escaped.
 sub _xml_text {
     my ($bytes) = @_;
+    # Printable ASCII without markup characters stays as it is.
+    return $bytes unless $bytes =~ /[^\x20\x21\x23-\x25\x27-\x3b\x3d\x3f-\x7e]/;
     my $text = $bytes;
     unless (utf8::decode($text)) {
         $text = $bytes;
