@@ -1181,6 +1181,13 @@ sub measure {
         @containers = grep { !$inside{$_} } @containers;
     }
 
+    # The external variables that the file does not define, by their index in the token table.
+    my %extern_id;
+    for my $name (keys %extern) {
+        next if $defined_var{$name};
+        my $id = $tokens->{id}{$name};
+        $extern_id{$id} = 1 if defined $id && $tokens->{role}[$id] eq 'n';
+    }
     my $vg_sum = 0;
     for my $unit (@units) {
         my $tag = $unit->{tag};
@@ -1194,17 +1201,11 @@ sub measure {
         # The names called and the external variables used.
         my (%calls, %vars);
         my ($ids, $text) = (\$list->{ids}, $list->{text});
-        my $roles = \$list->{roles};
         for my $t ($body ? @$text[ unpack 'N*', $body->[3] ] : _called($list, $from, $to, $key)) {
             $calls{$t} = 1 unless $defined{$t};
         }
-        if (%extern) {
-            pos($$roles) = $from;
-            while ($$roles =~ /n/g) {
-                last if $-[0] > $to;
-                my $t = $text->[ vec($$ids, $-[0], 32) ];
-                $vars{$t} = 1 if $extern{$t} && !$defined_var{$t};
-            }
+        if (%extern_id) {
+            $vars{$_} = 1 for grep { exists $extern_id{$_} } unpack 'N*', substr($$ids, 4 * $from, 4 * ($to - $from + 1));
         }
         my ($kind, $class) = ('FUNCTION', '');
         my $scope = $tag->{scope_kind} // '';
