@@ -1079,17 +1079,22 @@ sub measure {
     my $lang = $opt{language} || language_of($path, $opt{tsp_language});
     return (undef, 'unknown source language (extension)') unless $lang;
     return (undef, 'is a directory') if -d $path;
+    # ctags first: it runs while the file is read and lexed.
+    my ($run, $error) = _ctags_start($path, $lang);
     my $text;
     {
-        open my $fh, '<:raw', $path or return (undef, "cannot read the file: $!");
+        my $unread = sub {
+            Ctags::stop($run) if $run;
+            return (undef, "cannot read the file: $_[0]");
+        };
+        open my $fh, '<:raw', $path or return $unread->("$!");
         local $/;
         $text = <$fh>;
         my $ok = defined $text;
-        my $error = "$!";
+        my $why = "$!";
         close $fh;
-        return (undef, "cannot read the file: $error") unless $ok;
+        return $unread->($why) unless $ok;
     }
-    my ($run, $error) = _ctags_start($path, $lang);
     return (undef, $error) unless $run;
     my ($tokens, $lines, $includes, $alternatives) = _lex($text, $lang);
     undef $text;
