@@ -905,8 +905,8 @@ sub _called {
 
 # The bodies that C, C++ and Java units will likely have, measured before the units are known:
 # each "{" after a parameter list (")", then at most three qualifiers: names or keywords) that
-# lies outside such a body. By the index of the "{": [V(g), statements, nesting, the names called
-# as _called gives them without a key].
+# lies outside such a body. By the index of the "{", packed: V(g), statements and nesting (32 bits
+# each), then the names called as _called gives them without a key.
 sub _foresee_c {
     my ($list, $match, $lang) = @_;
     my $roles = \$list->{roles};
@@ -925,7 +925,7 @@ sub _foresee_c {
             next;
         }
         my ($from, $to) = ($k + 1, $m - 2);
-        $body{$k} = [ _measure_c($list, $match, $from, $to, $lang), _called($list, $from, $to) ];
+        $body{$k} = pack('N3', _measure_c($list, $match, $from, $to, $lang)) . _called($list, $from, $to);
         $k = $m;
     }
     return \%body;
@@ -1199,14 +1199,14 @@ sub measure {
         my ($list, $from, $to) = $unit->{list} ? @$unit{qw(list from to)}
                                                : ($tokens, $unit->{open} + 1, $unit->{close} - 1);
         my $body = $unit->{list} ? undef : $foreseen->{ $unit->{open} };
-        my ($vg, $statements, $nested) = $body ? @$body
+        my ($vg, $statements, $nested) = $body ? unpack('N3', $body)
             : $lang eq 'ADA' ? _measure_ada($tokens, $from, $to)
             : _measure_c($list, $unit->{list} ? $unit->{match} : $match, $from, $to, $lang);
         $vg_sum += $vg;
         # The names called and the external variables used.
         my (%calls, %vars);
         my ($ids, $text) = (\$list->{ids}, $list->{text});
-        for my $t ($body ? @$text[ unpack 'N*', $body->[3] ] : _called($list, $from, $to, $key)) {
+        for my $t ($body ? @$text[ unpack 'x12 N*', $body ] : _called($list, $from, $to, $key)) {
             $calls{$t} = 1 unless $defined{$t};
         }
         if (%extern_id) {
