@@ -203,7 +203,9 @@ C<ctags> found on C<PATH>, or undef.
 C<start> starts the command of C<run> without printing it and returns the run; its output is
 read by C<finish>, so that the caller can work while ctags runs. C<finish> returns the output
 lines as C<run> does and dies with the same messages; the exit status (C<$?>) is kept in
-C<< $run->{status} >>. C<start> dies when the program is missing or cannot be started.
+C<< $run->{status} >>. C<start> dies when no program is found or no process can be forked; it
+returns once the process is forked, so a program that cannot be run (a missing or not
+executable file) is reported by C<finish>: "ctags: cannot run PROGRAM: REASON", the status -1.
 
 =item C<stop($run)>
 
