@@ -32,17 +32,52 @@ sub argument_path {
 }
 
 # Starts ctags with the options on the files, its tags written to a pipe that finish() reads,
-# so that the caller can work while it runs. Dies when it cannot be started.
+# so that the caller can work while it runs. Dies when it cannot be started. The caller goes on
+# as soon as the process is forked, not once the program is loaded: a program that cannot be
+# run is reported by finish(), through a pipe that its exec closes.
 sub start {
     my ($options, $files) = @_;
     my $ctags = program();
     die "ctags: universal-ctags is not installed (none of @PROGRAMS on PATH)\n" unless defined $ctags;
     # No option files: the user's ~/.ctags.d and a project's .ctags.d must not change the output.
     my @command = ($ctags, '--quiet', '--options=NONE', '-f', '-', @$options, map { argument_path($_) } @$files);
-    my $pid = open(my $out, '-|', @command);
-    die "ctags: cannot run $ctags: $!\n" unless $pid;
+    # Both pipes are closed on exec (perl's default above file descriptor 2).
+    pipe(my $out, my $write) or die "ctags: cannot run $ctags: $!\n";
+    pipe(my $failed, my $report) or die "ctags: cannot run $ctags: $!\n";
+    my $pid = fork;
+    die "ctags: cannot run $ctags: $!\n" unless defined $pid;
+    unless ($pid) {
+        close $out;
+        close $failed;
+        open(STDOUT, '>&', $write) and exec { $ctags } @command;
+        syswrite $report, 0 + $!;
+        # Out at once: the caller's END blocks and buffers are not this process's.
+        kill 'KILL', $$;
+    }
+    close $write;
+    close $report;
     binmode $out;
-    return { fh => $out, pid => $pid, program => $ctags, command => \@command };
+    return { fh => $out, failed => $failed, pid => $pid, program => $ctags, command => \@command };
+}
+
+# The reason the started program could not be run (its exec failed), or undef.
+sub _exec_error {
+    my ($run) = @_;
+    my $failed = delete $run->{failed} or return undef;
+    my $errno = '';
+    1 while sysread($failed, $errno, 16, length $errno);
+    close $failed;
+    return undef unless length $errno;
+    local $! = $errno + 0;
+    return "$!";
+}
+
+# Waits for the started program; its wait status in $? and in the run as "status".
+sub _reap {
+    my ($run) = @_;
+    waitpid($run->{pid}, 0);
+    $run->{status} = $?;
+    return;
 }
 
 # Ends a started ctags whose tags are not wanted, and reaps it.
@@ -50,23 +85,30 @@ sub stop {
     my ($run) = @_;
     kill 'TERM', $run->{pid};
     close $run->{fh};
+    _exec_error($run);
+    _reap($run);
     return;
 }
 
 # The output lines of a started ctags (line ends removed); dies with a message that says what
-# went wrong. The exit status ($?) is kept in the run as "status".
+# went wrong. The exit status ($?) is kept in the run as "status" (-1 when it could not be run).
 sub finish {
     my ($run) = @_;
     my $out = $run->{fh};
     my @lines = <$out>;
-    my $closed = close $out;
-    $run->{status} = $?;
-    unless ($closed) {
-        die "ctags: cannot read the output of $run->{program}: $!\n" if $!;
-        my $status = $?;
-        die "ctags: $run->{program} was killed by signal " . ($status & 127) . "\n" if $status & 127;
-        die "ctags: $run->{program} failed with exit code " . ($status >> 8) . "\n";
+    # A pipe's close fails only when reading it failed.
+    my $read = close $out;
+    my $error = "$!";
+    if (defined(my $why = _exec_error($run))) {
+        _reap($run);
+        $run->{status} = $? = -1;
+        die "ctags: cannot run $run->{program}: $why\n";
     }
+    _reap($run);
+    my $status = $?;
+    die "ctags: cannot read the output of $run->{program}: $error\n" unless $read;
+    die "ctags: $run->{program} was killed by signal " . ($status & 127) . "\n" if $status & 127;
+    die "ctags: $run->{program} failed with exit code " . ($status >> 8) . "\n" if $status;
     s/\r?\n\z// for @lines;
     return \@lines;
 }
@@ -161,7 +203,9 @@ C<ctags> found on C<PATH>, or undef.
 C<start> starts the command of C<run> without printing it and returns the run; its output is
 read by C<finish>, so that the caller can work while ctags runs. C<finish> returns the output
 lines as C<run> does and dies with the same messages; the exit status (C<$?>) is kept in
-C<< $run->{status} >>. C<start> dies when the program is missing or cannot be started.
+C<< $run->{status} >>. C<start> dies when no program is found or no process can be forked; it
+returns once the process is forked, so a program that cannot be run (a missing or not
+executable file) is reported by C<finish>: "ctags: cannot run PROGRAM: REASON", the status -1.
 
 =item C<stop($run)>
 

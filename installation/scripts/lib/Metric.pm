@@ -887,6 +887,50 @@ sub _statement {
     return (_simple($p, $i), $level, 1);
 }
 
+# The distinct names called (followed by "(") in the tokens $from .. $to, through $key; without
+# $key their indexes in the list's table, packed.
+sub _called {
+    my ($list, $from, $to, $key) = @_;
+    my ($ids, $text, $roles) = (\$list->{ids}, $list->{text}, \$list->{roles});
+    my %called;
+    pos($$roles) = $from;
+    while ($$roles =~ /n(?=\()/g) {
+        last if $-[0] > $to;
+        $called{ vec($$ids, $-[0], 32) } = 1;
+    }
+    return pack 'N*', keys %called unless $key;
+    my %names = map { $key->($text->[$_]) => 1 } keys %called;
+    return keys %names;
+}
+
+# The bodies that C, C++ and Java units will likely have, measured before the units are known:
+# each "{" after a parameter list (")", then at most three qualifiers: names or keywords) that
+# lies outside such a body. By the index of the "{", packed: V(g), statements and nesting (32 bits
+# each), then the names called as _called gives them without a key.
+sub _foresee_c {
+    my ($list, $match, $lang) = @_;
+    my $roles = \$list->{roles};
+    my %body;
+    my $k = 0;
+    while (($k = index($$roles, '{', $k)) >= 0) {
+        my $m = vec($match, $k, 32);
+        my $j = $k - 1;
+        while ($j >= 0 && $k - $j <= 3) {
+            my $r = substr($$roles, $j, 1);
+            last unless $r eq 'n' || $r eq 'k';
+            $j--;
+        }
+        unless ($m && $j >= 0 && substr($$roles, $j, 1) eq ')') {
+            $k++;
+            next;
+        }
+        my ($from, $to) = ($k + 1, $m - 2);
+        $body{$k} = pack('N3', _measure_c($list, $match, $from, $to, $lang)) . _called($list, $from, $to);
+        $k = $m;
+    }
+    return \%body;
+}
+
 # V(g), statements and nesting of an Ada body: the tokens after its "is" up to its "end".
 sub _measure_ada {
     my ($list, $from, $to) = @_;
@@ -948,7 +992,10 @@ sub _ctags_read {
     my $lines = eval { Ctags::finish($run) };
     unless ($lines) {
         my $status = $run->{status} // -1;
-        return (undef, $status == -1 ? "cannot run $run->{program}" : "$run->{program} failed with status " . ($status >> 8));
+        return (undef, "$run->{program} failed with status " . ($status >> 8)) unless $status == -1;
+        (my $error = $@) =~ s/^ctags: //;
+        chomp $error;
+        return (undef, $error =~ /^cannot run / ? $error : "cannot run $run->{program}");
     }
     my @tags;
     for my $line (@$lines) {
@@ -1032,17 +1079,22 @@ sub measure {
     my $lang = $opt{language} || language_of($path, $opt{tsp_language});
     return (undef, 'unknown source language (extension)') unless $lang;
     return (undef, 'is a directory') if -d $path;
+    # ctags first: it runs while the file is read and lexed.
+    my ($run, $error) = _ctags_start($path, $lang);
     my $text;
     {
-        open my $fh, '<:raw', $path or return (undef, "cannot read the file: $!");
+        my $unread = sub {
+            Ctags::stop($run) if $run;
+            return (undef, "cannot read the file: $_[0]");
+        };
+        open my $fh, '<:raw', $path or return $unread->("$!");
         local $/;
         $text = <$fh>;
         my $ok = defined $text;
-        my $error = "$!";
+        my $why = "$!";
         close $fh;
-        return (undef, "cannot read the file: $error") unless $ok;
+        return $unread->($why) unless $ok;
     }
-    my ($run, $error) = _ctags_start($path, $lang);
     return (undef, $error) unless $run;
     my ($tokens, $lines, $includes, $alternatives) = _lex($text, $lang);
     undef $text;
@@ -1050,8 +1102,10 @@ sub measure {
         Ctags::stop($run);
         return (undef, "too large to measure: more than $MAX_TOKENS tokens");
     }
-    # What needs no tags is done while ctags runs.
+    # What needs no tags is done while ctags runs: the bodies of C, C++ and Java units are
+    # foreseen.
     my ($h, $match) = (halstead($tokens, $lang), $lang eq 'ADA' ? '' : _matches($tokens));
+    my $foreseen = $lang eq 'ADA' ? {} : _foresee_c($tokens, $match, $lang);
     my $tags;
     ($tags, $error) = _ctags_read($run);
     return (undef, $error) unless $tags;
@@ -1132,32 +1186,31 @@ sub measure {
         @containers = grep { !$inside{$_} } @containers;
     }
 
+    # The external variables that the file does not define, by their index in the token table.
+    my %extern_id;
+    for my $name (keys %extern) {
+        next if $defined_var{$name};
+        my $id = $tokens->{id}{$name};
+        $extern_id{$id} = 1 if defined $id && $tokens->{role}[$id] eq 'n';
+    }
     my $vg_sum = 0;
     for my $unit (@units) {
         my $tag = $unit->{tag};
         my ($list, $from, $to) = $unit->{list} ? @$unit{qw(list from to)}
                                                : ($tokens, $unit->{open} + 1, $unit->{close} - 1);
-        my ($vg, $statements, $nested) = $lang eq 'ADA'
-            ? _measure_ada($tokens, $from, $to)
+        my $body = $unit->{list} ? undef : $foreseen->{ $unit->{open} };
+        my ($vg, $statements, $nested) = $body ? unpack('N3', $body)
+            : $lang eq 'ADA' ? _measure_ada($tokens, $from, $to)
             : _measure_c($list, $unit->{list} ? $unit->{match} : $match, $from, $to, $lang);
         $vg_sum += $vg;
         # The names called and the external variables used.
         my (%calls, %vars);
         my ($ids, $text) = (\$list->{ids}, $list->{text});
-        my $roles = \$list->{roles};
-        pos($$roles) = $from;
-        while ($$roles =~ /n(?=\()/g) {
-            last if $-[0] > $to;
-            my $t = $key->($text->[ vec($$ids, $-[0], 32) ]);
+        for my $t ($body ? @$text[ unpack 'x12 N*', $body ] : _called($list, $from, $to, $key)) {
             $calls{$t} = 1 unless $defined{$t};
         }
-        if (%extern) {
-            pos($$roles) = $from;
-            while ($$roles =~ /n/g) {
-                last if $-[0] > $to;
-                my $t = $text->[ vec($$ids, $-[0], 32) ];
-                $vars{$t} = 1 if $extern{$t} && !$defined_var{$t};
-            }
+        if (%extern_id) {
+            $vars{$_} = 1 for grep { exists $extern_id{$_} } unpack 'N*', substr($$ids, 4 * $from, 4 * ($to - $from + 1));
         }
         my ($kind, $class) = ('FUNCTION', '');
         my $scope = $tag->{scope_kind} // '';
@@ -1216,6 +1269,7 @@ sub measure {
 
 sub _number {
     my ($value) = @_;
+    return "$value" if $value =~ /\A-?[0-9]{1,15}\z/;
     return "$value" if $value == int $value && abs($value) < 1e15;
     my $text = sprintf '%.2f', $value;
     $text =~ s/\.?0+\z//;
@@ -1226,6 +1280,8 @@ sub _number {
 # not allow become "?", and the markup characters are escaped.
 sub _xml_text {
     my ($bytes) = @_;
+    # Printable ASCII without markup characters stays as it is.
+    return $bytes unless $bytes =~ /[^\x20\x21\x23-\x25\x27-\x3b\x3d\x3f-\x7e]/;
     my $text = $bytes;
     unless (utf8::decode($text)) {
         $text = $bytes;
