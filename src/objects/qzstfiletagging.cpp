@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -284,6 +285,9 @@ struct QZStFile::Reading
     QHash<QZStFile*, FileIndex> index;
     // The number of tags made or taken over so far: each keeps its place in that order.
     int placed = 0;
+    // The tags the tagged file may receive, guessed from the size of the tags file: an index
+    // of all its tags is sized once for them.
+    qsizetype expected = 0;
     // Whether each file met needs its tags, decided when first met.
     QHash<QZStFile*, bool> updates;
     // Declarations of a dependency's functions by name, in the file's order.
@@ -445,7 +449,8 @@ struct QZStFile::Reading
         if (it != index.end() && it->exact) {
             if (!(it->searched & (1 << s))) {
                 it->searched |= 1 << s;
-                it->names[s].reserve(it->made.size());
+                const qsizetype guess = s == AllTags && current == tagged ? expected : 0;
+                it->names[s].reserve(std::max(it->made.size(), guess));
                 for (QZStATag* tag : std::as_const(it->made))
                     if (matches(s, tag))
                         keep(it->names[s], tag->qualifiedName(), tag);
@@ -1037,6 +1042,8 @@ QZStFile::ReadResult QZStFile::readTags(const QString& path)
     r.index.insert(this, Reading::FileIndex());
     r.host = studioIFace();
     const qint64 size = QFileInfo(path).size();
+    // A line that makes a tag is seldom shorter than 50 bytes, and not every line makes one.
+    r.expected = qsizetype(size / 100);
     r.scanner.restart(fp, 1);
     if (r.host)
         r.host->startProgress(int(size), tr("Analyzing file"), tr("&Abort"), this, true);
