@@ -30,6 +30,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 namespace {
@@ -281,6 +282,7 @@ struct QZStFile::Reading
     QZStFile* lastChosen = nullptr;
     bool sameField = false;
     QHash<QByteArray, QString> kinds;
+    QByteArray signatureBytes;
     int token = 0;
     QHash<QZStFile*, FileIndex> index;
     // The number of tags made or taken over so far: each keeps its place in that order.
@@ -416,6 +418,18 @@ struct QZStFile::Reading
     }
     QString text() const { return QString::fromLocal8Bit(scanner.yytext(), scanner.yyleng()); }
     QByteArray bytes() const { return QByteArray::fromRawData(scanner.yytext(), scanner.yyleng()); }
+    // The number of a TK_NUMBER token, which holds digits only; 0 when it does not fit an int.
+    int lineNumber() const
+    {
+        const char* p = scanner.yytext();
+        qint64 n = 0;
+        for (int i = 0; i < scanner.yyleng(); ++i) {
+            n = n * 10 + (p[i] - '0');
+            if (n > INT_MAX)
+                return 0;
+        }
+        return int(n);
+    }
     bool lineEnded() const { return token == QZStTagScanner::TK_EOL || token == QZStTagScanner::TK_END; }
 
     void error(const char* message)
@@ -721,11 +735,12 @@ struct QZStFile::Reading
             case S::TK_SIGNATURE: {
                 if (next() != S::TK_IDENT)
                     return error("expecting a signature");
-                // The tokens' bytes, converted once.
-                QByteArray signature(scanner.yytext(), scanner.yyleng());
+                // The tokens' bytes gathered in a buffer kept from line to line, converted once.
+                signatureBytes.resize(0);
+                signatureBytes.append(scanner.yytext(), scanner.yyleng());
                 for (next(); token == S::TK_IDENT || token == S::TK_COMMA; next())
-                    signature.append(scanner.yytext(), scanner.yyleng());
-                tag.setSignature(QString::fromLocal8Bit(signature));
+                    signatureBytes.append(scanner.yytext(), scanner.yyleng());
+                tag.setSignature(QString::fromLocal8Bit(signatureBytes));
                 if (lineEnded())
                     return;
                 break;
@@ -810,7 +825,7 @@ struct QZStFile::Reading
             return error("expecting a tab");
         if (next() != S::TK_NUMBER)
             return error("expecting a line number");
-        tag.line = bytes().toInt();
+        tag.line = lineNumber();
         if (!chooseFile(tag.file)) {
             next();
             return dropLine();
@@ -1108,7 +1123,8 @@ QZStData* QZStFile::makeTag(const TagLine& line, QMap<QString, QVariant>* map, Q
         QZStData* made = nullptr;
         QZStNodePluginCenter* center = QZStNodePluginCenter::nodePluginCenter();
         QMap<QString, QVariant> own;
-        for (const QString& feature : center->featureList(kTagInterface)) {
+        const QStringList features = center->featureList(kTagInterface);
+        for (const QString& feature : features) {
             if (feature != kind)
                 continue;
             QUnknownInterface* iface = nullptr;

@@ -712,6 +712,9 @@ void QZStData::privAttach(QZStData* parent, QZStData* after)
     }
     if (!_next)
         parent->_last = this;
+    // The tree tells its changes through its own events and signals: Qt's child events, sent
+    // for each object of a reading, have no receiver.
+    d_ptr->sendChildEvents = false;
     QObject::setParent(parent);
 }
 
