@@ -29,7 +29,10 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -239,6 +242,99 @@ struct QZStFile::TagLine
 
 // --- The state of one reading ---
 
+// Tags by name: open addressing over part of each name's hash, so that a probe reads a name
+// only when that part matches. The names stay in the order they came.
+namespace {
+
+class TagNames
+{
+public:
+    void reserve(qsizetype n)
+    {
+        _nodes.reserve(size_t(n));
+        if (size_t(n) * 2 > _slots.size())
+            rehash(size_t(n));
+    }
+
+    QZStATag* value(const QString& name) const
+    {
+        if (_slots.empty())
+            return nullptr;
+        const quint64 h = hash(name);
+        const size_t mask = _slots.size() - 1;
+        for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
+            const Slot& s = _slots[i];
+            if (!s.node)
+                return nullptr;
+            if (s.hash == quint32(h >> 32) && _nodes[s.node - 1].name == name)
+                return _nodes[s.node - 1].tag;
+        }
+    }
+
+    // The tag under `name`, null when new.
+    QZStATag*& operator[](const QString& name)
+    {
+        if ((_nodes.size() + 1) * 2 > _slots.size())
+            rehash(std::max<size_t>(_nodes.size() * 2, 8));
+        const quint64 h = hash(name);
+        const size_t mask = _slots.size() - 1;
+        for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
+            Slot& s = _slots[i];
+            if (!s.node) {
+                _nodes.push_back(Node{name, nullptr});
+                s.hash = quint32(h >> 32);
+                s.node = quint32(_nodes.size());
+                return _nodes.back().tag;
+            }
+            if (s.hash == quint32(h >> 32) && _nodes[s.node - 1].name == name)
+                return _nodes[s.node - 1].tag;
+        }
+    }
+
+private:
+    struct Slot
+    {
+        quint32 hash = 0;
+        quint32 node = 0; // its index + 1, 0 when free
+    };
+    struct Node
+    {
+        QString name;
+        QZStATag* tag;
+    };
+
+    // The per-process seed: a tags file cannot choose names that collide.
+    // The low half picks the slot, the high half is compared.
+    static quint64 hash(const QString& name)
+    {
+        const quint64 h = qHash(name, QHashSeed::globalSeed());
+        return sizeof(size_t) >= 8 ? h : h | ((h * 0x9E3779B97F4A7C15ull) & 0xFFFFFFFF00000000ull);
+    }
+
+    // Room for `n` names at half load at most.
+    void rehash(size_t n)
+    {
+        size_t size = 16;
+        while (size < n * 2)
+            size *= 2;
+        _slots.assign(size, Slot());
+        const size_t mask = size - 1;
+        for (size_t k = 0; k < _nodes.size(); ++k) {
+            const quint64 h = hash(_nodes[k].name);
+            size_t i = size_t(h) & mask;
+            while (_slots[i].node)
+                i = (i + 1) & mask;
+            _slots[i].hash = quint32(h >> 32);
+            _slots[i].node = quint32(k + 1);
+        }
+    }
+
+    std::vector<Slot> _slots;
+    std::vector<Node> _nodes;
+};
+
+} // namespace
+
 // Descendant searches by qualified name. Every file that receives tags in a reading is emptied
 // in it (its old tags taken over or removed at the end), so its tags are those made or taken
 // over since, and an index of them gives the answers of a search over the file as the reading
@@ -254,7 +350,7 @@ struct QZStFile::Reading
     struct FileIndex
     {
         QList<QZStATag*> made;
-        QHash<QString, QZStATag*> names[SearchCount];
+        TagNames names[SearchCount];
         int searched = 0;
         bool exact = true;
     };
@@ -279,11 +375,26 @@ struct QZStFile::Reading
     QString lastKey;
     QZStFile* lastChosen = nullptr;
     bool sameField = false;
-    QHash<QByteArray, QString> kinds;
+    // The kind words met, converted once per reading, and whether a line of that kind makes
+    // nothing: no kind of the library's nor of a plugin's.
+    struct KindWord
+    {
+        QString text;
+        bool idle = false;
+    };
+    QHash<QByteArray, KindWord> kinds;
+    QByteArray signatureBytes;
+    // The line's name, converted once its kind makes something.
+    QByteArray nameBytes;
+    // The fields of an idle line are read for their syntax alone.
+    bool idle = false;
     int token = 0;
     QHash<QZStFile*, FileIndex> index;
     // The number of tags made or taken over so far: each keeps its place in that order.
     int placed = 0;
+    // The tags the tagged file may receive, guessed from the size of the tags file: an index
+    // of all its tags is sized once for them.
+    qsizetype expected = 0;
     // Whether each file met needs its tags, decided when first met.
     QHash<QZStFile*, bool> updates;
     // Declarations of a dependency's functions by name, in the file's order.
@@ -412,6 +523,18 @@ struct QZStFile::Reading
     }
     QString text() const { return QString::fromLocal8Bit(scanner.yytext(), scanner.yyleng()); }
     QByteArray bytes() const { return QByteArray::fromRawData(scanner.yytext(), scanner.yyleng()); }
+    // The number of a TK_NUMBER token, which holds digits only; 0 when it does not fit an int.
+    int lineNumber() const
+    {
+        const char* p = scanner.yytext();
+        qint64 n = 0;
+        for (int i = 0; i < scanner.yyleng(); ++i) {
+            n = n * 10 + (p[i] - '0');
+            if (n > INT_MAX)
+                return 0;
+        }
+        return int(n);
+    }
     bool lineEnded() const { return token == QZStTagScanner::TK_EOL || token == QZStTagScanner::TK_END; }
 
     void error(const char* message)
@@ -445,7 +568,8 @@ struct QZStFile::Reading
         if (it != index.end() && it->exact) {
             if (!(it->searched & (1 << s))) {
                 it->searched |= 1 << s;
-                it->names[s].reserve(it->made.size());
+                const qsizetype guess = s == AllTags && current == tagged ? expected : 0;
+                it->names[s].reserve(std::max(it->made.size(), guess));
                 for (QZStATag* tag : std::as_const(it->made))
                     if (matches(s, tag))
                         keep(it->names[s], tag->qualifiedName(), tag);
@@ -496,7 +620,7 @@ struct QZStFile::Reading
         return readingOrder(x) < readingOrder(y);
     }
 
-    void keep(QHash<QString, QZStATag*>& names, const QString& name, QZStATag* tag)
+    void keep(TagNames& names, const QString& name, QZStATag* tag)
     {
         QZStATag*& last = names[name];
         if (!last || before(last, tag))
@@ -609,18 +733,22 @@ struct QZStFile::Reading
     {
         next();
         if (token == QZStTagScanner::TK_IDENT) {
-            v = text();
+            if (!idle)
+                v = text();
             return true;
         }
         error(message);
         return false;
     }
 
-    // The fields of a line, up to its end; the parent they choose.
+    // The fields of a line, up to its end; the parent they choose. An idle line's fields are
+    // only read through.
     void fields(QZStATag*& parent)
     {
         using S = QZStTagScanner;
         QString pending;
+        // An identifier ending with its colon names a key: the next token is its value.
+        bool keyed = false;
         bool again = false;
         for (;;) {
             if (!again)
@@ -628,22 +756,27 @@ struct QZStFile::Reading
             again = false;
             if (lineEnded() || stopFlag())
                 return;
-            if (!pending.isEmpty()) {
+            if (keyed) {
+                keyed = false;
                 if (token == S::TK_TAB) {
                     pending.clear();
                     continue;
                 }
                 // A pending key takes the next token as its value, a keyword with its identifier.
-                QString v = text();
+                QString v = idle ? QString() : text();
                 if (isKeyword(token)) {
                     next();
-                    if (token == S::TK_IDENT)
-                        v += text();
-                    else
+                    if (token == S::TK_IDENT) {
+                        if (!idle)
+                            v += text();
+                    } else {
                         again = true;
+                    }
                 }
-                tag.set(pending, v);
-                qCDebug(gravikObjectsLog, "[Key,Data] = [%s,%s]", qPrintable(pending), qPrintable(v));
+                if (!idle) {
+                    tag.set(pending, v);
+                    qCDebug(gravikObjectsLog, "[Key,Data] = [%s,%s]", qPrintable(pending), qPrintable(v));
+                }
                 pending.clear();
                 continue;
             }
@@ -652,6 +785,8 @@ struct QZStFile::Reading
             case S::TK_NAMESPACE:
                 if (!value(v, "expecting an implementation name"))
                     return;
+                if (idle)
+                    break;
                 tag.setComplete(v);
                 qCDebug(gravikObjectsLog, "Search namespace = %s", qPrintable(v));
                 if (QZStATag* t = search(Namespaces, v))
@@ -662,6 +797,8 @@ struct QZStFile::Reading
                 const bool isClass = token == S::TK_CLASS;
                 if (!value(v, "expecting an implementation name"))
                     return;
+                if (idle)
+                    break;
                 if (!package.isEmpty())
                     v = package + QLatin1Char('.') + v;
                 qCDebug(gravikObjectsLog, isClass ? "Search class = %s" : "Search interface = %s", qPrintable(v));
@@ -680,9 +817,11 @@ struct QZStFile::Reading
             case S::TK_OUTER:
                 if (!value(v, "expecting an implementation name"))
                     return;
-                qCDebug(gravikObjectsLog, "Search ada outer = %s", qPrintable(v));
-                if (QZStATag* t = search(TestedTags, v))
-                    parent = t;
+                if (!idle) {
+                    qCDebug(gravikObjectsLog, "Search ada outer = %s", qPrintable(v));
+                    if (QZStATag* t = search(TestedTags, v))
+                        parent = t;
+                }
                 next();
                 if (token == S::TK_COMMA)
                     next();
@@ -692,17 +831,22 @@ struct QZStFile::Reading
             case S::TK_FROM:
                 if (!value(v, "expecting an implementation name"))
                     return;
+                if (idle)
+                    break;
                 if (QZStATag* t = search(AllTags, v))
                     parent = t;
                 break;
             case S::TK_PARENT:
                 if (!value(v, "expecting a parent name"))
                     return;
-                tag.name = v + QLatin1Char('.') + tag.name;
+                if (!idle)
+                    tag.name = v + QLatin1Char('.') + tag.name;
                 break;
             case S::TK_SEPARATE:
                 if (!value(v, "expecting an implementation name"))
                     return;
+                if (idle)
+                    break;
                 qCDebug(gravikObjectsLog, "Search ada separate = %s", qPrintable(v));
                 tag.setComplete(v + QLatin1Char('.') + tag.name);
                 tag.setSeparate(true);
@@ -716,18 +860,24 @@ struct QZStFile::Reading
             case S::TK_SIGNATURE: {
                 if (next() != S::TK_IDENT)
                     return error("expecting a signature");
-                // The tokens' bytes, converted once.
-                QByteArray signature(scanner.yytext(), scanner.yyleng());
+                // The tokens' bytes gathered in a buffer kept from line to line, converted once.
+                signatureBytes.resize(0);
+                signatureBytes.append(scanner.yytext(), scanner.yyleng());
                 for (next(); token == S::TK_IDENT || token == S::TK_COMMA; next())
-                    signature.append(scanner.yytext(), scanner.yyleng());
-                tag.setSignature(QString::fromLocal8Bit(signature));
+                    if (!idle)
+                        signatureBytes.append(scanner.yytext(), scanner.yyleng());
+                if (!idle)
+                    tag.setSignature(QString::fromLocal8Bit(signatureBytes));
                 if (lineEnded())
                     return;
                 break;
             }
             case S::TK_IDENT:
-                if (bytes().endsWith(':'))
-                    pending = text().chopped(1);
+                if (bytes().endsWith(':')) {
+                    if (!idle)
+                        pending = text().chopped(1);
+                    keyed = true;
+                }
                 break;
             default:
                 break;
@@ -767,12 +917,17 @@ struct QZStFile::Reading
     }
 
     // The kind word of the line, converted once per reading.
-    const QString& kindText()
+    const KindWord& kindWord()
     {
         const QByteArray word = bytes();
         auto it = kinds.constFind(word);
-        if (it == kinds.constEnd())
-            it = kinds.insert(QByteArray(word.constData(), word.size()), text());
+        if (it == kinds.constEnd()) {
+            KindWord k;
+            k.text = text();
+            k.idle = !kindTable().contains(k.text)
+                && !QZStNodePluginCenter::nodePluginCenter()->featureList(kTagInterface).contains(k.text);
+            it = kinds.insert(QByteArray(word.constData(), word.size()), k);
+        }
         return *it;
     }
 
@@ -794,8 +949,9 @@ struct QZStFile::Reading
         using S = QZStTagScanner;
         if (token != S::TK_IDENT && token != S::TK_NUMBER)
             return error("expecting an identifier");
-        tag.name = text();
-        qCDebug(gravikObjectsLog, "tag name = %s", qPrintable(tag.name));
+        nameBytes.resize(0);
+        nameBytes.append(scanner.yytext(), scanner.yyleng());
+        qCDebug(gravikObjectsLog, "tag name = %s", nameBytes.constData());
         if (next() != S::TK_TAB)
             return error("expecting a tab");
         if (next() != S::TK_IDENT)
@@ -805,7 +961,7 @@ struct QZStFile::Reading
             return error("expecting a tab");
         if (next() != S::TK_NUMBER)
             return error("expecting a line number");
-        tag.line = bytes().toInt();
+        tag.line = lineNumber();
         if (!chooseFile(tag.file)) {
             next();
             return dropLine();
@@ -818,7 +974,16 @@ struct QZStFile::Reading
             return error("expecting a tab");
         if (next() != S::TK_IDENT)
             return error("expecting a kind");
-        tag.kind = kindText();
+        const KindWord& kind = kindWord();
+        tag.kind = kind.text;
+        // Traced lines are read in full.
+        idle = kind.idle && !gravikObjectsLog().isDebugEnabled();
+        if (idle) {
+            QZStATag* parent = nullptr;
+            fields(parent);
+            return;
+        }
+        tag.name = QString::fromLocal8Bit(nameBytes);
         QZStATag* parent = current;
         if (tag.kind == QLatin1String("package"))
             package = tag.name;
@@ -1037,6 +1202,8 @@ QZStFile::ReadResult QZStFile::readTags(const QString& path)
     r.index.insert(this, Reading::FileIndex());
     r.host = studioIFace();
     const qint64 size = QFileInfo(path).size();
+    // A line that makes a tag is seldom shorter than 50 bytes, and not every line makes one.
+    r.expected = qsizetype(size / 100);
     r.scanner.restart(fp, 1);
     if (r.host)
         r.host->startProgress(int(size), tr("Analyzing file"), tr("&Abort"), this, true);
@@ -1101,7 +1268,8 @@ QZStData* QZStFile::makeTag(const TagLine& line, QMap<QString, QVariant>* map, Q
         QZStData* made = nullptr;
         QZStNodePluginCenter* center = QZStNodePluginCenter::nodePluginCenter();
         QMap<QString, QVariant> own;
-        for (const QString& feature : center->featureList(kTagInterface)) {
+        const QStringList features = center->featureList(kTagInterface);
+        for (const QString& feature : features) {
             if (feature != kind)
                 continue;
             QUnknownInterface* iface = nullptr;

@@ -30,6 +30,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -47,16 +48,74 @@ QHash<unsigned, int>& liveQuids()
     return quids;
 }
 
+// The quids issued on the rising mark come in increasing order, each once: one bit per quid
+// from the first of them on tells whether a live object holds it. The table above counts the
+// holders of every other quid, and the further holders of an issued one (a file read later may
+// hold it too). Past kFreshLimit bits a quid goes to the table.
+constexpr quint64 kFreshLimit = quint64(1) << 26;
+unsigned _freshBase = 0;
+std::vector<quint64>& freshBits()
+{
+    static std::vector<quint64> bits;
+    return bits;
+}
+
+bool freshBit(unsigned quid, quint64*& word, quint64& mask)
+{
+    std::vector<quint64>& bits = freshBits();
+    if (bits.empty() || quid < _freshBase)
+        return false;
+    const quint64 index = quid - _freshBase;
+    if (index / 64 >= bits.size())
+        return false;
+    word = &bits[size_t(index / 64)];
+    mask = quint64(1) << (index % 64);
+    return true;
+}
+
 void holdQuid(unsigned quid)
 {
     ++liveQuids()[quid];
 }
 
+// Holds a quid issued on the rising mark: above every quid issued before.
+void holdFreshQuid(unsigned quid)
+{
+    std::vector<quint64>& bits = freshBits();
+    if (bits.empty())
+        _freshBase = quid;
+    const quint64 index = quid - _freshBase;
+    if (index >= kFreshLimit) {
+        holdQuid(quid);
+        return;
+    }
+    if (index / 64 >= bits.size())
+        bits.resize(size_t(index / 64 + 1), 0);
+    bits[size_t(index / 64)] |= quint64(1) << (index % 64);
+}
+
 void dropQuid(unsigned quid)
 {
-    auto it = liveQuids().find(quid);
-    if (it != liveQuids().end() && --it.value() <= 0)
-        liveQuids().erase(it);
+    QHash<unsigned, int>& table = liveQuids();
+    if (!table.isEmpty()) {
+        auto it = table.find(quid);
+        if (it != table.end()) {
+            if (--it.value() <= 0)
+                table.erase(it);
+            return;
+        }
+    }
+    quint64* word = nullptr;
+    quint64 mask = 0;
+    if (freshBit(quid, word, mask))
+        *word &= ~mask;
+}
+
+bool quidHeld(unsigned quid)
+{
+    quint64* word = nullptr;
+    quint64 mask = 0;
+    return (freshBit(quid, word, mask) && (*word & mask)) || liveQuids().contains(quid);
 }
 
 void noteQuid(unsigned quid)
@@ -65,7 +124,8 @@ void noteQuid(unsigned quid)
         _highWater = quid;
 }
 
-unsigned _computeID()
+// A new quid, held.
+unsigned issueQuid()
 {
     ++_counter;
     // Local time of the epoch converted once: a conversion rereads the time zone.
@@ -78,11 +138,13 @@ unsigned _computeID()
         id = quint64(_highWater) + 1;
     if (id <= UINT_MAX) {
         _highWater = unsigned(id);
-        return unsigned(id);
+        holdFreshQuid(_highWater);
+        return _highWater;
     }
     unsigned candidate = unsigned(quint64(seconds) % UINT_MAX) + 1;
-    while (liveQuids().contains(candidate))
+    while (quidHeld(candidate))
         candidate = candidate == UINT_MAX ? 1 : candidate + 1;
+    holdQuid(candidate);
     return candidate;
 }
 
@@ -141,15 +203,13 @@ QZStData::QZStData(const QString& name, const QPixmap& icon, QZStData* parent, Q
     privAttach(parent, after);
     _name = name;
     _pixmap = icon;
-    _quid = _computeID();
-    holdQuid(_quid);
+    _quid = issueQuid();
     initGlobal();
 }
 
 QZStData::QZStData(QZRes* res, QZStData* parent, QZStData* after) : QObject(nullptr)
 {
-    _quid = _computeID();
-    holdQuid(_quid);
+    _quid = issueQuid();
     privAttach(parent, after);
     initGlobal();
     init(res);
@@ -183,8 +243,7 @@ void QZStData::initGlobal()
 void QZStData::renewQuid(bool recursive)
 {
     dropQuid(_quid);
-    _quid = _computeID();
-    holdQuid(_quid);
+    _quid = issueQuid();
     if (recursive)
         for (QZStData* c = _first; c; c = c->_next)
             c->renewQuid(true);
@@ -532,8 +591,7 @@ void QZStData::init(const QDomElement& data, int version)
     Q_UNUSED(version);
     const auto freshQuid = [this]() {
         dropQuid(_quid);
-        _quid = _computeID();
-        holdQuid(_quid);
+        _quid = issueQuid();
     };
     if (!CHECK_TAG(data, "data")) {
         freshQuid();
@@ -654,6 +712,9 @@ void QZStData::privAttach(QZStData* parent, QZStData* after)
     }
     if (!_next)
         parent->_last = this;
+    // The tree tells its changes through its own events and signals: Qt's child events, sent
+    // for each object of a reading, have no receiver.
+    d_ptr->sendChildEvents = false;
     QObject::setParent(parent);
 }
 

@@ -283,6 +283,16 @@ void TestTagging::lines_data()
         << "";
     QTest::newRow("unknown kind makes nothing") << "a.c" << QByteArray("f\ta.c\t3;\"\tFunction\nx\ta.c\t4;\"\tmember\n")
                                                 << QStringList() << "";
+    // A line whose kind makes nothing is still read through: its errors are told, and its
+    // fields neither end the line early nor change the next one.
+    QTest::newRow("line making nothing, its syntax checked")
+        << "a.c" << QByteArray("x\ta.c\t4;\"\tmember\tsignature:\nf\ta.c\t5;\"\tfunction\n")
+        << QStringList{"AFunctionTag f 0x100 f"} << "Syntax error: expecting a signature in file ./ctags: line 2";
+    QTest::newRow("line making nothing, its fields read through")
+        << "a.c"
+        << QByteArray("S\ta.c\t1;\"\tstruct\nm\ta.c\t2;\"\tmember\tstruct:S\taccess:public\tk:struct:v\t"
+                      "signature:(a, b)\tparent:P\nf\ta.c\t3;\"\tfunction\tstruct:S\tsignature:(int a, int b)\n")
+        << QStringList{"AStructTag S 0x80 S", "  AMethodTag f 0x100 S::f"} << "";
     QTest::newRow("icon kinds") << "a.c" << QByteArray("s\ta.c\t3;\"\tkot_stub\ni\ta.c\t4;\"\tinterface\n")
                                 << QStringList{"ATag s 0x0 s", "ATag i 0x40000 i"} << "";
     QTest::newRow("Ada kinds and outer")
