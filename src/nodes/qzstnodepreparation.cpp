@@ -45,35 +45,34 @@ QString quoted(const QString& path)
     return text;
 }
 
-void writeResultLists(QZStNode* node, QTextStream& stream)
+ResultLists::ResultLists(QZStNode* node) : _node(node)
 {
     const int flags = node->executionFlag();
     // The static files of both kinds, and the object files of the test scripts, then of the
     // links, in tree order: one walk.
-    QZStNode::TreeQuery query;
     if (flags & 0x200)
-        query.rootedKinds << QStringLiteral("ZCS");
+        _query.rootedKinds << QStringLiteral("ZCS");
     if (flags & (0x400 | 0x800 | 0x1000))
-        query.rootedKinds << QStringLiteral("ZSF");
-    QList<QStringList> statics;
-    query.rooted = &statics;
-    QStringList files;
-    bool anyHolder = false;
-    query.heldKind = QStringLiteral("ZOI");
-    query.held = &files;
+        _query.rootedKinds << QStringLiteral("ZSF");
+    _query.rooted = &_statics;
+    _query.heldKind = QStringLiteral("ZOI");
+    _query.held = &_files;
     // By the C++ type, as qobject_cast would tell, without reaching each node's meta-object.
-    query.holder = [&anyHolder](QZStNode* n) {
+    _query.holder = [this](QZStNode* n) {
         const int group = dynamic_cast<QZStNodeTestScript*>(n) ? 1 : (dynamic_cast<QZStNodeLink*>(n) ? 2 : 0);
-        anyHolder = anyHolder || group;
+        _anyHolder = _anyHolder || group;
         return group;
     };
-    node->collectTree(query);
-    for (qsizetype i = 0; i < query.rootedKinds.size(); ++i)
-        writeList(stream, query.rootedKinds.at(i) == QLatin1String("ZCS") ? "@FDCFILES=(" : "@TSFFILES=(", statics.at(i));
-    if (!anyHolder)
+}
+
+void ResultLists::write(QTextStream& stream)
+{
+    for (qsizetype i = 0; i < _query.rootedKinds.size(); ++i)
+        writeList(stream, _query.rootedKinds.at(i) == QLatin1String("ZCS") ? "@FDCFILES=(" : "@TSFFILES=(", _statics.at(i));
+    if (!_anyHolder)
         return;
-    node->determineRelativePathFiles(files);
-    writeList(stream, "@OTIFILES=(", files);
+    _node->determineRelativePathFiles(_files);
+    writeList(stream, "@OTIFILES=(", _files);
 }
 
 bool choose(QZStNode* node, Step& step)
