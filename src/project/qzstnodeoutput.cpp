@@ -432,17 +432,22 @@ void QZStNode::collectTree(const TreeQuery& query)
     // Each visit starts the loads of the nodes a few visits ahead, in the order the walk takes
     // them: on a large tree the chain of each node's table would otherwise leave the cache one
     // load after the other.
+    // The objects are visited once the tree is listed: each visit's loads are then free of the
+    // chain of the tree's links.
     std::vector<const QZStNode*> order;
+    std::vector<QZStData*> objects;
     const auto listNodes = [&](const auto& self, QZStData* parent) -> void {
         for (QZStData* c = parent->firstChild(); c; c = c->nextSibling()) {
             if (query.visit)
-                query.visit(c);
+                objects.push_back(c);
             if (const QZStNode* n = toNode(c))
                 order.push_back(n);
             self(self, c);
         }
     };
     listNodes(listNodes, this);
+    for (QZStData* c : objects)
+        query.visit(c);
     quint64 onwards = 0;
     if (rootedBits) {
         walk.ownOnly = this;
