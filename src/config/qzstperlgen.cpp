@@ -30,6 +30,8 @@
 #include <langinfo.h>
 #include <memory>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -611,11 +613,15 @@ bool QZStPerlGen::generateEnv(QTextStream& stream, QZStData* data, const QZStNod
         int index;
         bool direct;
     };
-    QHash<const std::type_info*, FileKey> fileKeyOf;
+    // A tree holds objects of a few types: a short list, scanned, answers faster than a hash.
+    std::vector<std::pair<const std::type_info*, FileKey>> fileKeyOf;
     const auto take = [&](QZStData* c) {
         const std::type_info* type = &typeid(*c);
-        auto it = fileKeyOf.constFind(type);
-        if (it == fileKeyOf.constEnd()) {
+        const FileKey* it = nullptr;
+        for (const auto& known : fileKeyOf)
+            if (known.first == type)
+                it = &known.second;
+        if (!it) {
             const QMetaObject* meta = c->metaObject();
             int index = -2;
             for (const QMetaObject* m = meta; m && index == -2; m = m->superClass())
@@ -623,7 +629,8 @@ bool QZStPerlGen::generateEnv(QTextStream& stream, QZStData* data, const QZStNod
                     index = meta->indexOfMethod("fileKey()");
             const bool direct =
                 index >= 0 && meta->method(index).enclosingMetaObject() == &QZStNodeFileRef::staticMetaObject;
-            it = fileKeyOf.insert(type, FileKey{meta, index, direct});
+            fileKeyOf.emplace_back(type, FileKey{meta, index, direct});
+            it = &fileKeyOf.back().second;
         }
         if (it->direct) {
             sources << static_cast<QZStNodeFileRef*>(c)->fileKey();

@@ -10,6 +10,8 @@
 
 #include <QTextStream>
 
+#include <typeinfo>
+
 namespace QZStNodePreparation {
 
 namespace {
@@ -57,9 +59,18 @@ ResultLists::ResultLists(QZStNode* node) : _node(node)
     _query.rooted = &_statics;
     _query.heldKind = QStringLiteral("ZOI");
     _query.held = &_files;
-    // By the C++ type, as qobject_cast would tell, without reaching each node's meta-object.
+    // By the C++ type, as qobject_cast would tell, without reaching each node's meta-object;
+    // the answer is kept per type (a tree holds nodes of a few types).
     _query.holder = [this](QZStNode* n) {
-        const int group = dynamic_cast<QZStNodeTestScript*>(n) ? 1 : (dynamic_cast<QZStNodeLink*>(n) ? 2 : 0);
+        const std::type_info* type = &typeid(*n);
+        int group = -1;
+        for (const auto& known : _groupOf)
+            if (known.first == type)
+                group = known.second;
+        if (group < 0) {
+            group = dynamic_cast<QZStNodeTestScript*>(n) ? 1 : (dynamic_cast<QZStNodeLink*>(n) ? 2 : 0);
+            _groupOf.emplace_back(type, group);
+        }
         _anyHolder = _anyHolder || group;
         return group;
     };

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
 class QTextStream;
 
 // What application and library nodes share: the result-file lists of their environment, the
@@ -40,6 +44,7 @@ private:
     QList<QStringList> _statics;
     QStringList _files;
     bool _anyHolder = false;
+    std::vector<std::pair<const std::type_info*, int>> _groupOf;
 };
 // The preparation the node's configuration asks for; false when none.
 bool choose(QZStNode* node, Step& step);
