@@ -26,9 +26,12 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <functional>
 #include <langinfo.h>
 #include <memory>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -443,7 +446,46 @@ QString _mimeName()
     return name;
 }
 
-void _nodeSections(EnvWriter& w, QZStNode* node, QZStConfiguration* conf);
+// The lists of a node's environment: its own kinds ("OBJ", "XOB", "ZCS", "OTS") and the
+// libraries of every node below, with the caller's query and `visit` in the same walk.
+struct NodeLists
+{
+    QList<QStringList> kinds;
+    QStringList files;
+
+    // Sets `answered` when the caller's query joined the walk.
+    void collect(QZStNode* node, const QZStNode::TreeQuery* also, bool* answered,
+                 std::function<void(QZStData*)> visit)
+    {
+        QZStNode::TreeQuery query;
+        query.rootedKinds =
+            QStringList{QStringLiteral("OBJ"), QStringLiteral("XOB"), QStringLiteral("ZCS"), QStringLiteral("OTS")};
+        query.rooted = &kinds;
+        query.eachKind = QStringLiteral("LIB");
+        query.each = &files;
+        query.visit = std::move(visit);
+        // The caller's query joins when it asks no list of each descendant nor visits, and its
+        // rooted lists start empty: its rooted kinds after ours, its holders' kind as ours.
+        const bool joined = also && !also->each && !also->visit && (!also->rooted || also->rooted->isEmpty())
+            && (also->rooted || also->rootedKinds.isEmpty());
+        if (joined) {
+            query.rootedKinds += also->rootedKinds;
+            query.heldKind = also->heldKind;
+            query.held = also->held;
+            query.holder = also->holder;
+        }
+        node->collectTree(query);
+        if (joined) {
+            if (also->rooted)
+                *also->rooted = kinds.mid(4);
+            kinds.resize(4);
+            if (answered)
+                *answered = true;
+        }
+    }
+};
+
+void _nodeSections(EnvWriter& w, QZStNode* node, QZStConfiguration* conf, const NodeLists& lists);
 
 } // namespace
 
@@ -524,8 +566,10 @@ void QZStPerlGen::generatePerlVariables(QTextStream& stream, QList<QZProperty*>*
     }
 }
 
-bool QZStPerlGen::generateEnv(QTextStream& stream, QZStData* data)
+bool QZStPerlGen::generateEnv(QTextStream& stream, QZStData* data, const QZStNode::TreeQuery* also, bool* answered)
 {
+    if (answered)
+        *answered = false;
     stream << "$STUDIO_IDE=1;\n$EXTERNAL_IDE=0;\n$OSNAME='unix';\n$PATH_SEPARATOR='/';\n";
 
     StudioInterface* host = QZStData::studioIFace();
@@ -557,46 +601,50 @@ bool QZStPerlGen::generateEnv(QTextStream& stream, QZStData* data)
     auto* node = static_cast<QZStNode*>(data);
 
     stream << "$BATCH_MODE=" << (QZStProject::modeBatch() ? 1 : 0) << ";\n";
-    if (node->inherits("QZStNodeTest")) {
-        // The source nodes below in tree order; their class and fileKey() are looked up once per
-        // class (-1: no fileKey(), -2: not a source node).
-        // The classes are told apart by their C++ type: objects of one type share one meta-object.
-        // The file reference's own fileKey() is called as it is; a class's own one, invoked.
-        QStringList sources;
-        struct FileKey
-        {
-            const QMetaObject* meta;
-            int index;
-            bool direct;
-        };
-        QHash<const std::type_info*, FileKey> fileKeyOf;
-        const auto take = [&](const auto& self, QZStData* parent) -> void {
-            for (QZStData* c = parent->firstChild(); c; c = c->nextSibling()) {
-                const std::type_info* type = &typeid(*c);
-                auto it = fileKeyOf.constFind(type);
-                if (it == fileKeyOf.constEnd()) {
-                    const QMetaObject* meta = c->metaObject();
-                    int index = -2;
-                    for (const QMetaObject* m = meta; m && index == -2; m = m->superClass())
-                        if (qstrcmp(m->className(), "QZStNodeSource") == 0)
-                            index = meta->indexOfMethod("fileKey()");
-                    const bool direct =
-                        index >= 0 && meta->method(index).enclosingMetaObject() == &QZStNodeFileRef::staticMetaObject;
-                    it = fileKeyOf.insert(type, FileKey{meta, index, direct});
-                }
-                if (it->direct) {
-                    sources << static_cast<QZStNodeFileRef*>(c)->fileKey();
-                } else if (it->index >= 0) {
-                    QString key;
-                    it->meta->method(it->index).invoke(c, Qt::DirectConnection, Q_RETURN_ARG(QString, key));
-                    sources << key;
-                } else if (it->index == -1) {
-                    sources << QString();
-                }
-                self(self, c);
-            }
-        };
-        take(take, node);
+    // The source nodes below in tree order, in the walk of the node's lists; their class and
+    // fileKey() are looked up once per class (-1: no fileKey(), -2: not a source node).
+    // The classes are told apart by their C++ type: objects of one type share one meta-object.
+    // The file reference's own fileKey() is called as it is; a class's own one, invoked.
+    const bool isTest = node->inherits("QZStNodeTest");
+    QStringList sources;
+    struct FileKey
+    {
+        const QMetaObject* meta;
+        int index;
+        bool direct;
+    };
+    // A tree holds objects of a few types: a short list, scanned, answers faster than a hash.
+    std::vector<std::pair<const std::type_info*, FileKey>> fileKeyOf;
+    const auto take = [&](QZStData* c) {
+        const std::type_info* type = &typeid(*c);
+        const FileKey* it = nullptr;
+        for (const auto& known : fileKeyOf)
+            if (known.first == type)
+                it = &known.second;
+        if (!it) {
+            const QMetaObject* meta = c->metaObject();
+            int index = -2;
+            for (const QMetaObject* m = meta; m && index == -2; m = m->superClass())
+                if (qstrcmp(m->className(), "QZStNodeSource") == 0)
+                    index = meta->indexOfMethod("fileKey()");
+            const bool direct =
+                index >= 0 && meta->method(index).enclosingMetaObject() == &QZStNodeFileRef::staticMetaObject;
+            fileKeyOf.emplace_back(type, FileKey{meta, index, direct});
+            it = &fileKeyOf.back().second;
+        }
+        if (it->direct) {
+            sources << static_cast<QZStNodeFileRef*>(c)->fileKey();
+        } else if (it->index >= 0) {
+            QString key;
+            it->meta->method(it->index).invoke(c, Qt::DirectConnection, Q_RETURN_ARG(QString, key));
+            sources << key;
+        } else if (it->index == -1) {
+            sources << QString();
+        }
+    };
+    NodeLists lists;
+    lists.collect(node, also, answered, isTest ? std::function<void(QZStData*)>(take) : nullptr);
+    if (isTest) {
         stream << "@SOURCES=(";
         for (int i = 0; i < sources.size(); ++i)
             stream << (i ? ", " : "") << '\'' << safePath(sources.at(i), nullptr) << '\'';
@@ -623,13 +671,13 @@ bool QZStPerlGen::generateEnv(QTextStream& stream, QZStData* data)
         return false;
     }
     EnvWriter w(stream, node, conf);
-    _nodeSections(w, node, conf);
+    _nodeSections(w, node, conf, lists);
     return true;
 }
 
 namespace {
 
-void _nodeSections(EnvWriter& w, QZStNode* node, QZStConfiguration* conf)
+void _nodeSections(EnvWriter& w, QZStNode* node, QZStConfiguration* conf, const NodeLists& lists)
 {
     QTextStream& ts = w.ts;
     const int executionFlag = w.integer("executionFlag");
@@ -700,15 +748,8 @@ void _nodeSections(EnvWriter& w, QZStNode* node, QZStConfiguration* conf)
     w.rows(_generalRows4);
     w.textLine("$TSP_LANGUAGE='", w.text("sourceLanguage").toUpper());
     w.rows(_generalRows5);
-    // The node's own kinds and the libraries of every node below in one walk of its tree.
-    QList<QStringList> kinds;
-    QStringList files;
-    QZStNode::TreeQuery query;
-    query.rootedKinds = QStringList{QStringLiteral("OBJ"), QStringLiteral("XOB"), QStringLiteral("ZCS"), QStringLiteral("OTS")};
-    query.rooted = &kinds;
-    query.eachKind = QStringLiteral("LIB");
-    query.each = &files;
-    node->collectTree(query);
+    const QList<QStringList>& kinds = lists.kinds;
+    const QStringList& files = lists.files;
     w.listLine("@OBJECTS=(", kinds.at(0), P, ", ");
     w.listLine("@XOB=(", kinds.at(1), P, ", ");
     w.listLine("@ADDITIONAL_LIBRARIES=(", files, P, ", ");

@@ -2,6 +2,7 @@
 #define QZSTPERLGEN_H
 
 #include "gravik_export.h"
+#include "qzstnode.h"
 
 #include <QList>
 #include <QString>
@@ -10,7 +11,6 @@ class QTextStream;
 class QZProperty;
 class QZStConfiguration;
 class QZStData;
-class QZStNode;
 
 // Writers of the Perl text that the installation's scripts load: safe single-quoted literals,
 // the described settings as Perl variables and the node environment file. Static only.
@@ -34,8 +34,12 @@ public:
 
     // The common part of the environment file of `data`. False when the file lacks the
     // configuration sections (no object, or a node without a current configuration); for a
-    // node the reason also goes to the output console.
-    static bool generateEnv(QTextStream& stream, QZStData* data);
+    // node the reason also goes to the output console. `also`, when given, is answered as
+    // QZStNode::collectTree(*also) would in the walk of the node's own lists, and `answered`
+    // set; where it cannot be (no node's sections, or a query that does not join), `answered`
+    // stays false.
+    static bool generateEnv(QTextStream& stream, QZStData* data, const QZStNode::TreeQuery* also = nullptr,
+                            bool* answered = nullptr);
 
 private:
     QZStPerlGen() = delete;

@@ -55,8 +55,9 @@ void QZStNodeApplication::write(QTextStream& stream, int indent)
 
 void QZStNodeApplication::generateEnv(QTextStream& stream)
 {
-    QZStData::generateEnv(stream);
-    QZStNodePreparation::writeResultLists(this, stream);
+    QZStNodePreparation::ResultLists lists(this);
+    generateEnvCollecting(stream, lists.query());
+    lists.write(stream);
 }
 
 unsigned int QZStNodeApplication::settingsMask() const

@@ -87,8 +87,9 @@ QString QZStNodeLibrary::libraryPath()
 
 void QZStNodeLibrary::generateEnv(QTextStream& stream)
 {
-    QZStData::generateEnv(stream);
-    QZStNodePreparation::writeResultLists(this, stream);
+    QZStNodePreparation::ResultLists lists(this);
+    generateEnvCollecting(stream, lists.query());
+    lists.write(stream);
     if (!currentConfiguration())
         return;
     // Macros first, then the two forms of the path, each escaped once for its Perl literal.

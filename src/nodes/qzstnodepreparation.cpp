@@ -10,6 +10,8 @@
 
 #include <QTextStream>
 
+#include <typeinfo>
+
 namespace QZStNodePreparation {
 
 namespace {
@@ -45,35 +47,43 @@ QString quoted(const QString& path)
     return text;
 }
 
-void writeResultLists(QZStNode* node, QTextStream& stream)
+ResultLists::ResultLists(QZStNode* node) : _node(node)
 {
     const int flags = node->executionFlag();
     // The static files of both kinds, and the object files of the test scripts, then of the
     // links, in tree order: one walk.
-    QZStNode::TreeQuery query;
     if (flags & 0x200)
-        query.rootedKinds << QStringLiteral("ZCS");
+        _query.rootedKinds << QStringLiteral("ZCS");
     if (flags & (0x400 | 0x800 | 0x1000))
-        query.rootedKinds << QStringLiteral("ZSF");
-    QList<QStringList> statics;
-    query.rooted = &statics;
-    QStringList files;
-    bool anyHolder = false;
-    query.heldKind = QStringLiteral("ZOI");
-    query.held = &files;
-    // By the C++ type, as qobject_cast would tell, without reaching each node's meta-object.
-    query.holder = [&anyHolder](QZStNode* n) {
-        const int group = dynamic_cast<QZStNodeTestScript*>(n) ? 1 : (dynamic_cast<QZStNodeLink*>(n) ? 2 : 0);
-        anyHolder = anyHolder || group;
+        _query.rootedKinds << QStringLiteral("ZSF");
+    _query.rooted = &_statics;
+    _query.heldKind = QStringLiteral("ZOI");
+    _query.held = &_files;
+    // By the C++ type, as qobject_cast would tell, without reaching each node's meta-object;
+    // the answer is kept per type (a tree holds nodes of a few types).
+    _query.holder = [this](QZStNode* n) {
+        const std::type_info* type = &typeid(*n);
+        int group = -1;
+        for (const auto& known : _groupOf)
+            if (known.first == type)
+                group = known.second;
+        if (group < 0) {
+            group = dynamic_cast<QZStNodeTestScript*>(n) ? 1 : (dynamic_cast<QZStNodeLink*>(n) ? 2 : 0);
+            _groupOf.emplace_back(type, group);
+        }
+        _anyHolder = _anyHolder || group;
         return group;
     };
-    node->collectTree(query);
-    for (qsizetype i = 0; i < query.rootedKinds.size(); ++i)
-        writeList(stream, query.rootedKinds.at(i) == QLatin1String("ZCS") ? "@FDCFILES=(" : "@TSFFILES=(", statics.at(i));
-    if (!anyHolder)
+}
+
+void ResultLists::write(QTextStream& stream)
+{
+    for (qsizetype i = 0; i < _query.rootedKinds.size(); ++i)
+        writeList(stream, _query.rootedKinds.at(i) == QLatin1String("ZCS") ? "@FDCFILES=(" : "@TSFFILES=(", _statics.at(i));
+    if (!_anyHolder)
         return;
-    node->determineRelativePathFiles(files);
-    writeList(stream, "@OTIFILES=(", files);
+    _node->determineRelativePathFiles(_files);
+    writeList(stream, "@OTIFILES=(", _files);
 }
 
 bool choose(QZStNode* node, Step& step)

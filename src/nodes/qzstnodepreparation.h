@@ -1,12 +1,17 @@
 #ifndef QZSTNODEPREPARATION_H
 #define QZSTNODEPREPARATION_H
 
+#include "qzstnode.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
 class QTextStream;
-class QZStNode;
 
 // What application and library nodes share: the result-file lists of their environment, the
 // choice of the preparation script that runs before their children, and their file filters.
@@ -21,8 +26,26 @@ struct Step
 };
 
 // "@FDCFILES" with coverage, "@TSFFILES" with a runtime-analysis bit, and "@OTIFILES" when the
-// node holds test scripts or links.
-void writeResultLists(QZStNode* node, QTextStream& stream);
+// node holds test scripts or links: `query` collects them (in the walk of the node's other
+// lists, see QZStNode::generateEnvCollecting), write() writes them.
+class ResultLists
+{
+public:
+    explicit ResultLists(QZStNode* node);
+    ResultLists(const ResultLists&) = delete;
+    ResultLists& operator=(const ResultLists&) = delete;
+
+    const QZStNode::TreeQuery& query() const { return _query; }
+    void write(QTextStream& stream);
+
+private:
+    QZStNode* _node;
+    QZStNode::TreeQuery _query;
+    QList<QStringList> _statics;
+    QStringList _files;
+    bool _anyHolder = false;
+    std::vector<std::pair<const std::type_info*, int>> _groupOf;
+};
 // The preparation the node's configuration asks for; false when none.
 bool choose(QZStNode* node, Step& step);
 // "@SOURCES=(…);" over the source nodes below `node` of the step's languages.

@@ -1007,6 +1007,11 @@ bool QZStData::isRunning()
 void QZStData::generateEnv(QTextStream& stream)
 {
     _environmentIncomplete = !QZStPerlGen::generateEnv(stream, this);
+    generateBlocksEnv(stream);
+}
+
+void QZStData::generateBlocksEnv(QTextStream& stream)
+{
     QZStNodePluginCenter* center = QZStNodePluginCenter::nodePluginCenter();
     for (const QString& block : center->featureList(IID_QZStConfigurationBlock)) {
         QUnknownInterface* unknown = nullptr;

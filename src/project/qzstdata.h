@@ -281,6 +281,9 @@ protected slots:
     virtual void processTerminated(bool normalExit, int status);
 
 protected:
+    // The lines that the plug-ins' configuration blocks add to the environment file.
+    void generateBlocksEnv(QTextStream& stream);
+
     int _executionResult = 5;
     // Set when generateEnv left out the node's settings; the next script start fails.
     bool _environmentIncomplete = false;

@@ -91,9 +91,15 @@ public:
         QString heldKind;
         QStringList* held = nullptr;
         std::function<int(QZStNode*)> holder;
+        // Called with each descendant object, node or not, in tree order, before any answer is
+        // collected.
+        std::function<void(QZStData*)> visit;
     };
     // The answers of the query in one walk of this node's subtree, each node's table read once.
     void collectTree(const TreeQuery& query);
+    // QZStData::generateEnv, with `also` answered as collectTree(also) would (its lists to be
+    // written after): in the walk of the environment's own lists where it can be.
+    void generateEnvCollecting(QTextStream& stream, const TreeQuery& also);
     // The first absolute path of `kind` here, else of the first child node that has one.
     virtual QString outFileName(const QString& kind);
     // The table has an entry, even an empty one, for the current configuration and `kind`.
@@ -311,6 +317,10 @@ private:
     void dropConfiguration(const QString& name);
     // Only nodes built or giving report files answer the output-file queries.
     bool answersOutFiles() const;
+    // Starts loading into the cache the next link of the chain that a walk of the output-file
+    // table reads (0: the node's own fields, 1: the table, 2: its first entry, 3: that entry's
+    // list, 4: its first path); each step takes what the one before brought in.
+    void prefetchTable(int step) const;
     // The one copy of a key of the output-file table that every node's table holds, so that
     // the walks compare keys by address before comparing their text.
     static QString sharedOutFileNameKey(const QString& key);

@@ -6,6 +6,7 @@
 #include "qzmessagebox.h"
 #include "qzstconfiguration.h"
 #include "qzstnode.h"
+#include "qzstperlgen.h"
 #include "qzstproject.h"
 #include "qzstviewerinterface.h"
 #include "qzstviewerwindow.h"
@@ -21,6 +22,7 @@
 #include <QSet>
 #include <QUuid>
 
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <utility>
@@ -270,6 +272,44 @@ void QZStNode::clearOutFileNames()
     _outFilenames.clear();
 }
 
+void QZStNode::prefetchTable(int step) const
+{
+    switch (step) {
+    case 0:
+        __builtin_prefetch(this);
+        __builtin_prefetch(&_state);
+        __builtin_prefetch(&_currentConfiguration);
+        __builtin_prefetch(&_outFilenames);
+        __builtin_prefetch(&_parent);
+        break;
+    case 1: {
+        // A map holds only its shared data's address; a prefetch of any address is harmless.
+        static_assert(sizeof(_outFilenames) == sizeof(void*));
+        const char* data = nullptr;
+        std::memcpy(&data, &_outFilenames, sizeof data);
+        if (data) {
+            __builtin_prefetch(data);
+            __builtin_prefetch(data + 40);
+        }
+        break;
+    }
+    case 2:
+        if (!_outFilenames.isEmpty())
+            __builtin_prefetch(&_outFilenames.constBegin().key());
+        break;
+    case 3:
+        if (!_outFilenames.isEmpty() && !_outFilenames.constBegin()->isEmpty())
+            __builtin_prefetch(_outFilenames.constBegin()->constData());
+        break;
+    case 4:
+        if (!_outFilenames.isEmpty() && !_outFilenames.constBegin()->isEmpty())
+            __builtin_prefetch(_outFilenames.constBegin()->constFirst().constData());
+        break;
+    default:
+        break;
+    }
+}
+
 bool QZStNode::answersOutFiles() const
 {
     return state() == Build || state() == ReportOnly;
@@ -346,6 +386,15 @@ void QZStNode::collectTree(const TreeQuery& query)
         kinds << query.heldKind;
     if (kinds.size() > 64 || (rootedCount && !query.rooted)) {
         // Beyond the mask's bits, each answer on its own.
+        if (query.visit) {
+            const auto visitAll = [&](const auto& self, QZStData* parent) -> void {
+                for (QZStData* c = parent->firstChild(); c; c = c->nextSibling()) {
+                    query.visit(c);
+                    self(self, c);
+                }
+            };
+            visitAll(visitAll, this);
+        }
         if (query.rooted)
             outFileNamesOfKinds(query.rootedKinds, *query.rooted);
         if (query.each)
@@ -380,6 +429,25 @@ void QZStNode::collectTree(const TreeQuery& query)
     std::deque<QStringList> heldLists;
     QList<QZStNode*> secondHolders;
 
+    // Each visit starts the loads of the nodes a few visits ahead, in the order the walk takes
+    // them: on a large tree the chain of each node's table would otherwise leave the cache one
+    // load after the other.
+    // The objects are visited once the tree is listed: each visit's loads are then free of the
+    // chain of the tree's links.
+    std::vector<const QZStNode*> order;
+    std::vector<QZStData*> objects;
+    const auto listNodes = [&](const auto& self, QZStData* parent) -> void {
+        for (QZStData* c = parent->firstChild(); c; c = c->nextSibling()) {
+            if (query.visit)
+                objects.push_back(c);
+            if (const QZStNode* n = toNode(c))
+                order.push_back(n);
+            self(self, c);
+        }
+    };
+    listNodes(listNodes, this);
+    for (QZStData* c : objects)
+        query.visit(c);
     quint64 onwards = 0;
     if (rootedBits) {
         walk.ownOnly = this;
@@ -388,11 +456,21 @@ void QZStNode::collectTree(const TreeQuery& query)
         walk.ownOnly = nullptr;
         walk.onwards = 0;
     }
+    size_t visited = 0;
+    const auto ahead = [&]() {
+        constexpr size_t distance[] = {10, 8, 6, 4, 2};
+        for (int step = 0; step < 5; ++step)
+            if (visited + distance[step] < order.size())
+                order[visited + distance[step]]->prefetchTable(step);
+        ++visited;
+    };
     const auto below = [&](const auto& self, QZStData* parent, quint64 reached, QStringList* eachList,
                            QStringList* heldList) -> void {
         QZStNode* parentNode = toNode(parent);
         for (QZStData* c = parent->firstChild(); c; c = c->nextSibling()) {
             QZStNode* n = toNode(c);
+            if (n)
+                ahead();
             if (!n) {
                 // Nodes below another kind of object may belong to another project.
                 walk.directoryKnown = false;
@@ -453,6 +531,15 @@ void QZStNode::collectTree(const TreeQuery& query)
             for (const QString& p : list)
                 paths.append(p);
     }
+}
+
+void QZStNode::generateEnvCollecting(QTextStream& stream, const TreeQuery& also)
+{
+    bool answered = false;
+    _environmentIncomplete = !QZStPerlGen::generateEnv(stream, this, &also, &answered);
+    generateBlocksEnv(stream);
+    if (!answered)
+        collectTree(also);
 }
 
 void QZStNode::collectOutFileNames(const QStringList& kinds, quint64 mask, QZStOutFileWalk& walk)

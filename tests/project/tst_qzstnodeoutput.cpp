@@ -87,6 +87,8 @@ private slots:
     void configurationsKeepTheirOwnFiles();
     void buildSelectionGovernsQueries();
     void collectedListsKeepOrderOnce();
+    void environmentAnswersQuery_data();
+    void environmentAnswersQuery();
     void readsLog_data();
     void readsLog();
     void missingLogChangesNothing();
@@ -281,6 +283,72 @@ void TestQZStNodeOutput::collectedListsKeepOrderOnce()
     QCOMPARE(listed.size(), 2000 + 7 + 1);
     QCOMPARE(listed.mid(2000, 7).first(), _dir->filePath(QStringLiteral("t0.zdf")));
     QCOMPARE(listed.last(), _dir->filePath(QStringLiteral("g.o")));
+}
+
+void TestQZStNodeOutput::environmentAnswersQuery_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::newRow("joins the walk") << 0;
+    QTest::newRow("asks each descendant") << 1;
+    QTest::newRow("rooted list not empty") << 2;
+    QTest::newRow("visits") << 3;
+}
+
+// The environment written with a query answers it as collectTree alone would, whether the query
+// joins the walk of the environment's own lists or not, and writes the same text as without it.
+void TestQZStNodeOutput::environmentAnswersQuery()
+{
+    QFETCH(int, form);
+    auto* other = new LoggingNode(QStringLiteral("Other"), _group, _node);
+    _node->addOutFileName(QStringLiteral("ZOI"), QStringLiteral("n.zoi"));
+    _node->addOutFileName(QStringLiteral("ZCS"), QStringLiteral("n.zcs"));
+    _node->addOutFileName(QStringLiteral("OBJ"), QStringLiteral("n.o"));
+    other->addOutFileName(QStringLiteral("ZOI"), QStringLiteral("o.zoi"));
+    other->addOutFileName(QStringLiteral("LIB"), QStringLiteral("o.a"));
+    struct Answer
+    {
+        QList<QStringList> rooted;
+        QStringList each;
+        QStringList held;
+        QList<QZStData*> visited;
+    };
+    const auto ask = [&](Answer& a) {
+        QZStNode::TreeQuery q;
+        q.rootedKinds = QStringList{QStringLiteral("ZCS"), QStringLiteral("ZOI")};
+        q.rooted = &a.rooted;
+        if (form == 2)
+            a.rooted = {QStringList{QStringLiteral("/before.zcs")}};
+        q.heldKind = QStringLiteral("ZOI");
+        q.held = &a.held;
+        q.holder = [&](QZStNode* n) { return n == other ? 1 : (n == _node ? 2 : 0); };
+        if (form == 1) {
+            q.eachKind = QStringLiteral("LIB");
+            q.each = &a.each;
+        }
+        if (form == 3)
+            q.visit = [&a](QZStData* d) { a.visited << d; };
+        return q;
+    };
+    Answer alone;
+    Answer with;
+    _group->collectTree(ask(alone));
+    QString plain;
+    QString text;
+    {
+        QTextStream stream(&plain);
+        _group->generateEnv(stream);
+    }
+    {
+        QTextStream stream(&text);
+        _group->generateEnvCollecting(stream, ask(with));
+    }
+    QVERIFY(plain.contains(QStringLiteral("@OBJECTS=('") + _dir->filePath(QStringLiteral("n.o")) + QStringLiteral("');")));
+    QCOMPARE(text, plain);
+    QCOMPARE(with.rooted, alone.rooted);
+    QCOMPARE(with.each, alone.each);
+    QCOMPARE(with.held, alone.held);
+    QCOMPARE(with.visited, alone.visited);
+    QCOMPARE(alone.held, QStringList({_dir->filePath(QStringLiteral("o.zoi")), _dir->filePath(QStringLiteral("n.zoi"))}));
 }
 
 void TestQZStNodeOutput::readsLog_data()
