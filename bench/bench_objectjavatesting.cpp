@@ -201,7 +201,8 @@ void BM_JavaTestClassesThroughSource(benchmark::State& state)
 }
 
 // The node's way: its preparation compiles the 50 children in one javac run, then each child's
-// Source.pl records its classes.
+// Source.pl records its classes. The scripts run through perl (argument 0) or through the
+// installation's wrapper, as the hosts run them (1).
 void BM_JavaTestClassesCompiledTogether(benchmark::State& state)
 {
     const Project& p = project();
@@ -209,9 +210,10 @@ void BM_JavaTestClassesCompiledTogether(benchmark::State& state)
         state.SkipWithError("no runtime");
         return;
     }
-    QByteArray command = "perl " + kScripts + "TSPBatchJava.pl' tspall.pl JT > /dev/null 2>&1";
+    const QByteArray perl = state.range(0) ? "'" GRAVIK_INSTALLATION_DIR "/bin/Gravikperl' " : "perl ";
+    QByteArray command = perl + kScripts + "TSPBatchJava.pl' tspall.pl JT < /dev/null > /dev/null 2>&1";
     for (int i = 0; i < kClasses; ++i)
-        command += " && perl " + kScripts + "Source.pl' src" + QByteArray::number(i) + ".pl JT > /dev/null 2>&1";
+        command += " && " + perl + kScripts + "Source.pl' src" + QByteArray::number(i) + ".pl JT < /dev/null > /dev/null 2>&1";
     for (auto _ : state) {
         if (p.run(command) != 0) {
             state.SkipWithError("the compile failed");
@@ -259,7 +261,7 @@ BENCHMARK(BM_SameDriverByHand)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 BENCHMARK(BM_JavaTestingRunOf50Classes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_SameJavaRunByHand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_JavaTestClassesThroughSource)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_JavaTestClassesCompiledTogether)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_JavaTestClassesCompiledTogether)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_JavaPreparationAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_SameJavacByHand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
