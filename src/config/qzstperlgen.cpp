@@ -13,6 +13,7 @@
 #include "qzstsplitsurvey.h"
 #include "qzsttargetpackage.h"
 #include "qzsttargetpackagelist.h"
+#include "qztypememo.h"
 #include "studiointerface.h"
 
 #include <QCoreApplication>
@@ -29,9 +30,7 @@
 #include <functional>
 #include <langinfo.h>
 #include <memory>
-#include <typeinfo>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -613,15 +612,9 @@ bool QZStPerlGen::generateEnv(QTextStream& stream, QZStData* data, const QZStNod
         int index;
         bool direct;
     };
-    // A tree holds objects of a few types: a short list, scanned, answers faster than a hash.
-    std::vector<std::pair<const std::type_info*, FileKey>> fileKeyOf;
+    QZTypeMemo<FileKey> fileKeyOf;
     const auto take = [&](QZStData* c) {
-        const std::type_info* type = &typeid(*c);
-        const FileKey* it = nullptr;
-        for (const auto& known : fileKeyOf)
-            if (known.first == type)
-                it = &known.second;
-        if (!it) {
+        const FileKey it = fileKeyOf.value(*c, [c]() {
             const QMetaObject* meta = c->metaObject();
             int index = -2;
             for (const QMetaObject* m = meta; m && index == -2; m = m->superClass())
@@ -629,16 +622,15 @@ bool QZStPerlGen::generateEnv(QTextStream& stream, QZStData* data, const QZStNod
                     index = meta->indexOfMethod("fileKey()");
             const bool direct =
                 index >= 0 && meta->method(index).enclosingMetaObject() == &QZStNodeFileRef::staticMetaObject;
-            fileKeyOf.emplace_back(type, FileKey{meta, index, direct});
-            it = &fileKeyOf.back().second;
-        }
-        if (it->direct) {
+            return FileKey{meta, index, direct};
+        });
+        if (it.direct) {
             sources << static_cast<QZStNodeFileRef*>(c)->fileKey();
-        } else if (it->index >= 0) {
+        } else if (it.index >= 0) {
             QString key;
-            it->meta->method(it->index).invoke(c, Qt::DirectConnection, Q_RETURN_ARG(QString, key));
+            it.meta->method(it.index).invoke(c, Qt::DirectConnection, Q_RETURN_ARG(QString, key));
             sources << key;
-        } else if (it->index == -1) {
+        } else if (it.index == -1) {
             sources << QString();
         }
     };

@@ -10,8 +10,6 @@
 
 #include <QTextStream>
 
-#include <typeinfo>
-
 namespace QZStNodePreparation {
 
 namespace {
@@ -62,15 +60,9 @@ ResultLists::ResultLists(QZStNode* node) : _node(node)
     // By the C++ type, as qobject_cast would tell, without reaching each node's meta-object;
     // the answer is kept per type (a tree holds nodes of a few types).
     _query.holder = [this](QZStNode* n) {
-        const std::type_info* type = &typeid(*n);
-        int group = -1;
-        for (const auto& known : _groupOf)
-            if (known.first == type)
-                group = known.second;
-        if (group < 0) {
-            group = dynamic_cast<QZStNodeTestScript*>(n) ? 1 : (dynamic_cast<QZStNodeLink*>(n) ? 2 : 0);
-            _groupOf.emplace_back(type, group);
-        }
+        const int group = _groupOf.value(*n, [n]() {
+            return dynamic_cast<QZStNodeTestScript*>(n) ? 1 : (dynamic_cast<QZStNodeLink*>(n) ? 2 : 0);
+        });
         _anyHolder = _anyHolder || group;
         return group;
     };

@@ -2,14 +2,11 @@
 #define QZSTNODEPREPARATION_H
 
 #include "qzstnode.h"
+#include "qztypememo.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <typeinfo>
-#include <utility>
-#include <vector>
 
 class QTextStream;
 
@@ -44,7 +41,7 @@ private:
     QList<QStringList> _statics;
     QStringList _files;
     bool _anyHolder = false;
-    std::vector<std::pair<const std::type_info*, int>> _groupOf;
+    QZTypeMemo<int> _groupOf;
 };
 // The preparation the node's configuration asks for; false when none.
 bool choose(QZStNode* node, Step& step);
