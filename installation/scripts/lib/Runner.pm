@@ -63,8 +63,7 @@ sub serve {
     bind($server, Socket::pack_sockaddr_un($socket)) or return 1;
     listen($server, 128) or return 1;
     # Spares wait on it together: the one that loses a connection to another finds none.
-    my $flags = fcntl($server, Fcntl::F_GETFL(), 0) or return 1;
-    fcntl($server, Fcntl::F_SETFL(), $flags | Fcntl::O_NONBLOCK()) or return 1;
+    nonblocking($server, 1) or return 1;
     my $scriptsReal = realdir($scripts);
     return 1 unless defined $scriptsReal;
     preload();
@@ -153,8 +152,7 @@ sub spare {
         return 0;
     }
     close $note;
-    my $flags = fcntl($client, Fcntl::F_GETFL(), 0);
-    fcntl($client, Fcntl::F_SETFL(), $flags & ~Fcntl::O_NONBLOCK()) if defined $flags;
+    nonblocking($client, 0);
     my ($answered, $status) = relay($client, $requestOut, $answerIn, $pid);
     syswrite($client, defined $status ? "X $status\n" : "F lost\n") unless $answered;
     return 0;
@@ -167,8 +165,7 @@ sub relay {
     my ($client, $to, $from, $pid) = @_;
     pipe(my $wakeIn, my $wakeOut) or return (0, undef);
     local $SIG{CHLD} = sub { syswrite($wakeOut, 'c') };
-    my $flags = fcntl($from, Fcntl::F_GETFL(), 0);
-    fcntl($from, Fcntl::F_SETFL(), $flags | Fcntl::O_NONBLOCK()) if defined $flags;
+    nonblocking($from, 1);
     my ($open, $fromOpen, $answered) = (1, 1, 0);
     # Passes on what the script's process wrote; false at the end of its side.
     my $pass = sub {
@@ -207,6 +204,13 @@ sub relay {
         }
         $fromOpen = $pass->() if $fromOpen && vec($out, fileno($from), 1);
     }
+}
+
+# Sets or clears O_NONBLOCK on a handle; false when it cannot.
+sub nonblocking {
+    my ($fh, $on) = @_;
+    my $flags = fcntl($fh, Fcntl::F_GETFL(), 0) or return 0;
+    return fcntl($fh, Fcntl::F_SETFL(), $on ? $flags | Fcntl::O_NONBLOCK() : $flags & ~Fcntl::O_NONBLOCK());
 }
 
 # What the runner compiles before serving: the modules that the scripts of a build, a test run and
@@ -434,7 +438,9 @@ script's process forked ahead beside it; the runner forks a new pair as soon as 
 spare passes the request on to the script's process and its answers back, waits for it and
 reports its wait status. While it waits, the script's process copies the pages a run writes
 (on x86-64 Linux), which would otherwise be copied one by one at their first writes: each
-waiting process holds its own copy of the runner's writable memory (about 8 MB). The script's process joins the process group of the Gravikperl process, opens that process's
+waiting process holds its own copy of the runner's writable memory (about 8 MB).
+
+The script's process joins the process group of the Gravikperl process, opens that process's
 standard streams through C</proc/PID/fd>, takes its working folder, umask, environment and
 arguments, sees its pid as C<$$> and its parent as C<getppid()>, answers C<P PID> and runs the
 script when Gravikperl answers C<G>, so that a Gravikperl that gave up never leaves a script
