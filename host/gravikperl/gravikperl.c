@@ -5,7 +5,9 @@
  * has the scripts' modules loaded: it forks a process that joins this process's group, opens
  * its standard streams, takes its working folder, umask, environment and arguments, and runs
  * the script. This process waits for it, passes on the signals sent to it, and ends as it ended,
- * so the caller sees one process with its pid, group, streams and status, as with perl.
+ * so the caller sees one process with its pid, group, streams and status, as with perl. While
+ * the script runs, this process starts the commands the script runs with its own streams
+ * (Runner::system_list): a small process forks faster than the script's.
  * Anything else, any failure before the script starts, or GRAVIK_PERL_RUNNER=0 runs perl
  * itself; a missing runner is started for the next runs. */
 
@@ -20,6 +22,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -31,6 +34,7 @@ extern char** environ;
 
 static char** perlArgv;
 static volatile pid_t scriptPid = -1;
+static int childWake = -1;    /* written by the SIGCHLD handler */
 
 static void runPerl(void)
 {
@@ -229,6 +233,207 @@ static int readLine(int fd, char* line, size_t size, int timeout)
     return 0;
 }
 
+
+/* Reads exactly SIZE bytes; false at the end of the input or on an error. */
+static int readAll(int fd, char* data, size_t size)
+{
+    for (size_t done = 0; done < size;) {
+        ssize_t got = read(fd, data + done, size - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return 0;
+        done += (size_t)got;
+    }
+    return 1;
+}
+
+static void childEnded(int signal)
+{
+    (void)signal;
+    int saved = errno;
+    if (write(childWake, "c", 1) < 0) {
+    }
+    errno = saved;
+}
+
+/* Answers the script on its channel; a script that is gone does not end this process. */
+static void answer(int fd, char kind, long long value)
+{
+    char text[48];
+    int length = snprintf(text, sizeof text, "%c %lld\n", kind, value);
+    signal(SIGPIPE, SIG_IGN);
+    if (write(fd, text, (size_t)length) < 0) {
+    }
+    signal(SIGPIPE, SIG_DFL);
+}
+
+/* One command of the script: "LENGTH\n", then NUL-terminated fields: the working folder, the
+ * umask (octal), the signals it ignores (numbers, comma-separated), the number of arguments,
+ * the program and its arguments, then the environment's NAME=value strings. The command starts
+ * as perl's system() starts it from the script's process: searched in the script's PATH, in its
+ * folder, with its umask, environment and ignored signals, every other signal at its default,
+ * none blocked, no descriptor above the standard streams. Answers "E ERRNO" when it cannot
+ * start; returns its pid, 0 after an answer, -1 when the channel ended or the call is not one. */
+static pid_t startCommand(int calls, int answers)
+{
+    char line[32];
+    if (!readLine(calls, line, sizeof line, -1))
+        return -1;
+    char* end;
+    unsigned long long length = strtoull(line, &end, 10);
+    if (end == line || *end || length == 0 || length > (64u << 20))
+        return -1;
+    char* data = malloc(length + 1);
+    if (!data)
+        return -1;
+    if (!readAll(calls, data, length) || data[length - 1] != '\0') {
+        free(data);
+        return -1;
+    }
+    data[length] = '\0';
+    size_t count = 0;
+    for (size_t k = 0; k < length; ++k)
+        count += data[k] == '\0';
+    char** fields = calloc(count + 1, sizeof *fields);
+    if (!fields) {
+        free(data);
+        return -1;
+    }
+    size_t n = 0;
+    for (char* p = data; p < data + length; p += strlen(p) + 1)
+        fields[n++] = p;
+    long argc = n >= 4 ? strtol(fields[3], NULL, 10) : 0;
+    if (n < 4 || argc < 1 || (size_t)argc > n - 4) {
+        free(fields);
+        free(data);
+        return -1;
+    }
+    const char* folder = fields[0];
+    mode_t mask = (mode_t)strtoul(fields[1], NULL, 8);
+    char** environment = fields + 4 + argc;    /* NULL-terminated by calloc */
+    char** args = calloc((size_t)argc + 1, sizeof *args);
+    if (!args) {
+        free(fields);
+        free(data);
+        return -1;
+    }
+    memcpy(args, fields + 4, (size_t)argc * sizeof *args);
+    int ignoredSignals[NSIG];
+    int ignoredCount = 0;
+    for (char* p = fields[2]; *p && ignoredCount < NSIG;) {
+        long number = strtol(p, &end, 10);
+        if (end == p)
+            break;
+        if (number > 0 && number < NSIG)
+            ignoredSignals[ignoredCount++] = (int)number;
+        p = *end == ',' ? end + 1 : end;
+    }
+
+    int failed[2];
+    pid_t child = -1;
+    if (pipe2(failed, O_CLOEXEC) == 0) {
+        child = fork();
+        if (child == 0) {
+            for (int s = 1; s < NSIG; ++s)
+                signal(s, SIG_DFL);
+            for (int k = 0; k < ignoredCount; ++k)
+                signal(ignoredSignals[k], SIG_IGN);
+            sigset_t none;
+            sigemptyset(&none);
+            sigprocmask(SIG_SETMASK, &none, NULL);
+            int error = 0;
+            if (chdir(folder) != 0)
+                error = errno;
+            if (!error) {
+                umask(mask);
+                syscall(SYS_close_range, 3u, ~0u, 4u);    /* CLOSE_RANGE_CLOEXEC */
+                environ = environment;
+                execvp(args[0], args);
+                error = errno;
+            }
+            if (write(failed[1], &error, sizeof error) < 0) {
+            }
+            _exit(127);
+        }
+        close(failed[1]);
+        int error = child < 0 ? errno : 0;
+        if (child > 0 && readAll(failed[0], (char*)&error, sizeof error)) {
+            while (waitpid(child, NULL, 0) < 0 && errno == EINTR)
+                ;
+            child = -1;
+        }
+        close(failed[0]);
+        if (child < 0) {
+            answer(answers, 'E', error ? error : EAGAIN);
+            child = 0;
+        }
+    } else {
+        answer(answers, 'E', errno);
+        child = 0;
+    }
+    free(args);
+    free(fields);
+    free(data);
+    return child;
+}
+
+/* Waits for the runner's "X STATUS" on FD, starting meanwhile the commands the script sends on
+ * CALLS (-1: none) and answering "S STATUS" on ANSWERS when each has ended. False when the
+ * runner ended first. */
+static int awaitEnd(int fd, int calls, int answers, int* status)
+{
+    int wake[2] = {-1, -1};
+    if (calls >= 0) {
+        if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+            close(calls);
+            calls = -1;
+        } else {
+            childWake = wake[1];
+            struct sigaction action;
+            memset(&action, 0, sizeof action);
+            action.sa_handler = childEnded;
+            action.sa_flags = SA_NOCLDSTOP;
+            sigemptyset(&action.sa_mask);
+            sigaction(SIGCHLD, &action, NULL);
+        }
+    }
+    pid_t child = 0;
+    char line[64];
+    while (1) {
+        struct pollfd p[3] = {{fd, POLLIN, 0}, {child ? -1 : calls, POLLIN, 0}, {wake[0], POLLIN, 0}};
+        if (poll(p, 3, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return 0;
+        }
+        if (p[2].revents) {
+            char drain[64];
+            while (read(wake[0], drain, sizeof drain) > 0)
+                ;
+            int childStatus;
+            if (child > 0 && waitpid(child, &childStatus, WNOHANG) == child) {
+                answer(answers, 'S', childStatus);
+                child = 0;
+            }
+        }
+        if (p[1].revents && child == 0) {
+            child = startCommand(calls, answers);
+            if (child < 0) {
+                close(calls);
+                calls = -1;
+                child = 0;
+            }
+        }
+        if (p[0].revents) {
+            if (!readLine(fd, line, sizeof line, -1) || line[0] != 'X' || line[1] != ' ')
+                return 0;
+            *status = (int)strtol(line + 2, NULL, 10);
+            return 1;
+        }
+    }
+}
+
 int main(int argc, char** argv)
 {
     perlArgv = argv;
@@ -338,8 +543,19 @@ int main(int argc, char** argv)
         field(&request, argv[a]);
     for (char** e = environ; *e; ++e)
         field(&request, *e);
-    char head[32];
-    snprintf(head, sizeof head, "%zu\n", request.size);
+    /* The script's channel for its commands: it opens these pipes through /proc before it answers
+     * its pid. */
+    int calls[2] = {-1, -1}, answers[2] = {-1, -1};
+    if (pipe2(calls, O_CLOEXEC) != 0 || pipe2(answers, O_CLOEXEC) != 0) {
+        close(calls[0]);
+        close(calls[1]);
+        calls[0] = calls[1] = answers[0] = answers[1] = -1;
+    }
+    char head[64];
+    if (calls[0] >= 0)
+        snprintf(head, sizeof head, "%zu %d %d\n", request.size, calls[1], answers[0]);
+    else
+        snprintf(head, sizeof head, "%zu\n", request.size);
     signal(SIGPIPE, SIG_IGN);
     if (write(fd, head, strlen(head)) != (ssize_t)strlen(head))
         runPerl();
@@ -375,13 +591,17 @@ int main(int argc, char** argv)
     if (write(fd, "G\n", 2) != 2)
         runPerl();
     signal(SIGPIPE, SIG_DFL);
+    if (calls[0] >= 0) {
+        close(calls[1]);
+        close(answers[0]);
+    }
 
-    if (!readLine(fd, line, sizeof line, -1) || line[0] != 'X' || line[1] != ' ') {
+    int status;
+    if (!awaitEnd(fd, calls[0], answers[1], &status)) {
         kill(pid, SIGKILL);
         fprintf(stderr, "Gravikperl: the runner ended before %s did\n", script);
         return 255;
     }
-    int status = (int)strtol(line + 2, NULL, 10);
     if (WIFSIGNALED(status)) {
         int sig = WTERMSIG(status);
         signal(sig, SIG_DFL);

@@ -36,10 +36,19 @@ END { leave() if $inScript }
 # The script's answers to its spare, and the script's $$ (a fork of the script has its own).
 my ($answers, $scriptPid);
 
+# The Gravikperl process's channel for the script's commands, and the identities (device and
+# inode) of its standard streams.
+my ($calls, $called, @streams);
+
+# Flushes every PerlIO handle, as perl does before it starts a program: through an exec that fails.
+sub flush_all {
+    no warnings;
+    exec { '/' } '/';
+}
+
 sub leave {
     my $status = $?;
-    # A failed exec flushes every PerlIO handle first, as perl does before starting a program.
-    { no warnings; exec { '/' } '/'; }
+    flush_all();
     # Everything is written: the status goes back now, not after the process is torn down.
     syswrite($answers, 'X ' . (($status & 255) << 8) . "\n") if $answers && $$ == $scriptPid;
     POSIX::_exit($status);
@@ -135,6 +144,8 @@ sub spare {
     close $answerOut;
     my $client;
     while (1) {
+        # The spare's own first writes after a connection are paid ahead too.
+        prefault($server, $life);
         my $in = '';
         vec($in, fileno($server), 1) = 1;
         vec($in, fileno($life), 1) = 1;
@@ -197,7 +208,42 @@ sub relay {
             if ($got) {
                 syswrite($to, $data) // ($open = 0);
             } elsif (defined $got || !$!{EINTR}) {
-                # The Gravikperl process is gone: the script's process sees the end of its input.
+                # The warning of a system() whose program cannot start, as perl words it at FILE and LINE: with
+# the last handle read and its line (or chunk) number.
+sub exec_warning {
+    my ($program, $file, $line) = @_;
+    my $text = qq{Can't exec "$program": $! at $file line $line};
+    if (my $fh = ${^LAST_FH}) {
+        my $name = *{$fh}{NAME};
+        $name = '' if $name eq 'ARGV' && *{$fh}{PACKAGE} eq 'main';
+        $text .= sprintf(', <%s> %s %d', $name, defined $/ && $/ eq "\n" ? 'line' : 'chunk', $.) if $.;
+    }
+    warn "$text.\n";
+}
+
+# The signals this process ignores, as numbers separated by commas (from the kernel's mask: one
+# read, where %SIG asks for each signal); undef when it cannot be read. SIGFPE is left out: perl
+# ignores it itself and gives a program the one it started with (the runner's: none).
+sub ignored_signals {
+    # Read without readline, which would change the last handle read ($.) that perl's messages name.
+    open(my $status, '<', '/proc/self/status') or return undef;
+    sysread($status, my $text, 65536) or return undef;
+    my ($mask) = $text =~ /^SigIgn:\s*([0-9a-f]+)$/mi or return undef;
+    my @ignored;
+    my @digits = reverse split //, $mask;    # signal N is bit N - 1
+    for my $digit (0 .. $#digits) {
+        my $bits = hex $digits[$digit];
+        push @ignored, grep { $bits & (1 << (($_ - 1) % 4)) } 4 * $digit + 1 .. 4 * $digit + 4;
+    }
+    return join ',', grep { $_ != POSIX::SIGFPE() } @ignored;
+}
+
+# What the descriptors 0, 1 and 2 stand for: device and inode each ("" when closed).
+sub stream_ids {
+    return map { join ':', (stat "/proc/self/fd/$_")[0, 1] } 0 .. 2;
+}
+
+# The Gravikperl process is gone: the script's process sees the end of its input.
                 $open = 0;
                 close $to;
             }
@@ -223,6 +269,9 @@ sub preload {
         local $SIG{__WARN__} = sub { };
         eval { require "$name.pm"; 1 };
     }
+    # Build::command's commands start from the Gravikperl process.
+    no warnings 'once';
+    $Build::SYSTEM = \&system_list;
 }
 
 # The scripts of a build, a test run and the static metrics, compiled once each: a run calls its sub in place of
@@ -288,12 +337,12 @@ sub script_process {
 
 # Copies ahead, while no run waits, the pages a run would copy at its first writes (every page is
 # shared with the runner after the fork): madvise(MADV_POPULATE_WRITE) over the writable private
-# mappings, on x86-64 Linux, a slice at a time until a request comes on IN; elsewhere, or where
+# mappings, on x86-64 Linux, a slice at a time until one of the handles IN is ready; elsewhere, or where
 # the kernel refuses it, the pages are copied as they are written.
 sub prefault {
-    my ($in) = @_;
+    my (@in) = @_;
     my $bits = '';
-    vec($bits, fileno($in), 1) = 1;
+    vec($bits, fileno($_), 1) = 1 for @in;
     return if select(my $ready = $bits, undef, undef, 0);
     return unless $^O eq 'linux' && (POSIX::uname())[4] eq 'x86_64';
     open(my $maps, '<', '/proc/self/maps') or return;
@@ -315,7 +364,8 @@ sub prefault {
     }
 }
 
-# Fields separated by NUL bytes after a line giving their length in bytes: the Gravikperl
+# Fields separated by NUL bytes after a line giving their length in bytes (and the descriptors of
+# the Gravikperl process's channel for commands: the one to write to, the one to read): the Gravikperl
 # process's pid, group and parent, its umask (octal), working folder, the script, the number of
 # arguments and the arguments, then the environment's NAME=value strings. Also true when the
 # input ended before a request began.
@@ -328,7 +378,8 @@ sub read_request {
         $line .= $c;
         return undef if length $line > 20;
     }
-    my ($length) = $line =~ /\A(\d+)\n\z/ or return undef;
+    # The length, then the descriptors of the Gravikperl process's channel for commands, if any.
+    my ($length, $callsFd, $answersFd) = $line =~ /\A(\d+)(?: (\d+) (\d+))?\n\z/ or return undef;
     my $data = '';
     while (length $data < $length) {
         my $got = sysread($client, $data, $length - length $data, length $data);
@@ -345,6 +396,7 @@ sub read_request {
     return undef unless $r{script} =~ m{\A/} && $r{cwd} =~ m{\A/};
     $r{args} = [splice @fields, 0, $count];
     $r{env} = \@fields;
+    @r{qw(calls answers)} = ($callsFd, $answersFd) if defined $callsFd;
     return \%r;
 }
 
@@ -359,17 +411,17 @@ sub run_script {
     open(STDIN, '<', "$fd/0") or $fail->("stdin: $!");
     open(STDOUT, '>>', "$fd/1") or $fail->("stdout: $!");
     open(STDERR, '>>', "$fd/2") or $fail->("stderr: $!");
+    # Without the channel the script's commands start from this process.
+    if (defined $r->{calls}
+        && sysopen($calls, "$fd/$r->{calls}", Fcntl::O_WRONLY()) && sysopen($called, "$fd/$r->{answers}", Fcntl::O_RDONLY())) {
+        @streams = stream_ids();
+    } else {
+        ($calls, $called) = ();
+    }
     chdir($r->{cwd}) or $fail->("$r->{cwd}: $!");
     umask(oct $r->{umask});
     syswrite($out, "P $$\n") or POSIX::_exit(1);
-    my $go = '';
-    while (length $go < 2) {
-        my $got = sysread($in, $go, 2 - length $go, length $go);
-        last unless $got || (!defined $got && $!{EINTR});
-    }
-    POSIX::_exit(0) unless $go eq "G\n";
-    close $in;
-    $answers = $out;
+    # The rest of the setup while the answer comes: nothing of the script runs before it.
     %ENV = ();
     for (@{$r->{env}}) {
         $ENV{$1} = $2 if /\A([^=]*)=(.*)\z/s;
@@ -379,15 +431,75 @@ sub run_script {
     delete @SIG{qw(__WARN__ __DIE__)};
     select((select(STDERR), $| = 1)[0]);
     srand();
-    # Forked ahead: the script started now (file ages, -M, are counted from $^T).
-    $^T = time;
     # The script sees the Gravikperl process as itself: its pid and parent.
     $$ = $scriptPid = $r->{pid} + 0;
     $parentPid = $r->{ppid} + 0;
     $0 = $r->{script};
     @ARGV = @{$r->{args}};
+    my $go = '';
+    while (length $go < 2) {
+        my $got = sysread($in, $go, 2 - length $go, length $go);
+        last unless $got || (!defined $got && $!{EINTR});
+    }
+    POSIX::_exit(0) unless $go eq "G\n";
+    close $in;
+    $answers = $out;
+    # Forked ahead: the script started now (file ages, -M, are counted from $^T).
+    $^T = time;
     $inScript = 1;
     run_file($r->{script}, $r->{real});
+}
+
+# Runs a command (a list: the program, looked up in PATH, and its arguments) as
+# system { $command[0] } @command does from the script, and returns what it returns ($? and $!
+# set alike). While the script's standard streams are the Gravikperl process's own, that process
+# starts it: a fork of this process, whose pages are the runner's, costs a millisecond; the
+# command sees the script's folder, umask, environment and ignored signals.
+sub system_list {
+    my (@command) = @_;
+    return system { $command[0] } @command
+        unless $called && $$ == $scriptPid && @command && !grep { /\0/ } @command, %ENV;
+    return system { $command[0] } @command unless join(',', stream_ids()) eq join(',', @streams);
+    my $ignored = ignored_signals();
+    my $folder = POSIX::getcwd();
+    return system { $command[0] } @command unless defined $ignored && defined $folder;
+    my $data = join '', map { "$_\0" } $folder, sprintf('%o', umask), $ignored, scalar @command, @command,
+                                       map { "$_=$ENV{$_}" } keys %ENV;
+    flush_all();
+    my $request = length($data) . "\n" . $data;
+    for (my $done = 0; $done < length $request;) {
+        my $wrote = syswrite($calls, $request, length($request) - $done, $done);
+        next if !defined $wrote && $!{EINTR};
+        return lost_command() unless $wrote;
+        $done += $wrote;
+    }
+    # As system() does, the script ignores an interrupt or quit from its terminal meanwhile.
+    local $SIG{INT} = 'IGNORE';
+    local $SIG{QUIT} = 'IGNORE';
+    my $line = '';
+    while ($line !~ /\n\z/) {
+        my $got = sysread($called, $line, 64, length $line);
+        next if !defined $got && $!{EINTR};
+        return lost_command() unless $got;
+    }
+    my ($kind, $value) = $line =~ /\A([SE]) (-?\d+)\n\z/ or return lost_command();
+    if ($kind eq 'E') {
+        $! = $value;
+        exec_warning($command[0], (caller)[1, 2]) if warnings::enabled('exec');
+        $! = $value;
+        $? = -1;
+        return -1;
+    }
+    $? = $value;
+    return $value;
+}
+
+# The Gravikperl process is gone (the run was stopped): the command is not known to have run.
+sub lost_command {
+    ($calls, $called) = ();
+    $! = POSIX::ECHILD();
+    $? = -1;
+    return -1;
 }
 
 # Runs SCRIPT (REAL: its path with the folder's links resolved) as perl would, and exits.
@@ -436,9 +548,19 @@ body is the file); a run pays for compiling a script of another kind only.
 Connections are taken by spare processes the runner forks ahead (C<$SPARES>), each with the
 script's process forked ahead beside it; the runner forks a new pair as soon as one is taken. The
 spare passes the request on to the script's process and its answers back, waits for it and
-reports its wait status. While it waits, the script's process copies the pages a run writes
-(on x86-64 Linux), which would otherwise be copied one by one at their first writes: each
-waiting process holds its own copy of the runner's writable memory (about 8 MB).
+reports its wait status. While they wait, the spare and the script's process copy the pages a
+run writes (on x86-64 Linux), which would otherwise be copied one by one at their first writes:
+each waiting process holds its own copy of the runner's writable memory (about 8 MB).
+
+A command the script runs through C<system_list> (C<Build::command> does) is started by the
+Gravikperl process, which forks in a fraction of the time the script's process takes, while
+the script's standard streams are still that process's own: the script writes the command on
+a pipe of that process, opened through C</proc/PID/fd> (its descriptors follow the request's
+length), with the script's working folder, umask, ignored signals and environment, and reads
+back C<S STATUS> when it ended, or C<E ERRNO> when it could not start. What the command sees is
+what C<system> would give it: the script's folder, umask, environment, ignored signals and
+standard streams, the script (C<$$>) as its parent, the Gravikperl process's resource limits.
+Otherwise, and in a fork of the script, C<system_list> is C<system>.
 
 The script's process joins the process group of the Gravikperl process, opens that process's
 standard streams through C</proc/PID/fd>, takes its working folder, umask, environment and

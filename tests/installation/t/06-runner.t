@@ -35,6 +35,8 @@ my $wrapper = "$inst/bin/Gravikperl";
 my $probe = write_file("$inst/scripts/Probe-runner.pl", <<'PERL');
 use strict;
 use warnings;
+# The modules beside the script (Build for the commands of a build script).
+BEGIN { unshift @INC, (__FILE__ =~ m{\A(.*)/}s)[0] . '/lib' }
 use POSIX ();
 use Time::HiRes ();
 my $mode = shift @ARGV;
@@ -56,12 +58,39 @@ if ($mode eq 'crash') { kill 'SEGV', $$; sleep 5; exit 0 }
 if ($mode eq 'usr1') { $SIG{USR1} = sub { print "got=USR1\n"; exit 0 }; kill 'USR1', $$; sleep 5; exit 1 }
 if ($mode eq 'buffered') { open(LOG, '>', 'buffered.txt') or die; print LOG "kept\n"; exit 0 }
 if ($mode eq 'sleep') { STDOUT->flush; system('/bin/sleep', '30'); exit 0 }
+if ($mode eq 'sleep-command') {
+    require Build;
+    Build::command('/bin/sleep', '30');
+    exit 0;
+}
 if ($mode eq 'exec') { exec '/bin/sh', '-c', 'exit 3' }
 if ($mode eq 'orphan') {
     my $child = fork;
     unless ($child) { close STDOUT; close STDERR; sleep 8; open(my $done, '>', 'orphan.done'); POSIX::_exit(0) }
     open(my $f, '>', 'orphan.pid') or die; print $f $child; close $f;
     kill 'TERM', $$; sleep 5; exit 0;
+}
+if ($mode eq 'command') {
+    # The commands of a build script (Build::command), shown as their own output.
+    require Build;
+    mkdir 'sub';
+    chdir 'sub' or die;
+    umask 027;
+    $ENV{RUNNER_CHILD} = 'set by the script';
+    $SIG{USR2} = 'IGNORE';
+    print "self=$$\n", "before\n";
+    my $shown = 'echo "parent=$PPID group=$(cut -d" " -f5 /proc/$$/stat) cwd=$(pwd) umask=$(umask) env=$RUNNER_CHILD '
+              . 'ignored=$(grep SigIgn /proc/$$/status | cut -f2)"; echo to-err >&2';
+    print "rc=", Build::command('/bin/sh', '-c', "$shown; exit 3"), "\n";
+    print "missing=", Build::command('/nonexistent/program', 'x'), "\n";
+    print "killed=", Build::command('sh', '-c', 'kill -TERM $$'), "\n";
+    print "status=$?\n";
+    open(my $saved, '>&', \*STDOUT) or die;
+    open(STDOUT, '>', 'redirected.txt') or die;
+    Build::command('/bin/sh', '-c', 'echo into-the-file');
+    open(STDOUT, '>&', $saved) or die;
+    print "after\n";
+    exit 0;
 }
 if ($mode eq 'fork') { my $child = fork; exit 0 unless $child; waitpid($child, 0); Time::HiRes::sleep(0.2); exit 5 }
 exit 0;
@@ -178,6 +207,30 @@ for my $script ([$probe, 'compiled at its run'], ["$inst/scripts/Step.pl", 'comp
         }
     };
 
+    subtest "served, $kind: a command it runs sees what system() shows it" => sub {
+        chdir "$top/work" or die;
+        unlink "$top/work/sub/redirected.txt";
+        my $r = until_served([$path, 'command'], stdin => "typed\n");
+        my $redirected = read_file("$top/work/sub/redirected.txt");
+        unlink "$top/work/sub/redirected.txt";
+        my $plain = run_wrapper([$path, 'command'], env => { GRAVIK_PERL_RUNNER => '0' }, stdin => "typed\n");
+        chdir '/' or die;
+        ok(served($r) && !served($plain), 'served, and perl itself') or diag(explain($r));
+        for my $run ($r, $plain) {
+            $run->{out} =~ s/\A.*?^before\n//ms;
+            my $self = $run->{seen}{self} // 'none';
+            like($run->{out}, qr/^parent=$self group=$run->{pid} /m, 'its parent is the script, its group the caller\'s');
+            $run->{out} =~ s/=\Q$self\E\b/=SELF/g;
+        }
+        is($r->{out}, $plain->{out}, 'the same output: folder, umask, environment, ignored signals, input, statuses');
+        like($r->{out}, qr/\A[^\n]*\nparent=SELF group=SELF cwd=\Q$top\E\/work\/sub umask=0027 env=set by the script ignored=0*800\nrc=3\n[^\n]*\nmissing=1\n/,
+             'the script\'s output before the command\'s, its exit code') or diag($r->{out});
+        like($r->{out}, qr/^killed=1\nstatus=15\nafter\n\z/m, 'found in PATH, killed by a signal: its status');
+        is($r->{err}, $plain->{err}, 'the same standard error');
+        like($r->{err}, qr/^to-err\nCan't exec "\/nonexistent\/program": No such file or directory at .*\ncannot start \/nonexistent\/program: No such file or directory\n/m, 'a program that cannot start');
+        is($redirected, "/bin/sh -c echo into-the-file\ninto-the-file\n", 'the script\'s standard output sent to a file: the command\'s too');
+    };
+
     my @endings = (
         ['die', sub { $_[0]{status} >> 8 == 255 && $_[0]{err} =~ /^boom$/m }, 'a die: 255 and its message'],
         ['signal', sub { ($_[0]{status} & 127) == POSIX::SIGTERM() }, 'killed by a signal: the wrapper ends by it'],
@@ -225,11 +278,12 @@ subtest 'a stop reaches the script and leaves nothing in the group' => sub {
         kill 'KILL', -$pid;
         return $status;
     };
-    for my $target (['group', sub { kill 'TERM', -$_[0]; undef }], ['wrapper alone', $alone]) {
-        my ($name, $send) = @$target;
+    for my $case (map { my $mode = $_; map { [@$_, $mode] } ['group', sub { kill 'TERM', -$_[0]; undef }], ['wrapper alone', $alone] }
+                  'sleep', 'sleep-command') {
+        my ($target, $send, $mode) = @$case;
+        my $name = "$target, $mode";
         until_served([$probe, 'plain']);
-        my $script;
-        my $r = run_wrapper([$probe, 'sleep'], during => sub {
+        my $r = run_wrapper([$probe, $mode], during => sub {
             my ($pid) = @_;
             # The sleeping child stands in the group once the script runs.
             for (1 .. 100) {
