@@ -258,23 +258,23 @@ static void childEnded(int signal)
 }
 
 /* Answers the script on its channel; a script that is gone does not end this process. */
-static void answer(int fd, char kind, long long value)
+static void answer(int fd, const char* text)
 {
-    char text[48];
-    int length = snprintf(text, sizeof text, "%c %lld\n", kind, value);
     signal(SIGPIPE, SIG_IGN);
-    if (write(fd, text, (size_t)length) < 0) {
+    if (write(fd, text, strlen(text)) < 0) {
     }
     signal(SIGPIPE, SIG_DFL);
 }
 
 /* One command of the script: "LENGTH\n", then NUL-terminated fields: the working folder, the
- * umask (octal), the signals it ignores (numbers, comma-separated), the number of arguments,
- * the program and its arguments, then the environment's NAME=value strings. The command starts
- * as perl's system() starts it from the script's process: searched in the script's PATH, in its
- * folder, with its umask, environment and ignored signals, every other signal at its default,
- * none blocked, no descriptor above the standard streams. Answers "E ERRNO" when it cannot
- * start; returns its pid, 0 after an answer, -1 when the channel ended or the call is not one. */
+ * umask (octal), the signals it ignores (numbers, comma-separated), its standard input, output
+ * and error (each empty: this process's own; "&1": the same as its output; else a path to open,
+ * a pipe of the script's through /proc or /dev/null), the number of arguments, the program and
+ * its arguments, then the environment's NAME=value strings. The command starts as perl starts
+ * it from the script's process: searched in the script's PATH, in its folder, with its umask,
+ * environment and ignored signals, every other signal at its default, none blocked, no
+ * descriptor above the standard streams. Answers "R PID" once it runs, "E ERRNO" when it
+ * cannot; returns its pid, 0 after "E", -1 when the channel ended or the call is not one. */
 static pid_t startCommand(int calls, int answers)
 {
     char line[32];
@@ -303,22 +303,19 @@ static pid_t startCommand(int calls, int answers)
     size_t n = 0;
     for (char* p = data; p < data + length; p += strlen(p) + 1)
         fields[n++] = p;
-    long argc = n >= 4 ? strtol(fields[3], NULL, 10) : 0;
-    if (n < 4 || argc < 1 || (size_t)argc > n - 4) {
-        free(fields);
-        free(data);
-        return -1;
-    }
-    const char* folder = fields[0];
-    mode_t mask = (mode_t)strtoul(fields[1], NULL, 8);
-    char** environment = fields + 4 + argc;    /* NULL-terminated by calloc */
-    char** args = calloc((size_t)argc + 1, sizeof *args);
+    enum { Fixed = 7 };
+    long argc = n >= Fixed ? strtol(fields[Fixed - 1], NULL, 10) : 0;
+    char** args = n >= Fixed && argc >= 1 && (size_t)argc <= n - Fixed ? calloc((size_t)argc + 1, sizeof *args) : NULL;
     if (!args) {
         free(fields);
         free(data);
         return -1;
     }
-    memcpy(args, fields + 4, (size_t)argc * sizeof *args);
+    memcpy(args, fields + Fixed, (size_t)argc * sizeof *args);
+    const char* folder = fields[0];
+    mode_t mask = (mode_t)strtoul(fields[1], NULL, 8);
+    const char* const* streams = (const char* const*)fields + 3;
+    char** environment = fields + Fixed + argc;    /* NULL-terminated by calloc */
     int ignoredSignals[NSIG];
     int ignoredCount = 0;
     for (char* p = fields[2]; *p && ignoredCount < NSIG;) {
@@ -332,6 +329,7 @@ static pid_t startCommand(int calls, int answers)
 
     int failed[2];
     pid_t child = -1;
+    int error = 0;
     if (pipe2(failed, O_CLOEXEC) == 0) {
         child = fork();
         if (child == 0) {
@@ -342,8 +340,16 @@ static pid_t startCommand(int calls, int answers)
             sigset_t none;
             sigemptyset(&none);
             sigprocmask(SIG_SETMASK, &none, NULL);
-            int error = 0;
-            if (chdir(folder) != 0)
+            for (int fd = 0; fd < 3 && !error; ++fd) {
+                if (!streams[fd][0])
+                    continue;
+                int from = strcmp(streams[fd], "&1") == 0 ? dup(1) : open(streams[fd], fd == 0 ? O_RDONLY : O_WRONLY);
+                if (from < 0 || dup2(from, fd) < 0)
+                    error = errno;
+                else if (from != fd)
+                    close(from);
+            }
+            if (!error && chdir(folder) != 0)
                 error = errno;
             if (!error) {
                 umask(mask);
@@ -357,29 +363,31 @@ static pid_t startCommand(int calls, int answers)
             _exit(127);
         }
         close(failed[1]);
-        int error = child < 0 ? errno : 0;
-        if (child > 0 && readAll(failed[0], (char*)&error, sizeof error)) {
+        if (child < 0)
+            error = errno;
+        else if (readAll(failed[0], (char*)&error, sizeof error)) {
             while (waitpid(child, NULL, 0) < 0 && errno == EINTR)
                 ;
             child = -1;
         }
         close(failed[0]);
-        if (child < 0) {
-            answer(answers, 'E', error ? error : EAGAIN);
-            child = 0;
-        }
     } else {
-        answer(answers, 'E', errno);
-        child = 0;
+        error = errno;
     }
+    char text[48];
+    if (child > 0)
+        snprintf(text, sizeof text, "R %d\n", (int)child);
+    else
+        snprintf(text, sizeof text, "E %d\n", error ? error : EAGAIN);
+    answer(answers, text);
     free(args);
     free(fields);
     free(data);
-    return child;
+    return child > 0 ? child : 0;
 }
 
 /* Waits for the runner's "X STATUS" on FD, starting meanwhile the commands the script sends on
- * CALLS (-1: none) and answering "S STATUS" on ANSWERS when each has ended. False when the
+ * CALLS (-1: none) and answering "S PID STATUS" on ANSWERS when each has ended. False when the
  * runner ended first. */
 static int awaitEnd(int fd, int calls, int answers, int* status)
 {
@@ -398,10 +406,9 @@ static int awaitEnd(int fd, int calls, int answers, int* status)
             sigaction(SIGCHLD, &action, NULL);
         }
     }
-    pid_t child = 0;
     char line[64];
     while (1) {
-        struct pollfd p[3] = {{fd, POLLIN, 0}, {child ? -1 : calls, POLLIN, 0}, {wake[0], POLLIN, 0}};
+        struct pollfd p[3] = {{fd, POLLIN, 0}, {calls, POLLIN, 0}, {wake[0], POLLIN, 0}};
         if (poll(p, 3, -1) < 0) {
             if (errno == EINTR)
                 continue;
@@ -411,19 +418,18 @@ static int awaitEnd(int fd, int calls, int answers, int* status)
             char drain[64];
             while (read(wake[0], drain, sizeof drain) > 0)
                 ;
+            /* This process has no children but the script's commands. */
+            pid_t child;
             int childStatus;
-            if (child > 0 && waitpid(child, &childStatus, WNOHANG) == child) {
-                answer(answers, 'S', childStatus);
-                child = 0;
+            while ((child = waitpid(-1, &childStatus, WNOHANG)) > 0) {
+                char text[48];
+                snprintf(text, sizeof text, "S %d %d\n", (int)child, childStatus);
+                answer(answers, text);
             }
         }
-        if (p[1].revents && child == 0) {
-            child = startCommand(calls, answers);
-            if (child < 0) {
-                close(calls);
-                calls = -1;
-                child = 0;
-            }
+        if (p[1].revents && startCommand(calls, answers) < 0) {
+            close(calls);
+            calls = -1;
         }
         if (p[0].revents) {
             if (!readLine(fd, line, sizeof line, -1) || line[0] != 'X' || line[1] != ' ')

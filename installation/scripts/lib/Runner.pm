@@ -36,9 +36,11 @@ END { leave() if $inScript }
 # The script's answers to its spare, and the script's $$ (a fork of the script has its own).
 my ($answers, $scriptPid);
 
-# The Gravikperl process's channel for the script's commands, and the identities (device and
-# inode) of its standard streams.
-my ($calls, $called, @streams);
+# The Gravikperl process's channel for the script's commands, the identities (device and inode)
+# of its standard streams, the script's process's own pid, what the channel answered and the
+# wait statuses of the commands that ended.
+my ($calls, $called, @streams, $realPid, %ended);
+my $answered = '';
 
 # Flushes every PerlIO handle, as perl does before it starts a program: through an exec that fails.
 sub flush_all {
@@ -432,6 +434,7 @@ sub run_script {
     select((select(STDERR), $| = 1)[0]);
     srand();
     # The script sees the Gravikperl process as itself: its pid and parent.
+    $realPid = $$;
     $$ = $scriptPid = $r->{pid} + 0;
     $parentPid = $r->{ppid} + 0;
     $0 = $r->{script};
@@ -450,20 +453,38 @@ sub run_script {
     run_file($r->{script}, $r->{real});
 }
 
-# Runs a command (a list: the program, looked up in PATH, and its arguments) as
-# system { $command[0] } @command does from the script, and returns what it returns ($? and $!
-# set alike). While the script's standard streams are the Gravikperl process's own, that process
-# starts it: a fork of this process, whose pages are the runner's, costs a millisecond; the
-# command sees the script's folder, umask, environment and ignored signals.
-sub system_list {
-    my (@command) = @_;
-    return system { $command[0] } @command
-        unless $called && $$ == $scriptPid && @command && !grep { /\0/ } @command, %ENV;
-    return system { $command[0] } @command unless join(',', stream_ids()) eq join(',', @streams);
+# Starts a command (COMMAND: the program, looked up in PATH, and its arguments) through the
+# Gravikperl process, as a fork of the script that runs exec { $command[0] } @command would,
+# with the standard streams STREAMS (input, output, error), each undef (the script's own, still
+# the Gravikperl process's), "/dev/null", "&1" (the error: the same as the output) or a pipe
+# handle of the script: a fork of this process, whose pages are the runner's, costs a
+# millisecond. The command sees the script's folder, umask, environment and ignored signals.
+# Returns its pid (for kill and wait_command), -1 with $! set when it cannot start, or undef
+# when it cannot be started so (not served, a fork of the script, a stream of another kind): the
+# caller forks it itself.
+sub start_command {
+    my ($command, @given) = @_;
+    return undef unless $called && $$ == $scriptPid && @$command && !grep { /\0/ } @$command, %ENV;
+    my @ids = stream_ids();
+    my @specs;
+    for my $fd (0 .. 2) {
+        my $stream = $given[$fd];
+        if (!defined $stream) {
+            return undef unless $ids[$fd] eq $streams[$fd];
+            push @specs, '';
+        } elsif (!ref $stream) {
+            return undef unless $stream eq '/dev/null' || ($stream eq '&1' && $fd == 2);
+            push @specs, $stream;
+        } else {
+            my $number = fileno($stream);
+            return undef unless defined $number && -p $stream;
+            push @specs, "/proc/$realPid/fd/$number";
+        }
+    }
     my $ignored = ignored_signals();
     my $folder = POSIX::getcwd();
-    return system { $command[0] } @command unless defined $ignored && defined $folder;
-    my $data = join '', map { "$_\0" } $folder, sprintf('%o', umask), $ignored, scalar @command, @command,
+    return undef unless defined $ignored && defined $folder;
+    my $data = join '', map { "$_\0" } $folder, sprintf('%o', umask), $ignored, @specs, scalar @$command, @$command,
                                        map { "$_=$ENV{$_}" } keys %ENV;
     flush_all();
     my $request = length($data) . "\n" . $data;
@@ -473,25 +494,62 @@ sub system_list {
         return lost_command() unless $wrote;
         $done += $wrote;
     }
-    # As system() does, the script ignores an interrupt or quit from its terminal meanwhile.
-    local $SIG{INT} = 'IGNORE';
-    local $SIG{QUIT} = 'IGNORE';
-    my $line = '';
-    while ($line !~ /\n\z/) {
-        my $got = sysread($called, $line, 64, length $line);
-        next if !defined $got && $!{EINTR};
-        return lost_command() unless $got;
+    while (1) {
+        my ($kind, $value) = next_answer() or return lost_command();
+        next if $kind eq 'S';
+        return $value if $kind eq 'R';
+        $! = $value;
+        return -1;
     }
-    my ($kind, $value) = $line =~ /\A([SE]) (-?\d+)\n\z/ or return lost_command();
-    if ($kind eq 'E') {
-        $! = $value;
+}
+
+# Waits for a command of start_command; returns its wait status, also in $? (-1 when the
+# Gravikperl process is gone).
+sub wait_command {
+    my ($pid) = @_;
+    until (exists $ended{$pid}) {
+        next_answer() or return lost_command();
+    }
+    $? = delete $ended{$pid};
+    return $?;
+}
+
+# The next line of the channel as (KIND, VALUE): "R" and a started command's pid, "E" and the
+# errno of one that could not start, "S" and the pid of one that ended (its wait status kept for
+# wait_command). Empty at the channel's end.
+sub next_answer {
+    while ($answered !~ /\n/) {
+        my $got = sysread($called, $answered, 4096, length $answered);
+        next if !defined $got && $!{EINTR};
+        return () unless $got;
+    }
+    $answered =~ s/\A([^\n]*)\n//;
+    my $line = $1;
+    if ($line =~ /\AS (\d+) (-?\d+)\z/) {
+        $ended{$1} = $2;
+        return ('S', $1);
+    }
+    return $line =~ /\A([RE]) (-?\d+)\z/ ? ($1, $2) : ();
+}
+
+# Runs a command (a list) as system { $command[0] } @command does from the script, and returns
+# what it returns ($? and $! set alike), started by the Gravikperl process when it can be
+# (start_command).
+sub system_list {
+    my (@command) = @_;
+    my $pid = start_command(\@command);
+    return system { $command[0] } @command unless defined $pid;
+    if ($pid < 0) {
+        my $errno = $! + 0;
         exec_warning($command[0], (caller)[1, 2]) if warnings::enabled('exec');
-        $! = $value;
+        $! = $errno;
         $? = -1;
         return -1;
     }
-    $? = $value;
-    return $value;
+    # As system() does, the script ignores an interrupt or quit from its terminal meanwhile.
+    local $SIG{INT} = 'IGNORE';
+    local $SIG{QUIT} = 'IGNORE';
+    return wait_command($pid);
 }
 
 # The Gravikperl process is gone (the run was stopped): the command is not known to have run.
