@@ -1342,10 +1342,17 @@ sub met_path {
     return "$metdir/metrics/$name.$hash.met";
 }
 
-# Writes the bytes to the path through a temporary file renamed into place. Undef and the reason
-# on failure.
+# Writes the bytes to the path through a temporary file renamed into place; a file that holds
+# them already is left as it is (renaming over a file makes ext4 write the new one's data out at
+# once, which costs more than measuring a small source). Undef and the reason on failure.
 sub write_atomic {
     my ($path, $bytes) = @_;
+    if (lstat $path and -f _ and -s _ == length $bytes and open my $old, '<:raw', $path) {
+        local $/;
+        my $same = <$old>;
+        close $old;
+        return 1 if defined $same && $same eq $bytes;
+    }
     my $dir = dirname($path);
     unless (-d $dir) {
         mkdir $dir or -d $dir or return (undef, "cannot create $dir: $!");
@@ -1466,7 +1473,8 @@ C<Difficulty> = n1 / 2 × N2 / n2, C<Effort> = Difficulty × Volume.
 C<met_xml> gives a C<FILE> element (C<Name> the file name, C<Dir> its directory, C<Line> 1)
 with its C<METRICS> and the C<ITEMS> of the elements above; values are plain decimals with a
 ".". C<met_path> names it C<METDIR/metrics/NAME.HASH.met>, HASH the first 8 hex digits of the
-MD5 of the source's absolute path; C<write_atomic> renames it into place.
+MD5 of the source's absolute path; C<write_atomic> renames it into place, or leaves a metric
+file that holds the same bytes as it is.
 
 =head2 ctags
 

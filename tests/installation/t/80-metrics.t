@@ -144,6 +144,25 @@ subtest 'one metric file per source, logged with its absolute path' => sub {
     is_deeply([glob("$dir/metrics/*.tmp")], [], 'no temporary file is left');
 };
 
+subtest 'a metric file that holds the same bytes is left as it is, a changed one replaced' => sub {
+    my $dir = new_project();
+    File::Copy::copy(metrics_fixture('halstead.c'), "$dir/a.c");
+    my $first = run_metrics("$dir/a.c", dir => $dir);
+    my $met = $first->{met};
+    my ($inode, $text) = ((stat $met)[1], read_file($met));
+    my $again = run_metrics("$dir/a.c", dir => $dir);
+    is($again->{exit} // -1, 0, 'the second run');
+    is($again->{met}, $met, 'the same metric file is logged');
+    is((stat $met)[1], $inode, 'the file is not replaced');
+    is(read_file($met), $text, 'its bytes');
+    write_file("$dir/a.c", read_file("$dir/a.c") . "int added(int x) { return x ? 1 : 2; }\n");
+    my $changed = run_metrics("$dir/a.c", dir => $dir);
+    is($changed->{exit} // -1, 0, 'the run after a change');
+    isnt((stat $met)[1], $inode, 'the file is replaced');
+    like(read_file($met), qr/<FUNCTION Name="added"/, 'by the new metrics');
+    is_deeply([glob("$dir/metrics/*.tmp")], [], 'no temporary file is left');
+};
+
 subtest 'names that XML must escape and bytes that are not UTF-8' => sub {
     my $dir = new_project();
     my $name = qq{odd &<"'> caf\xe9.c};
