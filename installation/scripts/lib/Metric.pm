@@ -196,14 +196,16 @@ sub _span {
     return $last;
 }
 
-# Runs of plain code: up to a line end or a character that may start a comment, a literal, a
-# directive or a continued line, at most $RUN_CHARS, so that a token list of a run stays small.
+# Runs of plain code: up to a character that may start a comment, a literal, a directive or a
+# continued line, over line ends, at most $RUN_CHARS, so that a token list of a run stays small.
+# A run's tokens come with its line ends, which split them into lines.
 my $RUN_CHARS = 4096;
-my $C_RUN = qr{\G(?=[^/"'#\\])([^\n/"'#\\]{0,$RUN_CHARS})(\n[ \t\f\x0b\r\n]*)?};
+my $C_RUN = qr{\G([^/"'#\\]{1,$RUN_CHARS})};
 my $C_RUN_TOKEN = qr{
     [ \t\f\x0b\r]*+
-    ( [(){}\[\];,~?\@]
-    | [A-Za-z_\$\x80-\xff][\w\$\x80-\xff]*+
+    ( [A-Za-z_\$\x80-\xff][\w\$\x80-\xff]*+
+    | [(){}\[\];,~?\@]
+    | \n
     | (?=[-+*%=<>!&|^:])$C_PUNCT
     | (?:\d|\.\d)(?:[eEpP][-+]|[\w.])*
     | $C_PUNCT
@@ -226,6 +228,12 @@ sub _lex_c {
         my $line = 1;
         my $bol = 1;    # only blanks since the start of the line
         my %seen;    # the distinct tokens: the table's texts
+        # A line end is a token of the runs only, index 0, role "\n".
+        push @{ $list->{text} }, "\n";
+        push @{ $list->{type} }, 'nl';
+        push @{ $list->{role} }, "\n";
+        $table->{"\n"} = 0;
+        $seen{"\n"} = undef;
         my $add = sub {
             my ($word, $type, $at) = @_;
             my $id = $table->{$word} // _intern($list, $word, $type);
@@ -237,15 +245,14 @@ sub _lex_c {
         pos($text) = 0;
         my $len = length $text;
         while (pos($text) < $len && length $roles <= $MAX_TOKENS) {
-            # Plain code goes a run at a time, with the line ends and blanks after it: its tokens
-            # are names, numbers and punctuators. A name or number that ends the run just before a
-            # quote may belong to a literal, and the run's last token may go on past its bound:
-            # those are lexed one by one below.
+            # Plain code goes a run at a time: its tokens are names, numbers and punctuators. A name
+            # or number that ends the run just before a quote may belong to a literal, and the
+            # run's last token may go on past its bound: those are lexed one by one below.
             if ($text =~ /$C_RUN/ogc) {
-                my ($run, $blank) = ($1, $2);
-                my @words = length $run ? $run =~ /$C_RUN_TOKEN/og : ();
+                my $run = $1;
+                my @words = $run =~ /$C_RUN_TOKEN/og;
                 my $back;
-                if (@words && !defined $blank && $run =~ /[^ \t\f\x0b\r]\z/) {
+                if (@words && $run =~ /[^ \t\f\x0b\r\n]\z/) {
                     my $end = pos($text);
                     if (length($run) == $RUN_CHARS || ($end < $len && substr($text, $end, 1) =~ /["']/)) {
                         pos($text) = $end - length(pop @words);
@@ -253,23 +260,46 @@ sub _lex_c {
                     }
                 }
                 if (@words) {
-                    $bol = 0;
-                    vec($code, $line, 1) = 1;
                     # New distinct tokens show in the count of those seen.
                     @seen{@words} = ();
                     if (keys %seen > @{ $list->{text} }) {
                         exists $table->{$_} or _intern($list, $_) for @words;
                     }
                     my @id = @$table{@words};
-                    $ids .= pack 'N*', @id;
-                    $roles .= join '', @$roles_of[@id];
-                    $lines .= pack('N', $line) x @id;
-                }
-                if (defined $blank) {
-                    $line += ($blank =~ tr/\n//);
-                    $bol = 1;
+                    my $run_roles = join '', @$roles_of[@id];
+                    if (index($run_roles, "\n") < 0) {
+                        $bol = 0;
+                        vec($code, $line, 1) = 1;
+                        $ids .= pack 'N*', @id;
+                        $roles .= $run_roles;
+                        $lines .= pack('N', $line) x @id;
+                    } else {
+                        # The line end's index is 0.
+                        $ids .= pack 'N*', grep { $_ } @id;
+                        my @on_line = split /\n/, $run_roles, -1;
+                        for my $k (0 .. $#on_line) {
+                            if (my $count = length $on_line[$k]) {
+                                vec($code, $line, 1) = 1;
+                                $lines .= pack('N', $line) x $count;
+                            }
+                            $line++ if $k < $#on_line;
+                        }
+                        $bol = length $on_line[-1] ? 0 : 1;
+                        $run_roles =~ tr/\n//d;
+                        $roles .= $run_roles;
+                    }
                 }
                 next unless $back;
+            }
+            # Comments first: most of what ends a run. A C or C++ line comment goes on over a
+            # backslash at its line end; a Java one does not.
+            if ($c_family ? $text =~ m{\G//(?:[^\n\\]++|\\\n?)*+}gc : $text =~ m{\G//[^\n]*}gc) {
+                $line = _span(\$comment, $line, substr($text, $-[0], $+[0] - $-[0]));
+                next;
+            }
+            if ($text =~ m{\G/\*(?:[^*]++|\*(?!/))*+(?:\*/|\z)}gc) {
+                $line = _span(\$comment, $line, substr($text, $-[0], $+[0] - $-[0]));
+                next;
             }
             if ($text =~ /\G([ \t\f\x0b\r\n]+)/gc) {
                 if (my $ends = ($1 =~ tr/\n//)) {
@@ -300,15 +330,6 @@ sub _lex_c {
             }
             if ($c_family && $text =~ /\G\\\n/gc) {
                 $line++;
-                next;
-            }
-            # A C or C++ line comment goes on over a backslash at its line end; a Java one does not.
-            if ($c_family ? $text =~ m{\G//(?:[^\n\\]++|\\\n?)*+}gc : $text =~ m{\G//[^\n]*}gc) {
-                $line = _span(\$comment, $line, substr($text, $-[0], $+[0] - $-[0]));
-                next;
-            }
-            if ($text =~ m{\G/\*(?:[^*]++|\*(?!/))*+(?:\*/|\z)}gc) {
-                $line = _span(\$comment, $line, substr($text, $-[0], $+[0] - $-[0]));
                 next;
             }
             if ($c_family && $bol && $text =~ /\G#/gc) {
