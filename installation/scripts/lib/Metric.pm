@@ -991,16 +991,16 @@ sub _measure_ada {
 # scope. Undef and the reason when ctags cannot run or fails.
 sub ctags {
     my ($path, $lang) = @_;
-    my ($run, $error) = _ctags_start($path, $lang);
+    my ($run, $error) = _ctags_start($lang, $path);
     return $run ? _ctags_read($run) : (undef, $error);
 }
 
-# Starts ctags on the file, so that it runs while the file is read and lexed.
+# Starts ctags on the files, so that it runs while the file is read and lexed.
 sub _ctags_start {
-    my ($path, $lang) = @_;
+    my ($lang, @paths) = @_;
     my $run = eval {
         Ctags::start([ '--excmd=number', '--fields=+KSnesZ', '--sort=no', '--kinds-C=+px', '--kinds-C++=+px',
-                       "--language-force=$CTAGS_LANGUAGE{$lang}" ], [$path]);
+                       "--language-force=$CTAGS_LANGUAGE{$lang}" ], \@paths);
     };
     return $run if $run;
     (my $error = $@) =~ s/^ctags: //;
@@ -1101,7 +1101,7 @@ sub measure {
     return (undef, 'unknown source language (extension)') unless $lang;
     return (undef, 'is a directory') if -d $path;
     # ctags first: it runs while the file is read and lexed.
-    my ($run, $error) = _ctags_start($path, $lang);
+    my ($run, $error) = _ctags_start($lang, $path);
     my $text;
     {
         my $unread = sub {
@@ -1123,13 +1123,23 @@ sub measure {
         Ctags::stop($run);
         return (undef, "too large to measure: more than $MAX_TOKENS tokens");
     }
+    # The project headers' external variables come from one more ctags run on all of them,
+    # beside the first.
+    my ($headers, $headers_run) = ([]);
+    if ($lang eq 'C' || $lang eq 'CPP') {
+        $headers = _project_headers($path, $includes, $opt{include_dirs} || [], $lang);
+        ($headers_run) = _ctags_start($lang, @$headers) if @$headers;
+    }
     # What needs no tags is done while ctags runs: the bodies of C, C++ and Java units are
     # foreseen.
     my ($h, $match) = (halstead($tokens, $lang), $lang eq 'ADA' ? '' : _matches($tokens));
     my $foreseen = $lang eq 'ADA' ? {} : _foresee_c($tokens, $match, $lang);
     my $tags;
     ($tags, $error) = _ctags_read($run);
-    return (undef, $error) unless $tags;
+    unless ($tags) {
+        Ctags::stop($headers_run) if $headers_run;
+        return (undef, $error);
+    }
     my $fold = $lang eq 'ADA';
     my $key = sub { $fold ? lc $_[0] : $_[0] };
 
@@ -1142,8 +1152,9 @@ sub measure {
     }
     if ($lang eq 'C' || $lang eq 'CPP') {
         $extern{ $_->{name} } = 1 for grep { $_->{kind} eq 'externvar' } @$tags;
-        for my $header (@{ _project_headers($path, $includes, $opt{include_dirs} || [], $lang) }) {
-            my ($more) = ctags($header, $lang);
+        my ($all) = $headers_run ? _ctags_read($headers_run) : ();
+        # When the run on all fails, each header alone: one that ctags cannot read adds nothing.
+        for my $more ($all ? $all : map { (ctags($_, $lang))[0] } @$headers) {
             $extern{ $_->{name} } = 1 for grep { $_->{kind} eq 'externvar' } @{ $more || [] };
         }
     }
