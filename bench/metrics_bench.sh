@@ -5,7 +5,9 @@
 # pmccabe also once over all files. Prints the median times and the median ratio of the
 # per-file runs.
 # The per-file runs also go through the built installation's Perl wrapper, as the hosts run them
-# (BUILD_DIR, default build/; its runner serves them), when it is built.
+# (BUILD_DIR, default build/; its runner serves them), when it is built. The same files once more,
+# each including three project headers (whose external variables Metrics.pl reads), once per file
+# through the wrapper (through perl without it).
 # One large file: the SQLite amalgamation (sqlite3.c of "npm pack better-sqlite3@12", or the
 # file METRICS_BENCH_LARGE names; without npm a generated C file of the same shape), its first
 # quarter, half and the whole: median time and peak memory of 5 interleaved runs of each tool,
@@ -20,11 +22,17 @@ wrapper=""
 [ -x "$built/bin/Gravikperl" ] && wrapper="$built/bin/Gravikperl"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/src" "$work/met"
+mkdir -p "$work/src" "$work/hsrc" "$work/met"
+for k in 1 2 3; do
+  printf 'extern int shared%d;\nint helper%d(int value);\n' "$k" "$k" > "$work/hsrc/header$k.h"
+done
 for i in $(seq 1 "$count"); do
   cp "$root/tests/installation/fixtures/metrics/vg_cases.c" "$work/src/file$i.c"
   printf "\$METDIR='%s';\n\$FILENAME='%s';\n\$LOGFILENAME2='%s';\n1;\n" \
     "$work/met" "$work/src/file$i.c" "$work/met/log$i" > "$work/env$i.pl"
+  { printf '#include "header%d.h"\n' 1 2 3; cat "$work/src/file$i.c"; } > "$work/hsrc/file$i.c"
+  printf "\$METDIR='%s';\n\$FILENAME='%s';\n\$LOGFILENAME2='%s';\n1;\n" \
+    "$work/met" "$work/hsrc/file$i.c" "$work/met/hlog$i" > "$work/henv$i.pl"
 done
 
 now() { date +%s%N; }
@@ -48,7 +56,19 @@ for rep in 1 2 3 4 5; do
   start=$(now)
   pmccabe "$work"/src/*.c > /dev/null
   pmccabe_all=$(elapsed "$start" "$(now)")
-  echo "$metrics $pmccabe_each $pmccabe_all $wrapped" >> "$work/many.txt"
+  start=$(now)
+  for i in $(seq 1 "$count"); do
+    if [ -n "$wrapper" ]; then
+      "$wrapper" "$built/scripts/Metrics.pl" "$work/henv$i.pl" '' < /dev/null > /dev/null 2>&1
+    else
+      perl "$script" "$work/henv$i.pl" '' > /dev/null
+    fi
+  done
+  headers=$(elapsed "$start" "$(now)")
+  start=$(now)
+  for i in $(seq 1 "$count"); do pmccabe "$work/hsrc/file$i.c" > /dev/null; done
+  pmccabe_headers=$(elapsed "$start" "$(now)")
+  echo "$metrics $pmccabe_each $pmccabe_all $wrapped $headers $pmccabe_headers" >> "$work/many.txt"
 done
 metrics=$(cut -d' ' -f1 < "$work/many.txt" | median)
 pmccabe_each=$(cut -d' ' -f2 < "$work/many.txt" | median)
@@ -67,6 +87,11 @@ if [ -n "$wrapper" ]; then
   printf 'Metrics.pl through the wrapper, once per file: %8.3f s\n' "$wrapped"
   awk -v r="$wrapped_ratio" 'BEGIN { printf "ratio per file through the wrapper: %.1fx\n", r }'
 fi
+headers=$(cut -d' ' -f5 < "$work/many.txt" | median)
+pmccabe_headers=$(cut -d' ' -f6 < "$work/many.txt" | median)
+headers_ratio=$(awk '{ print $5 / $6 }' "$work/many.txt" | median)
+printf 'with three project headers, Metrics.pl %s once per file: %8.3f s, pmccabe: %8.3f s, ratio %.1fx\n' \
+  "$([ -n "$wrapper" ] && echo 'through the wrapper' || echo 'through perl')" "$headers" "$pmccabe_headers" "$headers_ratio"
 
 # --- One large file ---
 large=${METRICS_BENCH_LARGE:-}

@@ -33,8 +33,9 @@ sub argument_path {
 
 # Starts ctags with the options on the files, its tags written to a pipe that finish() reads,
 # so that the caller can work while it runs. Dies when it cannot be started. The caller goes on
-# as soon as the process is forked, not once the program is loaded: a program that cannot be
-# run is reported by finish(), through a pipe that its exec closes.
+# once the process has exec'd the program (a pipe that the exec closes), not once the program
+# is loaded: until then every page the caller writes is copied for the forked process, which
+# costs more than the wait. A program that cannot be run is reported by finish().
 sub start {
     my ($options, $files) = @_;
     my $ctags = program();
@@ -57,17 +58,17 @@ sub start {
     close $write;
     close $report;
     binmode $out;
-    return { fh => $out, failed => $failed, pid => $pid, program => $ctags, command => \@command };
+    my $errno = '';
+    1 while sysread($failed, $errno, 16, length $errno);
+    close $failed;
+    return { fh => $out, errno => $errno, pid => $pid, program => $ctags, command => \@command };
 }
 
 # The reason the started program could not be run (its exec failed), or undef.
 sub _exec_error {
     my ($run) = @_;
-    my $failed = delete $run->{failed} or return undef;
-    my $errno = '';
-    1 while sysread($failed, $errno, 16, length $errno);
-    close $failed;
-    return undef unless length $errno;
+    my $errno = delete $run->{errno};
+    return undef unless defined $errno && length $errno;
     local $! = $errno + 0;
     return "$!";
 }
@@ -204,8 +205,8 @@ C<start> starts the command of C<run> without printing it and returns the run; i
 read by C<finish>, so that the caller can work while ctags runs. C<finish> returns the output
 lines as C<run> does and dies with the same messages; the exit status (C<$?>) is kept in
 C<< $run->{status} >>. C<start> dies when no program is found or no process can be forked; it
-returns once the process is forked, so a program that cannot be run (a missing or not
-executable file) is reported by C<finish>: "ctags: cannot run PROGRAM: REASON", the status -1.
+returns once the process has started the program or failed to, and a program that cannot be
+run (a missing or not executable file) is reported by C<finish>: "ctags: cannot run PROGRAM: REASON", the status -1.
 
 =item C<stop($run)>
 

@@ -196,14 +196,16 @@ sub _span {
     return $last;
 }
 
-# Runs of plain code: up to a line end or a character that may start a comment, a literal, a
-# directive or a continued line, at most $RUN_CHARS, so that a token list of a run stays small.
+# Runs of plain code: up to a character that may start a comment, a literal, a directive or a
+# continued line, over line ends, at most $RUN_CHARS, so that a token list of a run stays small.
+# A run's tokens come with its line ends, which split them into lines.
 my $RUN_CHARS = 4096;
-my $C_RUN = qr{\G(?=[^/"'#\\])([^\n/"'#\\]{0,$RUN_CHARS})(\n[ \t\f\x0b\r\n]*)?};
+my $C_RUN = qr{\G([^/"'#\\]{1,$RUN_CHARS})};
 my $C_RUN_TOKEN = qr{
     [ \t\f\x0b\r]*+
-    ( [(){}\[\];,~?\@]
-    | [A-Za-z_\$\x80-\xff][\w\$\x80-\xff]*+
+    ( [A-Za-z_\$\x80-\xff][\w\$\x80-\xff]*+
+    | [(){}\[\];,~?\@]
+    | \n
     | (?=[-+*%=<>!&|^:])$C_PUNCT
     | (?:\d|\.\d)(?:[eEpP][-+]|[\w.])*
     | $C_PUNCT
@@ -226,6 +228,12 @@ sub _lex_c {
         my $line = 1;
         my $bol = 1;    # only blanks since the start of the line
         my %seen;    # the distinct tokens: the table's texts
+        # A line end is a token of the runs only, index 0, role "\n".
+        push @{ $list->{text} }, "\n";
+        push @{ $list->{type} }, 'nl';
+        push @{ $list->{role} }, "\n";
+        $table->{"\n"} = 0;
+        $seen{"\n"} = undef;
         my $add = sub {
             my ($word, $type, $at) = @_;
             my $id = $table->{$word} // _intern($list, $word, $type);
@@ -237,15 +245,14 @@ sub _lex_c {
         pos($text) = 0;
         my $len = length $text;
         while (pos($text) < $len && length $roles <= $MAX_TOKENS) {
-            # Plain code goes a run at a time, with the line ends and blanks after it: its tokens
-            # are names, numbers and punctuators. A name or number that ends the run just before a
-            # quote may belong to a literal, and the run's last token may go on past its bound:
-            # those are lexed one by one below.
+            # Plain code goes a run at a time: its tokens are names, numbers and punctuators. A name
+            # or number that ends the run just before a quote may belong to a literal, and the
+            # run's last token may go on past its bound: those are lexed one by one below.
             if ($text =~ /$C_RUN/ogc) {
-                my ($run, $blank) = ($1, $2);
-                my @words = length $run ? $run =~ /$C_RUN_TOKEN/og : ();
+                my $run = $1;
+                my @words = $run =~ /$C_RUN_TOKEN/og;
                 my $back;
-                if (@words && !defined $blank && $run =~ /[^ \t\f\x0b\r]\z/) {
+                if (@words && $run =~ /[^ \t\f\x0b\r\n]\z/) {
                     my $end = pos($text);
                     if (length($run) == $RUN_CHARS || ($end < $len && substr($text, $end, 1) =~ /["']/)) {
                         pos($text) = $end - length(pop @words);
@@ -253,23 +260,46 @@ sub _lex_c {
                     }
                 }
                 if (@words) {
-                    $bol = 0;
-                    vec($code, $line, 1) = 1;
                     # New distinct tokens show in the count of those seen.
                     @seen{@words} = ();
                     if (keys %seen > @{ $list->{text} }) {
                         exists $table->{$_} or _intern($list, $_) for @words;
                     }
                     my @id = @$table{@words};
-                    $ids .= pack 'N*', @id;
-                    $roles .= join '', @$roles_of[@id];
-                    $lines .= pack('N', $line) x @id;
-                }
-                if (defined $blank) {
-                    $line += ($blank =~ tr/\n//);
-                    $bol = 1;
+                    my $run_roles = join '', @$roles_of[@id];
+                    if (index($run_roles, "\n") < 0) {
+                        $bol = 0;
+                        vec($code, $line, 1) = 1;
+                        $ids .= pack 'N*', @id;
+                        $roles .= $run_roles;
+                        $lines .= pack('N', $line) x @id;
+                    } else {
+                        # The line end's index is 0.
+                        $ids .= pack 'N*', grep { $_ } @id;
+                        my @on_line = split /\n/, $run_roles, -1;
+                        for my $k (0 .. $#on_line) {
+                            if (my $count = length $on_line[$k]) {
+                                vec($code, $line, 1) = 1;
+                                $lines .= pack('N', $line) x $count;
+                            }
+                            $line++ if $k < $#on_line;
+                        }
+                        $bol = length $on_line[-1] ? 0 : 1;
+                        $run_roles =~ tr/\n//d;
+                        $roles .= $run_roles;
+                    }
                 }
                 next unless $back;
+            }
+            # Comments first: most of what ends a run. A C or C++ line comment goes on over a
+            # backslash at its line end; a Java one does not.
+            if ($c_family ? $text =~ m{\G//(?:[^\n\\]++|\\\n?)*+}gc : $text =~ m{\G//[^\n]*}gc) {
+                $line = _span(\$comment, $line, substr($text, $-[0], $+[0] - $-[0]));
+                next;
+            }
+            if ($text =~ m{\G/\*(?:[^*]++|\*(?!/))*+(?:\*/|\z)}gc) {
+                $line = _span(\$comment, $line, substr($text, $-[0], $+[0] - $-[0]));
+                next;
             }
             if ($text =~ /\G([ \t\f\x0b\r\n]+)/gc) {
                 if (my $ends = ($1 =~ tr/\n//)) {
@@ -300,15 +330,6 @@ sub _lex_c {
             }
             if ($c_family && $text =~ /\G\\\n/gc) {
                 $line++;
-                next;
-            }
-            # A C or C++ line comment goes on over a backslash at its line end; a Java one does not.
-            if ($c_family ? $text =~ m{\G//(?:[^\n\\]++|\\\n?)*+}gc : $text =~ m{\G//[^\n]*}gc) {
-                $line = _span(\$comment, $line, substr($text, $-[0], $+[0] - $-[0]));
-                next;
-            }
-            if ($text =~ m{\G/\*(?:[^*]++|\*(?!/))*+(?:\*/|\z)}gc) {
-                $line = _span(\$comment, $line, substr($text, $-[0], $+[0] - $-[0]));
                 next;
             }
             if ($c_family && $bol && $text =~ /\G#/gc) {
@@ -970,16 +991,16 @@ sub _measure_ada {
 # scope. Undef and the reason when ctags cannot run or fails.
 sub ctags {
     my ($path, $lang) = @_;
-    my ($run, $error) = _ctags_start($path, $lang);
+    my ($run, $error) = _ctags_start($lang, $path);
     return $run ? _ctags_read($run) : (undef, $error);
 }
 
-# Starts ctags on the file, so that it runs while the file is read and lexed.
+# Starts ctags on the files, so that it runs while the file is read and lexed.
 sub _ctags_start {
-    my ($path, $lang) = @_;
+    my ($lang, @paths) = @_;
     my $run = eval {
         Ctags::start([ '--excmd=number', '--fields=+KSnesZ', '--sort=no', '--kinds-C=+px', '--kinds-C++=+px',
-                       "--language-force=$CTAGS_LANGUAGE{$lang}" ], [$path]);
+                       "--language-force=$CTAGS_LANGUAGE{$lang}" ], \@paths);
     };
     return $run if $run;
     (my $error = $@) =~ s/^ctags: //;
@@ -1080,7 +1101,7 @@ sub measure {
     return (undef, 'unknown source language (extension)') unless $lang;
     return (undef, 'is a directory') if -d $path;
     # ctags first: it runs while the file is read and lexed.
-    my ($run, $error) = _ctags_start($path, $lang);
+    my ($run, $error) = _ctags_start($lang, $path);
     my $text;
     {
         my $unread = sub {
@@ -1102,13 +1123,23 @@ sub measure {
         Ctags::stop($run);
         return (undef, "too large to measure: more than $MAX_TOKENS tokens");
     }
+    # The project headers' external variables come from one more ctags run on all of them,
+    # beside the first.
+    my ($headers, $headers_run) = ([]);
+    if ($lang eq 'C' || $lang eq 'CPP') {
+        $headers = _project_headers($path, $includes, $opt{include_dirs} || [], $lang);
+        ($headers_run) = _ctags_start($lang, @$headers) if @$headers;
+    }
     # What needs no tags is done while ctags runs: the bodies of C, C++ and Java units are
     # foreseen.
     my ($h, $match) = (halstead($tokens, $lang), $lang eq 'ADA' ? '' : _matches($tokens));
     my $foreseen = $lang eq 'ADA' ? {} : _foresee_c($tokens, $match, $lang);
     my $tags;
     ($tags, $error) = _ctags_read($run);
-    return (undef, $error) unless $tags;
+    unless ($tags) {
+        Ctags::stop($headers_run) if $headers_run;
+        return (undef, $error);
+    }
     my $fold = $lang eq 'ADA';
     my $key = sub { $fold ? lc $_[0] : $_[0] };
 
@@ -1121,8 +1152,9 @@ sub measure {
     }
     if ($lang eq 'C' || $lang eq 'CPP') {
         $extern{ $_->{name} } = 1 for grep { $_->{kind} eq 'externvar' } @$tags;
-        for my $header (@{ _project_headers($path, $includes, $opt{include_dirs} || [], $lang) }) {
-            my ($more) = ctags($header, $lang);
+        my ($all) = $headers_run ? _ctags_read($headers_run) : ();
+        # When the run on all fails, each header alone: one that ctags cannot read adds nothing.
+        for my $more ($all ? $all : map { (ctags($_, $lang))[0] } @$headers) {
             $extern{ $_->{name} } = 1 for grep { $_->{kind} eq 'externvar' } @{ $more || [] };
         }
     }
@@ -1342,10 +1374,17 @@ sub met_path {
     return "$metdir/metrics/$name.$hash.met";
 }
 
-# Writes the bytes to the path through a temporary file renamed into place. Undef and the reason
-# on failure.
+# Writes the bytes to the path through a temporary file renamed into place; a file that holds
+# them already is left as it is (renaming over a file makes ext4 write the new one's data out at
+# once, which costs more than measuring a small source). Undef and the reason on failure.
 sub write_atomic {
     my ($path, $bytes) = @_;
+    if (lstat $path and -f _ and -s _ == length $bytes and open my $old, '<:raw', $path) {
+        local $/;
+        my $same = <$old>;
+        close $old;
+        return 1 if defined $same && $same eq $bytes;
+    }
     my $dir = dirname($path);
     unless (-d $dir) {
         mkdir $dir or -d $dir or return (undef, "cannot create $dir: $!");
@@ -1466,7 +1505,8 @@ C<Difficulty> = n1 / 2 × N2 / n2, C<Effort> = Difficulty × Volume.
 C<met_xml> gives a C<FILE> element (C<Name> the file name, C<Dir> its directory, C<Line> 1)
 with its C<METRICS> and the C<ITEMS> of the elements above; values are plain decimals with a
 ".". C<met_path> names it C<METDIR/metrics/NAME.HASH.met>, HASH the first 8 hex digits of the
-MD5 of the source's absolute path; C<write_atomic> renames it into place.
+MD5 of the source's absolute path; C<write_atomic> renames it into place, or leaves a metric
+file that holds the same bytes as it is.
 
 =head2 ctags
 

@@ -102,6 +102,26 @@ subtest 'C++: classes, members inside and outside, external variables of project
     }, 'members defined outside their class stand at file level with Class; a lambda counts in its function');
 };
 
+subtest 'external variables of several project headers, read by one ctags run or by each header alone' => sub {
+    my $dir = new_project();
+    write_file("$dir/h1.h", "extern int g1;\n");
+    write_file("$dir/h2.h", "#include \"h3.h\"\nextern int g2;\n");
+    write_file("$dir/h3.h", "extern int g3;\n");
+    write_file("$dir/src.c", "#include \"h1.h\"\n#include \"h2.h\"\nint f(void) { return g1 + g2 + g3; }\n");
+    my $run = run_metrics("$dir/src.c", dir => $dir);
+    is($run->{exit}, 0, 'one run on the headers') or diag($run->{err});
+    is(summary($run->{tree}, 'EXTVARUSE')->{f}, 'FUNCTION 3  3', 'the variables of the headers and of the header they include');
+    # A ctags that fails on more than one file: each header is read alone.
+    my $ctags = do { local $ENV{GRAVIK_CTAGS}; require Ctags; Ctags::program() };
+    my $one = write_file("$dir/one-file-ctags", "#!/bin/sh\nfiles=0\nfor a in \"\$@\"; do case \"\$a\" in -*) ;; *) files=\$((files + 1)) ;; esac; done\n"
+                                              . "[ \$files -gt 1 ] && exit 1\nexec '$ctags' \"\$@\"\n");
+    chmod 0755, $one;
+    unlink "$dir/metrics.log";
+    $run = run_metrics("$dir/src.c", dir => $dir, env => { GRAVIK_CTAGS => $one });
+    is($run->{exit}, 0, 'each header alone') or diag($run->{err});
+    is(summary($run->{tree}, 'EXTVARUSE')->{f}, 'FUNCTION 3  3', 'the same variables');
+};
+
 subtest 'Java: classes, constructors, nested classes, wildcards' => sub {
     my $run = run_metrics(metrics_fixture('Shapes.java'));
     is($run->{exit}, 0, 'exit 0') or diag($run->{err});
@@ -141,6 +161,25 @@ subtest 'one metric file per source, logged with its absolute path' => sub {
     like($_, qr{^MET \Q$dir\E/metrics/same\.c\.[0-9a-f]{8}\.met\z}, 'an absolute path under METDIR/metrics') for @lines;
     isnt($lines[0], $lines[1], 'two files');
     ok(-f substr($_, 4), 'the file exists') for @lines;
+    is_deeply([glob("$dir/metrics/*.tmp")], [], 'no temporary file is left');
+};
+
+subtest 'a metric file that holds the same bytes is left as it is, a changed one replaced' => sub {
+    my $dir = new_project();
+    File::Copy::copy(metrics_fixture('halstead.c'), "$dir/a.c");
+    my $first = run_metrics("$dir/a.c", dir => $dir);
+    my $met = $first->{met};
+    my ($inode, $text) = ((stat $met)[1], read_file($met));
+    my $again = run_metrics("$dir/a.c", dir => $dir);
+    is($again->{exit} // -1, 0, 'the second run');
+    is($again->{met}, $met, 'the same metric file is logged');
+    is((stat $met)[1], $inode, 'the file is not replaced');
+    is(read_file($met), $text, 'its bytes');
+    write_file("$dir/a.c", read_file("$dir/a.c") . "int added(int x) { return x ? 1 : 2; }\n");
+    my $changed = run_metrics("$dir/a.c", dir => $dir);
+    is($changed->{exit} // -1, 0, 'the run after a change');
+    isnt((stat $met)[1], $inode, 'the file is replaced');
+    like(read_file($met), qr/<FUNCTION Name="added"/, 'by the new metrics');
     is_deeply([glob("$dir/metrics/*.tmp")], [], 'no temporary file is left');
 };
 
