@@ -1383,7 +1383,8 @@ sub write_atomic {
         local $/;
         my $same = <$old>;
         close $old;
-        return 1 if defined $same && $same eq $bytes;
+        # Its time is renewed: the build takes an output older than its source for one to make again.
+        return 1 if defined $same && $same eq $bytes && utime(undef, undef, $path);
     }
     my $dir = dirname($path);
     unless (-d $dir) {
@@ -1506,7 +1507,7 @@ C<met_xml> gives a C<FILE> element (C<Name> the file name, C<Dir> its directory,
 with its C<METRICS> and the C<ITEMS> of the elements above; values are plain decimals with a
 ".". C<met_path> names it C<METDIR/metrics/NAME.HASH.met>, HASH the first 8 hex digits of the
 MD5 of the source's absolute path; C<write_atomic> renames it into place, or leaves a metric
-file that holds the same bytes as it is.
+file that holds the same bytes as it is but for its time, renewed.
 
 =head2 ctags
 

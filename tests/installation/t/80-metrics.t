@@ -170,11 +170,14 @@ subtest 'a metric file that holds the same bytes is left as it is, a changed one
     my $first = run_metrics("$dir/a.c", dir => $dir);
     my $met = $first->{met};
     my ($inode, $text) = ((stat $met)[1], read_file($met));
+    # The source touched since: a metric file left older than it would be made again at every build.
+    utime(time - 100, time - 100, $met) or die "$met: $!";
     my $again = run_metrics("$dir/a.c", dir => $dir);
     is($again->{exit} // -1, 0, 'the second run');
     is($again->{met}, $met, 'the same metric file is logged');
     is((stat $met)[1], $inode, 'the file is not replaced');
     is(read_file($met), $text, 'its bytes');
+    cmp_ok((stat $met)[9], '>=', (stat "$dir/a.c")[9], 'its time renewed: not older than its source');
     write_file("$dir/a.c", read_file("$dir/a.c") . "int added(int x) { return x ? 1 : 2; }\n");
     my $changed = run_metrics("$dir/a.c", dir => $dir);
     is($changed->{exit} // -1, 0, 'the run after a change');
