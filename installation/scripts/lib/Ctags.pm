@@ -44,6 +44,14 @@ sub start {
     my @command = ($ctags, '--quiet', '--options=NONE', '-f', '-', @$options, map { argument_path($_) } @$files);
     # Both pipes are closed on exec (perl's default above file descriptor 2).
     pipe(my $out, my $write) or die "ctags: cannot run $ctags: $!\n";
+    # Served by the runner, the Gravikperl process starts it: a fork of this process costs more.
+    my $served = $INC{'Runner.pm'} ? do { require Runner; Runner::start_command(\@command, undef, $write, undef) } : undef;
+    if (defined $served) {
+        close $write;
+        binmode $out;
+        return { fh => $out, errno => $served < 0 ? $! + 0 : '', pid => $served < 0 ? undef : $served, served => 1,
+                 program => $ctags, command => \@command };
+    }
     pipe(my $failed, my $report) or die "ctags: cannot run $ctags: $!\n";
     my $pid = fork;
     die "ctags: cannot run $ctags: $!\n" unless defined $pid;
@@ -76,7 +84,13 @@ sub _exec_error {
 # Waits for the started program; its wait status in $? and in the run as "status".
 sub _reap {
     my ($run) = @_;
-    waitpid($run->{pid}, 0);
+    if (!defined $run->{pid}) {
+        $? = -1;
+    } elsif ($run->{served}) {
+        Runner::wait_command($run->{pid});
+    } else {
+        waitpid($run->{pid}, 0);
+    }
     $run->{status} = $?;
     return;
 }
@@ -84,7 +98,7 @@ sub _reap {
 # Ends a started ctags whose tags are not wanted, and reaps it.
 sub stop {
     my ($run) = @_;
-    kill 'TERM', $run->{pid};
+    kill 'TERM', $run->{pid} if defined $run->{pid};
     close $run->{fh};
     _exec_error($run);
     _reap($run);

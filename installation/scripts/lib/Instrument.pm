@@ -86,6 +86,18 @@ sub _system_dirs {
 # true, else dropped), or undef when it cannot start.
 sub _output {
     my ($merged, @command) = @_;
+    # Served by the runner, the Gravikperl process starts it: a fork of this process costs more.
+    if ($INC{'Runner.pm'} && pipe(my $in, my $write)) {
+        require Runner;
+        my $pid = Runner::start_command(\@command, '/dev/null', $write, $merged ? '&1' : '/dev/null');
+        if (defined $pid) {
+            close $write;
+            my $text = do { local $/; <$in> };
+            close $in;
+            Runner::wait_command($pid) if $pid > 0;
+            return $pid > 0 ? $text : '';
+        }
+    }
     my $pid = open my $out, '-|';
     return unless defined $pid;
     if ($pid == 0) {

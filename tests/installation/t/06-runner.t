@@ -92,6 +92,26 @@ if ($mode eq 'command') {
     print "after\n";
     exit 0;
 }
+if ($mode eq 'captured') {
+    # Commands whose output the script reads: ctags (two at once) and Instrument's tools.
+    require Ctags;
+    require Instrument;
+    open(my $c, '>', 'captured.c') or die;
+    print $c "int f(void) { return 1; }\nstatic int g;\n";
+    close $c;
+    print "self=$$\n";
+    my $one = Ctags::start(['--excmd=number'], ['captured.c']);
+    my $two = Ctags::start(['--excmd=number', '--fields=+K'], ['captured.c']);
+    print "two=$_\n" for @{ Ctags::finish($two) };
+    print "one=$_\n" for @{ Ctags::finish($one) };
+    print "status=$one->{status}\n";
+    Ctags::stop(Ctags::start([], ['captured.c']));
+    print "merged=", Instrument::_output(1, '/bin/sh', '-c', 'echo out; echo err >&2; echo parent=$PPID') =~ s/\n/|/gr, "\n";
+    print "apart=", Instrument::_output(0, '/bin/sh', '-c', 'echo out; echo err >&2; exit 4') =~ s/\n/|/gr, " $?\n";
+    print "missing=", Instrument::_output(0, '/nonexistent/program'), "\n";
+    unlink 'captured.c';
+    exit 0;
+}
 if ($mode eq 'fork') { my $child = fork; exit 0 unless $child; waitpid($child, 0); Time::HiRes::sleep(0.2); exit 5 }
 exit 0;
 PERL
@@ -229,6 +249,23 @@ for my $script ([$probe, 'compiled at its run'], ["$inst/scripts/Step.pl", 'comp
         is($r->{err}, $plain->{err}, 'the same standard error');
         like($r->{err}, qr/^to-err\nCan't exec "\/nonexistent\/program": No such file or directory at .*\ncannot start \/nonexistent\/program: No such file or directory\n/m, 'a program that cannot start');
         is($redirected, "/bin/sh -c echo into-the-file\ninto-the-file\n", 'the script\'s standard output sent to a file: the command\'s too');
+    };
+
+    subtest "served, $kind: the output of its commands, read through pipes" => sub {
+        chdir "$top/work" or die;
+        my $r = until_served([$path, 'captured']);
+        my $plain = run_wrapper([$path, 'captured'], env => { GRAVIK_PERL_RUNNER => '0' });
+        chdir '/' or die;
+        ok(served($r) && !served($plain), 'served, and perl itself') or diag(explain($r));
+        for my $run ($r, $plain) {
+            $run->{out} =~ s/\A.*?^self=(\d+)\n//ms;
+            my $self = $1 // 'none';
+            $run->{out} =~ s/=\Q$self\E\b/=SELF/g;
+        }
+        is($r->{out}, $plain->{out}, 'the same output');
+        like($r->{out}, qr/^two=f\tcaptured.c\t1;"\tfunction\t.*^one=f\tcaptured.c\t1;"\tf\t.*^status=0\n/ms, "two ctags at once, each its own tags");
+        like($r->{out}, qr/^merged=out\|err\|parent=SELF\|\napart=out\| 1024\nmissing=\n\z/m, 'merged or apart; the status; a program that cannot start');
+        is($r->{err}, $plain->{err}, 'the same standard error');
     };
 
     my @endings = (
