@@ -6,8 +6,8 @@
  * its standard streams, takes its working folder, umask, environment and arguments, and runs
  * the script. This process waits for it, passes on the signals sent to it, and ends as it ended,
  * so the caller sees one process with its pid, group, streams and status, as with perl. While
- * the script runs, this process starts the commands the script runs with its own streams
- * (Runner::system_list): a small process forks faster than the script's.
+ * the script runs, this process starts the commands the script asks it to (Runner::start_command):
+ * a small process forks faster than the script's.
  * Anything else, any failure before the script starts, or GRAVIK_PERL_RUNNER=0 runs perl
  * itself; a missing runner is started for the next runs. */
 

@@ -610,15 +610,20 @@ reports its wait status. While they wait, the spare and the script's process cop
 run writes (on x86-64 Linux), which would otherwise be copied one by one at their first writes:
 each waiting process holds its own copy of the runner's writable memory (about 8 MB).
 
-A command the script runs through C<system_list> (C<Build::command> does) is started by the
-Gravikperl process, which forks in a fraction of the time the script's process takes, while
-the script's standard streams are still that process's own: the script writes the command on
-a pipe of that process, opened through C</proc/PID/fd> (its descriptors follow the request's
-length), with the script's working folder, umask, ignored signals and environment, and reads
-back C<S STATUS> when it ended, or C<E ERRNO> when it could not start. What the command sees is
-what C<system> would give it: the script's folder, umask, environment, ignored signals and
-standard streams, the script (C<$$>) as its parent, the Gravikperl process's resource limits.
-Otherwise, and in a fork of the script, C<system_list> is C<system>.
+The commands the scripts run through C<start_command> and C<wait_command> (C<system_list>,
+as C<Build::command> runs them; ctags through C<Ctags::start>, and the tools whose output
+C<Instrument> reads) are started by the Gravikperl process, which forks in a fraction of the
+time the script's process takes: the script writes the command on a pipe of that process,
+opened through C</proc/PID/fd> (its descriptors follow the request's length), with the
+script's working folder, umask, ignored signals, environment and the command's standard
+streams (the script's own, which must still be that process's, C</dev/null>, or a pipe of the
+script's, opened through C</proc>), and reads back C<R PID> once it runs, or C<E ERRNO>, then
+C<S PID STATUS> when it ended; several may run at once. What the command sees is what a fork
+and exec of the script would give it: the script's folder, umask, environment, ignored
+signals and streams, the script (C<$$>) as its parent; and the Gravikperl process's resource
+limits. Otherwise (a stream of another kind, a fork of the script, not served)
+C<start_command> returns undef and the caller forks the command itself, as C<system_list>
+then runs C<system>.
 
 The script's process joins the process group of the Gravikperl process, opens that process's
 standard streams through C</proc/PID/fd>, takes its working folder, umask, environment and
