@@ -83,9 +83,17 @@ public:
     PathList(const PathList&) = delete;
     PathList& operator=(const PathList&) = delete;
 
+    // Room in the set for `count` paths, made when the first path comes: a list that grows
+    // large is not rehashed at each doubling, one that stays empty costs nothing.
+    void expect(qsizetype count) { _shared->expected = qMax(_shared->expected, count); }
+
     void append(const QString& path)
     {
         Shared& s = *_shared;
+        if (s.expected) {
+            s.seen.reserve(s.expected + s.seen.size());
+            s.expected = 0;
+        }
         if (_list.size() < s.indexed) {
             s.seen.clear();
             s.indexed = 0;
@@ -105,6 +113,7 @@ private:
         QStringList* list = nullptr;
         QSet<QString> seen;
         qsizetype indexed = 0;   // _list[0, indexed) is in `seen`
+        qsizetype expected = 0;
     };
     static QList<Shared*>& active()
     {
@@ -437,7 +446,12 @@ void QZStNode::collectTree(const TreeQuery& query)
     std::vector<const QZStNode*> order;
     std::vector<QZStData*> objects;
     const auto listNodes = [&](const auto& self, QZStData* parent) -> void {
+        constexpr qsizetype kListAhead = 8;
+        for (qsizetype i = 0; i < kListAhead; ++i)
+            parent->prefetchChild(i);
+        qsizetype index = 0;
         for (QZStData* c = parent->firstChild(); c; c = c->nextSibling()) {
+            parent->prefetchChild(kListAhead + index++);
             if (query.visit)
                 objects.push_back(c);
             if (const QZStNode* n = toNode(c))
@@ -446,6 +460,8 @@ void QZStNode::collectTree(const TreeQuery& query)
         }
     };
     listNodes(listNodes, this);
+    for (qsizetype i = 0; i < rootedCount; ++i)
+        walk.lists[size_t(i)]->expect(qsizetype(order.size()));
     for (QZStData* c : objects)
         query.visit(c);
     quint64 onwards = 0;
@@ -519,14 +535,22 @@ void QZStNode::collectTree(const TreeQuery& query)
     }
     walk.raw.clear();
     walk.lists.clear();
+    const auto total = [](const std::deque<QStringList>& lists) {
+        qsizetype n = 0;
+        for (const QStringList& list : lists)
+            n += list.size();
+        return n;
+    };
     if (query.each) {
         PathList paths(*query.each);
+        paths.expect(total(eachLists));
         for (const QStringList& list : eachLists)
             for (const QString& p : list)
                 paths.append(p);
     }
     if (query.held) {
         PathList paths(*query.held);
+        paths.expect(total(heldLists));
         for (const QStringList& list : heldLists)
             for (const QString& p : list)
                 paths.append(p);
