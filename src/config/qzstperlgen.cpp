@@ -673,6 +673,8 @@ bool QZStPerlGen::generateEnv(QTextStream& stream, QZStData* data, const QZStNod
             stream << '\'';
         }
         stream << ");\n";
+        // Let go of the keys while their texts are still in the cache.
+        sources.clear();
     }
     QZStData* system = node->inherits("QZStNodeSystemTesting")
         ? node

@@ -440,11 +440,9 @@ void QZStNode::collectTree(const TreeQuery& query)
 
     // Each visit starts the loads of the nodes a few visits ahead, in the order the walk takes
     // them: on a large tree the chain of each node's table would otherwise leave the cache one
-    // load after the other.
-    // The objects are visited once the tree is listed: each visit's loads are then free of the
-    // chain of the tree's links.
+    // load after the other. The tree is listed first for that order; the caller's visit of each
+    // object joins the walk of the tables, which loads the object anyway.
     std::vector<const QZStNode*> order;
-    std::vector<QZStData*> objects;
     const auto listNodes = [&](const auto& self, QZStData* parent) -> void {
         constexpr qsizetype kListAhead = 8;
         for (qsizetype i = 0; i < kListAhead; ++i)
@@ -452,8 +450,6 @@ void QZStNode::collectTree(const TreeQuery& query)
         qsizetype index = 0;
         for (QZStData* c = parent->firstChild(); c; c = c->nextSibling()) {
             parent->prefetchChild(kListAhead + index++);
-            if (query.visit)
-                objects.push_back(c);
             if (const QZStNode* n = toNode(c))
                 order.push_back(n);
             self(self, c);
@@ -462,8 +458,6 @@ void QZStNode::collectTree(const TreeQuery& query)
     listNodes(listNodes, this);
     for (qsizetype i = 0; i < rootedCount; ++i)
         walk.lists[size_t(i)]->expect(qsizetype(order.size()));
-    for (QZStData* c : objects)
-        query.visit(c);
     quint64 onwards = 0;
     if (rootedBits) {
         walk.ownOnly = this;
@@ -487,6 +481,8 @@ void QZStNode::collectTree(const TreeQuery& query)
             QZStNode* n = toNode(c);
             if (n)
                 ahead();
+            if (query.visit)
+                query.visit(c);
             if (!n) {
                 // Nodes below another kind of object may belong to another project.
                 walk.directoryKnown = false;
