@@ -1336,6 +1336,13 @@ QString QZStData::absolutePathIn(const QString& dir, const QString& path)
     return QZFileUtil::cleanDirPath(path);
 }
 
+QString QZStData::absolutePathIn(const QString& dir, const QString& path, bool dirIsClean)
+{
+    if (QZFileUtil::isRelativePath(path))
+        return QZFileUtil::joinCleanPath(dir, path, dirIsClean);
+    return QZFileUtil::cleanDirPath(path);
+}
+
 void QZStData::editFile(const QString& path, int line)
 {
     if (QFileInfo::exists(path)) {

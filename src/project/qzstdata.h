@@ -242,6 +242,8 @@ public:
     // many paths asks the directory once.
     static QString relativePathIn(const QString& dir, const QString& path);
     static QString absolutePathIn(const QString& dir, const QString& path);
+    // The same, with QZFileUtil::isCleanPath(dir) known to the caller.
+    static QString absolutePathIn(const QString& dir, const QString& path, bool dirIsClean);
     static void editFile(const QString& path, int line);
 
 public slots:

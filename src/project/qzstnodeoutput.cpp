@@ -165,16 +165,18 @@ struct QZStOutFileWalk
     const QZStData* current = nullptr;
     const QZStData* directoryParent = nullptr;
     QString directory;
+    bool directoryClean = false;   // QZFileUtil::isCleanPath(directory)
     bool directoryKnown = false;
 
     QString absolutePath(QZStNode* node, const QString& path)
     {
         if (!directoryKnown) {
             directory = node->directory();
+            directoryClean = QZFileUtil::isCleanPath(directory);
             directoryParent = node->parent();
             directoryKnown = true;
         }
-        return QZStData::absolutePathIn(directory, path);
+        return QZStData::absolutePathIn(directory, path, directoryClean);
     }
 
     // A walk of collectTree: the node asked for its own entries only (the walk goes on to its
@@ -210,6 +212,7 @@ public:
             _restore = walk.current != nullptr;
             _known = walk.directoryKnown;
             _directory = walk.directory;
+            _clean = walk.directoryClean;
             _directoryParent = walk.directoryParent;
             walk.directoryKnown = false;
         }
@@ -220,6 +223,7 @@ public:
         _walk.current = _outer;
         if (_restore) {
             _walk.directory = _directory;
+            _walk.directoryClean = _clean;
             _walk.directoryParent = _directoryParent;
             _walk.directoryKnown = _known;
         }
@@ -233,6 +237,7 @@ private:
     bool _restore = false;
     bool _known = false;
     QString _directory;
+    bool _clean = false;
     const QZStData* _directoryParent = nullptr;
 };
 

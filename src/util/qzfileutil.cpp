@@ -305,13 +305,13 @@ QString QZFileUtil::cleanDirPath(const QString& path)
     return QDir::cleanPath(path);
 }
 
-QString QZFileUtil::joinCleanPath(const QString& dir, const QString& path)
+QString QZFileUtil::joinCleanPath(const QString& dir, const QString& path, bool dirIsClean)
 {
     // "./" components go anyway: what follows them, when clean, is appended as it is.
     QStringView rest(path);
     while (rest.startsWith(QLatin1String("./")))
         rest = rest.mid(2);
-    if (isCleanPath(dir) && !rest.startsWith(QLatin1Char('/')) && isCleanPath(rest)) {
+    if (dirIsClean && !rest.startsWith(QLatin1Char('/')) && isCleanPath(rest)) {
         QString joined;
         joined.reserve(dir.size() + 1 + rest.size());
         joined += dir;
