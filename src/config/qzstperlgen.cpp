@@ -88,6 +88,20 @@ QString _escape(const QString& text, bool allBackslashes)
     return out;
 }
 
+// Writes QZStPerlGen::safePath (`allBackslashes`) or safeStr of `text`: a text with nothing to
+// expand nor to escape goes out as it is, without the copies.
+void _putSafe(QTextStream& ts, const QString& text, QZStNode* node, bool allBackslashes)
+{
+    const bool plain = std::none_of(text.cbegin(), text.cend(), [node](QChar c) {
+        return c == QLatin1Char('\\') || c == QLatin1Char('\r') || c == QLatin1Char('\'')
+            || (node && (c == QLatin1Char('$') || c == QLatin1Char('@')));
+    });
+    if (plain)
+        ts << text;
+    else
+        ts << (allBackslashes ? QZStPerlGen::safePath(text, node) : QZStPerlGen::safeStr(text, node));
+}
+
 enum Esc { P, P0, S, Q };
 
 // The values a configuration reads, gathered once for a whole file: every value set along its
@@ -142,13 +156,22 @@ public:
         }
         return QString();
     }
+    void put(const QString& v, Esc e) const
+    {
+        _putSafe(ts, v, e == P || e == S ? node : nullptr, e == P || e == P0);
+    }
     QVariant value(const char* key) const { return reader.value(QLatin1String(key)); }
     QString text(const char* key) const { return value(key).toString(); }
     int integer(const char* key) const { return value(key).toInt(); }
     bool flag(const char* key) const { return value(key).toBool(); }
     QStringList list(const char* key) const { return value(key).toStringList(); }
 
-    void textLine(const char* head, const QString& v, Esc e = P) { ts << head << esc(v, e) << "';\n"; }
+    void textLine(const char* head, const QString& v, Esc e = P)
+    {
+        ts << head;
+        put(v, e);
+        ts << "';\n";
+    }
     void numberLine(const char* head, long long v) { ts << head << v << ";\n"; }
     void flagLine(const char* head, bool v) { ts << head << (v ? 1 : 0) << ";\n"; }
     void listLine(const char* head, const QStringList& items, Esc e, const char* sep, bool omitEmpty = false)
@@ -159,7 +182,9 @@ public:
         for (int i = 0; i < items.size(); ++i) {
             if (i)
                 ts << sep;
-            ts << '\'' << esc(items.at(i), e) << '\'';
+            ts << '\'';
+            put(items.at(i), e);
+            ts << '\'';
         }
         ts << ");\n";
     }
@@ -637,10 +662,19 @@ bool QZStPerlGen::generateEnv(QTextStream& stream, QZStData* data, const QZStNod
     NodeLists lists;
     lists.collect(node, also, answered, isTest ? std::function<void(QZStData*)>(take) : nullptr);
     if (isTest) {
+        // The keys' texts were last read during the walk: those a few ahead are asked for.
+        constexpr qsizetype kAhead = 8;
         stream << "@SOURCES=(";
-        for (int i = 0; i < sources.size(); ++i)
-            stream << (i ? ", " : "") << '\'' << safePath(sources.at(i), nullptr) << '\'';
+        for (qsizetype i = 0; i < sources.size(); ++i) {
+            if (i + kAhead < sources.size())
+                __builtin_prefetch(sources.at(i + kAhead).constData());
+            stream << (i ? ", " : "") << '\'';
+            _putSafe(stream, sources.at(i), nullptr, true);
+            stream << '\'';
+        }
         stream << ");\n";
+        // Let go of the keys while their texts are still in the cache.
+        sources.clear();
     }
     QZStData* system = node->inherits("QZStNodeSystemTesting")
         ? node

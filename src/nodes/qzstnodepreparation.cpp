@@ -19,11 +19,25 @@ constexpr unsigned kLanguageCpp = 2;
 constexpr unsigned kLanguageAda = 4;
 constexpr unsigned kLanguageJava = 8;
 
+// A path that reads back as itself between single quotes.
+bool plainInQuotes(const QString& path)
+{
+    return !path.contains(QLatin1Char('\\')) && !path.contains(QLatin1Char('\''));
+}
+
+// A plain path goes out as it is, as quoted() would write it.
 void writeList(QTextStream& stream, const char* head, const QStringList& files)
 {
     stream << head;
-    for (int i = 0; i < files.size(); ++i)
-        stream << (i ? "," : "") << quoted(files.at(i));
+    for (int i = 0; i < files.size(); ++i) {
+        const QString& f = files.at(i);
+        if (i)
+            stream << ',';
+        if (plainInQuotes(f))
+            stream << '\'' << f << '\'';
+        else
+            stream << quoted(f);
+    }
     stream << ");\n";
 }
 
@@ -34,7 +48,7 @@ QString quoted(const QString& path)
     QString text;
     text.reserve(path.size() + 2);
     text += QLatin1Char('\'');
-    if (path.contains(QLatin1Char('\\')) || path.contains(QLatin1Char('\''))) {
+    if (!plainInQuotes(path)) {
         QString inside = QZFileUtil::perlDirPath(path);
         inside.replace(QLatin1Char('\''), QLatin1String("\\'"));
         text += inside;

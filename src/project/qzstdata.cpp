@@ -718,6 +718,18 @@ void QZStData::privAttach(QZStData* parent, QZStData* after)
     QObject::setParent(parent);
 }
 
+void QZStData::prefetchChild(qsizetype index) const
+{
+    const QObjectList& kids = children();
+    if (index < 0 || index >= kids.size())
+        return;
+    // The link to the next sibling sits at the same offset in every object of the tree.
+    const char* kid = reinterpret_cast<const char*>(kids.at(index));
+    const char* self = reinterpret_cast<const char*>(static_cast<const QObject*>(this));
+    __builtin_prefetch(kid);
+    __builtin_prefetch(kid + (reinterpret_cast<const char*>(&_next) - self));
+}
+
 void QZStData::addChild(QZStData* child, QZStData* after)
 {
     if (!child)
@@ -1321,6 +1333,13 @@ QString QZStData::absolutePathIn(const QString& dir, const QString& path)
 {
     if (QZFileUtil::isRelativePath(path))
         return QZFileUtil::joinCleanPath(dir, path);
+    return QZFileUtil::cleanDirPath(path);
+}
+
+QString QZStData::absolutePathIn(const QString& dir, const QString& path, bool dirIsClean)
+{
+    if (QZFileUtil::isRelativePath(path))
+        return QZFileUtil::joinCleanPath(dir, path, dirIsClean);
     return QZFileUtil::cleanDirPath(path);
 }
 

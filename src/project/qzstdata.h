@@ -147,6 +147,10 @@ public:
     QZStData* firstChild() const { return _first; }
     QZStData* nextSibling() const { return _next; }
     QZStData* previousSibling() const { return _previous; }
+    // Starts the loads of the object at `index` in Qt's list of this object's children (the order
+    // of attaching: mostly the siblings' order), so that a walk of the siblings finds those a few
+    // ahead in the cache. Any index is harmless.
+    void prefetchChild(qsizetype index) const;
     QZStData* last() const;
     bool isRenameable() const { return _renameable; }
     bool isDuplicable() const { return _duplicable; }
@@ -238,6 +242,8 @@ public:
     // many paths asks the directory once.
     static QString relativePathIn(const QString& dir, const QString& path);
     static QString absolutePathIn(const QString& dir, const QString& path);
+    // The same, with QZFileUtil::isCleanPath(dir) known to the caller.
+    static QString absolutePathIn(const QString& dir, const QString& path, bool dirIsClean);
     static void editFile(const QString& path, int line);
 
 public slots:

@@ -83,9 +83,17 @@ public:
     PathList(const PathList&) = delete;
     PathList& operator=(const PathList&) = delete;
 
+    // Room in the set for `count` paths, made when the first path comes: a list that grows
+    // large is not rehashed at each doubling, one that stays empty costs nothing.
+    void expect(qsizetype count) { _shared->expected = qMax(_shared->expected, count); }
+
     void append(const QString& path)
     {
         Shared& s = *_shared;
+        if (s.expected) {
+            s.seen.reserve(s.expected + s.seen.size());
+            s.expected = 0;
+        }
         if (_list.size() < s.indexed) {
             s.seen.clear();
             s.indexed = 0;
@@ -105,6 +113,7 @@ private:
         QStringList* list = nullptr;
         QSet<QString> seen;
         qsizetype indexed = 0;   // _list[0, indexed) is in `seen`
+        qsizetype expected = 0;
     };
     static QList<Shared*>& active()
     {
@@ -156,16 +165,18 @@ struct QZStOutFileWalk
     const QZStData* current = nullptr;
     const QZStData* directoryParent = nullptr;
     QString directory;
+    bool directoryClean = false;   // QZFileUtil::isCleanPath(directory)
     bool directoryKnown = false;
 
     QString absolutePath(QZStNode* node, const QString& path)
     {
         if (!directoryKnown) {
             directory = node->directory();
+            directoryClean = QZFileUtil::isCleanPath(directory);
             directoryParent = node->parent();
             directoryKnown = true;
         }
-        return QZStData::absolutePathIn(directory, path);
+        return QZStData::absolutePathIn(directory, path, directoryClean);
     }
 
     // A walk of collectTree: the node asked for its own entries only (the walk goes on to its
@@ -201,6 +212,7 @@ public:
             _restore = walk.current != nullptr;
             _known = walk.directoryKnown;
             _directory = walk.directory;
+            _clean = walk.directoryClean;
             _directoryParent = walk.directoryParent;
             walk.directoryKnown = false;
         }
@@ -211,6 +223,7 @@ public:
         _walk.current = _outer;
         if (_restore) {
             _walk.directory = _directory;
+            _walk.directoryClean = _clean;
             _walk.directoryParent = _directoryParent;
             _walk.directoryKnown = _known;
         }
@@ -224,6 +237,7 @@ private:
     bool _restore = false;
     bool _known = false;
     QString _directory;
+    bool _clean = false;
     const QZStData* _directoryParent = nullptr;
 };
 
@@ -431,23 +445,24 @@ void QZStNode::collectTree(const TreeQuery& query)
 
     // Each visit starts the loads of the nodes a few visits ahead, in the order the walk takes
     // them: on a large tree the chain of each node's table would otherwise leave the cache one
-    // load after the other.
-    // The objects are visited once the tree is listed: each visit's loads are then free of the
-    // chain of the tree's links.
+    // load after the other. The tree is listed first for that order; the caller's visit of each
+    // object joins the walk of the tables, which loads the object anyway.
     std::vector<const QZStNode*> order;
-    std::vector<QZStData*> objects;
     const auto listNodes = [&](const auto& self, QZStData* parent) -> void {
+        constexpr qsizetype kListAhead = 8;
+        for (qsizetype i = 0; i < kListAhead; ++i)
+            parent->prefetchChild(i);
+        qsizetype index = 0;
         for (QZStData* c = parent->firstChild(); c; c = c->nextSibling()) {
-            if (query.visit)
-                objects.push_back(c);
+            parent->prefetchChild(kListAhead + index++);
             if (const QZStNode* n = toNode(c))
                 order.push_back(n);
             self(self, c);
         }
     };
     listNodes(listNodes, this);
-    for (QZStData* c : objects)
-        query.visit(c);
+    for (qsizetype i = 0; i < rootedCount; ++i)
+        walk.lists[size_t(i)]->expect(qsizetype(order.size()));
     quint64 onwards = 0;
     if (rootedBits) {
         walk.ownOnly = this;
@@ -471,6 +486,8 @@ void QZStNode::collectTree(const TreeQuery& query)
             QZStNode* n = toNode(c);
             if (n)
                 ahead();
+            if (query.visit)
+                query.visit(c);
             if (!n) {
                 // Nodes below another kind of object may belong to another project.
                 walk.directoryKnown = false;
@@ -519,14 +536,22 @@ void QZStNode::collectTree(const TreeQuery& query)
     }
     walk.raw.clear();
     walk.lists.clear();
+    const auto total = [](const std::deque<QStringList>& lists) {
+        qsizetype n = 0;
+        for (const QStringList& list : lists)
+            n += list.size();
+        return n;
+    };
     if (query.each) {
         PathList paths(*query.each);
+        paths.expect(total(eachLists));
         for (const QStringList& list : eachLists)
             for (const QString& p : list)
                 paths.append(p);
     }
     if (query.held) {
         PathList paths(*query.held);
+        paths.expect(total(heldLists));
         for (const QStringList& list : heldLists)
             for (const QString& p : list)
                 paths.append(p);

@@ -280,17 +280,20 @@ bool QZFileUtil::isCleanPath(QStringView path)
     if (path.contains(QLatin1Char('\\')))
         return false;
 #endif
-    if (path.isEmpty() || path.endsWith(QLatin1Char('/')))
+    const qsizetype n = path.size();
+    if (n == 0 || path.at(n - 1) == QLatin1Char('/'))
         return false;
-    qsizetype start = path.startsWith(QLatin1Char('/')) ? 1 : 0;
-    while (start <= path.size()) {
-        qsizetype end = path.indexOf(QLatin1Char('/'), start);
-        if (end < 0)
-            end = path.size();
-        const QStringView component = path.mid(start, end - start);
-        if (component.isEmpty() || component == QLatin1String(".") || component == QLatin1String(".."))
+    // One pass over the characters: every component after an optional leading "/" is neither
+    // empty, "." nor "..".
+    const QChar* c = path.data();
+    qsizetype start = c[0] == QLatin1Char('/') ? 1 : 0;
+    for (qsizetype i = start; i <= n; ++i) {
+        if (i < n && c[i] != QLatin1Char('/'))
+            continue;
+        const qsizetype length = i - start;
+        if (length == 0 || (c[start] == QLatin1Char('.') && (length == 1 || (length == 2 && c[start + 1] == QLatin1Char('.')))))
             return false;
-        start = end + 1;
+        start = i + 1;
     }
     return true;
 }
@@ -302,13 +305,13 @@ QString QZFileUtil::cleanDirPath(const QString& path)
     return QDir::cleanPath(path);
 }
 
-QString QZFileUtil::joinCleanPath(const QString& dir, const QString& path)
+QString QZFileUtil::joinCleanPath(const QString& dir, const QString& path, bool dirIsClean)
 {
     // "./" components go anyway: what follows them, when clean, is appended as it is.
     QStringView rest(path);
     while (rest.startsWith(QLatin1String("./")))
         rest = rest.mid(2);
-    if (isCleanPath(dir) && !rest.startsWith(QLatin1Char('/')) && isCleanPath(rest)) {
+    if (dirIsClean && !rest.startsWith(QLatin1Char('/')) && isCleanPath(rest)) {
         QString joined;
         joined.reserve(dir.size() + 1 + rest.size());
         joined += dir;

@@ -49,7 +49,9 @@ public:
     // component, no trailing "/" (false for some paths it would keep, such as "/" or "../a").
     static bool isCleanPath(QStringView path);
     // cleanDirPath(dir + QDir::separator() + path), without the cleaning where it changes nothing.
-    static QString joinCleanPath(const QString& dir, const QString& path);
+    static QString joinCleanPath(const QString& dir, const QString& path) { return joinCleanPath(dir, path, isCleanPath(dir)); }
+    // The same, with isCleanPath(dir) known to the caller (a walk joining many paths to one dir).
+    static QString joinCleanPath(const QString& dir, const QString& path, bool dirIsClean);
     // Removes the directory with its content (links are removed, never entered). Stops at the
     // first entry that cannot be removed. Hidden entries are not listed, so a directory holding
     // them stays and the result is false.
