@@ -332,8 +332,7 @@ private:
     std::vector<Node> _nodes;
 };
 
-// Tags by qualified name. A name is not copied: it is the qualified name of the tag kept under
-// it, which a reading does not change once the tag is indexed.
+// Tags by qualified name.
 class TagNames
 {
 public:
@@ -342,7 +341,7 @@ public:
     // The tag kept under `name` of hash `h`, or null.
     QZStATag* value(quint64 h, const QString& name) const
     {
-        const Node* n = _table.find(h, [&](const Node& n) { return n.hash == h && n.tag->qualifiedName() == name; });
+        const Node* n = _table.find(h, [&](const Node& n) { return n.hash == h && n.name == name; });
         return n ? n->tag : nullptr;
     }
 
@@ -350,9 +349,7 @@ public:
     // name there.
     QZStATag*& at(quint64 h, const QString& name)
     {
-        return _table
-            .findOrAdd(
-                h, [&](const Node& n) { return n.hash == h && n.tag->qualifiedName() == name; }, Node{h, nullptr})
+        return _table.findOrAdd(h, [&](const Node& n) { return n.hash == h && n.name == name; }, Node{h, name, nullptr})
             .tag;
     }
 
@@ -360,6 +357,7 @@ private:
     struct Node
     {
         quint64 hash;
+        QString name;
         QZStATag* tag;
     };
     NameTable<Node> _table;
