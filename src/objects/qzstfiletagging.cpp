@@ -242,8 +242,8 @@ struct QZStFile::TagLine
 
 // --- The state of one reading ---
 
-// Open addressing over part of each name's hash, so that a probe reads a node only when that
-// part matches. A node holds the whole hash and what the name stands for.
+// Names by open addressing over part of each name's hash, so that a probe reads a name only
+// when that part matches. A node holds the name, its hash and what the name stands for.
 namespace {
 
 // The per-process seed: a tags file cannot choose names that collide.
@@ -267,9 +267,8 @@ public:
 
     const std::vector<Node>& nodes() const { return _nodes; }
 
-    // The node of hash `h` that `equal` accepts; null when none.
-    template <class Equal>
-    const Node* find(quint64 h, Equal equal) const
+    // The node of `name`, whose hash is `h`; null when none.
+    const Node* find(quint64 h, const QString& name) const
     {
         if (_slots.empty())
             return nullptr;
@@ -278,14 +277,14 @@ public:
             const Slot& s = _slots[i];
             if (!s.node)
                 return nullptr;
-            if (s.hash == quint32(h >> 32) && equal(_nodes[s.node - 1]))
-                return &_nodes[s.node - 1];
+            const Node& n = _nodes[s.node - 1];
+            if (s.hash == quint32(h >> 32) && n.hash == h && n.name == name)
+                return &n;
         }
     }
 
-    // The node of hash `h` that `equal` accepts, else `made` added.
-    template <class Equal>
-    Node& findOrAdd(quint64 h, Equal equal, const Node& made)
+    // The node of `name`, whose hash is `h`, added when new with the rest of it empty.
+    Node& findOrAdd(quint64 h, const QString& name)
     {
         if ((_nodes.size() + 1) * 2 > _slots.size())
             rehash(std::max<size_t>(_nodes.size() * 2, 8));
@@ -293,13 +292,14 @@ public:
         for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
             Slot& s = _slots[i];
             if (!s.node) {
-                _nodes.push_back(made);
+                _nodes.push_back(Node{h, name});
                 s.hash = quint32(h >> 32);
                 s.node = quint32(_nodes.size());
                 return _nodes.back();
             }
-            if (s.hash == quint32(h >> 32) && equal(_nodes[s.node - 1]))
-                return _nodes[s.node - 1];
+            Node& n = _nodes[s.node - 1];
+            if (s.hash == quint32(h >> 32) && n.hash == h && n.name == name)
+                return n;
         }
     }
 
@@ -341,7 +341,7 @@ public:
     // The tag kept under `name` of hash `h`, or null.
     QZStATag* value(quint64 h, const QString& name) const
     {
-        const Node* n = _table.find(h, [&](const Node& n) { return n.hash == h && n.name == name; });
+        const Node* n = _table.find(h, name);
         return n ? n->tag : nullptr;
     }
 
@@ -349,8 +349,7 @@ public:
     // name there.
     QZStATag*& at(quint64 h, const QString& name)
     {
-        return _table.findOrAdd(h, [&](const Node& n) { return n.hash == h && n.name == name; }, Node{h, name, nullptr})
-            .tag;
+        return _table.findOrAdd(h, name).tag;
     }
 
 private:
@@ -358,7 +357,7 @@ private:
     {
         quint64 hash;
         QString name;
-        QZStATag* tag;
+        QZStATag* tag = nullptr;
     };
     NameTable<Node> _table;
 };
@@ -369,12 +368,12 @@ class NameSet
 public:
     bool contains(quint64 h, const QString& name) const
     {
-        return _table.find(h, [&](const Node& n) { return n.hash == h && n.name == name; });
+        return _table.find(h, name);
     }
 
     void insert(quint64 h, const QString& name)
     {
-        _table.findOrAdd(h, [&](const Node& n) { return n.hash == h && n.name == name; }, Node{h, name});
+        _table.findOrAdd(h, name);
     }
 
     QStringList names() const
