@@ -9,7 +9,7 @@
 //   $GRAVIK_SQLITE_AMALGAMATION, else packed by npm from better-sqlite3, else a generated C file
 //   of the same shape), once and with its tags copied 4 and 16 times under other names, beside
 //   `readtags -t FILE -l` on the same file: read again into the view that holds the tags of the
-//   previous reading, and read first into a file without tags;
+//   previous reading, and read first into a file never read;
 // - the reading of one C++ source of 20 method bodies and the declaration() of each, in a view
 //   of 100 and of 10,000 files of 31 functions each.
 // The library runs without a host, as a batch program would, so that no recording host call
@@ -353,7 +353,8 @@ struct Amalgamation
 };
 
 // The amalgamation's tags read `again` (into the view holding them from a first reading) or
-// first (into the file emptied, untimed, before each reading).
+// first (into a new file, made untimed before each reading: what a file keeps from one
+// reading to the next does not help).
 void readAmalgamationTags(benchmark::State& state, bool again)
 {
     Amalgamation& a = Amalgamation::get();
@@ -370,7 +371,8 @@ void readAmalgamationTags(benchmark::State& state, bool again)
     for (auto _ : state) {
         if (!again) {
             state.PauseTiming();
-            file->deleteChildren();
+            delete file;
+            file = p.project->rootFolder()->addFile(QStringLiteral("sqlite3.c"), true);
             state.ResumeTiming();
         }
         if (file->readTags(tags) != QZStFile::Read)

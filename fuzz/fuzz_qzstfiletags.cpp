@@ -1,6 +1,7 @@
 // Arbitrary bytes as the tags file of a tagging run for a.c, in a project that also holds an
-// out-of-date header h.h: the reading makes tags in every file it names, and the object view it
-// leaves is written, read back and written again to the same bytes.
+// out-of-date header h.h: the reading makes tags in every file it names, so does a second
+// reading of the same file, and the object view they leave is written, read back and written
+// again to the same bytes.
 // Qt's messages are dropped; the library's console lines go nowhere without host consoles.
 
 #include "fuzzhost.h"
@@ -47,12 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QZStRootFolder* root = project.rootFolder();
         QZStFile* file = root->addFile(QStringLiteral("a.c"), true);
         root->addFile(QStringLiteral("h.h"), true);
-        if (!file || file->readTags(tags) != QZStFile::Read)
-            std::abort();
-        // Every tag lies below a file of the view.
-        for (QZStData* d : root->childrenOfClass("QZStATag", true))
-            if (!static_cast<QZStATag*>(d)->file())
+        // Read again, the file's second reading looks up the names its first one asked.
+        for (int reading = 0; reading < 2; ++reading) {
+            if (!file || file->readTags(tags) != QZStFile::Read)
                 std::abort();
+            // Every tag lies below a file of the view.
+            for (QZStData* d : root->childrenOfClass("QZStATag", true))
+                if (!static_cast<QZStATag*>(d)->file())
+                    std::abort();
+        }
         if (!root->save(inf))
             std::abort();
         saved = contents(inf);

@@ -200,6 +200,9 @@ private:
     QDateTime _timeStamp;
     QDateTime _heldBackUntil;
     Reading* _reading = nullptr;
+    // The qualified names that the last reading that gave the file tags looked up in it: the
+    // next one indexes only the tags of these names while its searches ask none other.
+    QStringList _searchedNames;
     // The key the file references know the entry by.
     QString _appliedKey;
 };

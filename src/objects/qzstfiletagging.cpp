@@ -242,11 +242,20 @@ struct QZStFile::TagLine
 
 // --- The state of one reading ---
 
-// Tags by name: open addressing over part of each name's hash, so that a probe reads a name
-// only when that part matches. The names stay in the order they came.
+// Names by open addressing over part of each name's hash, so that a probe reads a name only
+// when that part matches. A node holds the name, its hash and what the name stands for.
 namespace {
 
-class TagNames
+// The per-process seed: a tags file cannot choose names that collide.
+// The low half picks the slot, the high half is compared.
+quint64 nameHash(const QString& name)
+{
+    const quint64 h = qHash(name, QHashSeed::globalSeed());
+    return sizeof(size_t) >= 8 ? h : h | ((h * 0x9E3779B97F4A7C15ull) & 0xFFFFFFFF00000000ull);
+}
+
+template <class Node>
+class NameTable
 {
 public:
     void reserve(qsizetype n)
@@ -256,38 +265,41 @@ public:
             rehash(size_t(n));
     }
 
-    QZStATag* value(const QString& name) const
+    const std::vector<Node>& nodes() const { return _nodes; }
+
+    // The node of `name`, whose hash is `h`; null when none.
+    const Node* find(quint64 h, const QString& name) const
     {
         if (_slots.empty())
             return nullptr;
-        const quint64 h = hash(name);
         const size_t mask = _slots.size() - 1;
         for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
             const Slot& s = _slots[i];
             if (!s.node)
                 return nullptr;
-            if (s.hash == quint32(h >> 32) && _nodes[s.node - 1].name == name)
-                return _nodes[s.node - 1].tag;
+            const Node& n = _nodes[s.node - 1];
+            if (s.hash == quint32(h >> 32) && n.hash == h && n.name == name)
+                return &n;
         }
     }
 
-    // The tag under `name`, null when new.
-    QZStATag*& operator[](const QString& name)
+    // The node of `name`, whose hash is `h`, added when new with the rest of it empty.
+    Node& findOrAdd(quint64 h, const QString& name)
     {
         if ((_nodes.size() + 1) * 2 > _slots.size())
             rehash(std::max<size_t>(_nodes.size() * 2, 8));
-        const quint64 h = hash(name);
         const size_t mask = _slots.size() - 1;
         for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
             Slot& s = _slots[i];
             if (!s.node) {
-                _nodes.push_back(Node{name, nullptr});
+                _nodes.push_back(Node{h, name});
                 s.hash = quint32(h >> 32);
                 s.node = quint32(_nodes.size());
-                return _nodes.back().tag;
+                return _nodes.back();
             }
-            if (s.hash == quint32(h >> 32) && _nodes[s.node - 1].name == name)
-                return _nodes[s.node - 1].tag;
+            Node& n = _nodes[s.node - 1];
+            if (s.hash == quint32(h >> 32) && n.hash == h && n.name == name)
+                return n;
         }
     }
 
@@ -297,19 +309,6 @@ private:
         quint32 hash = 0;
         quint32 node = 0; // its index + 1, 0 when free
     };
-    struct Node
-    {
-        QString name;
-        QZStATag* tag;
-    };
-
-    // The per-process seed: a tags file cannot choose names that collide.
-    // The low half picks the slot, the high half is compared.
-    static quint64 hash(const QString& name)
-    {
-        const quint64 h = qHash(name, QHashSeed::globalSeed());
-        return sizeof(size_t) >= 8 ? h : h | ((h * 0x9E3779B97F4A7C15ull) & 0xFFFFFFFF00000000ull);
-    }
 
     // Room for `n` names at half load at most.
     void rehash(size_t n)
@@ -320,7 +319,7 @@ private:
         _slots.assign(size, Slot());
         const size_t mask = size - 1;
         for (size_t k = 0; k < _nodes.size(); ++k) {
-            const quint64 h = hash(_nodes[k].name);
+            const quint64 h = _nodes[k].hash;
             size_t i = size_t(h) & mask;
             while (_slots[i].node)
                 i = (i + 1) & mask;
@@ -331,6 +330,68 @@ private:
 
     std::vector<Slot> _slots;
     std::vector<Node> _nodes;
+};
+
+// Tags by qualified name.
+class TagNames
+{
+public:
+    void reserve(qsizetype n) { _table.reserve(n); }
+
+    // The tag kept under `name` of hash `h`, or null.
+    QZStATag* value(quint64 h, const QString& name) const
+    {
+        const Node* n = _table.find(h, name);
+        return n ? n->tag : nullptr;
+    }
+
+    // The tag kept under `name` of hash `h`, null when new: the caller stores a tag of that
+    // name there.
+    QZStATag*& at(quint64 h, const QString& name)
+    {
+        return _table.findOrAdd(h, name).tag;
+    }
+
+private:
+    struct Node
+    {
+        quint64 hash;
+        QString name;
+        QZStATag* tag = nullptr;
+    };
+    NameTable<Node> _table;
+};
+
+// A set of names.
+class NameSet
+{
+public:
+    bool contains(quint64 h, const QString& name) const
+    {
+        return _table.find(h, name);
+    }
+
+    void insert(quint64 h, const QString& name)
+    {
+        _table.findOrAdd(h, name);
+    }
+
+    QStringList names() const
+    {
+        QStringList out;
+        out.reserve(qsizetype(_table.nodes().size()));
+        for (const Node& n : _table.nodes())
+            out << n.name;
+        return out;
+    }
+
+private:
+    struct Node
+    {
+        quint64 hash;
+        QString name;
+    };
+    NameTable<Node> _table;
 };
 
 } // namespace
@@ -353,6 +414,21 @@ struct QZStFile::Reading
         TagNames names[SearchCount];
         int searched = 0;
         bool exact = true;
+        // While every search asks a name that the file's last reading asked, the tags of those
+        // names alone are indexed, for every search from the start.
+        NameSet expectedNames;
+        bool narrowed = false;
+        // The names asked so far, for the next reading.
+        NameSet asked;
+
+        explicit FileIndex(const QZStFile* file = nullptr)
+        {
+            if (!file || file->_searchedNames.isEmpty())
+                return;
+            for (const QString& name : file->_searchedNames)
+                expectedNames.insert(nameHash(name), name);
+            narrowed = true;
+        }
     };
 
     QZStFile* tagged = nullptr;
@@ -566,15 +642,27 @@ struct QZStFile::Reading
             return nullptr;
         auto it = index.find(current);
         if (it != index.end() && it->exact) {
+            const quint64 hash = nameHash(name);
+            it->asked.insert(hash, name);
+            if (it->narrowed) {
+                if (it->expectedNames.contains(hash, name))
+                    return it->names[s].value(hash, name);
+                // A name the last reading did not ask: every tag is indexed from now on.
+                it->narrowed = false;
+                for (TagNames& names : it->names)
+                    names = TagNames();
+            }
             if (!(it->searched & (1 << s))) {
                 it->searched |= 1 << s;
                 const qsizetype guess = s == AllTags && current == tagged ? expected : 0;
                 it->names[s].reserve(std::max(it->made.size(), guess));
                 for (QZStATag* tag : std::as_const(it->made))
-                    if (matches(s, tag))
-                        keep(it->names[s], tag->qualifiedName(), tag);
+                    if (matches(s, tag)) {
+                        const QString qualified = tag->qualifiedName();
+                        keep(it->names[s], nameHash(qualified), qualified, tag);
+                    }
             }
-            return it->names[s].value(name);
+            return it->names[s].value(hash, name);
         }
         QZStATag* last = nullptr;
         for (QZStData* d : current->childrenOfClass(className(s), true)) {
@@ -620,9 +708,9 @@ struct QZStFile::Reading
         return readingOrder(x) < readingOrder(y);
     }
 
-    void keep(TagNames& names, const QString& name, QZStATag* tag)
+    void keep(TagNames& names, quint64 hash, const QString& name, QZStATag* tag)
     {
-        QZStATag*& last = names[name];
+        QZStATag*& last = names.at(hash, name);
         if (!last || before(last, tag))
             last = tag;
     }
@@ -648,15 +736,28 @@ struct QZStFile::Reading
             return;
         }
         it->made << tag;
+        if (it->narrowed) {
+            const QString name = tag->qualifiedName();
+            const quint64 hash = nameHash(name);
+            if (!it->expectedNames.contains(hash, name))
+                return;
+            for (int s = 0; s < SearchCount; ++s)
+                if (matches(Search(s), tag))
+                    keep(it->names[s], hash, name, tag);
+            return;
+        }
         if (!it->searched)
             return;
         QString name;
+        quint64 hash = 0;
         for (int s = 0; s < SearchCount; ++s) {
             if (!(it->searched & (1 << s)) || !matches(Search(s), tag))
                 continue;
-            if (name.isNull())
+            if (name.isNull()) {
                 name = tag->qualifiedName();
-            keep(it->names[s], name, tag);
+                hash = nameHash(name);
+            }
+            keep(it->names[s], hash, name, tag);
         }
     }
 
@@ -684,6 +785,16 @@ struct QZStFile::Reading
                     (*it)[f->name()] << QPointer<QZStATag>(f);
         }
         return it->value(name);
+    }
+
+    // Each file given tags remembers the names its searches asked.
+    void keepSearchedNames()
+    {
+        for (const QPointer<QZStFile>& f : std::as_const(touched)) {
+            const auto it = f ? index.constFind(f.data()) : index.constEnd();
+            if (it != index.constEnd())
+                f->_searchedNames = it->asked.names();
+        }
     }
 
     // The file that receives the line's tags; false drops the line.
@@ -724,7 +835,7 @@ struct QZStFile::Reading
         }
         clear(file);
         cleared.insert(file);
-        index.insert(file, FileIndex());
+        index.insert(file, FileIndex(file));
         return true;
     }
 
@@ -1199,7 +1310,7 @@ QZStFile::ReadResult QZStFile::readTags(const QString& path)
     r.current = this;
     r.touched << QPointer<QZStFile>(this);
     r.cleared.insert(this);
-    r.index.insert(this, Reading::FileIndex());
+    r.index.insert(this, Reading::FileIndex(this));
     r.host = studioIFace();
     const qint64 size = QFileInfo(path).size();
     // A line that makes a tag is seldom shorter than 50 bytes, and not every line makes one.
@@ -1211,6 +1322,7 @@ QZStFile::ReadResult QZStFile::readTags(const QString& path)
     if (r.project) {
         _reading = &r;
         complete = r.run();
+        r.keepSearchedNames();
         // The pairing looks at the view as this reading leaves it.
         r.dropOld();
         for (const QPointer<QZStATag>& body : std::as_const(r.bodies))

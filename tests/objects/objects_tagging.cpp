@@ -216,6 +216,8 @@ private slots:
     void anonymousScopesKeepTheirNames();
     void readingAgainEqualsAFirstReading_data();
     void readingAgainEqualsAFirstReading();
+    void earlierSearchesLeaveTheViewAlone_data();
+    void earlierSearchesLeaveTheViewAlone();
     void hostAbortCutsTheReading();
 
     // --- Analysis of lists and the timers ---
@@ -943,6 +945,61 @@ void TestTagging::readingAgainEqualsAFirstReading()
             body = f;
     declaration = body ? static_cast<QZStAFunctionTag*>(body)->declaration() : nullptr;
     QCOMPARE(declaration ? declaration->qualifiedName() : QString(), paired);
+}
+
+// A reading of a file that was read before, whatever the scopes that earlier reading looked up,
+// holds what a reading into a file never read gives.
+void TestTagging::earlierSearchesLeaveTheViewAlone_data()
+{
+    QTest::addColumn<QByteArray>("earlier");
+    QTest::addColumn<QByteArray>("tags");
+
+    const QByteArray s = "S\ta.cpp\t1;\"\tstruct\n";
+    const QByteArray inS = "A\ta.cpp\t2;\"\tstruct\tstruct:S\taccess:public\n";
+    const QByteArray inA = "C\ta.cpp\t3;\"\tstruct\tstruct:A\taccess:public\n";
+    const QByteArray t = "T\ta.cpp\t5;\"\tstruct\n";
+    const QByteArray inT = "B\ta.cpp\t6;\"\tstruct\tstruct:T\taccess:public\n";
+    const QByteArray x = "X\ta.cpp\t7;\"\tstruct\n";
+    const QByteArray inX = "D\ta.cpp\t8;\"\tstruct\tstruct:X\taccess:public\n";
+    const QByteArray secondS = "S\ta.cpp\t9;\"\tstruct\n";
+    const QByteArray ns = "ns\ta.cpp\t10;\"\tnamespace\nK\ta.cpp\t11;\"\tclass\tnamespace:ns\n"
+                          "m\ta.cpp\t12;\"\tprototype\tclass:ns::K\taccess:public\tsignature:(int a)\n";
+    const QByteArray otherClass = "L\ta.cpp\t13;\"\tclass\tnamespace:ns\n"
+                                  "n\ta.cpp\t14;\"\tprototype\tclass:ns::L\taccess:public\tsignature:()\n";
+    QTest::newRow("the same scopes") << s + inS + t + inT << s + inS + t + inT;
+    QTest::newRow("a new scope made before its first search") << s + inS << s + t + inS + inT;
+    QTest::newRow("an earlier scope made after a new one") << s + t + inS + inT << t + x + inX + s + inS + inT;
+    QTest::newRow("the last of two tags of one name") << s + inS << s + secondS + inS;
+    QTest::newRow("the last of two, one new scope between") << s + inS << s + x + inX + secondS + inS;
+    QTest::newRow("nested scopes") << s + inS + inA << s + inS + inA + t + inT;
+    QTest::newRow("no scope before") << s + t << s + inS + t + inT;
+    QTest::newRow("no scope now") << s + inS + t + inT << s + t;
+    QTest::newRow("namespace and classes") << ns << ns + otherClass;
+    QTest::newRow("a scope renamed") << ns << QByteArray(ns).replace("K", "J");
+}
+
+void TestTagging::earlierSearchesLeaveTheViewAlone()
+{
+    QFETCH(QByteArray, earlier);
+    QFETCH(QByteArray, tags);
+    QZStFile* file = sourceFile(QStringLiteral("a.cpp"), "x");
+    QCOMPARE(read(file, earlier), QZStFile::Read);
+    QCOMPARE(read(file, tags), QZStFile::Read);
+    QStringList again;
+    tagStates(file, 0, again);
+    QVERIFY(!again.isEmpty());
+    // Read twice, the reading after the first one asks the same scopes.
+    QCOMPARE(read(file, tags), QZStFile::Read);
+    QStringList twice;
+    tagStates(file, 0, twice);
+    QCOMPARE(twice, again);
+
+    delete file;
+    QZStFile* fresh = sourceFile(QStringLiteral("a.cpp"), "x");
+    QCOMPARE(read(fresh, tags), QZStFile::Read);
+    QStringList first;
+    tagStates(fresh, 0, first);
+    QCOMPARE(again, first);
 }
 
 // The user's Abort of the host's progress ends the reading of a long tags file at the next
