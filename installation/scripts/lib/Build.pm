@@ -102,16 +102,13 @@ sub words {
     return Text::ParseWords::shellwords($text);
 }
 
-# What runs a command for command(), as system { $command[0] } @command does: the runner sets
-# its own, which has the Gravikperl process start it.
-our $SYSTEM;
-
 # Runs a command given as a list after printing it; 0 or the exit code (1 when it cannot start
 # or dies of a signal).
 sub command {
     my (@command) = @_;
     print STDOUT join(' ', @command), "\n";
-    my $rc = $SYSTEM ? $SYSTEM->(@command) : system { $command[0] } @command;
+    # Served by the runner, the Gravikperl process starts it: a fork of this process costs more.
+    my $rc = $INC{'Runner.pm'} ? do { require Runner; Runner::system_list(@command) } : system { $command[0] } @command;
     return 0 if $rc == 0;
     if ($rc == -1) {
         print STDERR "cannot start $command[0]: $!\n";

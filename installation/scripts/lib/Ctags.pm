@@ -46,30 +46,33 @@ sub start {
     pipe(my $out, my $write) or die "ctags: cannot run $ctags: $!\n";
     # Served by the runner, the Gravikperl process starts it: a fork of this process costs more.
     my $served = $INC{'Runner.pm'} ? do { require Runner; Runner::start_command(\@command, undef, $write, undef) } : undef;
+    my ($pid, $errno) = (undef, '');
     if (defined $served) {
         close $write;
-        binmode $out;
-        return { fh => $out, errno => $served < 0 ? $! + 0 : '', pid => $served < 0 ? undef : $served, served => 1,
-                 program => $ctags, command => \@command };
-    }
-    pipe(my $failed, my $report) or die "ctags: cannot run $ctags: $!\n";
-    my $pid = fork;
-    die "ctags: cannot run $ctags: $!\n" unless defined $pid;
-    unless ($pid) {
-        close $out;
+        if ($served < 0) {
+            $errno = $! + 0;
+        } else {
+            $pid = $served;
+        }
+    } else {
+        pipe(my $failed, my $report) or die "ctags: cannot run $ctags: $!\n";
+        $pid = fork;
+        die "ctags: cannot run $ctags: $!\n" unless defined $pid;
+        unless ($pid) {
+            close $out;
+            close $failed;
+            open(STDOUT, '>&', $write) and exec { $ctags } @command;
+            syswrite $report, 0 + $!;
+            # Out at once: the caller's END blocks and buffers are not this process's.
+            kill 'KILL', $$;
+        }
+        close $write;
+        close $report;
+        1 while sysread($failed, $errno, 16, length $errno);
         close $failed;
-        open(STDOUT, '>&', $write) and exec { $ctags } @command;
-        syswrite $report, 0 + $!;
-        # Out at once: the caller's END blocks and buffers are not this process's.
-        kill 'KILL', $$;
     }
-    close $write;
-    close $report;
     binmode $out;
-    my $errno = '';
-    1 while sysread($failed, $errno, 16, length $errno);
-    close $failed;
-    return { fh => $out, errno => $errno, pid => $pid, program => $ctags, command => \@command };
+    return { fh => $out, errno => $errno, pid => $pid, served => defined $served, program => $ctags, command => \@command };
 }
 
 # The reason the started program could not be run (its exec failed), or undef.

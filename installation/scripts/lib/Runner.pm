@@ -271,9 +271,6 @@ sub preload {
         local $SIG{__WARN__} = sub { };
         eval { require "$name.pm"; 1 };
     }
-    # Build::command's commands start from the Gravikperl process.
-    no warnings 'once';
-    $Build::SYSTEM = \&system_list;
 }
 
 # The scripts of a build, a test run and the static metrics, compiled once each: a run calls its sub in place of
