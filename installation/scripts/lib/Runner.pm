@@ -159,23 +159,27 @@ sub spare {
     close $server;
     close $life;
     syswrite($note, "T $$\n");
-    # A changed module: this request is refused (its Gravikperl runs perl itself).
-    if (grep { (stamp($_) // '') ne $stamp->{$_} } keys %$stamp) {
-        syswrite($note, "Q\n");
-        return 0;
-    }
-    close $note;
     nonblocking($client, 0);
-    my ($answered, $status) = relay($client, $requestOut, $answerIn, $pid);
+    # A changed module: this request is refused (its Gravikperl runs perl itself). The files are
+    # checked while the script's process reads the request and takes its streams.
+    my $fresh = sub {
+        my $changed = grep { (stamp($_) // '') ne $stamp->{$_} } keys %$stamp;
+        syswrite($note, "Q\n") if $changed;
+        close $note;
+        return !$changed;
+    };
+    my ($answered, $status) = relay($client, $requestOut, $answerIn, $pid, $fresh);
     syswrite($client, defined $status ? "X $status\n" : "F lost\n") unless $answered;
     return 0;
 }
 
 # Copies what the Gravikperl process sends to the script's process PID and back until that
 # process ended (not until its side of the pipes closes: a fork of the script may keep it).
-# Returns whether the script's process gave its status itself, and its wait status.
+# FRESH is called once the request is passed on, before anything goes back: when it is false,
+# the script's process is killed and the connection closed unanswered. Returns whether the
+# script's process gave its status itself (or must not be answered), and its wait status.
 sub relay {
-    my ($client, $to, $from, $pid) = @_;
+    my ($client, $to, $from, $pid, $fresh) = @_;
     pipe(my $wakeIn, my $wakeOut) or return (0, undef);
     local $SIG{CHLD} = sub { syswrite($wakeOut, 'c') };
     nonblocking($from, 1);
@@ -209,8 +213,23 @@ sub relay {
             my $got = sysread($client, my $data, 65536);
             if ($got) {
                 syswrite($to, $data) // ($open = 0);
+                if ($fresh && !$fresh->()) {
+                    kill 'KILL', $pid;
+                    waitpid($pid, 0);
+                    return (1, undef);
+                }
+                undef $fresh;
             } elsif (defined $got || !$!{EINTR}) {
-                # The warning of a system() whose program cannot start, as perl words it at FILE and LINE: with
+                # The Gravikperl process is gone: the script's process sees the end of its input.
+                $open = 0;
+                close $to;
+            }
+        }
+        $fromOpen = $pass->() if $fromOpen && vec($out, fileno($from), 1);
+    }
+}
+
+# The warning of a system() whose program cannot start, as perl words it at FILE and LINE: with
 # the last handle read and its line (or chunk) number.
 sub exec_warning {
     my ($program, $file, $line) = @_;
@@ -243,15 +262,6 @@ sub ignored_signals {
 # What the descriptors 0, 1 and 2 stand for: device and inode each ("" when closed).
 sub stream_ids {
     return map { join ':', (stat "/proc/self/fd/$_")[0, 1] } 0 .. 2;
-}
-
-# The Gravikperl process is gone: the script's process sees the end of its input.
-                $open = 0;
-                close $to;
-            }
-        }
-        $fromOpen = $pass->() if $fromOpen && vec($out, fileno($from), 1);
-    }
 }
 
 # Sets or clears O_NONBLOCK on a handle; false when it cannot.
