@@ -274,12 +274,9 @@ static void answer(int fd, const char* text)
  * it from the script's process: searched in the script's PATH, in its folder, with its umask,
  * environment and ignored signals, every other signal at its default, none blocked, no
  * descriptor above the standard streams. Answers "R PID" once it runs, "E ERRNO" when it
- * cannot; returns its pid, 0 after "E", -1 when the channel ended or the call is not one. */
-static pid_t startCommand(int calls, int answers)
+ * cannot; returns its pid, 0 after "E", -1 when the call is not one. LINE is its first line. */
+static pid_t startCommand(int calls, int answers, const char* line)
 {
-    char line[32];
-    if (!readLine(calls, line, sizeof line, -1))
-        return -1;
     char* end;
     unsigned long long length = strtoull(line, &end, 10);
     if (end == line || *end || length == 0 || length > (64u << 20))
@@ -386,9 +383,9 @@ static pid_t startCommand(int calls, int answers)
     return child > 0 ? child : 0;
 }
 
-/* Waits for the runner's "X STATUS" on FD, starting meanwhile the commands the script sends on
- * CALLS (-1: none) and answering "S PID STATUS" on ANSWERS when each has ended. False when the
- * runner ended first. */
+/* Waits for the script's "X STATUS", on FD from the runner or on CALLS (-1: none) from the
+ * script's process itself, starting meanwhile the commands the script sends on CALLS and
+ * answering "S PID STATUS" on ANSWERS when each has ended. False when the runner ended first. */
 static int awaitEnd(int fd, int calls, int answers, int* status)
 {
     int wake[2] = {-1, -1};
@@ -427,9 +424,16 @@ static int awaitEnd(int fd, int calls, int answers, int* status)
                 answer(answers, text);
             }
         }
-        if (p[1].revents && startCommand(calls, answers) < 0) {
-            close(calls);
-            calls = -1;
+        if (p[1].revents) {
+            int got = readLine(calls, line, sizeof line, -1);
+            if (got && line[0] == 'X' && line[1] == ' ') {
+                *status = (int)strtol(line + 2, NULL, 10);
+                return 1;
+            }
+            if (!got || startCommand(calls, answers, line) < 0) {
+                close(calls);
+                calls = -1;
+            }
         }
         if (p[0].revents) {
             if (!readLine(fd, line, sizeof line, -1) || line[0] != 'X' || line[1] != ' ')
@@ -579,9 +583,13 @@ int main(int argc, char** argv)
     char line[64];
     if (!readLine(fd, line, sizeof line, 10000) || line[0] != 'P' || line[1] != ' ')
         runPerl();
-    pid_t pid = (pid_t)strtol(line + 2, NULL, 10);
+    /* "P PID", or "P PID C" when the script's process has opened the channel: the go-ahead and
+     * its end then pass there, without the runner's relay. */
+    char* after;
+    pid_t pid = (pid_t)strtol(line + 2, &after, 10);
     if (pid <= 0)
         runPerl();
+    int direct = calls[0] >= 0 && strcmp(after, " C") == 0;
     /* Every signal but the ones that stop, continue or tell of a child or a window. One sent to
      * the group reaches the script twice. */
     struct sigaction action;
@@ -594,7 +602,7 @@ int main(int argc, char** argv)
             && s != SIGTTOU && s != SIGWINCH && s != SIGURG && s != SIGPIPE)
             sigaction(s, &action, NULL);
     scriptPid = pid;
-    if (write(fd, "G\n", 2) != 2)
+    if (write(direct ? answers[1] : fd, "G\n", 2) != 2)
         runPerl();
     signal(SIGPIPE, SIG_DFL);
     if (calls[0] >= 0) {

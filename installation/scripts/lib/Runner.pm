@@ -51,8 +51,14 @@ sub flush_all {
 sub leave {
     my $status = $?;
     flush_all();
-    # Everything is written: the status goes back now, not after the process is torn down.
-    syswrite($answers, 'X ' . (($status & 255) << 8) . "\n") if $answers && $$ == $scriptPid;
+    # Everything is written: the status goes back now, not after the process is torn down, on the
+    # channel (through the spare when it is closed).
+    if ($answers && $$ == $scriptPid) {
+        my $end = 'X ' . (($status & 255) << 8) . "\n";
+        local $SIG{PIPE} = 'IGNORE';
+        syswrite($calls, $end) if $calls;
+        syswrite($answers, $end);
+    }
     POSIX::_exit($status);
 }
 
@@ -410,8 +416,8 @@ sub read_request {
 }
 
 # The script's process: in the caller's group, with its streams, folder, umask and
-# environment; it starts when the caller answers "G" to its pid (through IN; answers go to OUT),
-# and ends as perl ends.
+# environment; it starts when the caller answers "G" to its pid (on the channel, or through IN;
+# answers go to OUT), and ends as perl ends.
 sub run_script {
     my ($in, $out, $r) = @_;
     my $fail = sub { syswrite($out, "F $_[0]\n"); POSIX::_exit(1) };
@@ -429,7 +435,8 @@ sub run_script {
     }
     chdir($r->{cwd}) or $fail->("$r->{cwd}: $!");
     umask(oct $r->{umask});
-    syswrite($out, "P $$\n") or POSIX::_exit(1);
+    # "C": the go-ahead and the end pass on the channel, without the spare's relay.
+    syswrite($out, $called ? "P $$ C\n" : "P $$\n") or POSIX::_exit(1);
     # The rest of the setup while the answer comes: nothing of the script runs before it.
     %ENV = ();
     for (@{$r->{env}}) {
@@ -446,9 +453,16 @@ sub run_script {
     $parentPid = $r->{ppid} + 0;
     $0 = $r->{script};
     @ARGV = @{$r->{args}};
+    # The go-ahead comes on the channel, or through the spare from a Gravikperl that does not
+    # take "C"; the end of either means that the Gravikperl process is gone.
+    my $bits = '';
+    vec($bits, fileno($_), 1) = 1 for grep { defined } $in, $called;
+    my $ready;
+    1 until select($ready = $bits, undef, undef, undef) > 0 || !$!{EINTR};
+    my $from = $called && vec($ready, fileno($called), 1) ? $called : $in;
     my $go = '';
     while (length $go < 2) {
-        my $got = sysread($in, $go, 2 - length $go, length $go);
+        my $got = sysread($from, $go, 2 - length $go, length $go);
         last unless $got || (!defined $got && $!{EINTR});
     }
     POSIX::_exit(0) unless $go eq "G\n";
@@ -636,9 +650,11 @@ The script's process joins the process group of the Gravikperl process, opens th
 standard streams through C</proc/PID/fd>, takes its working folder, umask, environment and
 arguments, sees its pid as C<$$> and its parent as C<getppid()>, answers C<P PID> and runs the
 script when Gravikperl answers C<G>, so that a Gravikperl that gave up never leaves a script
-running. The script's wait status goes back as C<X STATUS>: from the script's process itself
-when it exits, every handle flushed (before the process is torn down), else from its spare
-once it ended (a signal, an exec, C<POSIX::_exit>); a request that cannot be served is
+running. The spare passes the answer on once it found the files it loaded unchanged. With the
+command channel open the answer is C<P PID C>, and the go-ahead comes on the channel. The
+script's wait status goes back as C<X STATUS>: from the script's process itself when it exits,
+every handle flushed (before the process is torn down), on the channel and through the spare,
+else from its spare once it ended (a signal, an exec, C<POSIX::_exit>); a request that cannot be served is
 answered C<F REASON> before anything runs, and Gravikperl then runs perl itself. The lock file
 beside the socket holds the runner's pid.
 

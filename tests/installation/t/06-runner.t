@@ -11,6 +11,7 @@ use File::Copy ();
 use File::Path ();
 use IPC::Open3 ();
 use POSIX ();
+use Socket ();
 use Time::HiRes ();
 
 my $built = $ENV{GRAVIK_BUILD_INSTALLATION};
@@ -344,6 +345,48 @@ subtest 'what is not served by the runner' => sub {
     $r = run_wrapper([$probe, 'plain'], stdout_file => "$top/out.txt");
     my %seen = map { /\A(\w+)=(.*)\z/ ? ($1 => $2) : () } split /\n/, read_file("$top/out.txt") // '';
     ok($seen{pid} && $seen{pid} eq $seen{real}, 'standard output to a file');
+};
+
+# A caller without the command channel (an older Gravikperl, or one whose pipes failed): its
+# request gives no channel, the go-ahead and the status pass through the runner's relay.
+subtest 'a caller without the channel: the go-ahead and the end through the relay' => sub {
+    until_served([$probe, 'plain']);
+    my ($socket) = glob("$runtime/gravik-*.sock");
+    ok($socket, 'the runner listens') or return;
+    my $output = "$top/work/relay.txt";
+    pipe(my $fromClient, my $toTest) or die "pipe: $!";
+    my $client = fork // die "fork: $!";
+    unless ($client) {
+        close $fromClient;
+        alarm 20;    # a relay that never answers fails the test, not hangs it
+        POSIX::setpgid(0, 0);
+        open(STDIN, '<', '/dev/null') or POSIX::_exit(1);
+        open(STDOUT, '>', $output) or POSIX::_exit(1);
+        open(STDERR, '>>', $output) or POSIX::_exit(1);
+        socket(my $s, Socket::AF_UNIX(), Socket::SOCK_STREAM(), 0) or POSIX::_exit(1);
+        connect($s, Socket::pack_sockaddr_un($socket)) or POSIX::_exit(1);
+        my $data = join '', map { "$_\0" } $$, getpgrp(), getppid(), '022', "$top/work", $probe, 1, 'exit',
+                                             "PATH=$ENV{PATH}", 'RUNNER_PROBE=relayed';
+        syswrite($s, length($data) . "\n" . $data);
+        my ($line, @lines) = ('');
+        while (@lines < 2 && sysread($s, my $c, 1)) {
+            $line .= $c;
+            next unless $c eq "\n";
+            push @lines, $line;
+            syswrite($s, "G\n") if @lines == 1;
+            $line = '';
+        }
+        syswrite($toTest, join '', @lines);
+        POSIX::_exit(0);
+    }
+    close $toTest;
+    my @answers = <$fromClient>;
+    waitpid($client, 0);
+    like($answers[0] // '', qr/\AP \d+\n\z/, 'the pid, without the channel');
+    is($answers[1], 'X ' . (7 << 8) . "\n", 'the status through the relay');
+    my %seen = map { /\A(\w+)=(.*)\z/ ? ($1 => $2) : () } split /\n/, read_file($output) // '';
+    is($seen{pid}, $client, 'the script saw the caller as itself');
+    is($seen{env}, 'relayed', 'with its environment');
 };
 
 subtest 'a changed module: the runner ends and a new one serves' => sub {
