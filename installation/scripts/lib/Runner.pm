@@ -152,8 +152,6 @@ sub spare {
     close $answerOut;
     my $client;
     while (1) {
-        # The spare's own first writes after a connection are paid ahead too.
-        prefault($server, $life);
         my $in = '';
         vec($in, fileno($server), 1) = 1;
         vec($in, fileno($life), 1) = 1;
@@ -353,7 +351,9 @@ sub script_process {
 # Copies ahead, while no run waits, the pages a run would copy at its first writes (every page is
 # shared with the runner after the fork): madvise(MADV_POPULATE_WRITE) over the writable private
 # mappings, on x86-64 Linux, a slice at a time until one of the handles IN is ready; elsewhere, or where
-# the kernel refuses it, the pages are copied as they are written.
+# the kernel refuses it, the pages are copied as they are written. Only the script's process does:
+# the spare writes few pages after a connection, and a copy of all of them cost about as much CPU
+# as a compile for no time saved.
 sub prefault {
     my (@in) = @_;
     my $bits = '';
