@@ -60,6 +60,10 @@ struct Fixture : BenchProject
         c->setProperty(QStringLiteral("binaryExt"), QString());
         c->setProperty(QStringLiteral("testProgram"), QStringLiteral("<default>"));
         c->setProperty(QStringLiteral("cflags"), QStringLiteral("-O0 -g"));
+        // The installation's gcc package, as a user's project names one (without it every node
+        // reports the missing package in the output view).
+        c->setProperty(QStringLiteral("targetPath"), QStringLiteral("HostC"));
+        c->setProperty(QStringLiteral("targetPathAsRelative"), false);
         c->setProperty(QStringLiteral("executionFlag"), 0xF);
         app = new QZStNodeApplication(QStringLiteral("App"), project.get(), nullptr);
         QByteArray main = "int main(void) { int s = 0;\n";
