@@ -169,9 +169,21 @@ sub lex {
     return (_expand($list), @rest);
 }
 
+# The compiled lexer and bracket matcher (MetricLex, built into the installation beside this
+# file) when they load and GRAVIK_METRIC_PERL is not set; they give what _lex_c and
+# _matches_perl give, which stay the reference.
+our $COMPILED = !$ENV{GRAVIK_METRIC_PERL} && eval { require MetricLex; 1 };
+
 # The same with the tokens as a packed token list.
 sub _lex {
-    return $_[1] eq 'ADA' ? _lex_ada($_[0]) : _lex_c($_[0], $_[1]);
+    return _lex_ada($_[0]) if $_[1] eq 'ADA';
+    return $COMPILED && !utf8::is_utf8($_[0]) ? _lex_compiled($_[0], $_[1]) : _lex_c($_[0], $_[1]);
+}
+
+sub _lex_compiled {
+    my $lang = $_[1];
+    return MetricLex::lex($_[0], $lang, $KEYWORDS{$lang}, \%LITERAL_WORDS, \%KEYWORD_ROLE, \%OP_ROLE,
+                          \%TYPE_ROLE, $MAX_TOKENS);
 }
 
 # The line counts from the bit strings of the lines with code and with comments.
@@ -522,6 +534,10 @@ sub halstead {
 # For each bracket token its matching bracket's index, packed: 32 bits per token, the index
 # plus one (0: unmatched or no bracket).
 sub _matches {
+    return $COMPILED ? MetricLex::matches($_[0]{roles}) : _matches_perl($_[0]);
+}
+
+sub _matches_perl {
     my ($list) = @_;
     my $roles = \$list->{roles};
     my $match = "\0" x (4 * length $$roles);

@@ -1,0 +1,84 @@
+/* The token lexer of C, C++ and Java sources and the bracket matcher of Metric.pm, in C: the
+ * same tokens, token table, line counts, includes and alternative branches as Metric::_lex_c,
+ * the same pairs as Metric::_matches. No Perl types: the Perl glue (MetricLex.xs) and the fuzz
+ * target call it alike. The word tables (keywords, literal words, roles) come from the caller. */
+#ifndef METRICLEX_H
+#define METRICLEX_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+enum ml_lang { ML_C, ML_CPP, ML_JAVA };
+
+/* Token types, in the order of ml_type_name(). */
+enum ml_type { ML_ID, ML_KW, ML_OP, ML_LIT, ML_NUM, ML_STR, ML_CHR, ML_NL, ML_TYPES };
+
+/* A word of a table and its role (0: the role of its type). */
+struct ml_word {
+    const char *text;
+    size_t len;
+    char role;
+};
+
+struct ml_tables {
+    const struct ml_word *keywords; /* the language's keywords, with their roles */
+    size_t n_keywords;
+    const struct ml_word *literals; /* boolean and null literals */
+    size_t n_literals;
+    const struct ml_word *ops; /* punctuators with a role of their own */
+    size_t n_ops;
+    char type_role[ML_TYPES]; /* the role of each type */
+};
+
+/* A distinct token: its text (inside the lexed text, or a static "\n"), type and role. */
+struct ml_distinct {
+    const char *text;
+    size_t len;
+    unsigned char type;
+    char role;
+};
+
+struct ml_span {
+    size_t first, last;
+};
+
+struct ml_result {
+    struct ml_distinct *distinct; /* index 0 is the line end "\n" */
+    size_t n_distinct;
+    unsigned char *ids;   /* 4 bytes per token, big-endian: index into distinct */
+    unsigned char *lines; /* 4 bytes per token, big-endian: line number */
+    char *roles;          /* 1 byte per token */
+    size_t n_tokens;
+    unsigned long lines_total, src1, src2, blank;
+    struct ml_span *includes; /* offset (first) and length (last) in include_text */
+    size_t n_includes;
+    char *include_text;
+    struct ml_span *alternatives; /* token index ranges of #else / #elif branches */
+    size_t n_alternatives;
+};
+
+enum ml_status { ML_OK = 0, ML_TOO_MANY = 1, ML_NO_MEMORY = 2 };
+
+/* Lexes the text; more than max_tokens tokens give ML_TOO_MANY. The result points into the
+ * text: it must live as long as the result. ml_free releases the result (also after an error). */
+int ml_lex(const char *text, size_t len, enum ml_lang lang, const struct ml_tables *tables,
+           long long max_tokens, struct ml_result *out);
+void ml_free(struct ml_result *result);
+
+/* For each of the n roles, its matching bracket's index plus one, big-endian in 4 bytes (0: no
+ * bracket or unmatched), into match (4 * n bytes, zeroed by the caller). A closing bracket
+ * matches the nearest open bracket of its kind; the brackets opened after that one stay open
+ * no longer. Returns 0, or ML_NO_MEMORY. */
+int ml_matches(const char *roles, size_t n, unsigned char *match);
+
+const char *ml_type_name(unsigned type);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
