@@ -1449,6 +1449,11 @@ line (with its continued lines) counts as code and gives no tokens. A file of mo
 C<$Metric::MAX_TOKENS> tokens (two million; the SQLite amalgamation has 1.1 million) is refused
 as too large to measure, so that a hostile source cannot take the machine's memory.
 
+The C, C++ and Java lexer and the bracket matching run in C when the installation has them
+built (F<MetricLex.pm> and F<auto/MetricLex/MetricLex.so> beside this file), with the same
+results as the Perl code here, which runs otherwise. C<GRAVIK_METRIC_PERL> set to a true value
+in the environment keeps to the Perl code.
+
 =head2 Units
 
 The units are the definitions that C<ctags -f - --excmd=number --fields=+KSnesZ --sort=no
