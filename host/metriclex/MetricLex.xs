@@ -189,3 +189,39 @@ matches(roles)
     }
   OUTPUT:
     RETVAL
+
+# (COUNT, CALLED) of a token list for Halstead's counts: for each distinct token its
+# occurrences, and those of a name followed by "(", as array references.
+void
+counts(ids, roles, n_distinct)
+    SV *ids
+    SV *roles
+    UV n_distinct
+  PPCODE:
+    {
+        STRLEN nids, n;
+        const char *i = SvPV(ids, nids);
+        const char *r = SvPV(roles, n);
+        uint32_t *count, *called;
+        AV *count_av, *called_av;
+        size_t k;
+        if (nids != 4 * n)
+            croak("MetricLex::counts: %lu ids for %lu roles", (unsigned long)(nids / 4), (unsigned long)n);
+        Newxz(count, n_distinct + 1, uint32_t);
+        SAVEFREEPV(count);
+        Newxz(called, n_distinct + 1, uint32_t);
+        SAVEFREEPV(called);
+        if (ml_counts((const unsigned char *)i, r, n, n_distinct, count, called))
+            croak("MetricLex::counts: a token index past the %lu distinct tokens", (unsigned long)n_distinct);
+        count_av = newAV();
+        called_av = newAV();
+        av_extend(count_av, (SSize_t)n_distinct);
+        av_extend(called_av, (SSize_t)n_distinct);
+        for (k = 0; k < n_distinct; k++) {
+            av_push(count_av, newSVuv(count[k]));
+            av_push(called_av, newSVuv(called[k]));
+        }
+        EXTEND(SP, 2);
+        PUSHs(sv_2mortal(newRV_noinc((SV *)count_av)));
+        PUSHs(sv_2mortal(newRV_noinc((SV *)called_av)));
+    }

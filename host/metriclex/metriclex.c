@@ -684,6 +684,23 @@ const char *ml_type_name(unsigned type)
     return type < ML_TYPES ? names[type] : "";
 }
 
+/* --- Halstead's counts --- */
+
+int ml_counts(const unsigned char *ids, const char *roles, size_t n, size_t n_distinct, uint32_t *count,
+              uint32_t *called)
+{
+    for (size_t i = 0; i < n; i++) {
+        const uint32_t id = (uint32_t)ids[4 * i] << 24 | (uint32_t)ids[4 * i + 1] << 16
+                          | (uint32_t)ids[4 * i + 2] << 8 | ids[4 * i + 3];
+        if (id >= n_distinct)
+            return -1;
+        count[id]++;
+        if (roles[i] == 'n' && i + 1 < n && roles[i + 1] == '(')
+            called[id]++;
+    }
+    return 0;
+}
+
 /* --- Bracket pairs --- */
 
 int ml_matches(const char *roles, size_t n, unsigned char *match)

@@ -75,6 +75,12 @@ void ml_free(struct ml_result *result);
  * no longer. Returns 0, or ML_NO_MEMORY. */
 int ml_matches(const char *roles, size_t n, unsigned char *match);
 
+/* For Halstead's counts: the occurrences of each distinct token among the n tokens (ids as in
+ * ml_result) in count, and those of a name ("n") followed by "(" in called; both n_distinct
+ * long, zeroed by the caller. Returns 0, or -1 for an index past n_distinct. */
+int ml_counts(const unsigned char *ids, const char *roles, size_t n, size_t n_distinct, uint32_t *count,
+              uint32_t *called);
+
 const char *ml_type_name(unsigned type);
 
 #ifdef __cplusplus

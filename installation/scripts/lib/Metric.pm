@@ -492,17 +492,12 @@ sub halstead {
     my ($text, $type) = @$list{qw(text type)};
     my ($ids, $roles) = (\$list->{ids}, \$list->{roles});
     # Occurrences of each distinct token, and of each name as a call.
-    my (@count, @called);
-    for (my $at = 0; $at < length $$ids; $at += 1 << 16) {
-        ++$count[$_] for unpack 'N*', substr($$ids, $at, 1 << 16);
-    }
-    pos($$roles) = 0;
-    ++$called[ vec($$ids, $-[0], 32) ] while $$roles =~ /n(?=\()/g;
+    my ($count, $called) = $COMPILED ? MetricLex::counts($$ids, $$roles, scalar @$text) : _counts($ids, $roles);
     my (%operators, %operands);
     my ($n1_total, $n2_total) = (0, 0);
     my %pair = ('(' => '()', '[' => '[]', '{' => '{}');
-    for my $id (0 .. $#count) {
-        my $n = $count[$id] or next;
+    for my $id (0 .. $#$count) {
+        my $n = $count->[$id] or next;
         my ($y, $t) = ($type->[$id], $text->[$id]);
         if ($y eq 'kw' || $y eq 'op') {
             next if $t eq ')' || $t eq ']' || $t eq '}';
@@ -510,7 +505,7 @@ sub halstead {
             $n1_total += $n;
             next;
         }
-        if ($y eq 'id' && (my $calls = $called[$id])) {
+        if ($y eq 'id' && (my $calls = $called->[$id])) {
             $operators{ ($fold ? lc $t : $t) . '()' } += $calls;
             $n1_total += $calls;
             $n -= $calls;
@@ -527,6 +522,18 @@ sub halstead {
         N1 => $n1_total, N2 => $n2_total, n1 => $n1, n2 => $n2, N1_N2 => $length,
         Volume => $volume, Difficulty => $difficulty, Effort => $difficulty * $volume,
     };
+}
+
+# The occurrences of each distinct token and of each name followed by "(", by index.
+sub _counts {
+    my ($ids, $roles) = @_;
+    my (@count, @called);
+    for (my $at = 0; $at < length $$ids; $at += 1 << 16) {
+        ++$count[$_] for unpack 'N*', substr($$ids, $at, 1 << 16);
+    }
+    pos($$roles) = 0;
+    ++$called[ vec($$ids, $-[0], 32) ] while $$roles =~ /n(?=\()/g;
+    return (\@count, \@called);
 }
 
 # --- Bodies ---

@@ -75,6 +75,9 @@ sub same_lexing {
         my $list = (Metric::_lex_c($text, $lang))[0];
         is(unpack('H*', MetricLex::matches($list->{roles})), unpack('H*', Metric::_matches_perl($list)),
            "$what ($lang): the same bracket pairs");
+        my $compiled_counts = Metric::halstead($list, $lang);
+        my $perl_counts = do { local $Metric::COMPILED = 0; Metric::halstead($list, $lang) };
+        is_deeply($compiled_counts, $perl_counts, "$what ($lang): the same Halstead counts");
     }
 }
 
