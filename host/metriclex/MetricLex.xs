@@ -225,3 +225,62 @@ counts(ids, roles, n_distinct)
         PUSHs(sv_2mortal(newRV_noinc((SV *)count_av)));
         PUSHs(sv_2mortal(newRV_noinc((SV *)called_av)));
     }
+
+# The bodies foreseen in a token list, as Metric::_foresee_c gives them: by the index of each
+# "{", V(g), statements and nesting packed (N3), then the names called (N*).
+SV *
+foresee(roles, ids, match, n_distinct, java, constexpr_id, catch_id, finally_id)
+    SV *roles
+    SV *ids
+    SV *match
+    UV n_distinct
+    IV java
+    IV constexpr_id
+    IV catch_id
+    IV finally_id
+  CODE:
+    {
+        STRLEN n, nids, nmatch;
+        const char *r = SvPV(roles, n);
+        const char *i = SvPV(ids, nids);
+        const char *m = SvPV(match, nmatch);
+        struct ml_body *bodies;
+        uint32_t *called;
+        size_t n_bodies, n_called, k, c;
+        HV *out;
+        if (nids != 4 * n || nmatch < 4 * n)
+            croak("MetricLex::foresee: the ids or bracket pairs are not those of the roles");
+        if (ml_foresee(r, (const unsigned char *)i, (const unsigned char *)m, n, n_distinct, java ? 1 : 0,
+                       (long)constexpr_id, (long)catch_id, (long)finally_id, &bodies, &n_bodies, &called, &n_called))
+            croak("MetricLex::foresee: out of memory");
+        out = newHV();
+        for (k = 0; k < n_bodies; k++) {
+            const struct ml_body *b = &bodies[k];
+            SV *packed = newSV(12 + 4 * b->n_called);
+            unsigned char *at;
+            char key[32];
+            int klen;
+            SvPOK_on(packed);
+            at = (unsigned char *)SvPVX(packed);
+            at[0] = (unsigned char)(b->vg >> 24); at[1] = (unsigned char)(b->vg >> 16);
+            at[2] = (unsigned char)(b->vg >> 8); at[3] = (unsigned char)b->vg;
+            at[4] = (unsigned char)(b->statements >> 24); at[5] = (unsigned char)(b->statements >> 16);
+            at[6] = (unsigned char)(b->statements >> 8); at[7] = (unsigned char)b->statements;
+            at[8] = (unsigned char)(b->nested >> 24); at[9] = (unsigned char)(b->nested >> 16);
+            at[10] = (unsigned char)(b->nested >> 8); at[11] = (unsigned char)b->nested;
+            for (c = 0; c < b->n_called; c++) {
+                const uint32_t id = called[b->called_first + c];
+                unsigned char *to = at + 12 + 4 * c;
+                to[0] = (unsigned char)(id >> 24); to[1] = (unsigned char)(id >> 16);
+                to[2] = (unsigned char)(id >> 8); to[3] = (unsigned char)id;
+            }
+            SvCUR_set(packed, 12 + 4 * b->n_called);
+            *SvEND(packed) = '\0';
+            klen = snprintf(key, sizeof key, "%lu", (unsigned long)b->open);
+            (void)hv_store(out, key, klen, packed, 0);
+        }
+        ml_free_bodies(bodies, called);
+        RETVAL = newRV_noinc((SV *)out);
+    }
+  OUTPUT:
+    RETVAL

@@ -758,3 +758,268 @@ int ml_matches(const char *roles, size_t n, unsigned char *match)
         free(kind[j]);
     return status;
 }
+
+/* --- Bodies: _foresee_c, _measure_c, _block, _simple, _statement --- */
+
+/* Nesting beyond this many statements in one another is left to the caller. */
+#define ML_MAX_DEPTH 4000
+
+struct parser {
+    const char *roles;
+    const unsigned char *ids, *match;
+    long to;
+    int java;
+    long constexpr_id, catch_id, finally_id;
+    int depth, too_deep;
+};
+
+static uint32_t get32(const unsigned char *at)
+{
+    return (uint32_t)at[0] << 24 | (uint32_t)at[1] << 16 | (uint32_t)at[2] << 8 | at[3];
+}
+
+static long match_of(const struct parser *p, long k) { return (long)get32(p->match + 4 * k); }
+static long id_of(const struct parser *p, long k) { return (long)get32(p->ids + 4 * k); }
+static char role_at(const struct parser *p, long k) { return k <= p->to ? p->roles[k] : 0; }
+
+static long skip_group(const struct parser *p, long i)
+{
+    if (!(i <= p->to && p->roles[i] == '('))
+        return i + 1;
+    long m = match_of(p, i);
+    return m && m - 1 <= p->to ? m : p->to + 1;
+}
+
+/* The index after a simple statement from i: up to its ";" outside brackets; a "}" ends it too. */
+static long simple(const struct parser *p, long i)
+{
+    for (long k = i; k <= p->to;) {
+        const char x = p->roles[k];
+        if (x == ';')
+            return k + 1;
+        if (x == '}')
+            return k;
+        if (x == '(' || x == '[' || x == '{') {
+            long m = match_of(p, k);
+            if (m && m - 1 <= p->to) {
+                k = m;
+                continue;
+            }
+        }
+        k++;
+    }
+    return p->to + 2;
+}
+
+static long statement(struct parser *p, long i, long level, long *deepest, long *count);
+
+static void block(struct parser *p, long k, long end, long level, long *deepest, long *count)
+{
+    *deepest = level;
+    *count = 0;
+    while (k < end && !p->too_deep) {
+        const char r = p->roles[k];
+        long next;
+        if (!(r && strchr("{ifwsdcDet", r)) && !(r == 'n' && k < p->to && p->roles[k + 1] == ':')) {
+            next = simple(p, k);
+            ++*count;
+        } else {
+            long d, c;
+            next = statement(p, k, level, &d, &c);
+            if (d > *deepest)
+                *deepest = d;
+            *count += c;
+        }
+        k = next > k ? next : k + 1;
+    }
+}
+
+static long statement_in(struct parser *p, long i, long level, long *deepest, long *count)
+{
+    const long to = p->to;
+    *deepest = level;
+    *count = 0;
+    if (i > to)
+        return to + 1;
+    const char r = p->roles[i];
+    if (r == '{') {
+        long m = match_of(p, i);
+        long end = m && m - 1 <= to ? m - 1 : to + 1;
+        block(p, i + 1, end, level, deepest, count);
+        return end + 1;
+    }
+    if (r == 'i') {
+        long k = i + 1;
+        if (k <= to && p->constexpr_id >= 0 && id_of(p, k) == p->constexpr_id)
+            k++;
+        long next = statement(p, skip_group(p, k), level + 1, deepest, count);
+        ++*count;
+        if (*deepest < level + 1)
+            *deepest = level + 1;
+        if (role_at(p, next) == 'e') {
+            long d, c, other = next + 1;
+            /* "else if" continues the chain at the same nesting. */
+            next = statement(p, other, role_at(p, other) == 'i' ? level : level + 1, &d, &c);
+            if (d > *deepest)
+                *deepest = d;
+            *count += c;
+        }
+        return next;
+    }
+    if (r == 'f' || r == 'w' || r == 's') {
+        long next = statement(p, skip_group(p, i + 1), level + 1, deepest, count);
+        if (*deepest < level + 1)
+            *deepest = level + 1;
+        ++*count;
+        return next;
+    }
+    if (r == 'd') {
+        long next = statement(p, i + 1, level + 1, deepest, count);
+        if (*deepest < level + 1)
+            *deepest = level + 1;
+        /* Its "while (...)" and ";" belong to it. */
+        if (role_at(p, next) == 'w') {
+            next = skip_group(p, next + 1);
+            if (role_at(p, next) == ';')
+                next++;
+        }
+        ++*count;
+        return next;
+    }
+    if (r == 'c' || r == 'D') {
+        long k = i + 1, depth = 0;
+        while (k <= to) {
+            const char x = p->roles[k];
+            if (x == '(' || x == '[')
+                depth++;
+            else if (x == ')' || x == ']')
+                depth--;
+            else if (depth <= 0 && (x == ':' || (x == 'a' && p->java)))
+                break;
+            else if (depth <= 0 && (x == ';' || x == '{' || x == '}'))
+                return k;
+            k++;
+        }
+        return k + 1;
+    }
+    if (r == 'e')
+        return i + 1;
+    if (r == 't') {
+        long k = i + 1;
+        if (role_at(p, k) == '(')
+            k = skip_group(p, k); /* Java's resources */
+        long next = statement(p, k, level, deepest, count);
+        while (next <= to && !p->too_deep) {
+            const long h = id_of(p, next);
+            const int is_catch = p->catch_id >= 0 && h == p->catch_id;
+            if (!is_catch && !(p->finally_id >= 0 && h == p->finally_id))
+                break;
+            long d, c;
+            next = statement(p, is_catch ? skip_group(p, next + 1) : next + 1, level, &d, &c);
+            if (d > *deepest)
+                *deepest = d;
+            *count += c;
+        }
+        return next;
+    }
+    if (r == 'n' && role_at(p, i + 1) == ':')
+        return i + 2; /* a label */
+    *count = 1;
+    return simple(p, i);
+}
+
+static long statement(struct parser *p, long i, long level, long *deepest, long *count)
+{
+    if (++p->depth > ML_MAX_DEPTH)
+        p->too_deep = 1;
+    long next;
+    if (p->too_deep) {
+        *deepest = level;
+        *count = 0;
+        next = p->to + 1;
+    } else {
+        next = statement_in(p, i, level, deepest, count);
+    }
+    p->depth--;
+    return next;
+}
+
+void ml_free_bodies(struct ml_body *bodies, uint32_t *called)
+{
+    free(bodies);
+    free(called);
+}
+
+int ml_foresee(const char *roles, const unsigned char *ids, const unsigned char *match, size_t n,
+               size_t n_distinct, int java, long constexpr_id, long catch_id, long finally_id,
+               struct ml_body **bodies_out, size_t *n_bodies, uint32_t **called_out, size_t *n_called)
+{
+    struct buf bodies = {NULL, 0, 0}, called = {NULL, 0, 0};
+    uint32_t *seen = calloc(n_distinct + 1, sizeof *seen); /* the body that last called each name, + 1 */
+    uint32_t stamp = 0;
+    *bodies_out = NULL;
+    *called_out = NULL;
+    *n_bodies = *n_called = 0;
+    if (!seen)
+        return ML_NO_MEMORY;
+    struct parser p = {roles, ids, match, 0, java, constexpr_id, catch_id, finally_id, 0, 0};
+    const char *start = roles, *end = roles + n, *at;
+    long k = 0;
+    while (k < (long)n && (at = memchr(start + k, '{', (size_t)(end - start - k)))) {
+        k = (long)(at - start);
+        long m = (long)get32(match + 4 * k), j = k - 1;
+        while (j >= 0 && k - j <= 3 && (roles[j] == 'n' || roles[j] == 'k'))
+            j--;
+        if (!(m && j >= 0 && roles[j] == ')')) {
+            k++;
+            continue;
+        }
+        const long from = k + 1, to = m - 2;
+        struct ml_body b = {(size_t)k, 1, 0, 0, called.len / sizeof(uint32_t), 0};
+        for (long i = from; i <= to; i++) {
+            const char r = roles[i];
+            if (r == 'i' || r == 'f' || r == 'w' || r == 'c' || r == '&')
+                b.vg++;
+            else if (r == '?') {
+                /* A Java wildcard (List<?>, <? extends T>) is no condition. */
+                const char next = i + 1 < (long)n ? roles[i + 1] : 0;
+                if (!java || !(next && strchr(">,ESgG", next)))
+                    b.vg++;
+            }
+        }
+        p.to = to;
+        p.depth = p.too_deep = 0;
+        long nested, statements;
+        block(&p, from, to + 1, 0, &nested, &statements);
+        if (!p.too_deep) {
+            b.statements = (uint32_t)statements;
+            b.nested = (uint32_t)nested;
+            stamp++;
+            for (long i = from; i <= to && i + 1 < (long)n; i++) {
+                if (roles[i] != 'n' || roles[i + 1] != '(')
+                    continue;
+                uint32_t id = get32(ids + 4 * i);
+                if (id >= n_distinct || seen[id] == stamp)
+                    continue;
+                seen[id] = stamp;
+                if (buf_add(&called, &id, sizeof id))
+                    goto no_memory;
+                b.n_called++;
+            }
+            if (buf_add(&bodies, &b, sizeof b))
+                goto no_memory;
+        }
+        k = m;
+    }
+    free(seen);
+    *bodies_out = (struct ml_body *)bodies.data;
+    *n_bodies = bodies.len / sizeof(struct ml_body);
+    *called_out = (uint32_t *)called.data;
+    *n_called = called.len / sizeof(uint32_t);
+    return 0;
+no_memory:
+    free(seen);
+    free(bodies.data);
+    free(called.data);
+    return ML_NO_MEMORY;
+}

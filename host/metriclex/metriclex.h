@@ -81,6 +81,26 @@ int ml_matches(const char *roles, size_t n, unsigned char *match);
 int ml_counts(const unsigned char *ids, const char *roles, size_t n, size_t n_distinct, uint32_t *count,
               uint32_t *called);
 
+/* A body foreseen by ml_foresee: the index of its "{", V(g), statements and nesting, and the
+ * distinct names it calls (followed by "("): n_called indexes from called_first in the called
+ * array. */
+struct ml_body {
+    size_t open;
+    uint32_t vg, statements, nested;
+    size_t called_first, n_called;
+};
+
+/* Metric::_foresee_c: the bodies that C, C++ and Java units will likely have (each "{" after a
+ * ")" and at most three names or keywords, outside such a body), measured as _measure_c
+ * measures them. The token list is given by its roles, ids (as in ml_result), n_distinct, and
+ * its bracket pairs (ml_matches); constexpr, catch and finally are the indexes of those texts in
+ * its table (-1 when absent). A body nested too deep for the C stack is left out (the caller
+ * measures it in its own way). Returns 0, or ML_NO_MEMORY; ml_free_bodies releases the arrays. */
+int ml_foresee(const char *roles, const unsigned char *ids, const unsigned char *match, size_t n,
+               size_t n_distinct, int java, long constexpr_id, long catch_id, long finally_id,
+               struct ml_body **bodies, size_t *n_bodies, uint32_t **called, size_t *n_called);
+void ml_free_bodies(struct ml_body *bodies, uint32_t *called);
+
 const char *ml_type_name(unsigned type);
 
 #ifdef __cplusplus

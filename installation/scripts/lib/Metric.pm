@@ -953,6 +953,9 @@ sub _called {
 # each), then the names called as _called gives them without a key.
 sub _foresee_c {
     my ($list, $match, $lang) = @_;
+    return MetricLex::foresee($list->{roles}, $list->{ids}, $match, scalar @{ $list->{text} }, $lang eq 'JAVA' ? 1 : 0,
+                              map { $list->{id}{$_} // -1 } qw(constexpr catch finally))
+        if $COMPILED;
     my $roles = \$list->{roles};
     my %body;
     my $k = 0;

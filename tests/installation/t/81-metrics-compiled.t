@@ -52,6 +52,12 @@ my @fixtures = (
     ['keywords and literals', q{if (x) while true NULL nullptr try extends super default switch case do else}
      . q{ for int class yield _Bool var}],
     ['brackets that do not match', q!f(a[b)c]) { ( } ] ) { [ ( ] }!],
+    ['statements of every kind',
+     q!int f(int a) { if (a) { x(); } else if (b) y(); else { while (c) do z(); while (d); }!
+     . q! for (;;) { switch (a) { case 1: case (2): break; default: g(a ? b : c); } } L: goto L;!
+     . q! if constexpr (a) {} try { h(); } catch (E e) { k(); } finally { m(); } try (R r = n()) {}!
+     . q! List<?> l; Map<? extends K, ?> m2; case A -> q(); { ; } if (a) } void g() const { p(q(r())); }!
+     . q! struct S s = { 1 }; h() k1 k2 k3 { } h() k1 k2 k3 k4 { } i() : m(1), n{2} { } ( { )!],
     ['tokens across the bound of a run of plain code',
      (' ' x 4095) . "->b; x>>=1;\n" . ('a+' x 3000) . "u8'c' $long\"s\" " . ('1' x 5000) . "'0"],
 );
@@ -63,6 +69,13 @@ sub lexed {
     my %l = %$list;
     $l{$_} = [unpack 'N*', $l{$_}] for qw(ids lines);
     return [\%l, @rest];
+}
+
+# Foreseen bodies with the names called in order (a set).
+sub bodies {
+    my ($bodies) = @_;
+    return { map { my ($vg, $st, $nest, @called) = unpack 'N*', $bodies->{$_}; ($_ => [$vg, $st, $nest, sort { $a <=> $b } @called]) }
+             keys %$bodies };
 }
 
 sub same_lexing {
@@ -78,6 +91,10 @@ sub same_lexing {
         my $compiled_counts = Metric::halstead($list, $lang);
         my $perl_counts = do { local $Metric::COMPILED = 0; Metric::halstead($list, $lang) };
         is_deeply($compiled_counts, $perl_counts, "$what ($lang): the same Halstead counts");
+        my $match = Metric::_matches_perl($list);
+        my $perl_bodies = do { local $Metric::COMPILED = 0; Metric::_foresee_c($list, $match, $lang) };
+        is_deeply(bodies(Metric::_foresee_c($list, $match, $lang)), bodies($perl_bodies),
+                  "$what ($lang): the same bodies foreseen");
     }
 }
 
@@ -106,6 +123,19 @@ subtest 'the token limit' => sub {
     # A hostile source, one line of numbers, is refused at the bound.
     local $Metric::MAX_TOKENS = 1000;
     is(Metric::_lex_compiled('int t[] = {' . ('1,' x 100_000) . '1};', 'C'), undef, 'one line of numbers: refused');
+};
+
+subtest 'a body nested deeper than the compiled walk goes' => sub {
+    my $dir = new_project();
+    my $path = write_file("$dir/deep.c", "int f(int a) {\n" . ("if (a) while (a) " x 3000) . "a--;\n}\nint g(void) { return 1; }\n");
+    my ($list) = Metric::_lex_compiled(read_file($path), 'C');
+    my $match = MetricLex::matches($list->{roles});
+    my $foreseen = Metric::_foresee_c($list, $match, 'C');
+    is(scalar keys %$foreseen, 1, 'only the shallow body is foreseen');
+    my ($compiled) = Metric::measure($path);
+    my ($perl) = do { local $Metric::COMPILED = 0; Metric::measure($path) };
+    is(Metric::met_xml($compiled), Metric::met_xml($perl), 'the deep body is measured as in Perl');
+    like(Metric::met_xml($compiled), qr/Key="NestedLevel" Value="6000"/, 'at its depth');
 };
 
 subtest 'Metrics.pl with and without the extension' => sub {
