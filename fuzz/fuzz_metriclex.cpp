@@ -2,7 +2,8 @@
 // chooses the language): every token lies on a line of the text, in order, with the role of its
 // distinct token; the distinct tokens are distinct and each a piece of the text; the line
 // counts add up; the alternative branches are ordered ranges of tokens; the token limit refuses
-// one token less; and the bracket pairs are symmetric and nest.
+// one token less; the bracket pairs are symmetric and nest; Halstead's counts add up; and the
+// bodies foreseen lie after one another, each between its braces.
 
 #include "metriclex.h"
 
@@ -55,6 +56,52 @@ void checkMatches(const ml_result& r)
     check(open.empty());
 }
 
+// The occurrences add up to the tokens, the calls to the names before "(".
+void checkCounts(const ml_result& r)
+{
+    std::vector<uint32_t> count(r.n_distinct), called(r.n_distinct);
+    check(ml_counts(r.ids, r.roles, r.n_tokens, r.n_distinct, count.data(), called.data()) == 0);
+    size_t total = 0, calls = 0, expected = 0;
+    for (size_t k = 0; k < r.n_distinct; k++) {
+        total += count[k];
+        calls += called[k];
+        check(called[k] <= count[k]);
+    }
+    for (size_t i = 0; i + 1 < r.n_tokens; i++)
+        expected += r.roles[i] == 'n' && r.roles[i + 1] == '(';
+    check(total == r.n_tokens && calls == expected);
+}
+
+// Each body foreseen opens at a "{" after the last one's end, with V(g) of at least 1, and calls
+// distinct names, each a name before "(" inside it.
+void checkBodies(const ml_result& r, ml_lang lang)
+{
+    std::vector<unsigned char> match(4 * r.n_tokens + 1, 0);
+    check(ml_matches(r.roles, r.n_tokens, match.data()) == 0);
+    ml_body* bodies;
+    uint32_t* called;
+    size_t nBodies, nCalled;
+    check(ml_foresee(r.roles, r.ids, match.data(), r.n_tokens, r.n_distinct, lang == ML_JAVA, -1, -1, -1,
+                     &bodies, &nBodies, &called, &nCalled) == 0);
+    size_t after = 0;
+    for (size_t k = 0; k < nBodies; k++) {
+        const ml_body& b = bodies[k];
+        check(b.open >= after && b.open < r.n_tokens && r.roles[b.open] == '{' && b.vg >= 1);
+        const size_t close = get32(&match[4 * b.open]) - 1;
+        check(close > b.open && close < r.n_tokens && b.called_first + b.n_called <= nCalled);
+        std::set<uint32_t> names;
+        for (size_t c = 0; c < b.n_called; c++)
+            check(names.insert(called[b.called_first + c]).second && called[b.called_first + c] < r.n_distinct);
+        size_t calls = 0;
+        for (size_t i = b.open + 1; i < close; i++)
+            if (r.roles[i] == 'n' && r.roles[i + 1] == '(')
+                calls += names.count(get32(r.ids + 4 * i));
+        check(names.empty() || calls > 0);
+        after = close + 1;
+    }
+    ml_free_bodies(bodies, called);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -102,6 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
               && !std::memchr(name, '\n', r.includes[k].last));
     }
     checkMatches(r);
+    checkCounts(r);
+    checkBodies(r, lang);
 
     // At the limit the same tokens; one token less is refused.
     ml_result again;

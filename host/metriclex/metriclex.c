@@ -963,7 +963,7 @@ int ml_foresee(const char *roles, const unsigned char *ids, const unsigned char 
     if (!seen)
         return ML_NO_MEMORY;
     struct parser p = {roles, ids, match, 0, java, constexpr_id, catch_id, finally_id, 0, 0};
-    const char *start = roles, *end = roles + n, *at;
+    const char *start = roles, *end = n ? roles + n : roles, *at;
     long k = 0;
     while (k < (long)n && (at = memchr(start + k, '{', (size_t)(end - start - k)))) {
         k = (long)(at - start);
