@@ -324,6 +324,27 @@ static size_t text_block_end(const unsigned char *s, size_t len, size_t p)
     return 0;
 }
 
+/* The end of a string or character literal from its quote at q, to the same quote, before a
+ * line end or at the end of the text: "(?:[^"\\\n]++|\\(?:\n|.))*+"? (over_lines: a backslash
+ * continues a string over its line end) or '(?:[^'\\\n]++|\\.)*+'?. */
+static size_t quoted_end(const unsigned char *s, size_t len, size_t q, int over_lines)
+{
+    const unsigned char quote = s[q];
+    size_t p = q + 1;
+    while (p < len && s[p] != '\n') {
+        if (s[p] == quote)
+            return p + 1;
+        if (s[p] == '\\') {
+            if (p + 1 >= len || (!over_lines && s[p + 1] == '\n'))
+                break;
+            p += 2;
+        } else {
+            p++;
+        }
+    }
+    return p;
+}
+
 /* A directive's text: #\s*include\s*"([^"\n]+)" and #\s*(if|el|endif\b). */
 static int directive_done(struct lexer *lx)
 {
@@ -527,37 +548,11 @@ static int lex(struct lexer *lx, long long max)
             line = span(lx->code, line, s + pos, p - pos);
             TOKEN(pos, p, ML_STR, at);
         } else if ((q = after_prefix(s, len, pos, '"')) != (size_t)-1) {
-            /* "(?:[^"\\\n]++|\\(?:\n|.))*+"? */
-            for (p = q + 1; p < len && s[p] != '\n';) {
-                if (s[p] == '"') {
-                    p++;
-                    break;
-                }
-                if (s[p] == '\\') {
-                    if (p + 1 >= len)
-                        break;
-                    p += 2;
-                } else {
-                    p++;
-                }
-            }
+            p = quoted_end(s, len, q, 1);
             line = span(lx->code, line, s + pos, p - pos);
             TOKEN(pos, p, ML_STR, at);
         } else if ((q = after_prefix(s, len, pos, '\'')) != (size_t)-1) {
-            /* '(?:[^'\\\n]++|\\.)*+'? */
-            for (p = q + 1; p < len && s[p] != '\n';) {
-                if (s[p] == '\'') {
-                    p++;
-                    break;
-                }
-                if (s[p] == '\\') {
-                    if (p + 1 >= len || s[p + 1] == '\n')
-                        break;
-                    p += 2;
-                } else {
-                    p++;
-                }
-            }
+            p = quoted_end(s, len, q, 0);
             mark(lx->code, line, line);
             TOKEN(pos, p, ML_CHR, at);
         } else if (c == '.' && is_digit(next) && pos + 1 < len) {
@@ -647,22 +642,14 @@ int ml_lex(const char *text, size_t len, enum ml_lang lang, const struct ml_tabl
     out->src1 = count_bits(lx.code, NULL, lines + 1);
     out->src2 = count_bits(lx.comment, lx.code, lines + 1);
     out->blank = out->lines_total - out->src1 - out->src2;
-done:
-    free(lx.code);
-    free(lx.comment);
-    free(lx.keywords.slots);
-    free(lx.literals.slots);
-    free(lx.ops.slots);
-    free(lx.distinct.slots);
-    free(lx.entries.data);
-    free(lx.ids.data);
-    free(lx.lines.data);
-    free(lx.roles.data);
-    free(lx.includes.data);
-    free(lx.include_text.data);
-    free(lx.alternatives.data);
-    free(lx.conditionals.data);
-    free(lx.directive.data);
+done:;
+    /* What the result did not take. */
+    void *owned[] = {lx.code, lx.comment, lx.keywords.slots, lx.literals.slots, lx.ops.slots,
+                     lx.distinct.slots, lx.entries.data, lx.ids.data, lx.lines.data, lx.roles.data,
+                     lx.includes.data, lx.include_text.data, lx.alternatives.data, lx.conditionals.data,
+                     lx.directive.data};
+    for (size_t k = 0; k < sizeof owned / sizeof *owned; k++)
+        free(owned[k]);
     return status;
 }
 
