@@ -169,9 +169,9 @@ sub lex {
     return (_expand($list), @rest);
 }
 
-# The compiled lexer and bracket matcher (MetricLex, built into the installation beside this
-# file) when they load and GRAVIK_METRIC_PERL is not set; they give what _lex_c and
-# _matches_perl give, which stay the reference.
+# The compiled lexer, bracket matcher, Halstead counting and body walk (MetricLex, built into
+# the installation beside this file) when they load and GRAVIK_METRIC_PERL is not set; they give
+# what _lex_c, _matches_perl, _counts and _foresee_c's Perl code give, which stay the reference.
 our $COMPILED = !$ENV{GRAVIK_METRIC_PERL} && eval { require MetricLex; 1 };
 
 # The same with the tokens as a packed token list.
@@ -1459,8 +1459,8 @@ line (with its continued lines) counts as code and gives no tokens. A file of mo
 C<$Metric::MAX_TOKENS> tokens (two million; the SQLite amalgamation has 1.1 million) is refused
 as too large to measure, so that a hostile source cannot take the machine's memory.
 
-The C, C++ and Java lexer and the bracket matching run in C when the installation has them
-built (F<MetricLex.pm> and F<auto/MetricLex/MetricLex.so> beside this file), with the same
+The C, C++ and Java lexer, the bracket matching, Halstead's counting and the walk of the bodies
+run in C when the installation has them built (F<MetricLex.pm> and F<auto/MetricLex/MetricLex.so> beside this file), with the same
 results as the Perl code here, which runs otherwise. C<GRAVIK_METRIC_PERL> set to a true value
 in the environment keeps to the Perl code.
 
