@@ -12,15 +12,20 @@ use Test::More;
 
 my $built = $ENV{GRAVIK_BUILD_INSTALLATION};
 my $lib = defined $built ? File::Spec->catdir($built, 'scripts', 'lib') : undef;
+# The build says when it built the extension (GRAVIK_METRIC_COMPILED): then it must be there.
 unless (defined $lib && -f File::Spec->catfile($lib, 'MetricLex.pm')) {
-    # The build says when it built the extension: then it must be there.
-    BAIL_OUT("the metric extension is not in $lib") if $ENV{GRAVIK_METRIC_COMPILED};
-    plan skip_all => 'the compiled metric lexer is not built';
+    plan skip_all => 'the compiled metric lexer is not built' unless $ENV{GRAVIK_METRIC_COMPILED};
+    fail('the metric extension is in the build tree\'s installation');
+    done_testing;
+    exit;
 }
 # The source tree's Metric.pm, with the extension of the build tree.
 unshift @INC, File::Spec->catdir(installation(), 'scripts', 'lib'), $lib;
 require Metric;
-ok(do { no warnings "once"; $Metric::COMPILED }, 'Metric.pm loads the extension') or BAIL_OUT('MetricLex does not load');
+unless (ok(do { no warnings 'once'; $Metric::COMPILED }, 'Metric.pm loads the extension')) {
+    done_testing;
+    exit;
+}
 
 my $long = 'n' x 5000;
 my @fixtures = (
