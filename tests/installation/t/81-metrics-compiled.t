@@ -114,6 +114,12 @@ subtest 'the sources of the metric tests' => sub {
     }
 };
 
+subtest 'a text of characters, not bytes, goes to the Perl lexer' => sub {
+    my $text = qq{int caf\x{e9} = 1; /* \x{263a} */ s = "\x{263a}";\n};
+    my $perl = do { local $Metric::COMPILED = 0; lexed(Metric::_lex($text, 'C')) };
+    is_deeply(lexed(Metric::_lex($text, 'C')), $perl, 'the same lexing');
+};
+
 subtest 'the token limit' => sub {
     no warnings 'once';
     my $text = join '', map { $_->[1] } @fixtures;
