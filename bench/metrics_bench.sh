@@ -12,6 +12,8 @@
 # file METRICS_BENCH_LARGE names; without npm a generated C file of the same shape), its first
 # quarter, half and the whole: median time and peak memory of 5 interleaved runs of each tool,
 # and their ratio. Then a hostile source, one line of 50 MB: Metrics.pl's peak memory and exit.
+# These run the built installation's copy of Metrics.pl under perl, so that its compiled lexer
+# (MetricLex, built beside Metric.pm) is used; the source tree's copy when it is not built.
 #   bench/metrics_bench.sh [FILES]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -116,10 +118,13 @@ if [ -z "$large" ]; then
     }' > "$large"
 fi
 lines=$(wc -l < "$large")
+large_script=$script
+[ -f "$built/scripts/Metrics.pl" ] && large_script="$built/scripts/Metrics.pl"
 measure() {  # prints "seconds kilobytes"
   /usr/bin/time -f '%e %M' "$@" 2>&1 > /dev/null | tail -1
 }
-printf '\nlarge file: %s (%d lines)\n' "$(basename "$large")" "$lines"
+printf '\nlarge file: %s (%d lines), %s\n' "$(basename "$large")" "$lines" \
+  "$(perl -I"${large_script%/*}/lib" -MMetric -e 'print $Metric::COMPILED ? "compiled lexer" : "Perl lexer"')"
 printf '%-8s %10s %10s %8s %12s %12s\n' part Metrics.pl pmccabe ratio 'Metrics MB' 'pmccabe MB'
 for part in 4 2 1; do
   src="$work/large$part.c"
@@ -127,7 +132,7 @@ for part in 4 2 1; do
   printf "\$METDIR='%s';\n\$FILENAME='%s';\n\$LOGFILENAME2='%s';\n1;\n" "$work/met" "$src" "$work/met/large.log" > "$work/large.pl"
   : > "$work/m.txt"; : > "$work/p.txt"
   for rep in 1 2 3 4 5; do
-    measure perl "$script" "$work/large.pl" '' >> "$work/m.txt"
+    measure perl "$large_script" "$work/large.pl" '' >> "$work/m.txt"
     measure pmccabe "$src" >> "$work/p.txt"
   done
   mt=$(cut -d' ' -f1 < "$work/m.txt" | median); mm=$(cut -d' ' -f2 < "$work/m.txt" | median)
@@ -140,7 +145,7 @@ done
 perl -e 'print "static const int t[] = {", "1," x 25_000_000, "1};\n"' > "$work/hostile.c"
 printf "\$METDIR='%s';\n\$FILENAME='%s';\n\$LOGFILENAME2='%s';\n1;\n" "$work/met" "$work/hostile.c" "$work/met/hostile.log" > "$work/hostile.pl"
 set +e
-result=$(/usr/bin/time -f '%e %M' perl "$script" "$work/hostile.pl" '' 2>&1 > /dev/null)
+result=$(/usr/bin/time -f '%e %M' perl "$large_script" "$work/hostile.pl" '' 2>&1 > /dev/null)
 status=$?
 set -e
 printf '\none line of 50 MB: exit %d, %.0f MB, %s s: %s\n' "$status" "$(echo "$result" | tail -1 | cut -d' ' -f2 | awk '{ print $1 / 1024 }')" \

@@ -169,9 +169,21 @@ sub lex {
     return (_expand($list), @rest);
 }
 
+# The compiled lexer, bracket matcher, Halstead counting and body walk (MetricLex, built into
+# the installation beside this file) when they load and GRAVIK_METRIC_PERL is not set; they give
+# what _lex_c, _matches_perl, _counts and _foresee_c's Perl code give, which stay the reference.
+our $COMPILED = !$ENV{GRAVIK_METRIC_PERL} && eval { require MetricLex; 1 };
+
 # The same with the tokens as a packed token list.
 sub _lex {
-    return $_[1] eq 'ADA' ? _lex_ada($_[0]) : _lex_c($_[0], $_[1]);
+    return _lex_ada($_[0]) if $_[1] eq 'ADA';
+    return $COMPILED && !utf8::is_utf8($_[0]) ? _lex_compiled($_[0], $_[1]) : _lex_c($_[0], $_[1]);
+}
+
+sub _lex_compiled {
+    my $lang = $_[1];
+    return MetricLex::lex($_[0], $lang, $KEYWORDS{$lang}, \%LITERAL_WORDS, \%KEYWORD_ROLE, \%OP_ROLE,
+                          \%TYPE_ROLE, $MAX_TOKENS);
 }
 
 # The line counts from the bit strings of the lines with code and with comments.
@@ -480,17 +492,12 @@ sub halstead {
     my ($text, $type) = @$list{qw(text type)};
     my ($ids, $roles) = (\$list->{ids}, \$list->{roles});
     # Occurrences of each distinct token, and of each name as a call.
-    my (@count, @called);
-    for (my $at = 0; $at < length $$ids; $at += 1 << 16) {
-        ++$count[$_] for unpack 'N*', substr($$ids, $at, 1 << 16);
-    }
-    pos($$roles) = 0;
-    ++$called[ vec($$ids, $-[0], 32) ] while $$roles =~ /n(?=\()/g;
+    my ($count, $called) = $COMPILED ? MetricLex::counts($$ids, $$roles, scalar @$text) : _counts($ids, $roles);
     my (%operators, %operands);
     my ($n1_total, $n2_total) = (0, 0);
     my %pair = ('(' => '()', '[' => '[]', '{' => '{}');
-    for my $id (0 .. $#count) {
-        my $n = $count[$id] or next;
+    for my $id (0 .. $#$count) {
+        my $n = $count->[$id] or next;
         my ($y, $t) = ($type->[$id], $text->[$id]);
         if ($y eq 'kw' || $y eq 'op') {
             next if $t eq ')' || $t eq ']' || $t eq '}';
@@ -498,7 +505,7 @@ sub halstead {
             $n1_total += $n;
             next;
         }
-        if ($y eq 'id' && (my $calls = $called[$id])) {
+        if ($y eq 'id' && (my $calls = $called->[$id])) {
             $operators{ ($fold ? lc $t : $t) . '()' } += $calls;
             $n1_total += $calls;
             $n -= $calls;
@@ -517,11 +524,27 @@ sub halstead {
     };
 }
 
+# The occurrences of each distinct token and of each name followed by "(", by index.
+sub _counts {
+    my ($ids, $roles) = @_;
+    my (@count, @called);
+    for (my $at = 0; $at < length $$ids; $at += 1 << 16) {
+        ++$count[$_] for unpack 'N*', substr($$ids, $at, 1 << 16);
+    }
+    pos($$roles) = 0;
+    ++$called[ vec($$ids, $-[0], 32) ] while $$roles =~ /n(?=\()/g;
+    return (\@count, \@called);
+}
+
 # --- Bodies ---
 
 # For each bracket token its matching bracket's index, packed: 32 bits per token, the index
 # plus one (0: unmatched or no bracket).
 sub _matches {
+    return $COMPILED ? MetricLex::matches($_[0]{roles}) : _matches_perl($_[0]);
+}
+
+sub _matches_perl {
     my ($list) = @_;
     my $roles = \$list->{roles};
     my $match = "\0" x (4 * length $$roles);
@@ -930,6 +953,9 @@ sub _called {
 # each), then the names called as _called gives them without a key.
 sub _foresee_c {
     my ($list, $match, $lang) = @_;
+    return MetricLex::foresee($list->{roles}, $list->{ids}, $match, scalar @{ $list->{text} }, $lang eq 'JAVA' ? 1 : 0,
+                              map { $list->{id}{$_} // -1 } qw(constexpr catch finally))
+        if $COMPILED;
     my $roles = \$list->{roles};
     my %body;
     my $k = 0;
@@ -1432,6 +1458,11 @@ identifiers and keywords (Ada without regard to case), punctuators. A C or C++ p
 line (with its continued lines) counts as code and gives no tokens. A file of more than
 C<$Metric::MAX_TOKENS> tokens (two million; the SQLite amalgamation has 1.1 million) is refused
 as too large to measure, so that a hostile source cannot take the machine's memory.
+
+The C, C++ and Java lexer, the bracket matching, Halstead's counting and the walk of the bodies
+run in C when the installation has them built (F<MetricLex.pm> and F<auto/MetricLex/MetricLex.so> beside this file), with the same
+results as the Perl code here, which runs otherwise. C<GRAVIK_METRIC_PERL> set to a true value
+in the environment keeps to the Perl code.
 
 =head2 Units
 

@@ -1,0 +1,3 @@
+class A { String s = """
+  text \""" 
+ """; char c = '\n'; }
