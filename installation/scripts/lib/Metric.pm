@@ -170,7 +170,8 @@ sub lex {
 }
 
 # The compiled lexer, bracket matcher, Halstead counting and body walk (MetricLex, built into
-# the installation beside this file) when they load and GRAVIK_METRIC_PERL is not set; they give
+# the installation beside this file) when they load and GRAVIK_METRIC_PERL is not set (read once:
+# the wrapper's runner loads this module when it starts); they give
 # what _lex_c, _matches_perl, _counts and _foresee_c's Perl code give, which stay the reference.
 our $COMPILED = !$ENV{GRAVIK_METRIC_PERL} && eval { require MetricLex; 1 };
 
@@ -1462,7 +1463,8 @@ as too large to measure, so that a hostile source cannot take the machine's memo
 The C, C++ and Java lexer, the bracket matching, Halstead's counting and the walk of the bodies
 run in C when the installation has them built (F<MetricLex.pm> and F<auto/MetricLex/MetricLex.so> beside this file), with the same
 results as the Perl code here, which runs otherwise. C<GRAVIK_METRIC_PERL> set to a true value
-in the environment keeps to the Perl code.
+in the environment keeps to the Perl code; it is read when this module loads (for the runs that
+the wrapper's runner serves, when the runner starts).
 
 =head2 Units
 
