@@ -1433,6 +1433,8 @@ sub write_atomic {
 
 __END__
 
+=encoding utf8
+
 =head1 NAME
 
 Metric - static metrics of C, C++, Java and Ada sources for Metrics.pl
