@@ -281,8 +281,13 @@ C<parse(path)> dies with "file:line: message" on any error. C<zsgtags(script)> g
 analysis result (C<ZSG_FILE>, C<FAMILY_LIST>, C<SERVICE_TREE>: each service followed by the list
 of its tests). C<selected(script, items, families)> gives the tests that play (see the
 comment of the function). C<c_harness> and C<ada_harness> generate the harness; its report is
-lines "GRAVIK<TAB>TEST<TAB>service.test", "GRAVIK<TAB>VAR<TAB>test<TAB>name<TAB>expected<TAB>obtained<TAB>ok|failed"
-and "GRAVIK<TAB>END<TAB>service.test", written to the file C<GRAVIK_ZUT_RESULTS> names
-(standard output when it is not set): the output of the code under test cannot hide them.
+lines (C<< <TAB> >> a tab)
+
+    GRAVIK<TAB>TEST<TAB>service.test
+    GRAVIK<TAB>VAR<TAB>test<TAB>name<TAB>expected<TAB>obtained<TAB>ok|failed
+    GRAVIK<TAB>END<TAB>service.test
+
+written to the file C<GRAVIK_ZUT_RESULTS> names (standard output when it is not set): the output
+of the code under test cannot hide them.
 
 =cut
