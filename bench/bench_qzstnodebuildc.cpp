@@ -155,6 +155,8 @@ void timeBuilds(benchmark::State& state, bool touched, Build build)
 {
     Fixture& f = fixture(int(state.range(0)));
     StdCapture quiet(2, StdCapture::Discard);
+    // The library's host is the fixture made last: this fixture's host runs its builds, with its perl.
+    QZStData::initialize(&f.studio, nullptr);
     f.studio.perl = QStringList{state.range(1) ? QStringLiteral(GRAVIK_INSTALLATION_DIR "/bin/Gravikperl")
                                                : QStringLiteral("/usr/bin/perl")};
     if (touched && !builtOnce(f)) {
