@@ -383,6 +383,15 @@ static pid_t startCommand(int calls, int answers, const char* line)
     return child > 0 ? child : 0;
 }
 
+/* Whether LINE is the script's end, "X STATUS"; its status is then in STATUS. */
+static int isEnd(const char* line, int* status)
+{
+    if (line[0] != 'X' || line[1] != ' ')
+        return 0;
+    *status = (int)strtol(line + 2, NULL, 10);
+    return 1;
+}
+
 /* Waits for the script's "X STATUS", on FD from the runner or on CALLS (-1: none) from the
  * script's process itself, starting meanwhile the commands the script sends on CALLS and
  * answering "S PID STATUS" on ANSWERS when each has ended. False when the runner ended first. */
@@ -426,21 +435,15 @@ static int awaitEnd(int fd, int calls, int answers, int* status)
         }
         if (p[1].revents) {
             int got = readLine(calls, line, sizeof line, -1);
-            if (got && line[0] == 'X' && line[1] == ' ') {
-                *status = (int)strtol(line + 2, NULL, 10);
+            if (got && isEnd(line, status))
                 return 1;
-            }
             if (!got || startCommand(calls, answers, line) < 0) {
                 close(calls);
                 calls = -1;
             }
         }
-        if (p[0].revents) {
-            if (!readLine(fd, line, sizeof line, -1) || line[0] != 'X' || line[1] != ' ')
-                return 0;
-            *status = (int)strtol(line + 2, NULL, 10);
-            return 1;
-        }
+        if (p[0].revents)
+            return readLine(fd, line, sizeof line, -1) && isEnd(line, status);
     }
 }
 
