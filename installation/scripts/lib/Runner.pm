@@ -627,9 +627,9 @@ body is the file); a run pays for compiling a script of another kind only.
 Connections are taken by spare processes the runner forks ahead (C<$SPARES>), each with the
 script's process forked ahead beside it; the runner forks a new pair as soon as one is taken. The
 spare passes the request on to the script's process and its answers back, waits for it and
-reports its wait status. While they wait, the spare and the script's process copy the pages a
-run writes (on x86-64 Linux), which would otherwise be copied one by one at their first writes:
-each waiting process holds its own copy of the runner's writable memory (about 8 MB).
+reports its wait status. While it waits, the script's process copies the pages a run writes
+(on x86-64 Linux), which would otherwise be copied one by one at their first writes: each
+waiting script's process holds its own copy of the runner's writable memory (about 8 MB).
 
 The commands the scripts run through C<start_command> and C<wait_command> (C<system_list>,
 as C<Build::command> runs them; ctags through C<Ctags::start>, and the tools whose output
