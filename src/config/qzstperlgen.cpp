@@ -56,15 +56,18 @@ QString _expand(const QString& text, QZStNode* node)
     return out;
 }
 
+// A character that _escape changes.
+bool _escaped(QChar c)
+{
+    return c == QLatin1Char('\\') || c == QLatin1Char('\r') || c == QLatin1Char('\'');
+}
+
 // The inside of a single-quoted literal reading back as `text`. With `allBackslashes` false a
 // lone backslash before an ordinary character is kept (Perl reads it as itself). Perl reads a
 // CR LF of its source as LF, so a carriage return leaves the literal and is joined in as "\r".
 QString _escape(const QString& text, bool allBackslashes)
 {
-    const auto special = [](QChar c) {
-        return c == QLatin1Char('\\') || c == QLatin1Char('\r') || c == QLatin1Char('\'');
-    };
-    if (std::none_of(text.cbegin(), text.cend(), special))
+    if (std::none_of(text.cbegin(), text.cend(), _escaped))
         return text;
     QString out;
     out.reserve(text.size() + 8);
@@ -93,8 +96,7 @@ QString _escape(const QString& text, bool allBackslashes)
 void _putSafe(QTextStream& ts, const QString& text, QZStNode* node, bool allBackslashes)
 {
     const bool plain = std::none_of(text.cbegin(), text.cend(), [node](QChar c) {
-        return c == QLatin1Char('\\') || c == QLatin1Char('\r') || c == QLatin1Char('\'')
-            || (node && (c == QLatin1Char('$') || c == QLatin1Char('@')));
+        return _escaped(c) || (node && (c == QLatin1Char('$') || c == QLatin1Char('@')));
     });
     if (plain)
         ts << text;
@@ -146,16 +148,6 @@ class EnvWriter
 public:
     EnvWriter(QTextStream& s, QZStNode* node, QZStConfiguration* conf) : ts(s), node(node), conf(conf), reader(conf) {}
 
-    QString esc(const QString& v, Esc e) const
-    {
-        switch (e) {
-        case P: return QZStPerlGen::safePath(v, node);
-        case P0: return QZStPerlGen::safePath(v, nullptr);
-        case S: return QZStPerlGen::safeStr(v, node);
-        case Q: return QZStPerlGen::safeStr(v, nullptr);
-        }
-        return QString();
-    }
     void put(const QString& v, Esc e) const
     {
         _putSafe(ts, v, e == P || e == S ? node : nullptr, e == P || e == P0);
@@ -788,8 +780,13 @@ void _nodeSections(EnvWriter& w, QZStNode* node, QZStConfiguration* conf, const 
     const QVariant env = w.value("envVariables");
     if (env.metaType().id() == QMetaType::QVariantMap) {
         const QVariantMap map = env.toMap();
-        for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-            ts << "$ENV{'" << w.esc(it.key(), Q) << "'} = '" << w.esc(it.value().toString(), S) << "';\n";
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+            ts << "$ENV{'";
+            w.put(it.key(), Q);
+            ts << "'} = '";
+            w.put(it.value().toString(), S);
+            ts << "';\n";
+        }
     }
 
     // Test program and runtime library.
