@@ -19,25 +19,22 @@ constexpr unsigned kLanguageCpp = 2;
 constexpr unsigned kLanguageAda = 4;
 constexpr unsigned kLanguageJava = 8;
 
-// A path that reads back as itself between single quotes.
-bool plainInQuotes(const QString& path)
+// The inside of a single-quoted literal reading back as `path`: the path itself when it holds
+// no backslash nor quote.
+QString insideQuotes(const QString& path)
 {
-    return !path.contains(QLatin1Char('\\')) && !path.contains(QLatin1Char('\''));
+    if (!path.contains(QLatin1Char('\\')) && !path.contains(QLatin1Char('\'')))
+        return path;
+    QString inside = QZFileUtil::perlDirPath(path);
+    inside.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return inside;
 }
 
-// A plain path goes out as it is, as quoted() would write it.
 void writeList(QTextStream& stream, const char* head, const QStringList& files)
 {
     stream << head;
-    for (int i = 0; i < files.size(); ++i) {
-        const QString& f = files.at(i);
-        if (i)
-            stream << ',';
-        if (plainInQuotes(f))
-            stream << '\'' << f << '\'';
-        else
-            stream << quoted(f);
-    }
+    for (int i = 0; i < files.size(); ++i)
+        stream << (i ? "," : "") << '\'' << insideQuotes(files.at(i)) << '\'';
     stream << ");\n";
 }
 
@@ -45,16 +42,11 @@ void writeList(QTextStream& stream, const char* head, const QStringList& files)
 
 QString quoted(const QString& path)
 {
+    const QString inside = insideQuotes(path);
     QString text;
-    text.reserve(path.size() + 2);
+    text.reserve(inside.size() + 2);
     text += QLatin1Char('\'');
-    if (!plainInQuotes(path)) {
-        QString inside = QZFileUtil::perlDirPath(path);
-        inside.replace(QLatin1Char('\''), QLatin1String("\\'"));
-        text += inside;
-    } else {
-        text += path;
-    }
+    text += inside;
     text += QLatin1Char('\'');
     return text;
 }

@@ -1331,9 +1331,8 @@ QString QZStData::relativePathIn(const QString& dir, const QString& path)
 
 QString QZStData::absolutePathIn(const QString& dir, const QString& path)
 {
-    if (QZFileUtil::isRelativePath(path))
-        return QZFileUtil::joinCleanPath(dir, path);
-    return QZFileUtil::cleanDirPath(path);
+    // The directory is looked at only for a relative path.
+    return absolutePathIn(dir, path, QZFileUtil::isRelativePath(path) && QZFileUtil::isCleanPath(dir));
 }
 
 QString QZStData::absolutePathIn(const QString& dir, const QString& path, bool dirIsClean)
