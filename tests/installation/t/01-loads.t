@@ -32,6 +32,21 @@ subtest 'modules called by name are loaded in the same file' => sub {
     }
 };
 
+# perldoc shows each file's documentation as written: no formatting code it does not know, no
+# character it has to guess the encoding of.
+subtest 'the documentation of each script and module has no errors' => sub {
+    require Pod::Checker;
+    for my $file (@files) {
+        my $report = '';
+        open(my $out, '>', \$report) or die "report: $!";
+        my $checker = Pod::Checker->new(-warnings => 0);
+        $checker->parse_from_file($file, $out);
+        close $out;
+        my $errors = $checker->num_errors;    # -1: the file has no documentation
+        is($errors < 0 ? 0 : $errors, 0, "$file: no errors in its documentation") or diag($report);
+    }
+};
+
 subtest 'a script finds its modules through a symbolic link and from a relative path' => sub {
     my $dir = File::Temp::tempdir('loads-XXXXXX', TMPDIR => 1, CLEANUP => 1);
     mkdir "$dir/bin" or die "$dir/bin: $!";
